@@ -54,7 +54,7 @@ TEST(BuiltInLanguages, DataIsTheBase64OfEachLanguageFile)
         ASSERT_FALSE(encoded.contains('\n'));
         auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
         ASSERT_TRUE(decoded) << "not standard Base64";
-        const std::string bytes = decoded->toStdString();
+        const std::string bytes = decoded.decoded.toStdString();
         EXPECT_EQ(bytes, readLanguageFile(language.code));
         EXPECT_NE(bytes.find("<key>Code</key>\n<string>" + std::string(language.code) + "</string>\n"),
                   std::string::npos);
