@@ -1,0 +1,119 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+TempFolder::TempFolder()
+{
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = base / ("verevu-test-" + std::to_string(rd()));
+        std::error_code ec;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            m_path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ec;
+    // Make everything removable again (tests lock folders read-only).
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    }
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::filesystem::path sourceDir()
+{
+    return qEnvironmentVariable("VEREVU_SOURCE_DIR").toStdString();
+}
+
+std::filesystem::path buildDir()
+{
+    return qEnvironmentVariable("VEREVU_BUILD_DIR").toStdString();
+}
+
+ProcessResult runApplication(const AppRun& run)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", QString::fromStdString(run.dataHome.string()));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    for (const QString& entry : run.environment) {
+        const qsizetype eq = entry.indexOf('=');
+        env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VEREVU_APP_EXECUTABLE), run.arguments);
+    ProcessResult result;
+    if (!process.waitForStarted(run.timeoutMs)) {
+        result.standardError = "could not start " VEREVU_APP_EXECUTABLE;
+        return result;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray err;
+    QByteArray out;
+    bool signalled = false;
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < run.timeoutMs) {
+        process.waitForReadyRead(50);
+        err += process.readAllStandardError();
+        out += process.readAllStandardOutput();
+        if (!signalled && !run.terminateWhenStderrHas.isEmpty() &&
+            err.contains(run.terminateWhenStderrHas)) {
+            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+            signalled = true;
+        }
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.crashed = true;
+    }
+    err += process.readAllStandardError();
+    out += process.readAllStandardOutput();
+    result.standardError = err;
+    result.standardOutput = out;
+    if (process.exitStatus() == QProcess::CrashExit)
+        result.crashed = true;
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+} // namespace testsupport

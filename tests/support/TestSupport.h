@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string readFile(const std::filesystem::path& file);
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+
+// The outcome of running the real executable.
+struct ProcessResult {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Starts the application with XDG_DATA_HOME set to dataHome (and further
+// NAME=value settings), waits until its standard error shows waitFor (when
+// given), then sends SIGTERM and waits for the end.
+struct AppRun {
+    std::filesystem::path dataHome;
+    QStringList environment;          // extra NAME=value entries
+    QStringList arguments;
+    QByteArray terminateWhenStderrHas; // empty: wait for the program to end by itself
+    int timeoutMs = 60000;
+};
+ProcessResult runApplication(const AppRun& run);
+
+// Folder of the source tree and of the build tree (from the test environment).
+std::filesystem::path sourceDir();
+std::filesystem::path buildDir();
+
+} // namespace testsupport
