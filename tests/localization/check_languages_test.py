@@ -110,6 +110,8 @@ class CheckerTest(unittest.TestCase):
         ]
         for what, name, content, expected in cases:
             with self.subTest(what):
+                if name == "en.plist":
+                    self.assertNotEqual(content, ENGLISH, "the fault was not made")
                 status, output = self.run_checker({name: content})
                 self.assertEqual(status, 1, output)
                 self.assertIn(expected, output)
