@@ -20,8 +20,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from language_table import LANGUAGES  # noqa: E402
 
-LITERAL_LINE = 120          # Base64 characters per source line
-MAX_LITERAL_PIECE = 60_000  # characters per string literal, far below compilers' limits
+LITERAL_LINE = 120  # Base64 characters per source line
 
 
 def c_string(text):
