@@ -3,8 +3,8 @@
 
 Usage:
     embed_languages.py --list-inputs DATA_DIR
-        prints the language files in table order, one per line, separated by ";"
-        on a single line (a CMake list), for the build's dependencies;
+        prints the language files in table order as one CMake list (joined by
+        ";" on a single line), for the build's dependencies;
     embed_languages.py DATA_DIR OUTPUT_CPP
         writes OUTPUT_CPP defining builtInLanguages() and builtInLanguageCount()
         of src/localization/BuiltInLanguages.h.
