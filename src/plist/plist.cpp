@@ -1,0 +1,449 @@
+#include "plist/plist.h"
+
+#include "plist/plistClipboard.h"
+#include "plist/plistConverter.h"
+#include "plist/plistLineReader.h"
+#include "plist/plistLineWriter.h"
+#include "plist/plistText.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using plistText::ieq;
+
+namespace {
+
+std::shared_ptr<plistConverter>& defaultConverterSlot()
+{
+    static std::shared_ptr<plistConverter> converter = std::make_shared<plistutilConverter>();
+    return converter;
+}
+
+std::shared_ptr<plistClipboard>& clipboardSlot()
+{
+    static std::shared_ptr<plistClipboard> clipboard;
+    return clipboard;
+}
+
+std::string absoluteText(const fs::path& file)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    return (ec ? file : absolute).string();
+}
+
+// Closes a file descriptor when it goes out of scope.
+struct FileDescriptor {
+    int fd = -1;
+    explicit FileDescriptor(int d)
+        : fd(d)
+    {
+    }
+    ~FileDescriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+};
+
+// A new, empty file beside `target` with a unique name; empty path on failure.
+fs::path reserveSibling(const fs::path& target, int& fd)
+{
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return {};
+    return fs::path(pattern);
+}
+
+mode_t modeFor(const fs::path& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool samePlace(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec1, ec2;
+    const fs::path ca = fs::weakly_canonical(a, ec1);
+    const fs::path cb = fs::weakly_canonical(b, ec2);
+    if (ec1 || ec2)
+        return a == b;
+    return ca == cb;
+}
+
+// Lists the file's name in its folder's ".hidden" file, which file managers
+// read to hide files.
+void hideFile(const fs::path& file)
+{
+    fs::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const fs::path list = folder / ".hidden";
+    const std::string name = file.filename().string();
+    {
+        std::ifstream in(list);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line == name)
+                return;
+        }
+    }
+    std::ofstream out(list, std::ios::app);
+    out << name << '\n';
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction
+
+plist::plist(const fs::path& file)
+    : plist(file, fs::path(), nullptr)
+{
+}
+
+plist::plist(const fs::path& file, const fs::path& fallback)
+    : plist(file, fallback, nullptr)
+{
+}
+
+plist::plist(const fs::path& file, const fs::path& fallback, std::shared_ptr<plistConverter> converter)
+    : root(std::make_shared<plistDict>())
+    , m_errors(std::make_shared<plistErrorState>())
+    , m_converter(converter ? std::move(converter) : defaultConverter())
+{
+    Load(file, fallback);
+}
+
+plist::~plist() = default;
+
+void plist::setDefaultConverter(std::shared_ptr<plistConverter> converter)
+{
+    defaultConverterSlot() = std::move(converter);
+}
+
+std::shared_ptr<plistConverter> plist::defaultConverter()
+{
+    return defaultConverterSlot();
+}
+
+void plist::setClipboard(std::shared_ptr<plistClipboard> clipboard)
+{
+    clipboardSlot() = std::move(clipboard);
+}
+
+const std::vector<std::string>& plist::standardHeaders()
+{
+    static const std::vector<std::string> headers = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
+        "<plist version=\"1.0\">",
+        "<dict>",
+    };
+    return headers;
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+
+bool plist::error() const
+{
+    return m_errors->error;
+}
+
+const std::string& plist::errorMessage() const
+{
+    return m_errors->errorMessage;
+}
+
+void plist::setDebug(bool on)
+{
+    m_errors->debug = on;
+}
+
+void plist::setError(bool failed, const std::string& message)
+{
+    m_errors->error = failed;
+    m_errors->errorMessage = message;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+void plist::Load(const fs::path& file, const fs::path& fallback)
+{
+    root = std::make_shared<plistDict>();
+    m_savePath = file;
+    std::error_code ec;
+    fs::path source = file;
+    if (!fs::exists(file, ec) && !fallback.empty())
+        source = fallback;
+
+    // A file that is not there, or cannot be read as a file: an empty tree
+    // named "root" behind the standard headers, so Save writes a whole file.
+    auto startEmpty = [this](const std::string& message) {
+        setError(true, message);
+        for (const std::string& line : standardHeaders())
+            m_headers.push_back(line);
+        root->Load(nullptr, "root", false, nullptr, m_errors, false);
+    };
+
+    if (!fs::exists(source, ec)) {
+        startEmpty(absoluteText(source) + " does not exist");
+        return;
+    }
+    int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        startEmpty(absoluteText(source) + " could not be read");
+        return;
+    }
+
+    char magic[6] = {};
+    const ssize_t got = ::pread(fd, magic, sizeof magic, 0);
+    if (got == static_cast<ssize_t>(sizeof magic) && ieq(std::string_view(magic, sizeof magic), "bplist")) {
+        // Binary: read an XML copy beside the file to save, made by the
+        // converter; Save converts it back over that file.
+        ::close(fd);
+        fd = -1;
+        m_isBinary = true;
+        m_org = file;
+        m_savePath = file.parent_path() / (file.filename().string() + " temp");
+        fs::remove(m_savePath, ec);
+        if (!m_converter || !m_converter->convert(source, m_savePath, plistConverter::Format::XML)) {
+            m_binaryUnread = true;
+            setError(true, "Not a plist file");
+            return;
+        }
+        fd = ::open(m_savePath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            m_binaryUnread = true;
+            setError(true, "Not a plist file");
+            return;
+        }
+    }
+
+    FileDescriptor guard(fd);
+    plistLineReader reader(fd);
+    std::string_view line;
+    bool dictFound = false;
+    while (reader.next(line)) {
+        m_headers.emplace_back(line);
+        if (ieq(line, "<dict>")) {
+            dictFound = true;
+            break;
+        }
+    }
+    if (!dictFound) {
+        if (m_isBinary)
+            m_binaryUnread = true;
+        setError(true, "Not a plist file");
+        return;
+    }
+    root->Load(&reader, "root", false, nullptr, m_errors, true);
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+bool plist::writeTo(const fs::path& target)
+{
+    int fd = -1;
+    const fs::path temporary = reserveSibling(target, fd);
+    if (temporary.empty())
+        return false;
+    ::fchmod(fd, modeFor(target));
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    plistLineWriter out(file);
+    // A file that was no property list gets the standard headers, so the
+    // file written is one.
+    const bool ownHeaders = !m_headers.empty() && ieq(m_headers.back(), "<dict>");
+    for (const std::string& line : ownHeaders ? m_headers : standardHeaders())
+        out.line(line);
+    root->Write(out, 1);
+    out.line("</dict>");
+    out.line("</plist>");
+    bool ok = out.finish();
+    ok = std::fclose(file) == 0 && ok;
+    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+void plist::Save(bool cleanup)
+{
+    if (m_isBinary && m_binaryUnread) {
+        // Never replace a binary file by a copy that was not read.
+        setError(true, "Could not read " + m_org.string() + "; not saved");
+    } else if (!writeTo(m_savePath)) {
+        setError(true, "Could not open file for saving");
+    } else if (m_isBinary) {
+        int fd = -1;
+        const fs::path converted = reserveSibling(m_org, fd);
+        if (fd >= 0)
+            ::close(fd);
+        std::error_code ec;
+        const bool ok = !converted.empty() && m_converter
+            && m_converter->convert(m_savePath, converted, plistConverter::Format::Binary);
+        if (ok) {
+            fs::permissions(converted, static_cast<fs::perms>(modeFor(m_org)), ec);
+            fs::rename(converted, m_org, ec);
+        }
+        if (!ok || ec) {
+            if (!converted.empty())
+                fs::remove(converted, ec);
+            setError(true, "Could not convert " + m_org.string() + " to the binary format");
+        }
+    }
+    if (cleanup)
+        Cleanup();
+}
+
+void plist::Cleanup()
+{
+    if (!m_isBinary)
+        return;
+    std::error_code ec;
+    fs::remove(m_savePath, ec);
+}
+
+void plist::SaveAsInvisible(const fs::path& file, bool cleanup)
+{
+    const fs::path& saved = m_isBinary ? m_org : m_savePath;
+    if (file.empty() || samePlace(file, m_savePath) || samePlace(file, saved)) {
+        Save(false);
+        if (fs::exists(saved))
+            hideFile(saved);
+    } else if (!writeTo(file)) {
+        setError(true, "Could not open file for saving");
+    } else {
+        hideFile(file);
+    }
+    if (cleanup)
+        Cleanup();
+}
+
+// ---------------------------------------------------------------------------
+// Search
+
+void plist::ClearSearch(const std::shared_ptr<plistDict>& node)
+{
+    if (!node)
+        return;
+    std::vector<plistDict*> pending{node.get()};
+    while (!pending.empty()) {
+        plistDict* current = pending.back();
+        pending.pop_back();
+        for (plistDict::Entry& e : current->m_entries) {
+            if (e.isContainer()) {
+                if (e.child)
+                    pending.push_back(e.child.get());
+            } else {
+                e.searched = 0;
+            }
+        }
+    }
+}
+
+// Depth first, in key order: the first leaf whose value holds the text and
+// that the running search has not reported yet.
+bool plist::readStructure(plistDict& top, const std::string& text)
+{
+    struct Frame {
+        plistDict* node;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&top, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next >= f.node->m_entries.size()) {
+            stack.pop_back();
+            continue;
+        }
+        plistDict* node = f.node;
+        plistDict::Entry& e = node->m_entries[f.next++];
+        if (e.isContainer()) {
+            // Empty containers hold nothing to find.
+            if (e.child && !e.child->m_entries.empty())
+                stack.push_back({e.child.get(), 0});
+            continue;
+        }
+        const std::string_view value = e.hasValue ? std::string_view(e.value) : std::string_view();
+        if (plistText::ifind(value, text) == std::string_view::npos || e.searched == 1)
+            continue;
+        foundDict = node->weak_from_this().lock();
+        foundKey = e.key;
+        foundType = std::string(e.typeName());
+        foundValue = std::string(value);
+        e.searched = 1;
+        return true;
+    }
+    return false;
+}
+
+bool plist::Find(const std::string& text)
+{
+    foundDict.reset();
+    foundKey.clear();
+    foundValue.clear();
+    foundType.clear();
+    ClearSearch(root);
+    m_lastSearch = text;
+    return readStructure(*root, text);
+}
+
+bool plist::FindNext(const std::string& text)
+{
+    if (!ieq(text, m_lastSearch)) {
+        ClearSearch(root);
+        m_lastSearch = text;
+    }
+    return readStructure(*root, text);
+}
+
+// ---------------------------------------------------------------------------
+// Dump
+
+std::string plist::DumpText() const
+{
+    std::string text;
+    for (const std::string& line : m_headers) {
+        text += line;
+        text += '\r';
+    }
+    root->Dump(1, text);
+    text += "</dict>\r</plist>\r";
+    return text;
+}
+
+void plist::Dump()
+{
+    if (const std::shared_ptr<plistClipboard>& clipboard = clipboardSlot())
+        clipboard->setText(DumpText());
+}

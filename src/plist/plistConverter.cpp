@@ -1,0 +1,48 @@
+#include "plist/plistConverter.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+plistutilConverter::plistutilConverter(std::string program)
+    : m_program(std::move(program))
+{
+}
+
+bool plistutilConverter::convert(const std::filesystem::path& input, const std::filesystem::path& output,
+    Format format)
+{
+    std::error_code ec;
+    std::filesystem::remove(output, ec);
+
+    std::vector<std::string> args = {m_program, "-i", input.string(), "-o", output.string(), "-f",
+        format == Format::XML ? "xml" : "bin"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, m_program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    return std::filesystem::is_regular_file(output, ec) && std::filesystem::file_size(output, ec) > 0 && !ec;
+}

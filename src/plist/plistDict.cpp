@@ -1,0 +1,603 @@
+#include "plist/plistDict.h"
+
+#include "plist/TAK_Utils_HTML.h"
+#include "plist/plistText.h"
+
+#include <array>
+#include <utility>
+
+using plistText::ieq;
+
+namespace {
+
+// Nodes with more keys than this get a hash index; smaller ones are scanned.
+constexpr std::size_t kIndexThreshold = 12;
+
+constexpr std::array<std::string_view, 8> kTypeNames = {
+    "string", "integer", "real", "boolean", "date", "data", "dict", "array"};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+plistDict::plistDict() = default;
+
+plistDict::~plistDict()
+{
+    // Free deep trees without deep recursion: take the children of every node
+    // that dies here into a work list, so each node dies childless.
+    std::vector<std::shared_ptr<plistDict>> pending;
+    auto collect = [&pending](plistDict& node) {
+        for (Entry& entry : node.m_entries) {
+            if (entry.child)
+                pending.push_back(std::move(entry.child));
+        }
+        if (node.m_nextSameKey)
+            pending.push_back(std::move(node.m_nextSameKey));
+    };
+    collect(*this);
+    while (!pending.empty()) {
+        std::shared_ptr<plistDict> node = std::move(pending.back());
+        pending.pop_back();
+        if (node.use_count() == 1)
+            collect(*node);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Types
+
+plistDict::Type plistDict::typeFromName(std::string_view name)
+{
+    for (std::size_t i = 0; i < kTypeNames.size(); ++i) {
+        if (ieq(name, kTypeNames[i]))
+            return static_cast<Type>(i);
+    }
+    return Type::Other;
+}
+
+std::string_view plistDict::nameOfType(Type type)
+{
+    auto i = static_cast<std::size_t>(type);
+    return i < kTypeNames.size() ? kTypeNames[i] : std::string_view();
+}
+
+std::string_view plistDict::Entry::typeName() const
+{
+    if (type == Type::Other)
+        return otherType ? std::string_view(*otherType) : std::string_view();
+    return nameOfType(type);
+}
+
+// ---------------------------------------------------------------------------
+// Key index
+
+int plistDict::find(std::string_view key) const
+{
+    return find(key, plistText::ihash(key));
+}
+
+int plistDict::find(std::string_view key, uint32_t hash) const
+{
+    if (m_slots.empty()) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            const Entry& entry = m_entries[i];
+            if (entry.hash == hash && ieq(entry.key, key))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const uint32_t value = m_slots[slot];
+        if (value == 0)
+            return -1;
+        const Entry& entry = m_entries[value - 1];
+        if (entry.hash == hash && ieq(entry.key, key))
+            return static_cast<int>(value - 1);
+    }
+}
+
+void plistDict::indexEntry(std::size_t position)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = m_entries[position].hash & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = static_cast<uint32_t>(position + 1);
+}
+
+void plistDict::rebuildIndex()
+{
+    m_slots.clear();
+    if (m_entries.size() <= kIndexThreshold) {
+        m_slots.shrink_to_fit();
+        return;
+    }
+    std::size_t size = 32;
+    while (size < m_entries.size() * 2)
+        size *= 2;
+    m_slots.assign(size, 0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        indexEntry(i);
+}
+
+plistDict::Entry& plistDict::insert(std::string_view key, uint32_t hash)
+{
+    Entry& entry = m_entries.emplace_back();
+    entry.key.assign(key);
+    entry.hash = hash;
+    if (m_slots.empty()) {
+        if (m_entries.size() > kIndexThreshold)
+            rebuildIndex();
+    } else if (m_entries.size() * 2 > m_slots.size()) {
+        rebuildIndex();
+    } else {
+        indexEntry(m_entries.size() - 1);
+    }
+    return m_entries.back();
+}
+
+plistDict::Entry& plistDict::findOrInsert(std::string_view key, bool* created)
+{
+    const uint32_t hash = plistText::ihash(key);
+    const int at = find(key, hash);
+    if (created)
+        *created = at < 0;
+    if (at >= 0)
+        return m_entries[static_cast<std::size_t>(at)];
+    return insert(key, hash);
+}
+
+void plistDict::removeAt(std::size_t position)
+{
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    rebuildIndex();
+}
+
+// ---------------------------------------------------------------------------
+// Structure
+
+std::shared_ptr<plistDict> plistDict::makeChild(const std::string& key, bool isArray)
+{
+    auto node = std::make_shared<plistDict>();
+    node->m_name = key;
+    node->m_isArray = isArray;
+    node->m_parent = weak_from_this();
+    node->m_errors = m_errors;
+    return node;
+}
+
+void plistDict::setEntryType(Entry& entry, Type type, std::string_view typeName)
+{
+    entry.type = type;
+    if (type == Type::Other)
+        entry.otherType = std::make_unique<std::string>(typeName);
+    else
+        entry.otherType.reset();
+    if (entry.isContainer()) {
+        entry.value.clear();
+        entry.hasValue = false;
+    } else {
+        entry.child.reset();
+    }
+}
+
+std::shared_ptr<plistDict> plistDict::child(const std::string& key)
+{
+    int at = find(key);
+    if (at < 0) {
+        AddChild(key);
+        at = find(key);
+    }
+    if (at >= 0 && m_entries[static_cast<std::size_t>(at)].child)
+        return m_entries[static_cast<std::size_t>(at)].child;
+    // The key holds a plain value: AddChild has reported "Child exists". The
+    // caller still gets a node it can read, outside the tree.
+    AddChild(key);
+    auto detached = std::make_shared<plistDict>();
+    detached->m_name = key;
+    return detached;
+}
+
+void plistDict::AddChild(const std::string& key)
+{
+    SetError(false, std::string());
+    bool created = false;
+    Entry& entry = findOrInsert(key, &created);
+    if (!created) {
+        SetError(true, "Child exists: " + key + " already exists");
+        return;
+    }
+    setEntryType(entry, Type::Dict, {});
+    entry.searched = 0;
+    entry.child = makeChild(key, false);
+}
+
+std::shared_ptr<plistDict> plistDict::index(int32_t n) const
+{
+    const int at = find(plistText::decimal(n));
+    if (at < 0)
+        return nullptr;
+    return m_entries[static_cast<std::size_t>(at)].child;
+}
+
+std::string plistDict::GetType(const std::string& key) const
+{
+    const int at = find(key);
+    if (at < 0)
+        return std::string();
+    return std::string(m_entries[static_cast<std::size_t>(at)].typeName());
+}
+
+int32_t plistDict::count() const
+{
+    return static_cast<int32_t>(m_entries.size());
+}
+
+bool plistDict::Exists(const std::string& key) const
+{
+    return find(key) >= 0;
+}
+
+// ---------------------------------------------------------------------------
+// Key walk
+
+void plistDict::MoveFirst()
+{
+    currentIndex = 0;
+    eof = false;
+}
+
+void plistDict::MoveNext()
+{
+    ++currentIndex;
+    if (currentIndex > count() - 1) {
+        currentIndex = 0;
+        eof = true;
+    }
+}
+
+void plistDict::MoveLast()
+{
+    currentIndex = count() - 1;
+}
+
+std::string plistDict::CurrentKey()
+{
+    if (currentIndex >= 0 && currentIndex <= count() - 1)
+        return m_entries[static_cast<std::size_t>(currentIndex)].key;
+    eof = true;
+    currentIndex = 0;
+    return std::string();
+}
+
+// ---------------------------------------------------------------------------
+// Errors and type checks
+
+void plistDict::SetError(bool failed, const std::string& message)
+{
+    if (!m_errors)
+        return;
+    m_errors->error = failed;
+    m_errors->errorMessage = message;
+    if (failed && m_errors->debug && m_errors->showMessage)
+        m_errors->showMessage(message);
+}
+
+int32_t plistDict::CheckType(const std::string& key, std::string_view typeName)
+{
+    SetError(false, std::string());
+    const int at = find(key);
+    if (at < 0)
+        return 2;
+    const std::string_view stored = m_entries[static_cast<std::size_t>(at)].typeName();
+    if (ieq(stored, typeName))
+        return 1;
+    SetError(true, "Type Mismatch: " + key + " is a " + std::string(stored));
+    return 0;
+}
+
+bool plistDict::TypeOK(const std::string& key)
+{
+    const int at = find(key);
+    if (at < 0)
+        return true;
+    const Entry& entry = m_entries[static_cast<std::size_t>(at)];
+    if (entry.isContainer()) {
+        SetError(true, "Illegal Type: " + key + " is a " + std::string(entry.typeName()));
+        return false;
+    }
+    return true;
+}
+
+std::string plistDict::MakeTwo(int32_t n)
+{
+    std::string text = plistText::decimal(n);
+    if (n >= 0 && n < 10)
+        text.insert(text.begin(), '0');
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Typed values: setters
+
+void plistDict::storeScalar(const std::string& key, Type type, std::string_view typeName, std::string_view text)
+{
+    Entry& entry = findOrInsert(key);
+    setEntryType(entry, type, typeName);
+    entry.value.assign(text);
+    entry.hasValue = true;
+    entry.searched = 0;
+}
+
+void plistDict::SetString(const std::string& key, const std::string& value)
+{
+    if (CheckType(key, "string") != 0)
+        storeScalar(key, Type::String, {}, value);
+}
+
+void plistDict::SetInteger(const std::string& key, double value)
+{
+    if (CheckType(key, "integer") != 0)
+        storeScalar(key, Type::Integer, {}, plistText::formatWhole(value));
+}
+
+void plistDict::SetDouble(const std::string& key, double value)
+{
+    if (CheckType(key, "real") != 0)
+        storeScalar(key, Type::Real, {}, plistText::formatOneDecimal(value));
+}
+
+void plistDict::SetReal(const std::string& key, double value)
+{
+    SetDouble(key, value);
+}
+
+void plistDict::SetBoolean(const std::string& key, bool value)
+{
+    if (CheckType(key, "boolean") != 0)
+        storeScalar(key, Type::Boolean, {}, value ? "true" : "false");
+}
+
+void plistDict::SetDate(const std::string& key, const plistDate& value)
+{
+    if (CheckType(key, "date") != 0)
+        storeScalar(key, Type::Date, {}, value.SQLDateTime());
+}
+
+void plistDict::SetData(const std::string& key, const std::string& value)
+{
+    // No type check: data replaces whatever the key held, a child node too.
+    storeScalar(key, Type::Data, {}, value);
+}
+
+// ---------------------------------------------------------------------------
+// Typed values: getters
+
+std::string plistDict::GetValue(const std::string& key, const std::string& defaultValue)
+{
+    if (!Exists(key))
+        SetString(key, defaultValue);
+    SetError(false, std::string());
+    const int at = find(key);
+    if (at >= 0) {
+        const Entry& entry = m_entries[static_cast<std::size_t>(at)];
+        if (!entry.isContainer() && entry.hasValue)
+            return entry.value;
+    }
+    SetError(true, "Key " + key + " does not exist");
+    return std::string();
+}
+
+std::string plistDict::GetString(const std::string& key, const std::string& defaultValue)
+{
+    return TAK_Utils::HTMLEntitiesDecode(GetValue(key, defaultValue));
+}
+
+std::string plistDict::GetData(const std::string& key, const std::string& defaultValue)
+{
+    return GetValue(key, defaultValue);
+}
+
+int32_t plistDict::GetInteger(const std::string& key, int32_t defaultValue)
+{
+    if (!Exists(key))
+        SetInteger(key, static_cast<double>(defaultValue));
+    if (!TypeOK(key))
+        return 0;
+    if (ieq(GetType(key), "date")) {
+        SetError(true, "Type Mismatch: " + key + " is a date");
+        return -1;
+    }
+    return plistText::toInt32(plistText::toNumber(GetValue(key)));
+}
+
+double plistDict::GetDouble(const std::string& key, double defaultValue)
+{
+    if (!Exists(key))
+        SetDouble(key, defaultValue);
+    if (!TypeOK(key))
+        return 0.0;
+    if (ieq(GetType(key), "date")) {
+        SetError(true, "Type Mismatch: " + key + " is a date");
+        return -1.0;
+    }
+    return plistText::toNumber(GetValue(key));
+}
+
+double plistDict::GetReal(const std::string& key, double defaultValue)
+{
+    if (!Exists(key))
+        SetReal(key, defaultValue);
+    if (!TypeOK(key))
+        return 0.0;
+    if (ieq(GetType(key), "date")) {
+        SetError(true, "Type Mismatch: " + key + " is a date");
+        return -1.0;
+    }
+    return plistText::toNumber(GetValue(key));
+}
+
+bool plistDict::GetBoolean(const std::string& key, bool defaultValue)
+{
+    if (!Exists(key))
+        SetBoolean(key, defaultValue);
+    const int at = find(key);
+    if (at < 0)
+        return false;
+    const Entry& entry = m_entries[static_cast<std::size_t>(at)];
+    if (entry.type != Type::Boolean) {
+        SetError(true, "Type Mismatch: " + key + " is a " + std::string(entry.typeName()));
+        return false;
+    }
+    return ieq(entry.value, "true");
+}
+
+plistDate plistDict::GetDate(const std::string& key, const plistDate& defaultValue)
+{
+    plistDate now = plistDate::now();
+    if (!Exists(key))
+        SetDate(key, defaultValue);
+    if (!TypeOK(key))
+        return now;
+    std::string text = GetValue(key);
+    std::string cleaned;
+    cleaned.reserve(text.size());
+    for (char c : text) {
+        if (c == 'T' || c == 't')
+            cleaned.push_back(' ');
+        else if (c != 'Z' && c != 'z')
+            cleaned.push_back(c);
+    }
+    plistDate result;
+    if (!plistDate::fromSQLDateTime(cleaned, result))
+        return defaultValue;
+    result.gmtOffset = 0.0;
+    return result;
+}
+
+plistDate plistDict::GetDate(const std::string& key)
+{
+    return GetDate(key, plistDate::now());
+}
+
+// ---------------------------------------------------------------------------
+// Array building
+
+bool plistDict::CheckArray()
+{
+    SetError(false, std::string());
+    if (m_isArray)
+        return true;
+    SetError(true, m_name + " is not an array");
+    return false;
+}
+
+bool plistDict::AddArray(const std::string& key)
+{
+    SetError(false, std::string());
+    bool created = false;
+    Entry& entry = findOrInsert(key, &created);
+    if (!created) {
+        SetError(true, "Array exists: " + key + " already exists");
+        return false;
+    }
+    setEntryType(entry, Type::Array, {});
+    entry.searched = 0;
+    entry.child = makeChild(key, true);
+    return true;
+}
+
+int32_t plistDict::nextElementNumber() const
+{
+    // After a removal by key the numbering may have a gap; never reuse the
+    // key of an element that is still there.
+    int32_t n = count();
+    while (find(plistText::decimal(n)) >= 0)
+        ++n;
+    return n;
+}
+
+plistDict::Entry* plistDict::appendElement(Type type, std::string_view typeName)
+{
+    if (!CheckArray())
+        return nullptr;
+    indexOf = nextElementNumber();
+    const std::string key = plistText::decimal(indexOf);
+    Entry& entry = insert(key, plistText::ihash(key));
+    setEntryType(entry, type, typeName);
+    if (entry.isContainer())
+        entry.child = makeChild(key, type == Type::Array);
+    return &entry;
+}
+
+void plistDict::appendScalar(Type type, std::string_view typeName, std::string_view text)
+{
+    if (Entry* entry = appendElement(type, typeName)) {
+        entry->value.assign(text);
+        entry->hasValue = true;
+    }
+}
+
+void plistDict::AppendString(const std::string& value)
+{
+    appendScalar(Type::String, {}, value);
+}
+
+void plistDict::AppendData(const std::string& value)
+{
+    appendScalar(Type::Data, {}, value);
+}
+
+void plistDict::AppendInteger(int32_t value)
+{
+    appendScalar(Type::Integer, {}, plistText::decimal(value));
+}
+
+void plistDict::AppendDouble(double value)
+{
+    appendScalar(Type::Real, {}, plistText::formatGeneral(value));
+}
+
+void plistDict::AppendBoolean(bool value)
+{
+    appendScalar(Type::Boolean, {}, value ? "true" : "false");
+}
+
+void plistDict::AppendDate(const plistDate& value)
+{
+    std::string text = plistText::decimal(value.year);
+    text += '-';
+    text += MakeTwo(value.month);
+    text += '-';
+    text += MakeTwo(value.day);
+    text += 'T';
+    text += MakeTwo(value.hour);
+    text += ':';
+    text += MakeTwo(value.minute);
+    text += ':';
+    text += MakeTwo(value.second);
+    text += 'Z';
+    appendScalar(Type::Date, {}, text);
+}
+
+void plistDict::AppendDict()
+{
+    appendElement(Type::Dict, {});
+}
+
+void plistDict::AppendArray()
+{
+    appendElement(Type::Array, {});
+}
+
+// ---------------------------------------------------------------------------
+// Search markers
+
+bool plistDict::HasSearchEntry(const std::string& key) const
+{
+    const int at = find(key);
+    return at >= 0 && m_entries[static_cast<std::size_t>(at)].searched >= 0;
+}

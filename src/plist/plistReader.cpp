@@ -1,0 +1,375 @@
+// The line-oriented reader of the one-element-per-line property-list layout.
+//
+// It is deliberately not an XML parser: it reads one line at a time, cuts it
+// into element pieces and handles each piece by a small set of rules. Nested
+// containers are read with an explicit stack instead of recursion, so no input
+// can exhaust the call stack, and lines are scanned in place.
+
+#include "plist/plistDict.h"
+
+#include "plist/plistLineReader.h"
+#include "plist/plistText.h"
+
+#include <charconv>
+#include <vector>
+
+using plistText::ieq;
+
+namespace {
+
+// Appends `text` with "&lt;" and "&gt;" decoded.
+void appendDecoded(std::string& out, std::string_view text)
+{
+    std::size_t amp = text.find('&');
+    if (amp == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    // "&lt;" first, then "&gt;" over the result, as two passes would do.
+    std::string first;
+    first.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at = text.find("&lt;"); at != std::string_view::npos; at = text.find("&lt;", from)) {
+        first.append(text.substr(from, at - from));
+        first.push_back('<');
+        from = at + 4;
+    }
+    first.append(text.substr(from));
+    std::string_view second(first);
+    from = 0;
+    for (std::size_t at = second.find("&gt;"); at != std::string_view::npos; at = second.find("&gt;", from)) {
+        out.append(second.substr(from, at - from));
+        out.push_back('>');
+        from = at + 4;
+    }
+    out.append(second.substr(from));
+}
+
+// Whether `piece` is "</" + tag + ">", letter case ignored.
+bool isClosingTag(std::string_view piece, std::string_view tag)
+{
+    return piece.size() == tag.size() + 3 && piece[0] == '<' && piece[1] == '/' && piece.back() == '>'
+        && ieq(piece.substr(2, tag.size()), tag);
+}
+
+// Position of "</" + tag + (">" when `withGreater`) in `text`, npos when absent.
+std::size_t findClosingTag(std::string_view text, std::string_view tag, bool withGreater)
+{
+    const std::size_t length = tag.size() + 2 + (withGreater ? 1 : 0);
+    for (std::size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 1)) {
+        if (text.size() - at < length)
+            return std::string_view::npos;
+        if (ieq(text.substr(at + 2, tag.size()), tag) && (!withGreater || text[at + 2 + tag.size()] == '>'))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::string plistDict::CodeToBrackets(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    appendDecoded(out, text);
+    return out;
+}
+
+std::string_view plistDict::LStripNonPrintingChars(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 32)
+        ++i;
+    return text.substr(i);
+}
+
+// The reading state of one node while its lines are read.
+class plistReadState {
+public:
+    plistDict* node = nullptr;
+    bool isArray = false;
+    std::string currentKey;
+    std::string currentType;
+    std::string currentTag;
+    std::string collected;
+    bool multiLine = false;
+    bool selfClosing = false;
+    // The last piece handled, in the form its handling left it, ends the node.
+    bool stop = false;
+    // Position of currentKey's entry in the node, -1 when not looked up yet.
+    int entry = -1;
+    // Pieces of the line that still wait while a child reads its lines.
+    std::string tail;
+    bool hasTail = false;
+
+    void reset(plistDict* target, bool array)
+    {
+        node = target;
+        isArray = array;
+        currentKey.clear();
+        currentType.clear();
+        currentTag.clear();
+        collected.clear();
+        multiLine = false;
+        selfClosing = false;
+        stop = false;
+        entry = -1;
+        tail.clear();
+        hasTail = false;
+    }
+
+    std::string_view endTag() const { return isArray ? "</array>" : "</dict>"; }
+
+    void setKey(std::string_view key)
+    {
+        currentKey.assign(key);
+        entry = -1;
+    }
+
+    plistDict::Entry& keyEntry()
+    {
+        if (entry < 0 || static_cast<std::size_t>(entry) >= node->m_entries.size()
+            || !ieq(node->m_entries[static_cast<std::size_t>(entry)].key, currentKey)) {
+            node->findOrInsert(currentKey);
+            entry = node->find(currentKey);
+        }
+        return node->m_entries[static_cast<std::size_t>(entry)];
+    }
+
+    plistDict::Entry* existingKeyEntry()
+    {
+        if (entry >= 0)
+            return &keyEntry();
+        const int at = node->find(currentKey);
+        if (at < 0)
+            return nullptr;
+        entry = at;
+        return &node->m_entries[static_cast<std::size_t>(at)];
+    }
+
+    // The current key gets the type (and loses a value or child of another kind).
+    plistDict::Entry& setType(std::string_view typeName)
+    {
+        plistDict::Entry& e = keyEntry();
+        const plistDict::Type type = plistDict::typeFromName(typeName);
+        if (e.type != type || type == plistDict::Type::Other)
+            node->setEntryType(e, type, typeName);
+        return e;
+    }
+
+    // Stores a value for the current key when it holds a plain value.
+    void storeValue(std::string_view text)
+    {
+        plistDict::Entry* e = existingKeyEntry();
+        if (!e || e->isContainer())
+            return;
+        e->value.assign(text);
+        e->hasValue = true;
+    }
+
+    void storeDecoded(std::string_view text)
+    {
+        plistDict::Entry* e = existingKeyEntry();
+        if (!e || e->isContainer())
+            return;
+        e->value.clear();
+        appendDecoded(e->value, text);
+        e->hasValue = true;
+    }
+
+    // Handles one piece of a line and sets `stop` from the piece's form
+    // afterwards. Returns the child container the piece opened, which must
+    // read its lines first.
+    static plistDict* handlePiece(plistReadState& s, std::string_view piece);
+    // Cuts the line into pieces (between "><" that does not begin a closing
+    // tag) and handles them. Returns the child to read when a piece opened
+    // one; the rest of the line then waits in the state's tail.
+    static plistDict* handlePieces(plistReadState& s, std::string_view line);
+};
+
+plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece)
+{
+    plistDict* result = nullptr;
+    std::string_view after = piece;
+
+    if (plistText::istartsWith(piece, "<key>")) {
+        std::string_view key = piece.substr(5);
+        if (plistText::iendsWith(key, "</key>"))
+            key.remove_suffix(6);
+        s.setKey(key);
+        after = key;
+    } else if (ieq(piece, s.endTag())) {
+        // Ends the node when it is the last piece of its line.
+    } else if (s.multiLine && !isClosingTag(piece, s.currentTag)) {
+        // A further line of a value that spans several lines.
+        const std::size_t close = findClosingTag(piece, s.currentTag, true);
+        std::string_view kept = piece;
+        if (close != std::string_view::npos) {
+            kept = piece.substr(0, close);
+            s.multiLine = false;
+            after = kept;
+        }
+        appendDecoded(s.collected, kept);
+        if (!ieq(s.currentTag, "data"))
+            s.collected.push_back('\r');
+        if (!s.multiLine)
+            s.storeDecoded(s.collected);
+    } else {
+        const std::size_t gt = piece.find('>');
+        if (gt != std::string_view::npos) {
+            std::string_view name = piece.substr(0, gt);
+            if (!name.empty() && name[0] == '<')
+                name.remove_prefix(1);
+            const bool closing = !name.empty() && name[0] == '/';
+            if (ieq(name, "false/") || ieq(name, "true/")) {
+                s.currentTag.assign(name);
+                plistDict::Entry& e = s.setType("boolean");
+                e.value.assign(ieq(name, "true/") ? "true" : "false");
+                e.hasValue = true;
+                s.currentType.assign("boolean");
+            } else if ((closing && ieq(name.substr(1), s.currentType)) || ieq(name, "/key")) {
+                // A closing tag on a line of its own ends a value that spans lines.
+                s.currentTag.assign(name);
+                s.multiLine = false;
+                s.storeDecoded(s.collected);
+                s.collected.clear();
+            } else if (closing || name.empty() || name[0] == '!' || name[0] == '?') {
+                // Stray closing tags, comments and processing instructions
+                // carry no value; they never become a type.
+            } else {
+                s.currentTag.assign(name);
+                s.selfClosing = name.back() == '/';
+                if (s.selfClosing)
+                    name.remove_suffix(1);
+                s.currentType.assign(name);
+                plistDict::Entry& e = s.setType(name);
+                if (!e.isContainer()) {
+                    std::string_view rest = piece.substr(gt + 1);
+                    after = rest;
+                    if (s.selfClosing) {
+                        // "<string/>" and the like: an empty value.
+                        e.value.clear();
+                        e.hasValue = true;
+                    } else if (const std::size_t close = findClosingTag(rest, name, false);
+                               close != std::string_view::npos) {
+                        e.value.clear();
+                        appendDecoded(e.value, rest.substr(0, close));
+                        e.hasValue = true;
+                    } else {
+                        s.multiLine = true;
+                        s.collected.clear();
+                        if (rest.find('>') == std::string_view::npos) {
+                            appendDecoded(s.collected, rest);
+                            if (e.type != plistDict::Type::Data)
+                                s.collected.push_back('\r');
+                        }
+                    }
+                } else {
+                    // A child container under the current key.
+                    const bool array = e.type == plistDict::Type::Array;
+                    auto childNode = s.node->makeChild(s.currentKey, array);
+                    if (!e.child) {
+                        e.child = childNode;
+                    } else {
+                        // The file held the key twice: keep both children.
+                        plistDict* last = e.child.get();
+                        while (last->m_nextSameKey)
+                            last = last->m_nextSameKey.get();
+                        last->m_nextSameKey = childNode;
+                    }
+                    if (!s.selfClosing)
+                        result = childNode.get();
+                    else if (!array)
+                        after = std::string_view();
+                }
+            }
+        }
+    }
+
+    s.stop = ieq(after, s.endTag()) || ieq(after, "<dict/>");
+    return result;
+}
+
+plistDict* plistReadState::handlePieces(plistReadState& s, std::string_view line)
+{
+    std::size_t start = 0;
+    const std::size_t n = line.size();
+    while (start < n) {
+        std::size_t end = start;
+        for (;;) {
+            const void* found = std::char_traits<char>::find(line.data() + end, n - end, '>');
+            if (!found) {
+                end = n;
+                break;
+            }
+            end = static_cast<std::size_t>(static_cast<const char*>(found) - line.data()) + 1;
+            if (end < n && line[end] == '<' && !(end + 1 < n && line[end + 1] == '/'))
+                break;
+        }
+        if (plistDict* childNode = handlePiece(s, line.substr(start, end - start))) {
+            s.hasTail = end < n;
+            if (s.hasTail)
+                s.tail.assign(line.substr(end));
+            return childNode;
+        }
+        start = end;
+    }
+    return nullptr;
+}
+
+void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
+    const std::shared_ptr<plistDict>& parent, const std::shared_ptr<plistErrorState>& owner, bool read)
+{
+    m_entries.clear();
+    m_slots.clear();
+    m_nextSameKey.reset();
+    m_name = name;
+    m_parent = parent;
+    m_errors = owner;
+    m_isArray = isArray;
+    indexOf = -1;
+    if (!read || !in)
+        return;
+
+    std::vector<plistReadState> stack(1);
+    std::size_t depth = 0;
+    stack[0].reset(this, isArray);
+    std::string pendingTail;
+    char number[16];
+
+    for (;;) {
+        plistReadState& s = stack[depth];
+        if (s.hasTail) {
+            // Go on with the pieces that followed the child's opening tag.
+            s.hasTail = false;
+            pendingTail.swap(s.tail);
+            if (plistDict* childNode = plistReadState::handlePieces(s, pendingTail)) {
+                if (++depth == stack.size())
+                    stack.emplace_back();
+                stack[depth].reset(childNode, childNode->m_isArray);
+                continue;
+            }
+        }
+        if (s.stop || in->atEnd()) {
+            if (depth == 0)
+                break;
+            --depth;
+            continue;
+        }
+        if (s.isArray && !s.multiLine) {
+            // Array elements are numbered by the lines the array reads.
+            ++s.node->indexOf;
+            auto r = std::to_chars(number, number + sizeof number, s.node->indexOf);
+            s.setKey(std::string_view(number, static_cast<std::size_t>(r.ptr - number)));
+        }
+        std::string_view line;
+        if (!in->next(line))
+            continue;
+        line = LStripNonPrintingChars(line);
+        if (plistDict* childNode = plistReadState::handlePieces(s, line)) {
+            if (++depth == stack.size())
+                stack.emplace_back();
+            stack[depth].reset(childNode, childNode->m_isArray);
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// Small text helpers of the property-list store: ASCII case folding and the
+// number formats of the typed values. Everything here is independent of the
+// user's locale.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plistText {
+
+inline char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// Equality with ASCII case folding.
+inline bool ieq(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+inline bool istartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && ieq(text.substr(0, prefix.size()), prefix);
+}
+
+inline bool iendsWith(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() && ieq(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// Position of the first occurrence of `needle` (case folded), npos when absent.
+std::size_t ifind(std::string_view haystack, std::string_view needle, std::size_t from = 0);
+
+// Hash of the case-folded text.
+std::uint32_t ihash(std::string_view text);
+
+// Decimal text of an integer.
+std::string decimal(std::int64_t n);
+
+// Reads the number at the start of the text: blanks, sign, digits, a "."
+// and fraction, an exponent. Text that does not start with a number is 0.
+// Never throws, never gives NaN.
+double toNumber(std::string_view text);
+
+// Whole number of a double: truncated toward zero, NaN as 0, clamped to Int32.
+std::int32_t toInt32(double value);
+
+// "-#": rounded to a whole number (halves away from zero), no grouping.
+std::string formatWhole(double value);
+// "#.#": rounded to one decimal place, no trailing ".0".
+std::string formatOneDecimal(double value);
+// Shortest text that reads back as the same double.
+std::string formatGeneral(double value);
+
+// Parses text as an element number "0", "1", ... (no sign, no leading zeros
+// except "0" itself); false when it is none.
+bool parseElementNumber(std::string_view text, std::int32_t& out);
+
+} // namespace plistText
