@@ -15,21 +15,10 @@ function(verevu_add_library name)
   endif()
 endfunction()
 
-# Environment of every test: offscreen Qt, silent sound, no dialogs waiting
-# for a user, the build's resources, and a fixed time zone and locale.
-set(VEREVU_TEST_ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen"
-  "SDL_AUDIODRIVER=dummy"
-  "QTWEBENGINE_DISABLE_SANDBOX=1"
-  "VEREVU_NONINTERACTIVE=1"
-  "VEREVU_RESOURCES_DIR=${VEREVU_RESOURCES_DIR}"
-  "VEREVU_BUILD_DIR=${CMAKE_BINARY_DIR}"
-  "VEREVU_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-  "TZ=UTC"
-  "LC_ALL=C.UTF-8"
-  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+# Every test process sets up its own environment (offscreen Qt, silent
+# sound, no dialogs waiting for a user, the build's resources, a fixed time
+# zone and locale) in tests/support, so running a test binary by hand behaves
+# as under CTest.
 
 # verevu_add_test(<name> SOURCES ... [QT] [LIBS ...] [ENVIRONMENT ...])
 # One GoogleTest executable; every test case runs as its own CTest test.
@@ -42,11 +31,18 @@ function(verevu_add_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE verevu_test_qt_main)
   else()
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE verevu_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(T_ENVIRONMENT)
+    list(LENGTH T_ENVIRONMENT count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "verevu_add_test: give at most one ENVIRONMENT entry (${name})")
+    endif()
+    set(properties ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${VEREVU_TEST_ENVIRONMENT};${T_ENVIRONMENT}" TIMEOUT 300)
+    PROPERTIES ${properties} TIMEOUT 300)
 endfunction()

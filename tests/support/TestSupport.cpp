@@ -73,7 +73,8 @@ ProcessResult runApplication(const AppRun& run)
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString(run.dataHome.string()));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") +
+                                      QString::fromStdString((sourceDir() / "tests/support/offscreen.json").string()));
     env.insert("SDL_AUDIODRIVER", "dummy");
     for (const QString& entry : run.environment) {
         const qsizetype eq = entry.indexOf('=');

@@ -1,0 +1,70 @@
+#include "app/App.h"
+
+#include "app/MenuBarDefault.h"
+#include "app/TAK_Debug.h"
+#include "mainwindow/Window7.h"
+#include "plist/plistDict.h"
+#include "platform/ShutdownSignals.h"
+#include "platform/Window.h"
+#include "sound/TAK_SoundMixer.h"
+#include "tournament/TAK_ComparableItemsSorter.h"
+
+#include <stdexcept>
+
+namespace {
+App* g_app = nullptr;
+}
+
+App::App(int& argc, char** argv)
+    : platform::Application(argc, argv)
+{
+    g_app = this;
+}
+
+App::~App()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+App& App::instance()
+{
+    if (!g_app)
+        throw std::logic_error("the application object does not exist yet");
+    return *g_app;
+}
+
+bool App::exists()
+{
+    return g_app != nullptr;
+}
+
+int App::run(int argc, char** argv)
+{
+    App app(argc, argv);
+    app.m_menuBar = MenuBarDefault::instance();
+    platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
+    platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
+    platform::guarded([&] { app.Event_Open(); });
+    const int status = app.exec();
+    Window7::destroyInstance();
+    TAK_Debug::destroyInstance();
+    return status;
+}
+
+std::filesystem::path App::dataFile(const QString& name) const
+{
+    if (appDataFolder.empty() || name.isEmpty())
+        return {};
+    return appDataFolder / name.toStdString();
+}
+
+void App::requestQuit()
+{
+    if (Window7::exists()) {
+        Window7::instance().close();
+        return;
+    }
+    cleanUpFiles();
+    quit(0);
+}

@@ -1,0 +1,157 @@
+// Start-up and shutdown of the application object.
+#include "app/App.h"
+
+#include "mainwindow/Window7.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/Screens.h"
+#include "sound/TAK_SoundMixer.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+namespace fs = std::filesystem;
+
+namespace {
+// The maker's web host and the product's pages on it.
+const QString kMakerHost = QStringLiteral("https://www.morvel.example");
+const QString kProductPage = kMakerHost + QStringLiteral("/zarvo/");
+
+QString percentEncoded(const QString& address)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(address));
+}
+
+QString serverBase(const char* variable, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? fallback : value;
+}
+} // namespace
+
+void App::Event_Open()
+{
+    appVersion = QStringLiteral("1.4");
+
+    url_addLanguage = kMakerHost + QStringLiteral("/zarvo/verevu2014/add_language.php");
+    url_MorvelHomePage = kMakerHost + QStringLiteral("/");
+    url_MorvelMailTo = QStringLiteral("mailto:zarvo@morvel.example");
+    url_ZarvoSitePage = kProductPage;
+    url_ZarvoiOSSitePage = kMakerHost + QStringLiteral("/zarvo/verevu2014/zarvo-zodada-2014-ios-app.php");
+    url_FBShare = QStringLiteral("https://www.facebook.com/sharer.php?u=") + percentEncoded(url_ZarvoSitePage);
+    url_FBPage = QStringLiteral("https://www.facebook.com/zarvoverevu");
+    url_TWTweet = QStringLiteral("https://twitter.com/home?status=<MESSAGE>");
+    msg_TWTweet = QStringLiteral("result from #zarvo #verevu2014 for iOS and Desktop -> ") + url_ZarvoSitePage;
+    url_TWPage = QStringLiteral("https://twitter.com/zarvoverevu");
+    url_GPShare = QStringLiteral("https://plus.google.com/share?url=") + percentEncoded(url_ZarvoSitePage);
+    url_GPPage = QStringLiteral("https://plus.google.com/+morvel");
+
+    resultsServerBaseUrl = serverBase("VEREVU_RESULTS_SERVER", QStringLiteral("http://results.morvel.example"));
+    backupResultsServerBaseUrl =
+        serverBase("VEREVU_BACKUP_RESULTS_SERVER", QStringLiteral("http://backup-results.morvel.example"));
+
+    pref_UpdatesCountForUserMessageDisplay = 999;
+
+    DBFile_AppPreferences = QStringLiteral("prefs.xml");
+    DBFile_Matches = QStringLiteral("matches.xml");
+    DBFile_Language = QStringLiteral("language.xml");
+    DBFile_Results = QStringLiteral("results.xml");
+    DBFile_DownloadedResults = QStringLiteral("results_db.downloaded");
+
+    appBaseDataFolder = platform::applicationDataFolder();
+    appDataFolderName = QStringLiteral("ZarvoVerevu2014");
+
+    soundMixer = std::make_shared<TAK_SoundMixer>();
+
+    setPreferenceDefaults();
+
+    localGMTOffset = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+    tournamentGMTOffset = -3.0;
+
+    establishDataFolder();
+    std::error_code ec;
+    if (appDataFolder.empty() || !fs::is_directory(appDataFolder, ec)) {
+        platform::messageBox(QStringLiteral("Unable to continue."));
+        quit(1);
+        return;
+    }
+
+    loadPreferences();
+    deleteDownloadedResultsData();
+
+    loadMatchesData();
+    loadLocalizationData(pref_CurrentLanguageID);
+    loadResultsData();
+    buildIndexes();
+
+    Window7& window = Window7::instance();
+    window.hide();
+    window.setTop(pref_MainWindowTop);
+    window.setLeft(pref_MainWindowLeft);
+    window.setWidth(pref_MainWindowWidth);
+    window.setHeight(pref_MainWindowHeight);
+    window.show();
+}
+
+void App::setPreferenceDefaults()
+{
+    pref_MainWindowTop = 48;
+    pref_MainWindowLeft = 16;
+    pref_MainWindowWidth = 640;
+    pref_MainWindowHeight = 560;
+    pref_WebWindowWidth = 360;
+    pref_WebWindowHeight = 360;
+    const QRect screen = platform::mainScreenGeometry();
+    pref_WebWindowTop = (screen.height() - pref_WebWindowHeight) / 2;
+    pref_WebWindowLeft = (screen.width() - pref_WebWindowWidth) / 2;
+    defaultLanguageID = QStringLiteral("en");
+    pref_CurrentLanguageID = defaultLanguageID;
+    pref_CurrentPanelId = QStringLiteral("matchdetail");
+    pref_CurrentDetailMatchIndex = 0;
+    pref_CurrentDetailPanelId = QStringLiteral("scorers");
+    pref_UpdateOnStart = false;
+    pref_RestoreLastScreen = false;
+    pref_ConvertMatchDateToLocalTimezone = true;
+    pref_ProxyEnabled = false;
+    pref_ProxyAddress.clear();
+    pref_ProxyUsername.clear();
+    pref_ProxyPassword.clear();
+}
+
+// Makes sure of the user's application-data folder and of the program's
+// folder inside it. The data folder is private to the user (0700).
+void App::establishDataFolder()
+{
+    std::error_code ec;
+    if (!fs::is_directory(appBaseDataFolder, ec)) {
+        if (platform::folderIsWritableOrCreatable(appBaseDataFolder))
+            platform::createFolder(appBaseDataFolder);
+        else
+            platform::messageBox(QStringLiteral("Unable to create main data folder"));
+    }
+    if (!fs::is_directory(appBaseDataFolder, ec))
+        return;
+    appDataFolder = appBaseDataFolder / appDataFolderName.toStdString();
+    if (!fs::is_directory(appDataFolder, ec)) {
+        if (platform::folderIsWritableOrCreatable(appDataFolder))
+            platform::createFolder(appDataFolder);
+        else
+            platform::messageBox(QStringLiteral("Unable to create app data folder"));
+    }
+}
+
+void App::closeApplication()
+{
+    savePreferences();
+    cleanUpFiles();
+    quit(0);
+}
+
+void App::cleanUpFiles()
+{
+    if (appDataFolder.empty())
+        return;
+    platform::deleteFileIfExists(dataFile(DBFile_Matches));
+    platform::deleteFileIfExists(dataFile(DBFile_Language));
+    deleteDownloadedResultsData();
+}

@@ -1,0 +1,110 @@
+#include "platform/Application.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Environment.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <typeinfo>
+
+namespace platform {
+
+namespace {
+std::function<void(const QString&)>& reporter()
+{
+    static std::function<void(const QString&)> instance;
+    return instance;
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(typeid(e).name()) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown exception");
+    }
+    return QStringLiteral("no exception");
+}
+
+// Qt application that routes exceptions from any event handler to the
+// last-resort handler instead of letting them unwind through Qt.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            handleUnhandledException(std::current_exception());
+            return false;
+        }
+    }
+};
+} // namespace
+
+void setUnhandledExceptionReporter(std::function<void(const QString&)> newReporter)
+{
+    reporter() = std::move(newReporter);
+}
+
+void handleUnhandledException(std::exception_ptr error) noexcept
+{
+    try {
+        const QString text = QStringLiteral("An unexpected error occurred: ") + describe(error);
+        if (reporter()) {
+            reporter()(text);
+            return;
+        }
+        printDiagnostic(QStringLiteral("verevu2014: ") + text);
+        if (!isNonInteractive() && qApp)
+            messageBox(text);
+    } catch (...) {
+        // Nothing sensible is left to do when reporting fails.
+    }
+}
+
+struct Application::Private {
+    std::unique_ptr<GuardedApplication> app;
+};
+
+Application::Application(int& argc, char** argv)
+    : d(new Private)
+{
+    if (!qApp)
+        d->app = std::make_unique<GuardedApplication>(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("verevu2014"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Verevu 2014"));
+    QApplication::setApplicationVersion(QStringLiteral("1.4"));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application()
+{
+    delete d;
+}
+
+int Application::exec()
+{
+    if (m_quitRequested)
+        return m_exitStatus;
+    m_running = true;
+    const int status = QApplication::exec();
+    m_running = false;
+    return m_quitRequested ? m_exitStatus : status;
+}
+
+void Application::quit(int exitStatus)
+{
+    m_quitRequested = true;
+    m_exitStatus = exitStatus;
+    if (m_running)
+        QCoreApplication::exit(exitStatus);
+}
+
+} // namespace platform

@@ -1,0 +1,182 @@
+#include "platform/Control.h"
+
+#include "platform/Window.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace platform {
+
+Control::Control(QString name)
+    : m_name(std::move(name))
+{
+}
+
+Control::~Control()
+{
+    detach();
+}
+
+void Control::detach()
+{
+    for (Control* child : std::vector<Control*>(m_children)) {
+        child->m_parent = nullptr;
+        child->detach();
+    }
+    m_children.clear();
+    if (m_parent) {
+        auto& siblings = m_parent->m_children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        m_parent = nullptr;
+    }
+    if (m_window) {
+        Window* window = m_window;
+        m_window = nullptr;
+        window->removeControl(this);
+    }
+    delete peer();
+}
+
+void Control::attach(Window* window, Control* parent, int panelIndex)
+{
+    m_window = window;
+    m_parent = parent;
+    m_panelIndex = panelIndex;
+    if (parent)
+        parent->m_children.push_back(this);
+    createPeerTree();
+}
+
+void Control::createPeerTree()
+{
+    if (!m_window || m_peer)
+        return;
+    QWidget* container = m_parent ? m_parent->childContainer(m_panelIndex) : m_window->contentWidget();
+    if (!container)
+        return;
+    QWidget* widget = createPeer(container);
+    m_peer = widget;
+    if (!widget)
+        return;
+    widget->setObjectName(m_name);
+    updatePeerGeometry();
+    widget->setEnabled(m_enabled);
+    syncPeer();
+    widget->setVisible(m_visible);
+    for (Control* child : m_children)
+        child->createPeerTree();
+}
+
+QWidget* Control::peer() const
+{
+    return static_cast<QWidget*>(m_peer.data());
+}
+
+QWidget* Control::createPeer(QWidget* parentPeer)
+{
+    return new QWidget(parentPeer);
+}
+
+QWidget* Control::childContainer(int) const
+{
+    return peer();
+}
+
+void Control::updatePeerGeometry()
+{
+    QWidget* widget = peer();
+    if (!widget)
+        return;
+    const int parentLeft = m_parent ? m_parent->m_left : 0;
+    const int parentTop = m_parent ? m_parent->m_top : 0;
+    widget->setGeometry(m_left - parentLeft, m_top - parentTop, std::max(0, m_width), std::max(0, m_height));
+}
+
+void Control::setBounds(int left, int top, int width, int height)
+{
+    const int dx = left - m_left;
+    const int dy = top - m_top;
+    const int dw = width - m_width;
+    const int dh = height - m_height;
+    if (!dx && !dy && !dw && !dh)
+        return;
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    updatePeerGeometry();
+    for (Control* child : m_children) {
+        if (dx || dy)
+            child->moveBy(dx, dy);
+        if (dw || dh)
+            child->applyEdgeLocks(dw, dh);
+    }
+    if (dw || dh)
+        sizeChanged();
+}
+
+void Control::moveBy(int dx, int dy)
+{
+    m_left += dx;
+    m_top += dy;
+    updatePeerGeometry();
+    for (Control* child : m_children)
+        child->moveBy(dx, dy);
+}
+
+void Control::applyEdgeLocks(int dw, int dh)
+{
+    if (!followsEdgeLocks())
+        return;
+    int left = m_left;
+    int top = m_top;
+    int width = m_width;
+    int height = m_height;
+    if (lockLeft && lockRight)
+        width += dw;
+    else if (lockRight)
+        left += dw;
+    if (lockTop && lockBottom)
+        height += dh;
+    else if (lockBottom)
+        top += dh;
+    setBounds(left, top, width, height);
+}
+
+void Control::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (QWidget* widget = peer())
+        widget->setEnabled(enabled);
+}
+
+void Control::setVisible(bool visible)
+{
+    m_visible = visible;
+    if (QWidget* widget = peer())
+        widget->setVisible(visible);
+}
+
+bool Control::effectivelyEnabled() const
+{
+    for (const Control* c = this; c; c = c->m_parent) {
+        if (!c->m_enabled)
+            return false;
+    }
+    return true;
+}
+
+void Control::invalidate(bool)
+{
+    if (QWidget* widget = peer())
+        widget->update();
+}
+
+void Control::refresh(bool)
+{
+    if (QWidget* widget = peer())
+        widget->repaint();
+}
+
+} // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class Window;
+
+// A control of a window. It works detached (table cells are drawn, never
+// placed): it keeps its own geometry in window coordinates, its flags, its
+// parent and its four edge locks. Placed on a window it gets a QWidget peer,
+// nested like its parent chain, whose geometry is kept relative to the
+// parent's peer.
+class Control {
+public:
+    explicit Control(QString name = {});
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+
+    // Geometry in window coordinates (the content area's top-left is 0,0).
+    int left() const { return m_left; }
+    int top() const { return m_top; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    void setLeft(int left) { setBounds(left, m_top, m_width, m_height); }
+    void setTop(int top) { setBounds(m_left, top, m_width, m_height); }
+    void setWidth(int width) { setBounds(m_left, m_top, width, m_height); }
+    void setHeight(int height) { setBounds(m_left, m_top, m_width, height); }
+    // Moves and sizes the control; descendants move with it, and those that
+    // follow their edge locks adapt to its new size.
+    void setBounds(int left, int top, int width, int height);
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    bool visible() const { return m_visible; }
+    void setVisible(bool visible);
+    // Enabled and visible up the whole parent chain.
+    bool effectivelyEnabled() const;
+
+    // Edge locks: a locked edge keeps its distance to the same edge of the
+    // parent when the parent changes size.
+    bool lockLeft = true;
+    bool lockTop = true;
+    bool lockRight = false;
+    bool lockBottom = false;
+
+    Control* parent() const { return m_parent; }
+    Window* window() const { return m_window; }
+    const std::vector<Control*>& children() const { return m_children; }
+    // The page of the parent page panel this control sits on (-1: none).
+    int panelIndex() const { return m_panelIndex; }
+
+    QWidget* peer() const;
+
+    // Redraws the control soon (after the current event), or now.
+    virtual void invalidate(bool eraseBackground = true);
+    virtual void refresh(bool eraseBackground = true);
+
+    // The control's open event, raised once by its window after the window's
+    // controls are created.
+    virtual void Event_Open() {}
+
+    // Whether the control follows its edge locks when its parent changes
+    // size. Custom controls manage their size themselves and answer false.
+    virtual bool followsEdgeLocks() const { return true; }
+    // The parent changed size by (dw, dh): apply the edge locks.
+    void applyEdgeLocks(int dw, int dh);
+
+protected:
+    // Creates the Qt widget that shows this control, as a child of parentPeer.
+    virtual QWidget* createPeer(QWidget* parentPeer);
+    // Copies the control's state (text, value, ...) into a fresh peer.
+    virtual void syncPeer() {}
+    // The peer's geometry relative to its parent's peer.
+    void updatePeerGeometry();
+    // Called after the control's size changed.
+    virtual void sizeChanged() {}
+
+private:
+    friend class Window;
+    void attach(Window* window, Control* parent, int panelIndex);
+    void detach();
+    void createPeerTree();
+    void moveBy(int dx, int dy);
+    QWidget* containerFor(const Control* child) const;
+
+    QString m_name;
+    int m_left { 0 };
+    int m_top { 0 };
+    int m_width { 100 };
+    int m_height { 100 };
+    bool m_enabled { true };
+    bool m_visible { true };
+    Control* m_parent { nullptr };
+    Window* m_window { nullptr };
+    int m_panelIndex { -1 };
+    std::vector<Control*> m_children;
+    QPointer<QObject> m_peer; // the QWidget peer, held weakly (Qt may delete it)
+
+public:
+    // The widget into which children of this control are placed (a page of a
+    // page panel answers its page widget).
+    virtual QWidget* childContainer(int panelIndex) const;
+};
+
+} // namespace platform

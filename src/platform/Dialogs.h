@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// A plain modal message box with one OK button.
+void messageBox(const QString& text);
+
+enum class DialogIcon { None, Note, Caution, Stop };
+enum class DialogButton { Action, Alternate, Cancel };
+
+// A modal message dialog: main message, informative text, and up to three
+// buttons. The action button is always there.
+struct MessageDialog {
+    DialogIcon icon = DialogIcon::Note;
+    QString title;
+    QString message;
+    QString explanation;
+    QString actionCaption = QStringLiteral("OK");
+    QString alternateCaption;
+    bool alternateVisible = false;
+    QString cancelCaption = QStringLiteral("Cancel");
+    bool cancelVisible = false;
+};
+
+DialogButton showMessageDialog(const MessageDialog& dialog);
+
+// Test doubles: observers see every box and dialog; a responder, when set,
+// answers dialogs instead of the user (or the headless rule).
+using MessageBoxObserver = std::function<void(const QString&)>;
+using DialogResponder = std::function<DialogButton(const MessageDialog&)>;
+void setMessageBoxObserver(MessageBoxObserver observer);
+void setDialogResponder(DialogResponder responder);
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/Environment.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace platform {
+
+bool isNonInteractive()
+{
+    if (qEnvironmentVariable("VEREVU_NONINTERACTIVE") == QLatin1String("1"))
+        return true;
+    QString platformName = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (qGuiApp)
+        platformName = QGuiApplication::platformName();
+    return platformName.startsWith(QLatin1String("offscreen"));
+}
+
+void printDiagnostic(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace platform

@@ -1,0 +1,270 @@
+#include "platform/Graphics.h"
+
+#include "platform/Picture.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace platform {
+
+QFont Graphics::currentFont() const
+{
+    QFont font = QApplication::font();
+    if (!m_fontName.isEmpty() && m_fontName != QLatin1String("System") && m_fontName != QLatin1String("SmallSystem"))
+        font.setFamily(m_fontName);
+    if (m_textSize > 0)
+        font.setPixelSize(m_textSize);
+    font.setBold(m_bold);
+    font.setItalic(m_italic);
+    return font;
+}
+
+void Graphics::copyStateTo(Graphics& other) const
+{
+    other.m_foreColor = m_foreColor;
+    other.m_fontName = m_fontName;
+    other.m_textSize = m_textSize;
+    other.m_bold = m_bold;
+    other.m_italic = m_italic;
+    other.m_penWidth = m_penWidth;
+    other.m_penHeight = m_penHeight;
+}
+
+void Graphics::drawPicture(const Picture* picture, int x, int y)
+{
+    if (!picture)
+        return;
+    drawPicture(picture, x, y, picture->width(), picture->height(), 0, 0, picture->width(), picture->height());
+}
+
+// PainterGraphics
+
+PainterGraphics::PainterGraphics(QPaintDevice* device)
+    : m_ownedPainter(std::make_unique<QPainter>(device))
+    , m_painter(m_ownedPainter.get())
+    , m_width(device->width())
+    , m_height(device->height())
+{
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+PainterGraphics::PainterGraphics(QPainter* painter, int width, int height)
+    : m_painter(painter)
+    , m_width(width)
+    , m_height(height)
+{
+}
+
+PainterGraphics::~PainterGraphics() = default;
+
+void PainterGraphics::applyFont() const
+{
+    m_painter->setFont(currentFont());
+}
+
+int PainterGraphics::textHeight() const
+{
+    const QFontMetricsF metrics(currentFont());
+    return static_cast<int>(std::ceil(metrics.height()));
+}
+
+int PainterGraphics::textAscent() const
+{
+    const QFontMetricsF metrics(currentFont());
+    return static_cast<int>(std::ceil(metrics.ascent()));
+}
+
+double PainterGraphics::stringWidth(const QString& text) const
+{
+    const QFontMetricsF metrics(currentFont());
+    return metrics.horizontalAdvance(text);
+}
+
+void PainterGraphics::drawString(const QString& text, int x, int y)
+{
+    applyFont();
+    m_painter->setPen(m_foreColor.toQColor());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int step = textHeight();
+    for (int i = 0; i < lines.size(); ++i)
+        m_painter->drawText(QPointF(x, y + i * step), lines[i]);
+}
+
+void PainterGraphics::fillRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    m_painter->fillRect(QRect(x, y, width, height), m_foreColor.toQColor());
+}
+
+void PainterGraphics::drawRect(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const QColor color = m_foreColor.toQColor();
+    const int pw = std::max(1, m_penWidth), ph = std::max(1, m_penHeight);
+    m_painter->fillRect(QRect(x, y, width, std::min(ph, height)), color);
+    m_painter->fillRect(QRect(x, y + height - std::min(ph, height), width, std::min(ph, height)), color);
+    m_painter->fillRect(QRect(x, y, std::min(pw, width), height), color);
+    m_painter->fillRect(QRect(x + width - std::min(pw, width), y, std::min(pw, width), height), color);
+}
+
+void PainterGraphics::drawLine(int x1, int y1, int x2, int y2)
+{
+    QPen pen(m_foreColor.toQColor());
+    pen.setWidth(std::max(1, m_penWidth));
+    pen.setCapStyle(Qt::SquareCap);
+    m_painter->setPen(pen);
+    const bool antialias = m_painter->testRenderHint(QPainter::Antialiasing);
+    m_painter->setRenderHint(QPainter::Antialiasing, false);
+    m_painter->drawLine(x1, y1, x2, y2);
+    m_painter->setRenderHint(QPainter::Antialiasing, antialias);
+}
+
+void PainterGraphics::fillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, true);
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(m_foreColor.toQColor());
+    m_painter->drawRoundedRect(QRectF(x, y, width, height), arcWidth / 2.0, arcHeight / 2.0);
+    m_painter->restore();
+}
+
+void PainterGraphics::fillOval(int x, int y, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::Antialiasing, true);
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(m_foreColor.toQColor());
+    m_painter->drawEllipse(QRectF(x, y, width, height));
+    m_painter->restore();
+}
+
+void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int width, int height, int sourceX,
+                                  int sourceY, int sourceWidth, int sourceHeight)
+{
+    if (!picture || width == 0 || height == 0 || sourceWidth <= 0 || sourceHeight <= 0)
+        return;
+    const QImage image = picture->composedImage();
+    m_painter->drawImage(QRectF(x, y, width, height), image, QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+}
+
+std::unique_ptr<Graphics> PainterGraphics::clip(int x, int y, int width, int height)
+{
+    // The child shares the painter; the caller restores it when done by
+    // letting the child go (see ClippedPainterGraphics below).
+    class ClippedPainterGraphics : public PainterGraphics {
+    public:
+        ClippedPainterGraphics(QPainter* painter, int x, int y, int width, int height)
+            : PainterGraphics(painter, width, height)
+            , m_saved(painter)
+        {
+            painter->save();
+            painter->translate(x, y);
+            painter->setClipRect(QRect(0, 0, width, height), Qt::IntersectClip);
+        }
+        ~ClippedPainterGraphics() override { m_saved->restore(); }
+
+    private:
+        QPainter* m_saved;
+    };
+    auto child = std::make_unique<ClippedPainterGraphics>(m_painter, x, y, std::max(0, width), std::max(0, height));
+    copyStateTo(*child);
+    return child;
+}
+
+// RecordingGraphics
+
+RecordingGraphics::RecordingGraphics(int width, int height)
+    : m_width(width)
+    , m_height(height)
+{
+}
+
+QString RecordingGraphics::colorText(const Color& color)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(color.red).arg(color.green).arg(color.blue).arg(color.alpha);
+}
+
+void RecordingGraphics::record(const QString& line)
+{
+    m_root->calls << m_prefix + line;
+}
+
+void RecordingGraphics::setForeColor(const Color& color)
+{
+    Graphics::setForeColor(color);
+    record(QStringLiteral("color(%1)").arg(colorText(color)));
+}
+
+void RecordingGraphics::drawString(const QString& text, int x, int y)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    record(QStringLiteral("string(\"%1\",%2,%3)").arg(shown).arg(x).arg(y));
+}
+
+void RecordingGraphics::fillRect(int x, int y, int width, int height)
+{
+    record(QStringLiteral("fillRect(%1,%2,%3,%4)").arg(x).arg(y).arg(width).arg(height));
+}
+
+void RecordingGraphics::drawRect(int x, int y, int width, int height)
+{
+    record(QStringLiteral("drawRect(%1,%2,%3,%4)").arg(x).arg(y).arg(width).arg(height));
+}
+
+void RecordingGraphics::drawLine(int x1, int y1, int x2, int y2)
+{
+    record(QStringLiteral("line(%1,%2,%3,%4)").arg(x1).arg(y1).arg(x2).arg(y2));
+}
+
+void RecordingGraphics::fillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight)
+{
+    record(QStringLiteral("fillRoundRect(%1,%2,%3,%4,%5,%6)").arg(x).arg(y).arg(width).arg(height).arg(arcWidth).arg(arcHeight));
+}
+
+void RecordingGraphics::fillOval(int x, int y, int width, int height)
+{
+    record(QStringLiteral("fillOval(%1,%2,%3,%4)").arg(x).arg(y).arg(width).arg(height));
+}
+
+void RecordingGraphics::drawPicture(const Picture* picture, int x, int y, int width, int height, int sourceX,
+                                    int sourceY, int sourceWidth, int sourceHeight)
+{
+    const QString size = picture ? QStringLiteral("%1x%2").arg(picture->width()).arg(picture->height())
+                                 : QStringLiteral("null");
+    record(QStringLiteral("picture(%1,%2,%3,%4,%5,%6,%7,%8,%9)")
+               .arg(size)
+               .arg(x)
+               .arg(y)
+               .arg(width)
+               .arg(height)
+               .arg(sourceX)
+               .arg(sourceY)
+               .arg(sourceWidth)
+               .arg(sourceHeight));
+}
+
+std::unique_ptr<Graphics> RecordingGraphics::clip(int x, int y, int width, int height)
+{
+    auto child = std::make_unique<RecordingGraphics>(width, height);
+    copyStateTo(*child);
+    child->charWidth = charWidth;
+    child->lineHeight = lineHeight;
+    child->ascent = ascent;
+    child->m_root = m_root;
+    child->m_prefix = m_prefix + QStringLiteral("clip(%1,%2,%3,%4) ").arg(x).arg(y).arg(width).arg(height);
+    return child;
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/Color.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+
+class Graphics;
+
+// A picture: pixels with their own resolution (72 dots per inch, 144 for a
+// double-resolution picture, which is laid out at half its pixel size).
+// Either it has an alpha channel (each pixel has its own transparency; a new
+// one is fully transparent), or it is an opaque depth-32 picture (a new one is
+// white) that may carry a grey mask: black opaque, white invisible.
+class Picture {
+public:
+    // A new picture; null for a width or height below 1.
+    static std::shared_ptr<Picture> create(int width, int height, bool alphaChannel);
+    // Opens a PNG, GIF or JPEG file as an alpha-channel picture at 72 dpi
+    // (the file's own resolution is not used); null when it cannot be read.
+    static std::shared_ptr<Picture> open(const std::filesystem::path& file);
+    // Wraps an image (converted to the picture's pixel format).
+    static std::shared_ptr<Picture> fromImage(const QImage& image, bool alphaChannel = true);
+
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
+    bool hasAlphaChannel() const { return m_alpha; }
+    int depth() const { return 32; }
+
+    int horizontalResolution = 72;
+    int verticalResolution = 72;
+
+    // The pixel with its transparency byte (for a depth-32 picture the mask
+    // is not looked at: its colours are opaque).
+    Color pixel(int x, int y) const;
+    void setPixel(int x, int y, const Color& color);
+
+    // The mask of a depth-32 picture: made on demand (opaque, black) when
+    // create is true. Alpha-channel pictures have none.
+    std::shared_ptr<Picture> mask(bool create);
+    void setMask(std::shared_ptr<Picture> mask);
+
+    // A drawing surface on the picture.
+    std::unique_ptr<Graphics> graphics();
+
+    // The pixels (ARGB32 for alpha-channel pictures, RGB32 otherwise; a mask
+    // is a picture too, whose grey is in its red, green and blue).
+    QImage& image() { return m_image; }
+    const QImage& image() const { return m_image; }
+    // The picture as it looks: alpha channel or mask applied.
+    QImage composedImage() const;
+
+private:
+    Picture(QImage image, bool alpha);
+
+    QImage m_image;
+    bool m_alpha;
+    std::shared_ptr<Picture> m_mask;
+};
+
+using PicturePtr = std::shared_ptr<Picture>;
+
+} // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// Opens an address in the user's default browser or mail program. Only
+// http, https and mailto addresses are opened; anything else is refused and
+// false returned. Headless, the address is printed as "open-url: <address>".
+bool openUrl(const QString& address);
+
+// Test double: receives every address that would be opened.
+void setUrlOpenerObserver(std::function<void(const QString&)> observer);
+
+} // namespace platform

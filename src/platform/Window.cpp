@@ -1,0 +1,435 @@
+#include "platform/Window.h"
+
+#include "platform/Application.h"
+#include "platform/Control.h"
+#include "platform/Environment.h"
+#include "platform/Menu.h"
+#include "platform/Timer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+// A user's drag of the window's size raises "resized" this long after its last change.
+constexpr int kResizedDelayMs = 150;
+
+QKeySequence toKeySequence(QString shortcut)
+{
+    shortcut.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
+    return QKeySequence(shortcut);
+}
+
+// The editing commands answer the focused text control.
+bool runEditCommand(const QString& itemName)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    static const std::map<QString, const char*> editSlots = {
+        {QStringLiteral("EditUndo"), "undo"},   {QStringLiteral("EditCut"), "cut"},
+        {QStringLiteral("EditCopy"), "copy"},   {QStringLiteral("EditPaste"), "paste"},
+        {QStringLiteral("EditSelectAll"), "selectAll"},
+    };
+    if (itemName == QLatin1String("EditClear")) {
+        if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+            line->del();
+            return true;
+        }
+        if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+            text->textCursor().removeSelectedText();
+            return true;
+        }
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+            plain->textCursor().removeSelectedText();
+            return true;
+        }
+        return false;
+    }
+    auto it = editSlots.find(itemName);
+    if (it == editSlots.end())
+        return false;
+    return QMetaObject::invokeMethod(focus, it->second);
+}
+
+std::function<void()>& quitRequestHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+void setQuitRequestHandler(std::function<void()> handler)
+{
+    quitRequestHandler() = std::move(handler);
+}
+
+// The Qt side of a Window: a main window (for its menu bar) whose central
+// widget is the content area.
+class WindowPeer : public QMainWindow {
+public:
+    explicit WindowPeer(Window* owner)
+        : m_owner(owner)
+    {
+    }
+
+    void detachOwner() { m_owner = nullptr; }
+    std::map<QString, QAction*> actions;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && m_owner) {
+            const bool active = isActiveWindow();
+            guarded([&] { m_owner->peerActivationChanged(active); });
+        }
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        bool accept = true;
+        if (m_owner)
+            guarded([&] { accept = m_owner->peerCloseRequested(); });
+        if (accept)
+            event->accept();
+        else
+            event->ignore();
+    }
+
+private:
+    Window* m_owner;
+};
+
+namespace {
+class ContentWidget : public QWidget {
+public:
+    explicit ContentWidget(std::function<void(int, int, int, int)> onResize)
+        : m_onResize(std::move(onResize))
+    {
+    }
+
+    QString firstPaintReport;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget::paintEvent(event);
+        if (!firstPaintReport.isEmpty()) {
+            printDiagnostic(firstPaintReport);
+            firstPaintReport.clear();
+        }
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const QSize old = event->oldSize().isValid() ? event->oldSize() : event->size();
+        guarded([&] { m_onResize(old.width(), old.height(), event->size().width(), event->size().height()); });
+    }
+
+private:
+    std::function<void(int, int, int, int)> m_onResize;
+};
+} // namespace
+
+Window::Window()
+    : m_resizedTimer(std::make_unique<Timer>())
+{
+    m_peer = new WindowPeer(this);
+    m_peer->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_content = new ContentWidget([this](int ow, int oh, int nw, int nh) { peerResized(ow, oh, nw, nh); });
+    m_content->setAutoFillBackground(true);
+    m_peer->setCentralWidget(m_content);
+    m_resizedTimer->setPeriod(kResizedDelayMs);
+    m_resizedTimer->action = [this] { Event_Resized(); };
+}
+
+Window::~Window()
+{
+    m_resizedTimer->setMode(Timer::Off);
+    for (Control* control : std::vector<Control*>(m_controls)) {
+        control->m_window = nullptr;
+        control->m_parent = nullptr;
+    }
+    m_controls.clear();
+    m_peer->detachOwner();
+    delete m_peer;
+}
+
+QWidget* Window::peer() const { return m_peer; }
+QWidget* Window::contentWidget() const { return m_content; }
+
+int Window::menuBarHeight() const
+{
+    QWidget* bar = m_peer->menuWidget();
+    if (!bar)
+        return 0;
+    if (auto* menuBar = qobject_cast<QMenuBar*>(bar); menuBar && menuBar->isNativeMenuBar())
+        return 0;
+    return bar->sizeHint().height();
+}
+
+int Window::left() const { return m_peer->geometry().x(); }
+int Window::top() const { return m_peer->geometry().y() + menuBarHeight(); }
+int Window::width() const { return m_peer->geometry().width(); }
+int Window::height() const { return m_peer->geometry().height() - menuBarHeight(); }
+
+void Window::setLeft(int left) { setBounds(left, top(), width(), height()); }
+void Window::setTop(int top) { setBounds(left(), top, width(), height()); }
+void Window::setWidth(int width) { setBounds(left(), top(), width, height()); }
+void Window::setHeight(int height) { setBounds(left(), top(), width(), height); }
+
+void Window::setBounds(int left, int top, int width, int height)
+{
+    width = std::clamp(width, std::max(1, m_minWidth), std::max(1, m_maxWidth));
+    height = std::clamp(height, std::max(1, m_minHeight), std::max(1, m_maxHeight));
+    applyFrameGeometry(left, top, width, height);
+}
+
+void Window::applyFrameGeometry(int left, int top, int width, int height)
+{
+    const int bar = menuBarHeight();
+    m_resizingByCode = true;
+    m_peer->setGeometry(left, top - bar, width, height + bar);
+    m_resizingByCode = false;
+    // The content widget learns its size at the next layout; when a resize by
+    // code changes it, "resized" follows at once (see peerResized).
+    m_expectedContentSize = QSize(width, height);
+}
+
+QString Window::title() const { return m_peer->windowTitle(); }
+void Window::setTitle(const QString& title) { m_peer->setWindowTitle(title); }
+
+void Window::setBackgroundColor(const QColor& color)
+{
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, color);
+    m_content->setPalette(palette);
+}
+
+void Window::setMinimumSize(int width, int height)
+{
+    m_minWidth = width;
+    m_minHeight = height;
+    m_peer->setMinimumSize(width, height + menuBarHeight());
+}
+
+void Window::setMaximumSize(int width, int height)
+{
+    m_maxWidth = width;
+    m_maxHeight = height;
+    m_peer->setMaximumSize(std::min(width, QWIDGETSIZE_MAX), std::min(height + menuBarHeight(), QWIDGETSIZE_MAX));
+}
+
+void Window::setResizable(bool resizable)
+{
+    if (!resizable) {
+        m_peer->setFixedSize(m_peer->size());
+    } else {
+        setMinimumSize(m_minWidth, m_minHeight);
+        setMaximumSize(m_maxWidth, m_maxHeight);
+    }
+}
+
+void Window::setMinimizeButton(bool on) { m_peer->setWindowFlag(Qt::WindowMinimizeButtonHint, on); }
+void Window::setMaximizeButton(bool on) { m_peer->setWindowFlag(Qt::WindowMaximizeButtonHint, on); }
+
+void Window::show() { m_peer->show(); }
+void Window::hide() { m_peer->hide(); }
+bool Window::isVisible() const { return m_peer->isVisible(); }
+bool Window::isActive() const { return m_peer->isActiveWindow(); }
+
+void Window::activate()
+{
+    m_peer->raise();
+    m_peer->activateWindow();
+}
+
+bool Window::close()
+{
+    if (m_closing)
+        return false;
+    if (!m_peer->isVisible()) {
+        // A hidden window gets no close event from Qt; run the same steps.
+        return peerCloseRequested();
+    }
+    return m_peer->close();
+}
+
+bool Window::peerCloseRequested()
+{
+    if (m_closing)
+        return true;
+    if (Event_CancelClose())
+        return false;
+    m_closing = true;
+    Event_Close();
+    m_resizedTimer->setMode(Timer::Off);
+    if (m_deleteOnClose) {
+        m_peer->hide();
+        QMetaObject::invokeMethod(qApp, [this] { delete this; }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void Window::open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    for (Control* control : std::vector<Control*>(m_controls))
+        control->Event_Open();
+    Event_Open();
+}
+
+void Window::addControl(Control* control, Control* parent, int panelIndex)
+{
+    if (!control || control->m_window)
+        return;
+    m_controls.push_back(control);
+    control->attach(this, parent, panelIndex);
+}
+
+void Window::removeControl(Control* control)
+{
+    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
+}
+
+Control* Window::control(const QString& name) const
+{
+    for (Control* c : m_controls) {
+        if (c->name() == name)
+            return c;
+    }
+    return nullptr;
+}
+
+void Window::peerResized(int oldWidth, int oldHeight, int newWidth, int newHeight)
+{
+    const int dw = newWidth - oldWidth;
+    const int dh = newHeight - oldHeight;
+    if (dw || dh) {
+        for (Control* control : std::vector<Control*>(m_controls)) {
+            if (!control->parent())
+                control->applyEdgeLocks(dw, dh);
+        }
+    }
+    if (!dw && !dh)
+        return;
+    if (m_resizingByCode || QSize(newWidth, newHeight) == m_expectedContentSize) {
+        m_expectedContentSize = QSize();
+        m_resizedTimer->setMode(Timer::Off);
+        Event_Resized();
+        return;
+    }
+    Event_Resizing();
+    m_resizedTimer->setMode(Timer::Single);
+}
+
+void Window::peerActivationChanged(bool active)
+{
+    if (active)
+        Event_Activate();
+    else
+        Event_Deactivate();
+}
+
+void Window::setMenuBar(std::shared_ptr<MenuBar> menuBar)
+{
+    m_menuBar = std::move(menuBar);
+    buildMenus();
+}
+
+void Window::buildMenus()
+{
+    QMenuBar* bar = m_peer->menuBar();
+    bar->clear();
+    m_peer->actions.clear();
+    if (!m_menuBar)
+        return;
+    for (const auto& menuItem : m_menuBar->children()) {
+        QMenu* menu = bar->addMenu(menuItem->text);
+        menu->setObjectName(menuItem->name);
+        menu->menuAction()->setVisible(menuItem->visible);
+        QObject::connect(menu, &QMenu::aboutToShow, m_peer, [this] { guarded([this] { menuAboutToShow(); }); });
+        for (const auto& item : menuItem->children()) {
+            if (item->isSeparator()) {
+                menu->addSeparator()->setObjectName(item->name);
+                continue;
+            }
+            QAction* action = menu->addAction(item->text);
+            action->setObjectName(item->name);
+            action->setShortcut(toKeySequence(item->shortcut));
+            action->setVisible(item->visible);
+            action->setMenuRole(item->kind == MenuItem::Kind::Quit ? QAction::QuitRole : QAction::NoRole);
+            const QString name = item->name;
+            QObject::connect(action, &QAction::triggered, m_peer, [this, name] {
+                guarded([this, &name] { triggerMenuItem(name); });
+            });
+            m_peer->actions[item->name] = action;
+        }
+    }
+}
+
+void Window::menuAboutToShow()
+{
+    if (!m_menuBar)
+        return;
+    std::function<void(MenuItem&)> reset = [&](MenuItem& item) {
+        item.enabled = item.autoEnable;
+        for (const auto& child : item.children())
+            reset(*child);
+    };
+    reset(*m_menuBar);
+    Event_EnableMenuItems();
+    for (auto& [name, action] : m_peer->actions) {
+        if (auto item = m_menuBar->find(name))
+            action->setEnabled(item->enabled);
+    }
+}
+
+void Window::addMenuHandler(const QString& itemName, std::function<bool()> handler)
+{
+    m_menuHandlers[itemName] = std::move(handler);
+}
+
+bool Window::triggerMenuItem(const QString& itemName)
+{
+    auto handler = m_menuHandlers.find(itemName);
+    if (handler != m_menuHandlers.end() && handler->second && handler->second())
+        return true;
+    if (m_menuBar) {
+        if (auto item = m_menuBar->find(itemName); item && item->kind == MenuItem::Kind::Quit) {
+            if (quitRequestHandler())
+                quitRequestHandler()();
+            return true;
+        }
+    }
+    return runEditCommand(itemName);
+}
+
+void Window::reportFirstPaint(const QString& line)
+{
+    static_cast<ContentWidget*>(m_content)->firstPaintReport = line;
+}
+
+double Window::backingScaleFactor() const
+{
+    return m_peer->devicePixelRatioF();
+}
+
+} // namespace platform

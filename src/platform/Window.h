@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class QMenuBar;
+
+namespace platform {
+
+class Control;
+class MenuBar;
+class MenuItem;
+class WindowPeer;
+class Timer;
+
+// A top-level window. Top, Left, Width and Height mean the content area (below
+// the menu bar), read and written symmetrically. Controls are placed on it
+// in a fixed order; it raises open, resizing/resized, activate/deactivate and
+// close to its subclass.
+class Window {
+public:
+    Window();
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Content-area geometry in screen coordinates.
+    int top() const;
+    int left() const;
+    int width() const;
+    int height() const;
+    void setTop(int top);
+    void setLeft(int left);
+    void setWidth(int width);
+    void setHeight(int height);
+    void setBounds(int left, int top, int width, int height);
+
+    QString title() const;
+    void setTitle(const QString& title);
+    void setBackgroundColor(const QColor& color);
+    void setMinimumSize(int width, int height);
+    void setMaximumSize(int width, int height);
+    void setResizable(bool resizable);
+    // Title-bar buttons.
+    void setMinimizeButton(bool on);
+    void setMaximizeButton(bool on);
+
+    void show();
+    void hide();
+    bool isVisible() const;
+    // Closes the window as the user's close button does: Event_CancelClose
+    // may refuse, then Event_Close runs. Returns whether it closed.
+    bool close();
+    bool isActive() const;
+    void activate();
+
+    // Raises the open events: every control's in control order, then the window's.
+    void open();
+    bool isOpen() const { return m_opened; }
+
+    // Places a control (with parent null: directly on the window; with a
+    // page panel as parent: on the given page).
+    void addControl(Control* control, Control* parent = nullptr, int panelIndex = -1);
+    void removeControl(Control* control);
+    // Every control at any depth, in the order they were placed.
+    const std::vector<Control*>& controls() const { return m_controls; }
+    Control* control(const QString& name) const;
+
+    // Menus: the window shows the menu bar model; handlers answer items by name.
+    void setMenuBar(std::shared_ptr<MenuBar> menuBar);
+    const std::shared_ptr<MenuBar>& menuBar() const { return m_menuBar; }
+    void addMenuHandler(const QString& itemName, std::function<bool()> handler);
+    // Runs the item as if the user chose it; false when nobody handled it.
+    bool triggerMenuItem(const QString& itemName);
+
+    // The backing scale factor of the window's screen (2 on a high-density display).
+    double backingScaleFactor() const;
+
+    QWidget* peer() const;
+    QWidget* contentWidget() const;
+    // Deletes the window object after it closed (for windows reached through
+    // an accessor that creates a fresh one next time).
+    void setDeleteOnClose(bool on) { m_deleteOnClose = on; }
+    // Prints the line on standard error at the content's first paint (start-up
+    // measurements and tests of the real executable wait for it).
+    void reportFirstPaint(const QString& line);
+
+    // Events for subclasses.
+    virtual void Event_Open() {}
+    virtual bool Event_CancelClose() { return false; }
+    virtual void Event_Close() {}
+    virtual void Event_Resizing() {}
+    virtual void Event_Resized() {}
+    virtual void Event_Activate() {}
+    virtual void Event_Deactivate() {}
+    virtual void Event_EnableMenuItems() {}
+
+private:
+    friend class WindowPeer;
+    void peerResized(int oldWidth, int oldHeight, int newWidth, int newHeight);
+    void peerActivationChanged(bool active);
+    bool peerCloseRequested();
+    void menuAboutToShow();
+    int menuBarHeight() const;
+    void buildMenus();
+    void applyFrameGeometry(int left, int top, int width, int height);
+
+    WindowPeer* m_peer { nullptr };
+    QWidget* m_content { nullptr };
+    std::vector<Control*> m_controls;
+    std::shared_ptr<MenuBar> m_menuBar;
+    std::map<QString, std::function<bool()>> m_menuHandlers;
+    std::unique_ptr<Timer> m_resizedTimer;
+    int m_minWidth { 0 };
+    int m_minHeight { 0 };
+    int m_maxWidth { 32000 };
+    int m_maxHeight { 32000 };
+    bool m_opened { false };
+    bool m_resizingByCode { false };
+    bool m_deleteOnClose { false };
+    bool m_closing { false };
+    QSize m_expectedContentSize;
+};
+
+// What the File menu's quit item (and Ctrl+Q) does: set by the application.
+void setQuitRequestHandler(std::function<void()> handler);
+
+} // namespace platform

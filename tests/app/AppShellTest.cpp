@@ -1,0 +1,174 @@
+// The application object in this process: start-up, preferences, quitting.
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "app/TAK_Debug.h"
+#include "mainwindow/Window7.h"
+#include "platform/Dialogs.h"
+#include "platform/SecretStore.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+class AppShell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+        auto memory = std::make_unique<platform::MemorySecretStore>();
+        secrets = memory.get();
+        platform::setSecretStore(std::move(memory));
+        app = std::make_unique<App>(argc, argv);
+        platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
+    }
+
+    void TearDown() override
+    {
+        Window7::destroyInstance();
+        TAK_Debug::destroyInstance();
+        app.reset();
+        platform::setSecretStore(nullptr);
+    }
+
+    fs::path folder() const { return home / "ZarvoVerevu2014"; }
+    fs::path prefs() const { return folder() / "prefs.xml"; }
+
+    TempFolder home;
+    int argc = 1;
+    char name[16] = "verevu-test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<App> app;
+    platform::MemorySecretStore* secrets = nullptr;
+};
+
+const std::string kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n<dict>\n";
+
+} // namespace
+
+TEST_F(AppShell, QuitFromTheFileMenuSavesThroughTheNormalShutdown)
+{
+    app->Event_Open();
+    ASSERT_TRUE(Window7::exists());
+    app->pref_CurrentPanelId = QStringLiteral("groups");
+    writeFile(folder() / "language.xml", "transient");
+    EXPECT_TRUE(Window7::instance().triggerMenuItem(QStringLiteral("FileQuit")));
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_NE(readFile(prefs()).find("<string>groups</string>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder() / "language.xml"));
+}
+
+TEST_F(AppShell, ClosingTheMainWindowSavesItsGeometry)
+{
+    app->Event_Open();
+    Window7& window = Window7::instance();
+    window.setBounds(30, 40, 720, 610);
+    window.close();
+    EXPECT_TRUE(app->quitRequested());
+    const std::string saved = readFile(prefs());
+    EXPECT_NE(saved.find("<key>MainWindowLeft</key>\n\t<integer>30</integer>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<key>MainWindowWidth</key>\n\t<integer>720</integer>"), std::string::npos);
+}
+
+TEST_F(AppShell, StartupWithoutDataFolderQuitsWithStatusOne)
+{
+    writeFile(home / "blocker", "x");
+    ::setenv("XDG_DATA_HOME", (home / "blocker" / "below").c_str(), 1);
+    QStringList messages;
+    platform::setMessageBoxObserver([&](const QString& text) { messages << text; });
+    app->Event_Open();
+    platform::setMessageBoxObserver(nullptr);
+    EXPECT_EQ(messages, QStringList({QStringLiteral("Unable to create main data folder"),
+                                      QStringLiteral("Unable to continue.")}));
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_EQ(app->exec(), 1);
+    EXPECT_FALSE(Window7::exists());
+}
+
+TEST_F(AppShell, FileWithoutDictLineIsKeptAsideAndReplaced)
+{
+    writeFile(prefs(), "this is not a property list\n");
+    app->Event_Open();
+    app->closeApplication();
+    EXPECT_EQ(readFile(fs::path(prefs()) += ".bad"), "this is not a property list\n");
+    const std::string saved = readFile(prefs());
+    EXPECT_EQ(saved.substr(0, kHeader.size()), kHeader);
+    EXPECT_NE(saved.find("<key>UpdatesCountForUserMessageDisplay</key>"), std::string::npos);
+}
+
+TEST_F(AppShell, ValueOfTheWrongTypeReadsAsDefaultAndIsRewrittenWithItsType)
+{
+    writeFile(prefs(), kHeader + "\t<key>ConvertMatchDateToLocalTimezone</key>\n\t<string>yes</string>\n"
+                                 "\t<key>MainWindowWidth</key>\n\t<string>wide</string>\n</dict>\n</plist>\n");
+    app->Event_Open();
+    EXPECT_FALSE(app->pref_ConvertMatchDateToLocalTimezone); // a non-boolean entry reads as false
+    app->pref_ConvertMatchDateToLocalTimezone = true;
+    app->closeApplication();
+    const std::string saved = readFile(prefs());
+    EXPECT_NE(saved.find("<key>ConvertMatchDateToLocalTimezone</key>\n\t<true/>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("<string>wide</string>"), std::string::npos);
+    EXPECT_NE(saved.find("<key>MainWindowWidth</key>\n\t<integer>"), std::string::npos);
+}
+
+TEST_F(AppShell, ProxyPasswordLivesInTheSecretStoreNotInTheFile)
+{
+    writeFile(prefs(), kHeader + "\t<key>ProxyPassword</key>\n\t<string>s3cret&lt;</string>\n</dict>\n</plist>\n");
+    app->Event_Open();
+    EXPECT_EQ(app->proxyPassword(), QStringLiteral("s3cret<"));
+    app->closeApplication();
+    EXPECT_EQ(secrets->read(QStringLiteral("ProxyPassword")), QStringLiteral("s3cret<"));
+    const std::string saved = readFile(prefs());
+    EXPECT_EQ(saved.find("s3cret"), std::string::npos);
+    EXPECT_NE(saved.find("<key>ProxyPassword</key>\n\t<string></string>"), std::string::npos);
+}
+
+TEST_F(AppShell, ProxyPasswordIsReadFromTheStoreOnlyWhenNeeded)
+{
+    secrets->write(QStringLiteral("ProxyPassword"), QStringLiteral("from-store"));
+    app->Event_Open();
+    EXPECT_TRUE(app->pref_ProxyPassword.isEmpty());
+    EXPECT_EQ(app->proxyPassword(), QStringLiteral("from-store"));
+}
+
+TEST_F(AppShell, UnreachableStoreKeepsThePasswordForTheRunAndLogsWithoutIt)
+{
+    secrets->reachable = false;
+    TAK_Debug& log = TAK_Debug::instance();
+    log.start();
+    log.enableLog();
+    app->Event_Open();
+    app->setProxyPassword(QStringLiteral("hunter2"));
+    app->closeApplication();
+    EXPECT_EQ(app->proxyPassword(), QStringLiteral("hunter2"));
+    EXPECT_EQ(readFile(prefs()).find("hunter2"), std::string::npos);
+    EXPECT_TRUE(log.Log().text().contains(QStringLiteral("secret store cannot be reached")));
+    EXPECT_FALSE(log.Log().text().contains(QStringLiteral("hunter2")));
+}
+
+TEST_F(AppShell, ResetAllDataAsksFirstAndDoesNothingWhenCancelled)
+{
+    app->Event_Open();
+    std::vector<platform::MessageDialog> asked;
+    platform::setDialogResponder([&](const platform::MessageDialog& dialog) {
+        asked.push_back(dialog);
+        return platform::DialogButton::Cancel;
+    });
+    EXPECT_TRUE(Window7::instance().triggerMenuItem(QStringLiteral("FileResetalldata")));
+    platform::setDialogResponder(nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].icon, platform::DialogIcon::Caution);
+    EXPECT_TRUE(asked[0].cancelVisible);
+    EXPECT_FALSE(asked[0].alternateVisible);
+}

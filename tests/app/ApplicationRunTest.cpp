@@ -1,0 +1,156 @@
+// The real executable, started offscreen with its own data home.
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using testsupport::AppRun;
+using testsupport::readFile;
+using testsupport::runApplication;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+const char* kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n"
+    "<dict>\n";
+
+std::string entry(const std::string& key, const std::string& valueLine)
+{
+    return "\t<key>" + key + "</key>\n\t" + valueLine + "\n";
+}
+
+std::string str(const std::string& key, const std::string& value)
+{
+    return entry(key, "<string>" + value + "</string>");
+}
+
+std::string integer(const std::string& key, int value)
+{
+    return entry(key, "<integer>" + std::to_string(value) + "</integer>");
+}
+
+std::string boolean(const std::string& key, bool value)
+{
+    return entry(key, value ? "<true/>" : "<false/>");
+}
+
+// Runs until the main window has painted, then asks it to quit with SIGTERM.
+testsupport::ProcessResult runUntilShown(const fs::path& dataHome, QStringList environment = {})
+{
+    AppRun run;
+    run.dataHome = dataHome;
+    run.environment = environment;
+    run.environment << QStringLiteral("VEREVU_STARTUP_REPORT=1");
+    run.terminateWhenStderrHas = "first-paint";
+    return runApplication(run);
+}
+
+fs::path prefsFile(const fs::path& dataHome)
+{
+    return dataHome / "ZarvoVerevu2014" / "prefs.xml";
+}
+
+} // namespace
+
+TEST(ApplicationRun, FirstRunCreatesDataFolderAndWritesDefaultPreferences)
+{
+    TempFolder temp;
+    const fs::path dataHome = temp / "not-yet-there";
+    const auto result = runUntilShown(dataHome);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+
+    const fs::path folder = dataHome / "ZarvoVerevu2014";
+    ASSERT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(prefsFile(dataHome)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // The offscreen platform's screen is 800 x 600: the web window is centred.
+    const std::string expected = std::string(kHeader) + str("CurrentLanguageID", "en") +
+                                 str("CurrentPanelId", "matchdetail") + str("CurrentDetailPanelId", "scorers") +
+                                 integer("CurrentDetailMatchIndex", 0) + boolean("UpdateOnStart", false) +
+                                 boolean("RestoreLastScreen", false) +
+                                 boolean("ConvertMatchDateToLocalTimezone", true) + boolean("ProxyEnabled", false) +
+                                 str("ProxyAddress", "") + str("ProxyUsername", "") + str("ProxyPassword", "") +
+                                 integer("MainWindowTop", 48) + integer("MainWindowLeft", 16) +
+                                 integer("MainWindowWidth", 640) + integer("MainWindowHeight", 560) +
+                                 integer("WebWindowTop", 120) + integer("WebWindowLeft", 220) +
+                                 integer("WebWindowWidth", 360) + integer("WebWindowHeight", 360) +
+                                 integer("UpdatesCountForUserMessageDisplay", 999) + "</dict>\n</plist>\n";
+    EXPECT_EQ(readFile(prefsFile(dataHome)), expected);
+}
+
+TEST(ApplicationRun, KeepsUnknownKeysAndAppendsMissingOnesInTableOrder)
+{
+    TempFolder temp;
+    const fs::path dataHome = temp.path();
+    writeFile(prefsFile(dataHome), std::string(kHeader) + str("SomethingFromTheFuture", "keep me") +
+                                       boolean("RestoreLastScreen", true) + "</dict>\n</plist>\n");
+    const auto result = runUntilShown(dataHome);
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
+
+    const std::string saved = readFile(prefsFile(dataHome));
+    const std::string start = std::string(kHeader) + str("SomethingFromTheFuture", "keep me") +
+                              boolean("RestoreLastScreen", true) + str("CurrentLanguageID", "en") +
+                              str("CurrentPanelId", "matchdetail");
+    EXPECT_EQ(saved.substr(0, start.size()), start);
+    EXPECT_NE(saved.find(boolean("UpdateOnStart", false) + boolean("ConvertMatchDateToLocalTimezone", true)),
+              std::string::npos);
+    EXPECT_EQ(saved.find("RestoreLastScreen", saved.find("RestoreLastScreen") + 1), std::string::npos);
+}
+
+TEST(ApplicationRun, DeletesLeftoverTransientFiles)
+{
+    TempFolder temp;
+    const fs::path folder = temp / "ZarvoVerevu2014";
+    const char* leftovers[] = {"matches.xml", "language.xml", "results_db.downloaded",
+                               "results_db.downloaded.compressed", "results_db.downloaded.processed"};
+    for (const char* name : leftovers)
+        writeFile(folder / name, "left over");
+    const auto result = runUntilShown(temp.path());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
+    for (const char* name : leftovers)
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+}
+
+TEST(ApplicationRun, DataHomeBelowARegularFileCannotContinue)
+{
+    TempFolder temp;
+    writeFile(temp / "plain-file", "not a folder");
+    AppRun run;
+    run.dataHome = temp / "plain-file" / "data";
+    run.timeoutMs = 30000;
+    const auto result = runApplication(run);
+    ASSERT_FALSE(result.crashed);
+    EXPECT_EQ(result.exitCode, 1);
+    const QByteArray err = result.standardError;
+    const qsizetype first = err.indexOf("message: Unable to create main data folder");
+    const qsizetype second = err.indexOf("message: Unable to continue.");
+    EXPECT_GE(first, 0) << err.constData();
+    EXPECT_GT(second, first) << err.constData();
+    EXPECT_EQ(err.indexOf("first-paint"), -1);
+    EXPECT_EQ(readFile(temp / "plain-file"), "not a folder");
+}
+
+TEST(ApplicationRun, StoredWindowGeometryIsWrittenBackUnchanged)
+{
+    TempFolder temp;
+    writeFile(prefsFile(temp.path()), std::string(kHeader) + integer("MainWindowTop", -5) +
+                                          integer("MainWindowLeft", -20) + integer("MainWindowWidth", 700) +
+                                          integer("MainWindowHeight", 600) + "</dict>\n</plist>\n");
+    const auto result = runUntilShown(temp.path());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
+    const std::string saved = readFile(prefsFile(temp.path()));
+    EXPECT_NE(saved.find(integer("MainWindowTop", -5) + integer("MainWindowLeft", -20) +
+                         integer("MainWindowWidth", 700) + integer("MainWindowHeight", 600)),
+              std::string::npos)
+        << saved;
+}

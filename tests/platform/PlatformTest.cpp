@@ -1,0 +1,214 @@
+#include "TestSupport.h"
+
+#include "platform/Control.h"
+#include "platform/Dialogs.h"
+#include "platform/Folders.h"
+#include "platform/Menu.h"
+#include "platform/StandardControls.h"
+#include "platform/Timer.h"
+#include "platform/UrlOpener.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+TEST(Folders, WritableOrCreatableFollowsTheNearestExistingAncestor)
+{
+    TempFolder temp;
+    writeFile(temp / "file", "x");
+    fs::create_directory(temp / "locked");
+    fs::permissions(temp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_TRUE(platform::folderIsWritableOrCreatable(temp.path()));
+    EXPECT_TRUE(platform::folderIsWritableOrCreatable(temp / "a" / "b" / "c"));
+    EXPECT_FALSE(platform::folderIsWritableOrCreatable(temp / "file"));
+    EXPECT_FALSE(platform::folderIsWritableOrCreatable(temp / "file" / "below"));
+    if (::geteuid() != 0) { // root writes everywhere
+        EXPECT_FALSE(platform::folderIsWritableOrCreatable(temp / "locked" / "new"));
+    }
+}
+
+TEST(Folders, CreateFolderIsPrivateAndWriteIsAtomic)
+{
+    TempFolder temp;
+    const fs::path folder = temp / "one" / "two";
+    ASSERT_TRUE(platform::createFolder(folder, fs::perms::owner_all));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    const fs::path file = folder / "data.txt";
+    writeFile(file, "old");
+    ASSERT_TRUE(platform::writeFileAtomically(file, "new contents"));
+    EXPECT_EQ(readFile(file), "new contents");
+    EXPECT_FALSE(fs::exists(fs::path(file) += ".saving"));
+    EXPECT_FALSE(platform::writeFileAtomically(temp / "missing" / "x.txt", "y"));
+}
+
+TEST(Dialogs, HeadlessDialogsPrintAndTakeTheHarmlessAnswer)
+{
+    testing::internal::CaptureStderr();
+    platform::messageBox(QStringLiteral("Hello"));
+    platform::MessageDialog dialog;
+    dialog.title = QStringLiteral("Title");
+    dialog.message = QStringLiteral("Main");
+    dialog.actionCaption = QStringLiteral("Delete");
+    dialog.alternateCaption = QStringLiteral("Keep");
+    dialog.alternateVisible = true;
+    const auto withAlternate = platform::showMessageDialog(dialog);
+    dialog.cancelVisible = true;
+    const auto withCancel = platform::showMessageDialog(dialog);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(withAlternate, platform::DialogButton::Alternate);
+    EXPECT_EQ(withCancel, platform::DialogButton::Cancel);
+    EXPECT_NE(err.find("message: Hello\n"), std::string::npos);
+    EXPECT_NE(err.find("dialog: Main | Title | Delete | Keep\n"), std::string::npos) << err;
+}
+
+TEST(UrlOpener, OnlyWebAndMailAddressesAreOpened)
+{
+    QStringList opened;
+    platform::setUrlOpenerObserver([&](const QString& address) { opened << address; });
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(platform::openUrl(QStringLiteral("https://example.org/a?b=1")));
+    EXPECT_TRUE(platform::openUrl(QStringLiteral("mailto:someone@example.org")));
+    EXPECT_FALSE(platform::openUrl(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(platform::openUrl(QStringLiteral("javascript:alert(1)")));
+    EXPECT_FALSE(platform::openUrl(QStringLiteral("http://")));
+    EXPECT_FALSE(platform::openUrl(QStringLiteral("relative/path")));
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::setUrlOpenerObserver(nullptr);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_NE(err.find("open-url: https://example.org/a?b=1\n"), std::string::npos);
+}
+
+TEST(Timer, SingleShotRunsOnceAndTurnsOff)
+{
+    platform::Timer timer;
+    int fired = 0;
+    timer.action = [&] { ++fired; };
+    timer.setPeriod(10);
+    timer.setMode(platform::Timer::Single);
+    QTest::qWait(100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(timer.mode(), platform::Timer::Off);
+}
+
+namespace {
+class RecordingWindow : public platform::Window {
+public:
+    int resizing = 0;
+    int resized = 0;
+    int closes = 0;
+    bool refuseClose = false;
+    void Event_Resizing() override { ++resizing; }
+    void Event_Resized() override { ++resized; }
+    bool Event_CancelClose() override { return refuseClose; }
+    void Event_Close() override { ++closes; }
+};
+} // namespace
+
+TEST(Window, ContentGeometryIsReadAsWritten)
+{
+    RecordingWindow window;
+    auto bar = std::make_shared<platform::MenuBar>();
+    bar->append(std::make_shared<platform::MenuItem>("FileMenu", "File"));
+    window.setMenuBar(bar);
+    window.setBounds(-20, -5, 700, 600);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.left(), -20);
+    EXPECT_EQ(window.top(), -5);
+    EXPECT_EQ(window.width(), 700);
+    EXPECT_EQ(window.height(), 600);
+    window.setTop(50);
+    EXPECT_EQ(window.top(), 50);
+    EXPECT_EQ(window.height(), 600);
+}
+
+TEST(Window, EdgeLocksOfPlacedControlsFollowTheContent)
+{
+    RecordingWindow window;
+    window.setBounds(0, 0, 400, 300);
+    platform::Control stretch("stretch"), pinned("pinned"), fixed("fixed"), inner("inner");
+    stretch.setBounds(10, 10, 380, 280);
+    stretch.lockRight = stretch.lockBottom = true;
+    pinned.setBounds(300, 10, 90, 20);
+    pinned.lockLeft = false;
+    pinned.lockRight = true;
+    fixed.setBounds(10, 250, 50, 20);
+    inner.setBounds(20, 20, 100, 100);
+    inner.lockLeft = false;
+    inner.lockRight = true;
+    window.addControl(&stretch);
+    window.addControl(&pinned);
+    window.addControl(&fixed);
+    window.addControl(&inner, &stretch);
+    window.show();
+    QApplication::processEvents();
+    const int resizedBefore = window.resized;
+    window.setBounds(0, 0, 500, 350);
+    QApplication::processEvents();
+    EXPECT_EQ(stretch.width(), 480);
+    EXPECT_EQ(stretch.height(), 330);
+    EXPECT_EQ(pinned.left(), 400);
+    EXPECT_EQ(fixed.left(), 10);
+    EXPECT_EQ(fixed.top(), 250);
+    EXPECT_EQ(inner.left(), 120); // follows its parent's right edge
+    EXPECT_EQ(inner.peer()->geometry(), QRect(110, 10, 100, 100));
+    EXPECT_EQ(window.resized, resizedBefore + 1);
+    EXPECT_EQ(window.resizing, 0);
+}
+
+TEST(Window, CloseCanBeRefusedAndRunsCloseOnce)
+{
+    RecordingWindow window;
+    window.show();
+    window.refuseClose = true;
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(window.closes, 0);
+    window.refuseClose = false;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(window.closes, 1);
+}
+
+TEST(Window, MenuModelBecomesTheMenuBarWithCtrlShortcuts)
+{
+    RecordingWindow window;
+    auto bar = std::make_shared<platform::MenuBar>();
+    bar->append(std::make_shared<platform::MenuItem>("EditMenu", "Edit"));
+    auto edit = bar->find("EditMenu");
+    edit->append(std::make_shared<platform::MenuItem>("EditSelectAll", "Select all", "Cmd+A"));
+    edit->append(std::make_shared<platform::MenuItem>("Sep", "-"));
+    edit->append(std::make_shared<platform::MenuItem>("Custom", "Custom"));
+    window.setMenuBar(bar);
+    int customRuns = 0;
+    window.addMenuHandler("Custom", [&] { ++customRuns; return true; });
+
+    auto* action = window.peer()->findChild<QAction*>("EditSelectAll");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    EXPECT_TRUE(window.triggerMenuItem("Custom"));
+    EXPECT_EQ(customRuns, 1);
+
+    platform::TextField field("field");
+    field.setBounds(10, 10, 200, 24);
+    field.setText(QStringLiteral("select me"));
+    window.addControl(&field);
+    window.show();
+    window.activate();
+    field.peer()->setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() == field.peer()) {
+        EXPECT_TRUE(window.triggerMenuItem("EditSelectAll"));
+        EXPECT_EQ(static_cast<QLineEdit*>(field.peer())->selectedText(), QStringLiteral("select me"));
+    }
+}

@@ -1,0 +1,36 @@
+#include "TestEnvironment.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace testsupport {
+
+void setUpTestEnvironment()
+{
+    const std::string source = VEREVU_TEST_SOURCE_DIR;
+    // The offscreen platform without its artificial window frame, which would
+    // move windows placed partly off the screen.
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + source + "/tests/support/offscreen.json").c_str(), 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    ::setenv("VEREVU_NONINTERACTIVE", "1", 0);
+    ::setenv("VEREVU_RESOURCES_DIR", VEREVU_TEST_RESOURCES_DIR, 0);
+    ::setenv("VEREVU_BUILD_DIR", VEREVU_TEST_BUILD_DIR, 0);
+    ::setenv("VEREVU_SOURCE_DIR", VEREVU_TEST_SOURCE_DIR, 0);
+    ::setenv("TZ", "UTC", 0);
+    ::setenv("LC_ALL", "C.UTF-8", 0);
+}
+
+} // namespace testsupport
+
+// Sanitizer settings of every test process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    // Caches inside system libraries that live until the process ends.
+    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\n";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
