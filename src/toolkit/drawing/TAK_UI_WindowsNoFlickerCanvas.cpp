@@ -1,0 +1,37 @@
+#include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
+
+#include "app/TAK_Debug.h"
+#include "platform/Graphics.h"
+
+TAK_UI_WindowsNoFlickerCanvas::TAK_UI_WindowsNoFlickerCanvas(const QString& name)
+    : platform::Canvas(name)
+{
+}
+
+void TAK_UI_WindowsNoFlickerCanvas::Event_Open()
+{
+    if (open)
+        open();
+}
+
+void TAK_UI_WindowsNoFlickerCanvas::Event_Paint(platform::Graphics& g)
+{
+    if (TAK_Debug::isLogging()) {
+        TAK_Debug::log(name() + QStringLiteral(": paint WINNOFC start: ") + QString::number(g.width()) +
+                       QLatin1Char(',') + QString::number(g.height()));
+    }
+    if (paint)
+        paint(g);
+}
+
+void TAK_UI_WindowsNoFlickerCanvas::Refresh(bool eraseBackground)
+{
+    refresh(eraseBackground);
+}
+
+platform::PicturePtr TAK_UI_WindowsNoFlickerCanvas::getBackgroundOfObject(const platform::Control* child) const
+{
+    if (!child)
+        return nullptr;
+    return platform::Picture::create(child->width(), child->height(), false);
+}
