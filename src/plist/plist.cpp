@@ -253,6 +253,12 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
             dictFound = true;
             break;
         }
+        if (ieq(line, "<dict/>")) {
+            // A property list whose top dict is empty, as the converter
+            // writes it: an empty tree, saved with an opening "<dict>".
+            root->Load(nullptr, "root", false, nullptr, m_errors, false);
+            return;
+        }
     }
     if (!dictFound) {
         if (m_isBinary)
@@ -282,9 +288,11 @@ bool plist::writeTo(const fs::path& target)
     plistLineWriter out(file);
     // A file that was no property list gets the standard headers, so the
     // file written is one.
-    const bool ownHeaders = !m_headers.empty() && ieq(m_headers.back(), "<dict>");
-    for (const std::string& line : ownHeaders ? m_headers : standardHeaders())
-        out.line(line);
+    const bool emptyTop = !m_headers.empty() && ieq(m_headers.back(), "<dict/>");
+    const bool ownHeaders = !m_headers.empty() && (emptyTop || ieq(m_headers.back(), "<dict>"));
+    const std::vector<std::string>& headers = ownHeaders ? m_headers : standardHeaders();
+    for (std::size_t i = 0; i < headers.size(); ++i)
+        out.line(emptyTop && i + 1 == headers.size() ? std::string_view("<dict>") : std::string_view(headers[i]));
     root->Write(out, 1);
     out.line("</dict>");
     out.line("</plist>");

@@ -145,9 +145,14 @@ std::shared_ptr<plistDict> plistDict::copyContainer(const Entry& entry, plistDic
     }
     destination.SetError(true, (array ? "Array exists: " : "Child exists: ") + targetKey + " already exists");
     const Entry& existing = destination.m_entries[static_cast<std::size_t>(at)];
-    if (!existing.isContainer() || !existing.child || existing.child->isWithin(sourceTop)) {
-        // A plain value is not replaced by a container, and the source is
-        // never merged into itself.
+    if (!existing.isContainer() || !existing.child) {
+        // A plain value is not replaced by a container.
+        ok = false;
+        return nullptr;
+    }
+    if (existing.child->isWithin(sourceTop)) {
+        // The source is never merged into itself.
+        destination.SetError(true, "Destination is inside " + targetKey);
         ok = false;
         return nullptr;
     }

@@ -1,0 +1,342 @@
+// The file object: headers, missing and odd files, saving, binary files and
+// the lifetime of trees.
+
+#include "PlistTestSupport.h"
+
+#include "plist/plist.h"
+#include "plist/plistConverter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using plisttest::describe;
+using plisttest::readFile;
+using plisttest::TempDir;
+using plisttest::writeFile;
+
+namespace {
+
+const std::string kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                            "<plist version=\"1.0\">\n<dict>\n";
+const std::string kFooter = "</dict>\n</plist>\n";
+
+// Nested dicts, arrays, data, booleans, dates, integers and reals, as the
+// writer lays them out.
+const std::string kRichBody = "\t<key>Name</key>\n\t<string>Zodada &amp; friends</string>\n"
+                              "\t<key>Count</key>\n\t<integer>-12</integer>\n"
+                              "\t<key>Ratio</key>\n\t<real>0.75</real>\n"
+                              "\t<key>Kickoff</key>\n\t<date>2014-06-12T17:00:00Z</date>\n"
+                              "\t<key>Saved</key>\n\t<date>2014-07-13 21:30:00</date>\n"
+                              "\t<key>Flag</key>\n\t<true/>\n"
+                              "\t<key>Off</key>\n\t<false/>\n"
+                              "\t<key>Blob</key>\n\t<data>\n\tQUJDREVGRw==\n\t</data>\n"
+                              "\t<key>Matches</key>\n\t<array>\n"
+                              "\t\t<dict>\n\t\t\t<key>T</key>\n\t\t\t<integer>1</integer>\n"
+                              "\t\t\t<key>Events</key>\n\t\t\t<array>\n\t\t\t\t<string>GS</string>\n"
+                              "\t\t\t\t<string>YC</string>\n\t\t\t</array>\n\t\t</dict>\n"
+                              "\t\t<dict/>\n\t\t<array/>\n\t</array>\n"
+                              "\t<key>Empty</key>\n\t<dict/>\n"
+                              "\t<key>Nested</key>\n\t<dict>\n\t\t<key>Deeper</key>\n\t\t<dict>\n"
+                              "\t\t\t<key>x</key>\n\t\t\t<string></string>\n\t\t</dict>\n\t</dict>\n";
+
+std::vector<std::string> standardLines()
+{
+    return {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
+        "<plist version=\"1.0\">", "<dict>"};
+}
+
+TEST(File, RichFileResavesByteIdentical)
+{
+    TempDir dir;
+    const fs::path file = dir / "rich.xml";
+    writeFile(file, kHeader + kRichBody + kFooter);
+    plist p(file);
+    EXPECT_FALSE(p.error()) << p.errorMessage();
+    EXPECT_EQ(p.headers(), standardLines());
+    EXPECT_EQ(p.root->name(), "root");
+    EXPECT_EQ(p.root->child("Matches")->index(0)->child("Events")->GetString("1"), "YC");
+    p.Save();
+    EXPECT_FALSE(p.error());
+    EXPECT_EQ(readFile(file), kHeader + kRichBody + kFooter);
+    // Nothing is left beside the file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(File, HeaderRules)
+{
+    TempDir dir;
+    struct Case {
+        std::string text;
+        std::vector<std::string> headers;
+        std::string error;
+        std::string tree;
+    };
+    const std::vector<Case> cases = {
+        {"<dict>\n<key>a</key><string>x</string>\n</dict>\n</plist>\n", {"<dict>"}, "", "a:string=x"},
+        {"<?xml version=\"1.0\"?>\n<DICT>\n<key>a</key><string>x</string>\n</DICT>\n", {"<?xml version=\"1.0\"?>", "<DICT>"},
+            "", "a:string=x"},
+        {"<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n<key>a</key><string>x</string>\n</dict>\n</plist>\n",
+            {"<?xml version=\"1.0\"?>", "<plist version=\"1.0\"><dict>", "<key>a</key><string>x</string>", "</dict>",
+                "</plist>"},
+            "Not a plist file", ""},
+        {"", {}, "Not a plist file", ""},
+        {"<plist version=\"1.0\">\n<dict/>\n</plist>\n", {"<plist version=\"1.0\">", "<dict/>"}, "", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path file = dir / ("case" + std::to_string(n++) + ".xml");
+        writeFile(file, c.text);
+        plist p(file);
+        EXPECT_EQ(p.headers(), c.headers) << c.text;
+        EXPECT_EQ(p.errorMessage(), c.error) << c.text;
+        EXPECT_EQ(describe(*p.root), c.tree) << c.text;
+    }
+}
+
+TEST(File, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
+{
+    TempDir dir;
+    const fs::path file = dir / "empty.xml";
+    writeFile(file, "");
+    plist p(file);
+    EXPECT_EQ(p.errorMessage(), "Not a plist file");
+    EXPECT_EQ(p.root->name(), "");
+    EXPECT_EQ(p.root->errorState(), nullptr);
+    p.root->SetString("k", "v");
+    p.Save();
+    plist again(file);
+    EXPECT_FALSE(again.error()) << again.errorMessage();
+    EXPECT_EQ(again.root->GetString("k"), "v");
+}
+
+TEST(File, MissingFileSavesCompleteFile)
+{
+    TempDir dir;
+    const fs::path file = dir / "prefs.xml";
+    plist p(file);
+    EXPECT_TRUE(p.error());
+    EXPECT_EQ(p.errorMessage(), fs::absolute(file).string() + " does not exist");
+    EXPECT_EQ(p.root->name(), "root");
+    p.root->SetInteger("MainWindowTop", 40);
+    p.root->AddChild("Empty");
+    p.Save();
+    EXPECT_EQ(readFile(file), kHeader + "\t<key>MainWindowTop</key>\n\t<integer>40</integer>\n"
+                                        "\t<key>Empty</key>\n\t<dict/>\n" + kFooter);
+    plist again(file);
+    EXPECT_FALSE(again.error());
+    EXPECT_EQ(again.headers(), standardLines());
+}
+
+TEST(File, FallbackIsReadAndFirstFileWritten)
+{
+    TempDir dir;
+    const fs::path fallback = dir / "default.xml";
+    const fs::path file = dir / "user.xml";
+    writeFile(fallback, kHeader + "\t<key>a</key>\n\t<string>x</string>\n" + kFooter);
+    plist p(file, fallback);
+    EXPECT_FALSE(p.error());
+    EXPECT_EQ(p.root->GetString("a"), "x");
+    p.root->SetString("a", "y");
+    p.Save();
+    EXPECT_EQ(plist(file).root->GetString("a"), "y");
+    EXPECT_EQ(plist(fallback).root->GetString("a"), "x");
+}
+
+TEST(File, UnwritableTargetReportsAndKeepsFile)
+{
+    TempDir dir;
+    plist p(dir / "no-folder" / "x.xml");
+    p.Save();
+    EXPECT_EQ(p.errorMessage(), "Could not open file for saving");
+
+    const fs::path folder = dir / "folder.xml";
+    fs::create_directory(folder);
+    plist onFolder(folder);
+    EXPECT_TRUE(onFolder.error());
+    onFolder.Save();
+    EXPECT_EQ(onFolder.errorMessage(), "Could not open file for saving");
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(File, SaveKeepsFilePermissions)
+{
+    TempDir dir;
+    const fs::path file = dir / "prefs.xml";
+    writeFile(file, kHeader + kFooter);
+    ::chmod(file.c_str(), 0640);
+    plist p(file);
+    p.root->SetString("k", "v");
+    p.Save();
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(File, HeldSubtreeOutlivesItsFileAndReplacedTreeIsFreed)
+{
+    TempDir dir;
+    const fs::path file = dir / "rich.xml";
+    writeFile(file, kHeader + kRichBody + kFooter);
+    std::shared_ptr<plistDict> matches;
+    std::weak_ptr<plistDict> oldRoot;
+    {
+        plist p(file);
+        matches = p.root->child("Matches");
+        oldRoot = p.root;
+        std::weak_ptr<plistDict> replaced = p.root->child("Nested");
+        p.root->Remove("Nested");
+        EXPECT_TRUE(replaced.expired());
+    }
+    EXPECT_TRUE(oldRoot.expired());
+    EXPECT_EQ(matches->parent(), nullptr);
+    auto first = matches->index(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->GetBoolean("T"));
+    ASSERT_NE(first->errorState(), nullptr);
+    EXPECT_TRUE(first->errorState()->error);
+    EXPECT_EQ(first->errorState()->errorMessage, "Type Mismatch: T is a integer");
+    EXPECT_EQ(first->child("Events")->GetString("0"), "GS");
+}
+
+// --- Binary files ---------------------------------------------------------------
+
+fs::path makeBinary(const TempDir& dir, const std::string& name, const std::string& body)
+{
+    const fs::path xml = dir / (name + ".source");
+    writeFile(xml, kHeader + body + kFooter);
+    const fs::path bin = dir / name;
+    plistutilConverter converter;
+    EXPECT_TRUE(converter.convert(xml, bin, plistConverter::Format::Binary));
+    fs::remove(xml);
+    return bin;
+}
+
+bool isBinaryFile(const fs::path& file)
+{
+    return readFile(file).rfind("bplist", 0) == 0;
+}
+
+TEST(BinaryFile, ReadEditSaveBackAsBinary)
+{
+    TempDir dir;
+    const fs::path file = makeBinary(dir, "data.plist",
+        "\t<key>Name</key>\n\t<string>Zodada</string>\n\t<key>Goals</key>\n\t<integer>3</integer>\n"
+        "\t<key>List</key>\n\t<array>\n\t\t<real>1.5</real>\n\t</array>\n");
+    const fs::path temp = dir / "data.plist temp";
+    writeFile(temp, "leftover from an earlier run");
+    {
+        plist p(file);
+        EXPECT_FALSE(p.error()) << p.errorMessage();
+        EXPECT_TRUE(p.isBinary());
+        EXPECT_EQ(p.savePath(), temp);
+        EXPECT_EQ(p.org(), file);
+        EXPECT_EQ(p.root->GetString("Name"), "Zodada");
+        EXPECT_EQ(p.root->GetInteger("Goals"), 3);
+        EXPECT_DOUBLE_EQ(p.root->child("List")->GetDouble("0"), 1.5);
+        p.root->SetString("Name", "Verevu");
+        p.root->SetInteger("Goals", 4);
+        p.Save();
+        EXPECT_FALSE(p.error()) << p.errorMessage();
+        EXPECT_TRUE(fs::exists(temp));
+        EXPECT_EQ(readFile(temp).rfind("<?xml", 0), 0u);
+        p.Save(true);
+        EXPECT_FALSE(fs::exists(temp));
+    }
+    EXPECT_TRUE(isBinaryFile(file));
+    plist again(file);
+    EXPECT_EQ(again.root->GetString("Name"), "Verevu");
+    EXPECT_EQ(again.root->GetInteger("Goals"), 4);
+    again.Cleanup();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(BinaryFile, EmptyTopDictIsReadAndSaved)
+{
+    TempDir dir;
+    const fs::path file = makeBinary(dir, "empty.plist", "");
+    plist p(file);
+    EXPECT_FALSE(p.error()) << p.errorMessage();
+    p.root->SetBoolean("On", true);
+    p.Save(true);
+    EXPECT_FALSE(p.error()) << p.errorMessage();
+    EXPECT_TRUE(isBinaryFile(file));
+    EXPECT_TRUE(plist(file).root->GetBoolean("On", false));
+}
+
+TEST(BinaryFile, UnreadableBinaryIsNeverReplaced)
+{
+    TempDir dir;
+    const fs::path file = dir / "broken.plist";
+    const std::string garbage = std::string("bplist00") + std::string("\x01\xff\x00\x13garbage", 11);
+    writeFile(file, garbage);
+    plist p(file);
+    EXPECT_EQ(p.errorMessage(), "Not a plist file");
+    p.root->SetString("k", "v");
+    p.Save(true);
+    EXPECT_TRUE(p.error());
+    EXPECT_EQ(readFile(file), garbage);
+}
+
+TEST(BinaryFile, FailedConversionBackKeepsOriginal)
+{
+    TempDir dir;
+    const fs::path file = makeBinary(dir, "data.plist", "\t<key>Name</key>\n\t<string>Zodada</string>\n");
+    const std::string original = readFile(file);
+    plist p(file);
+    ASSERT_FALSE(p.error());
+    // A bare "&" is kept as written, which the binary converter refuses.
+    p.root->SetString("Name", "Tom & Jerry");
+    p.Save();
+    EXPECT_TRUE(p.error());
+    EXPECT_EQ(p.errorMessage(), "Could not convert " + file.string() + " to the binary format");
+    EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2); // file and copy
+}
+
+class CountingConverter : public plistConverter {
+public:
+    bool convert(const fs::path& input, const fs::path& output, Format format) override
+    {
+        ++calls;
+        if (format == Format::Binary && failBinary)
+            return false;
+        return real.convert(input, output, format);
+    }
+    plistutilConverter real;
+    bool failBinary = false;
+    int calls = 0;
+};
+
+TEST(BinaryFile, ConverterIsReplaceable)
+{
+    TempDir dir;
+    const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
+    const std::string original = readFile(file);
+    auto converter = std::make_shared<CountingConverter>();
+    converter->failBinary = true;
+    plist p(file, fs::path(), converter);
+    EXPECT_EQ(p.root->GetInteger("a"), 1);
+    p.root->SetInteger("a", 2);
+    p.Save(true);
+    EXPECT_EQ(converter->calls, 2);
+    EXPECT_TRUE(p.error());
+    EXPECT_EQ(readFile(file), original);
+}
+
+TEST(BinaryFile, MissingToolReadsNothing)
+{
+    TempDir dir;
+    const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
+    plist p(file, fs::path(), std::make_shared<plistutilConverter>("verevu-no-such-tool"));
+    EXPECT_EQ(p.errorMessage(), "Not a plist file");
+    EXPECT_EQ(p.root->count(), 0);
+}
+
+} // namespace
