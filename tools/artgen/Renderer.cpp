@@ -1,0 +1,84 @@
+#include "Renderer.h"
+
+#include "Recipes.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace artgen {
+
+QImage renderPicture(const PictureDescription& picture, int scale)
+{
+    const RecipeFunction recipe = recipeRegistry().value(picture.recipe.name);
+    if (!recipe)
+        return {};
+    QImage image(picture.size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QSize state = picture.stateSize();
+    for (int s = 1; s <= picture.states; ++s) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.scale(scale, scale);
+        painter.translate(0, state.height() * (s - 1));
+        // Each state is drawn on its own: nothing spills into its neighbours.
+        painter.setClipRect(QRectF(0, 0, state.width(), state.height()));
+        const DrawContext context { picture, s, QSizeF(state), qreal(scale) };
+        recipe(painter, context);
+    }
+    QImage result = picture.isJpeg() ? image.convertToFormat(QImage::Format_RGB32)
+                                     : image.convertToFormat(QImage::Format_ARGB32);
+    result.setDotsPerMeterX(kDotsPerMeter72Dpi);
+    result.setDotsPerMeterY(kDotsPerMeter72Dpi);
+    return result;
+}
+
+bool writePicture(const QImage& image, const QString& path, QString& error)
+{
+    const bool jpeg = path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QImageWriter writer(&file, jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
+    if (jpeg) {
+        writer.setQuality(90);
+        writer.setOptimizedWrite(true);
+    } else {
+        writer.setCompression(9);
+    }
+    QImage out = image;
+    out.setDotsPerMeterX(kDotsPerMeter72Dpi);
+    out.setDotsPerMeterY(kDotsPerMeter72Dpi);
+    if (!writer.write(out)) {
+        error = QStringLiteral("cannot encode %1: %2").arg(path, writer.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = QStringLiteral("cannot finish %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool generatePicture(const PictureDescription& picture, const QString& folder, QString& error)
+{
+    const QDir dir(folder);
+    for (int scale = 1; scale <= (picture.twin ? 2 : 1); ++scale) {
+        const QImage image = renderPicture(picture, scale);
+        if (image.isNull()) {
+            error = QStringLiteral("[%1] unknown recipe '%2'").arg(picture.name, picture.recipe.name);
+            return false;
+        }
+        const QString name = scale == 1 ? picture.fileName : picture.twinFileName();
+        if (!writePicture(image, dir.filePath(name), error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace artgen

@@ -1,0 +1,98 @@
+// artgen: draws the interface artwork from its description list.
+//
+//   artgen --list artwork.txt --out <resources folder>
+//   artgen --list artwork.txt --inventory <header>
+//   artgen --list artwork.txt --contact-sheet <png> --resources <folder> [--only <group or name>] [--magnify <n>]
+//   artgen --list artwork.txt --mockup <png> --resources <folder>
+//
+// Pictures are painted with shapes only (no text), so every machine makes
+// the same files; they need no windowing platform. The contact sheet and the
+// mock-up have texts and therefore run a GUI application (offscreen is enough).
+
+#include "ContactSheet.h"
+#include "Description.h"
+#include "Inventory.h"
+#include "Mockup.h"
+#include "Renderer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "artgen: %s\n", qPrintable(message));
+    return 1;
+}
+
+bool wantsContactSheet(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--contact-sheet") == 0 || std::strcmp(argv[i], "--mockup") == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (wantsContactSheet(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws the interface artwork from its description list."));
+    parser.addHelpOption();
+    const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("Description list."), QStringLiteral("file"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder to write the pictures into."), QStringLiteral("folder"));
+    const QCommandLineOption inventoryOption(QStringLiteral("inventory"), QStringLiteral("C++ header to write the inventory into."), QStringLiteral("file"));
+    const QCommandLineOption sheetOption(QStringLiteral("contact-sheet"), QStringLiteral("PNG contact sheet to write."), QStringLiteral("file"));
+    const QCommandLineOption resourcesOption(QStringLiteral("resources"), QStringLiteral("Folder the contact sheet reads the pictures from."), QStringLiteral("folder"));
+    const QCommandLineOption groupOption(QStringLiteral("only"), QStringLiteral("Only this group, or the pictures whose names begin so, on the contact sheet."), QStringLiteral("name"));
+    const QCommandLineOption magnifyOption(QStringLiteral("magnify"), QStringLiteral("Enlarge the contact sheet's pictures."), QStringLiteral("factor"), QStringLiteral("1"));
+    const QCommandLineOption mockupOption(QStringLiteral("mockup"), QStringLiteral("PNG still of the main window's pages to write."), QStringLiteral("file"));
+    parser.addOptions({ listOption, outOption, inventoryOption, sheetOption, resourcesOption, groupOption, magnifyOption, mockupOption });
+    parser.process(*app);
+
+    if (!parser.isSet(listOption))
+        return fail(QStringLiteral("--list is required"));
+    artgen::DescriptionList list;
+    QString error;
+    if (!artgen::loadDescriptionList(parser.value(listOption), list, error))
+        return fail(error);
+
+    if (parser.isSet(inventoryOption) && !artgen::writeInventoryHeader(list, parser.value(inventoryOption), error))
+        return fail(error);
+
+    if (parser.isSet(outOption)) {
+        const QString folder = parser.value(outOption);
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("cannot create %1").arg(folder));
+        for (const artgen::PictureDescription& picture : list.pictures)
+            if (!artgen::generatePicture(picture, folder, error))
+                return fail(error);
+    }
+
+    const QString resources = parser.isSet(resourcesOption) ? parser.value(resourcesOption) : parser.value(outOption);
+    if (parser.isSet(sheetOption)) {
+        if (!artgen::writeContactSheet(list, resources, parser.value(sheetOption), parser.value(groupOption),
+                                       parser.value(magnifyOption).toInt(), error))
+            return fail(error);
+    }
+    if (parser.isSet(mockupOption) && !artgen::writeMockup(resources, parser.value(mockupOption), error))
+        return fail(error);
+    return 0;
+}
