@@ -233,15 +233,27 @@ void drawImageRectAreaIntoImage(const PicturePtr& destination, int x, int y, con
     const PicturePtr copy = getPictureRectCopy(source, sx, sy, sw, sh, false);
     if (!copy)
         return;
-    // The area replaces the destination's colours and mask.
-    const PicturePtr copyMask = copy->mask(true);
+    // The area replaces the destination's colours and mask. An alpha-channel
+    // copy's mask is its alpha channel.
+    QImage copyMask;
+    QImage copyColours = copy->image().convertToFormat(QImage::Format_RGB32);
+    if (copy->hasAlphaChannel()) {
+        copyMask = QImage(copy->width(), copy->height(), QImage::Format_RGB32);
+        for (int py = 0; py < copy->height(); ++py)
+            for (int px = 0; px < copy->width(); ++px) {
+                const int grey = copy->pixel(px, py).alpha;
+                copyMask.setPixel(px, py, qRgb(grey, grey, grey));
+            }
+    } else {
+        copyMask = copy->mask(true)->image();
+    }
     QPainter maskPainter(&destination->mask(true)->image());
     maskPainter.setCompositionMode(QPainter::CompositionMode_Source);
-    maskPainter.drawImage(QPoint(x, y), copyMask->image());
+    maskPainter.drawImage(QPoint(x, y), copyMask);
     maskPainter.end();
     QPainter painter(&destination->image());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(x, y), copy->image());
+    painter.drawImage(QPoint(x, y), copyColours);
 }
 
 PicturePtr smartNewPicture(int w, int h, int)

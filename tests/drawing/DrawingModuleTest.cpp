@@ -1,0 +1,269 @@
+// The drawing functions, checked call by call on a recording surface.
+#include "app/TAK_Debug.h"
+#include "platform/Control.h"
+#include "platform/Graphics.h"
+#include "platform/Window.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+#include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using platform::Color;
+using platform::Picture;
+using platform::RecordingGraphics;
+namespace M = TAK_UI_Module;
+
+namespace {
+Color hsvPixel(double h, double s, double v, int transparency)
+{
+    return Color::fromHSV(h, s, v, transparency);
+}
+} // namespace
+
+TEST(DrawString, OneLineCentredWithShadow)
+{
+    RecordingGraphics g(400, 300);
+    g.charWidth = 8.3; // "abcde" is 41.5 wide
+    g.setForeColor(Color(1, 2, 3));
+    g.calls.clear();
+    M::drawString(&g, QStringLiteral("abcde"), 100, 40, 2, 2, 0, -1, Color(9, 9, 9), 0, 2);
+    EXPECT_EQ(g.calls, QStringList({"color(9,9,9,0)", "string(\"abcde\",79,45)", "color(1,2,3,0)",
+                                    "string(\"abcde\",79,43)"}));
+    EXPECT_EQ(g.foreColor(), Color(1, 2, 3));
+}
+
+TEST(DrawString, AlignmentCodes)
+{
+    struct Case {
+        int alignH, alignV;
+        const char* expected;
+    } cases[] = {
+        {3, 1, "string(\"abcde\",60,52)"}, {2, 1, "string(\"abcde\",80,52)"}, {0, 1, "string(\"abcde\",100,52)"},
+        {1, 0, "string(\"abcde\",100,40)"}, {7, 4, "string(\"abcde\",100,52)"}, {1, -1, "string(\"abcde\",100,52)"},
+        {1, 3, "string(\"abcde\",100,37)"},
+    };
+    for (const Case& c : cases) {
+        RecordingGraphics g(400, 300);
+        M::drawString(&g, QStringLiteral("abcde"), 100, 40, c.alignH, c.alignV, 0, 0);
+        EXPECT_EQ(g.calls, QStringList({c.expected})) << c.alignH << "/" << c.alignV;
+    }
+}
+
+TEST(DrawString, SeveralLines)
+{
+    const QString text = QStringLiteral("aaaaaaaaaa\nbbbbbbbb\n"); // widths 60 and 48, then an empty line
+    auto draw = [&](int h, int v) {
+        RecordingGraphics g(400, 300);
+        g.charWidth = 6;
+        M::drawString(&g, text, 200, 10, h, v, 0, 0);
+        return g.calls;
+    };
+    EXPECT_EQ(draw(1, 1), QStringList({"string(\"aaaaaaaaaa\\nbbbbbbbb\\n\",200,22)"}));
+    EXPECT_EQ(draw(3, 1), QStringList({"string(\"aaaaaaaaaa\",140,22)", "string(\"bbbbbbbb\",152,37)",
+                                        "string(\"\",200,52)"}));
+    EXPECT_EQ(draw(1, 3), QStringList({"string(\"aaaaaaaaaa\\nbbbbbbbb\\n\",200,-23)"}));
+    EXPECT_EQ(draw(3, 3), QStringList({"string(\"aaaaaaaaaa\",140,7)", "string(\"bbbbbbbb\",152,22)",
+                                        "string(\"\",200,37)"}));
+    // A trailing line end counts one line more: centred, the text sits half a line higher.
+    RecordingGraphics g(400, 300);
+    M::drawString(&g, QStringLiteral("ab"), 0, 100, 1, 2, 0, 0);
+    M::drawString(&g, QStringLiteral("ab\n"), 0, 100, 1, 2, 0, 0);
+    EXPECT_EQ(g.calls, QStringList({"string(\"ab\",0,104)", "string(\"ab\\n\",0,97)"}));
+}
+
+TEST(DrawPicture, SizesTruncationAndDoubleResolution)
+{
+    auto picture = Picture::create(64, 48, true);
+    RecordingGraphics g(400, 300);
+    M::drawPicture(&g, picture.get(), 100, 0, 40.3, 10.0, 2, 0, 0, 0); // X = 79.85
+    M::drawPicture(&g, picture.get(), 0, 0, 1.0, 1.0, 2, 0, 0, 0);     // X = -0.5
+    M::drawPicture(&g, picture.get(), 10, 10, 20.0, std::nullopt, 1, 1, 0, 0);
+    M::setRetinaPicture(picture);
+    M::drawPicture(&g, picture.get(), 10, 10, std::nullopt, std::nullopt, 1, 3, 0, 0);
+    M::drawPicture(&g, picture.get(), nullptr, 1, 1, 0, 0);
+    M::drawPicture(&g, nullptr, 10, 10, std::nullopt, std::nullopt, 1, 1, 0, 0);
+    EXPECT_EQ(g.calls, QStringList({
+                           "picture(64x48,79,0,40,10,0,0,64,48)",
+                           "picture(64x48,0,0,1,1,0,0,64,48)",
+                           "picture(64x48,10,10,20,48,0,0,64,48)",
+                           "picture(64x48,10,-14,32,24,0,0,64,48)",
+                           "picture(64x48,0,0,64,48,0,0,64,48)",
+                       }));
+}
+
+TEST(Fills, TransparencyBytesAndColourState)
+{
+    EXPECT_EQ(platform::transparencyByte(0.5), 127);
+    EXPECT_EQ(platform::transparencyByte(0.15), 38);
+    EXPECT_EQ(platform::transparencyByte(0.95), 242);
+    EXPECT_EQ(platform::transparencyByte(1.0), 255);
+    EXPECT_EQ(platform::toInt32(79.85), 79);
+    EXPECT_EQ(platform::toInt32(-0.5), 0);
+    EXPECT_EQ(platform::toInt32(std::nan("")), 0);
+    EXPECT_EQ(platform::toInt32(1e20), 2147483647);
+
+    RecordingGraphics g(100, 100);
+    const TAK_UI_Rect rect(1.9, 2, 10, 5);
+    M::fillRectWithColorAndAlpha(&g, &rect, Color(10, 20, 30, 99), 0.5);
+    EXPECT_EQ(g.foreColor(), Color(10, 20, 30, 127));
+    g.setForeColor(Color(1, 1, 1));
+    M::fillRectWithColorAndAlpha(&g, 3, 4, 5, 6, Color(10, 20, 30), 0.15);
+    M::fillRectWithColorAndAlpha(&g, 3, 4, 0, 6, Color(10, 20, 30), 0.15);
+    EXPECT_EQ(g.foreColor(), Color(1, 1, 1));
+    EXPECT_EQ(g.calls, QStringList({"color(10,20,30,127)", "fillRect(1,2,10,5)", "color(1,1,1,0)",
+                                    "picture(5x6,3,4,5,6,0,0,5,6)"}));
+
+    auto masked = M::getPictureWithColorAndAlpha(5, 6, Color(10, 20, 30), 0.15, false);
+    EXPECT_EQ(masked->mask(false)->pixel(0, 0).red, 38);
+    auto alpha = M::getPictureWithColorAndAlpha(1, 1, Color(10, 20, 30), 0.5, true);
+    EXPECT_EQ(alpha->pixel(0, 0), Color(10, 20, 30, 127));
+    EXPECT_EQ(M::getPictureWithColorAndAlpha(0, 5, Color(), 0, true), nullptr);
+    EXPECT_EQ(M::getPictureWithColorAndAlpha(5, 0, Color(), 0, true), nullptr);
+}
+
+TEST(Looks, DisabledAndPressedPixels)
+{
+    auto icon = Picture::create(2, 1, true);
+    icon->setPixel(0, 0, hsvPixel(0, 0.5, 0.8, 0));
+    icon->setPixel(1, 0, hsvPixel(0, 0.5, 0.8, 100));
+    icon->horizontalResolution = icon->verticalResolution = 144;
+
+    auto disabled = M::makeDisabledApperance(icon);
+    ASSERT_TRUE(disabled);
+    EXPECT_EQ(disabled->pixel(0, 0), Color(204, 122, 122, 114));
+    EXPECT_EQ(disabled->pixel(1, 0).alpha, 214);
+    EXPECT_NEAR(disabled->pixel(0, 0).saturation(), 0.4, 0.005);
+    EXPECT_EQ(disabled->horizontalResolution, 144);
+
+    auto pressedSource = Picture::create(1, 1, true);
+    pressedSource->setPixel(0, 0, hsvPixel(0, 0.5, 0.8, 40));
+    auto pressed = M::makePressedApperance(pressedSource);
+    EXPECT_EQ(pressed->pixel(0, 0), Color(153, 77, 77, 40));
+
+    // Out-of-range results are clamped; the source is never changed.
+    auto grey = Picture::create(1, 1, true);
+    grey->setPixel(0, 0, Color(10, 10, 10, 200));
+    EXPECT_EQ(M::makeDisabledApperance(grey)->pixel(0, 0), Color(10, 10, 10, 255));
+    EXPECT_EQ(M::makePressedApperance(grey)->pixel(0, 0), Color(0, 0, 0, 200));
+    EXPECT_EQ(grey->pixel(0, 0), Color(10, 10, 10, 200));
+    EXPECT_EQ(M::makeDisabledApperance(nullptr), nullptr);
+}
+
+TEST(Looks, MaskedPictureLooksLightenTheMask)
+{
+    auto icon = Picture::create(2, 2, false);
+    icon->image().fill(QColor(204, 102, 102));
+    auto disabled = M::makeDisabledApperance(icon);
+    ASSERT_TRUE(icon->mask(false)); // the source gets its (opaque) mask
+    EXPECT_EQ(disabled->mask(false)->pixel(0, 0).red, 115); // black mask + 0.45
+    EXPECT_FALSE(disabled->hasAlphaChannel());
+}
+
+TEST(Copies, AreaReachingOutsideIsTransparentAndSourceKeepsItsMask)
+{
+    auto strip = Picture::create(25, 8, true);
+    strip->image().fill(QColor(255, 0, 0, 255));
+    auto copy = M::getPictureRectCopy(strip, 10, 0, 20, 8, false);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->width(), 20);
+    EXPECT_EQ(copy->pixel(14, 3), Color(255, 0, 0, 0));
+    EXPECT_EQ(copy->pixel(15, 3).alpha, 255);
+
+    auto masked = Picture::create(25, 8, false);
+    masked->mask(true);
+    auto maskedCopy = M::getPictureRectCopy(masked, 10, 0, 20, 8, false);
+    EXPECT_EQ(maskedCopy->mask(false)->pixel(15, 3).red, 255); // invisible outside
+    EXPECT_EQ(maskedCopy->mask(false)->pixel(14, 3).red, 0);
+    EXPECT_TRUE(masked->mask(false));
+    EXPECT_FALSE(M::getPictureRectCopy(masked, 0, 0, 5, 5, true)->mask(false));
+
+    auto half = Picture::create(4, 4, true);
+    half->image().fill(QColor(0, 0, 0, 128));
+    EXPECT_EQ(M::getPictureRectCopy(half, 0, 0, 4, 4, true)->pixel(1, 1).alpha, 0);
+
+    EXPECT_EQ(M::getPictureRectCopy(strip, 0, 0, 0, 5, false), nullptr);
+    EXPECT_EQ(M::getPictureRectCopy(strip, 0, 0, 5, -1, false), nullptr);
+    EXPECT_EQ(M::getPictureRectCopy(nullptr, 0, 0, 5, 5, false), nullptr);
+    EXPECT_EQ(M::convertToPictureWithAlphaChannel(strip), strip);
+    auto converted = M::convertToPictureWithAlphaChannel(masked);
+    EXPECT_TRUE(converted->hasAlphaChannel());
+    EXPECT_EQ(converted->pixel(0, 0).alpha, 0);
+}
+
+TEST(Copies, DrawAreaIntoImages)
+{
+    auto source = Picture::create(10, 6, true);
+    source->image().fill(QColor(0, 0, 255, 255));
+    auto destination = M::smartNewPicture(20, 20, 8);
+    EXPECT_TRUE(destination->hasAlphaChannel());
+    M::drawImageRectAreaIntoImage(destination, 5, 5, source, std::nullopt, std::nullopt, 4.0);
+    EXPECT_EQ(destination->pixel(8, 10), Color(0, 0, 255, 0));
+    EXPECT_EQ(destination->pixel(9, 10).alpha, 255);
+    EXPECT_EQ(destination->pixel(8, 11).alpha, 255);
+    M::drawImageRectAreaIntoImage(nullptr, 0, 0, source);
+
+    auto opaque = Picture::create(20, 20, false);
+    M::drawImageRectAreaIntoImage(opaque, 2, 2, source);
+    EXPECT_EQ(opaque->pixel(2, 2), Color(0, 0, 255, 0));
+    EXPECT_EQ(opaque->mask(false)->pixel(2, 2).red, 0);
+}
+
+TEST(HighDensity, DisplaySizeAndChoice)
+{
+    auto normal = Picture::create(32, 24, true);
+    auto twin = Picture::create(64, 48, true);
+    EXPECT_EQ(M::displayWidth(twin.get()), 64);
+    twin->horizontalResolution = 144;
+    EXPECT_FALSE(M::isRetinaPicture(twin.get()));
+    EXPECT_EQ(M::setRetinaPicture(twin), twin);
+    EXPECT_EQ(M::displayWidth(twin.get()), 32);
+    EXPECT_EQ(M::displayHeight(twin.get()), 24);
+    EXPECT_EQ(M::displayWidth(nullptr), 0);
+    // The offscreen test screen is a standard display.
+    EXPECT_FALSE(M::isRetinaDisplay());
+    EXPECT_EQ(M::chooseImageByScreenDPI(normal, twin), normal);
+    EXPECT_EQ(M::chooseImageByScreenDPI(nullptr, twin), nullptr);
+}
+
+TEST(HighDensity, AllParentsEnabled)
+{
+    platform::Window window;
+    platform::Control grandparent, parent, child;
+    window.addControl(&grandparent);
+    window.addControl(&parent, &grandparent);
+    window.addControl(&child, &parent);
+    child.setEnabled(false);
+    EXPECT_TRUE(M::allParentsEnabled(nullptr));
+    EXPECT_TRUE(M::allParentsEnabled(&child));
+    grandparent.setEnabled(false);
+    EXPECT_FALSE(M::allParentsEnabled(&child));
+    EXPECT_TRUE(M::allParentsEnabled(&grandparent));
+}
+
+TEST(CanvasBase, DebugLineWhileTheLogIsOn)
+{
+    TAK_UI_WindowsNoFlickerCanvas canvas(QStringLiteral("TAK_UI_SizeManagedCanvas1"));
+    int painted = 0;
+    canvas.paint = [&](platform::Graphics&) { ++painted; };
+    RecordingGraphics g(316, 346);
+    canvas.Event_Paint(g);
+    EXPECT_EQ(painted, 1);
+    EXPECT_FALSE(TAK_Debug::exists()); // logging off creates nothing
+
+    TAK_Debug& log = TAK_Debug::instance();
+    log.start();
+    log.enableLog();
+    canvas.Event_Paint(g);
+    EXPECT_TRUE(log.Log().text().endsWith(QStringLiteral("TAK_UI_SizeManagedCanvas1: paint WINNOFC start: 316,346\n")));
+    EXPECT_EQ(painted, 2);
+    TAK_Debug::destroyInstance();
+
+    int opened = 0;
+    canvas.open = [&] { ++opened; };
+    canvas.Event_Open();
+    EXPECT_EQ(opened, 1);
+    canvas.setDefaultCanvasBehavior(true);
+    EXPECT_TRUE(canvas.defaultCanvasBehavior());
+}
