@@ -9,7 +9,7 @@ using plisttest::readBody;
 
 namespace {
 
-struct Fixture : ::testing::Test {
+struct PlistFixture : ::testing::Test {
     std::shared_ptr<plistErrorState> errors = std::make_shared<plistErrorState>();
     std::shared_ptr<plistDict> root = readBody("</dict>\n", errors);
 
@@ -20,9 +20,9 @@ struct Fixture : ::testing::Test {
     }
 };
 
-using Arrays = Fixture;
+using PlistArrays = PlistFixture;
 
-TEST_F(Arrays, AppendsNumberElementsInOrder)
+TEST_F(PlistArrays, AppendsNumberElementsInOrder)
 {
     auto a = array("a");
     a->AppendString("x");
@@ -52,7 +52,7 @@ TEST_F(Arrays, AppendsNumberElementsInOrder)
     EXPECT_EQ(dictElement->count(), 0);
 }
 
-TEST_F(Arrays, AppendAfterFileElementsTakesNextNumber)
+TEST_F(PlistArrays, AppendAfterFileElementsTakesNextNumber)
 {
     auto r = readBody("<key>a</key>\n<array>\n<integer>0</integer>\n<integer>1</integer>\n<integer>2</integer>\n"
                       "<integer>3</integer>\n<integer>4</integer>\n</array>\n</dict>\n");
@@ -61,7 +61,7 @@ TEST_F(Arrays, AppendAfterFileElementsTakesNextNumber)
     EXPECT_EQ(a->GetValue("5"), "five");
 }
 
-TEST_F(Arrays, AppendAfterGapNeverReplacesAnElement)
+TEST_F(PlistArrays, AppendAfterGapNeverReplacesAnElement)
 {
     auto a = array("a");
     a->AppendString("a0");
@@ -72,7 +72,7 @@ TEST_F(Arrays, AppendAfterGapNeverReplacesAnElement)
     EXPECT_EQ(describe(*a), "0:string=a0 2:string=a2 3:string=new");
 }
 
-TEST_F(Arrays, DictRefusesAppendsAndAddArrayRefusesExistingKey)
+TEST_F(PlistArrays, DictRefusesAppendsAndAddArrayRefusesExistingKey)
 {
     root->AppendString("x");
     EXPECT_EQ(errors->errorMessage, "root is not an array");
@@ -86,9 +86,9 @@ TEST_F(Arrays, DictRefusesAppendsAndAddArrayRefusesExistingKey)
     EXPECT_TRUE(root->child("list")->CheckArray());
 }
 
-using Editing = Fixture;
+using PlistEditing = PlistFixture;
 
-TEST_F(Editing, RemoveElementRenumbers)
+TEST_F(PlistEditing, RemoveElementRenumbers)
 {
     auto build = [this] {
         auto a = readBody("<key>a</key>\n<array>\n<string>A</string>\n<dict>\n<key>x</key><integer>1</integer>\n"
@@ -120,7 +120,7 @@ TEST_F(Editing, RemoveElementRenumbers)
     EXPECT_TRUE(root->Exists("s"));
 }
 
-TEST_F(Editing, RemoveKeyDropsChild)
+TEST_F(PlistEditing, RemoveKeyDropsChild)
 {
     auto teams = root->child("Teams");
     teams->SetString("x", "1");
@@ -131,7 +131,7 @@ TEST_F(Editing, RemoveKeyDropsChild)
     EXPECT_EQ(root->count(), 1);
 }
 
-TEST_F(Editing, AbsolutePath)
+TEST_F(PlistEditing, AbsolutePath)
 {
     auto matches = root->child("Matches");
     matches->AddChild("12");
@@ -143,7 +143,7 @@ TEST_F(Editing, AbsolutePath)
     EXPECT_EQ(loose.AbsolutePath(), ":");
 }
 
-TEST_F(Editing, CopyIsDeepAndKeepsOrderAndKinds)
+TEST_F(PlistEditing, CopyIsDeepAndKeepsOrderAndKinds)
 {
     auto teams = root->child("Teams");
     teams->SetString("b", "2");
@@ -165,7 +165,7 @@ TEST_F(Editing, CopyIsDeepAndKeepsOrderAndKinds)
     EXPECT_TRUE(root->Exists("Teams"));
 }
 
-TEST_F(Editing, MoveIntoArrayAppendsAndRemovesSource)
+TEST_F(PlistEditing, MoveIntoArrayAppendsAndRemovesSource)
 {
     auto a = array("a");
     a->AppendString("first");
@@ -175,7 +175,7 @@ TEST_F(Editing, MoveIntoArrayAppendsAndRemovesSource)
     EXPECT_EQ(describe(*a), "0:string=first 1:dict{k:string=v}");
 }
 
-TEST_F(Editing, MovedTextsArriveDecoded)
+TEST_F(PlistEditing, MovedTextsArriveDecoded)
 {
     root->SetString("s", "a &amp; b");
     auto target = std::make_shared<plistDict>();
@@ -184,7 +184,7 @@ TEST_F(Editing, MovedTextsArriveDecoded)
     EXPECT_FALSE(root->Exists("s"));
 }
 
-TEST_F(Editing, MoveFromArraySourceRenumbers)
+TEST_F(PlistEditing, MoveFromArraySourceRenumbers)
 {
     auto a = array("a");
     a->AppendString("x");
@@ -196,7 +196,7 @@ TEST_F(Editing, MoveFromArraySourceRenumbers)
     EXPECT_EQ(describe(*a), "0:string=y 1:string=z");
 }
 
-TEST_F(Editing, RenameMovesEntryToTheEnd)
+TEST_F(PlistEditing, RenameMovesEntryToTheEnd)
 {
     root->SetString("old", "v");
     root->SetString("other", "w");
@@ -209,7 +209,7 @@ TEST_F(Editing, RenameMovesEntryToTheEnd)
     EXPECT_EQ(describe(*root), "other:string=w new:string=v");
 }
 
-TEST_F(Editing, RefusedMovesKeepTheSource)
+TEST_F(PlistEditing, RefusedMovesKeepTheSource)
 {
     // Destination missing, source missing.
     root->SetString("s", "x");
@@ -234,7 +234,7 @@ TEST_F(Editing, RefusedMovesKeepTheSource)
     EXPECT_EQ(root->child("d")->GetValue("k"), "v");
 }
 
-TEST_F(Editing, ContainerIntoItselfOrDescendantIsRefused)
+TEST_F(PlistEditing, ContainerIntoItselfOrDescendantIsRefused)
 {
     auto d = root->child("d");
     d->child("inner")->SetString("k", "v");
@@ -245,7 +245,7 @@ TEST_F(Editing, ContainerIntoItselfOrDescendantIsRefused)
     EXPECT_EQ(describe(*root), "d:dict{inner:dict{k:string=v}}");
 }
 
-TEST_F(Editing, MergeIntoAncestorThatHoldsSourceIsRefused)
+TEST_F(PlistEditing, MergeIntoAncestorThatHoldsSourceIsRefused)
 {
     // root.a.a: copying the inner "a" up onto root's "a" would merge it into
     // its own parent and then into itself.
@@ -256,7 +256,7 @@ TEST_F(Editing, MergeIntoAncestorThatHoldsSourceIsRefused)
     EXPECT_EQ(errors->errorMessage, "Destination is inside a");
 }
 
-TEST_F(Editing, MoveOntoOwnKeyDoesNothing)
+TEST_F(PlistEditing, MoveOntoOwnKeyDoesNothing)
 {
     root->child("d")->SetString("k", "v");
     root->SetString("s", "x &amp; y");
@@ -266,7 +266,7 @@ TEST_F(Editing, MoveOntoOwnKeyDoesNothing)
     EXPECT_EQ(describe(*root), "d:dict{k:string=v} s:string=x &amp; y");
 }
 
-TEST_F(Editing, CopyIntoExistingContainerMergesKeys)
+TEST_F(PlistEditing, CopyIntoExistingContainerMergesKeys)
 {
     root->child("d")->SetString("a", "1");
     auto target = std::make_shared<plistDict>();
@@ -275,7 +275,7 @@ TEST_F(Editing, CopyIntoExistingContainerMergesKeys)
     EXPECT_EQ(describe(*target), "d:dict{b:string=2 a:string=1}");
 }
 
-TEST_F(Editing, CopySkipsEmptyContainersWithoutAddingKeys)
+TEST_F(PlistEditing, CopySkipsEmptyContainersWithoutAddingKeys)
 {
     root->AddChild("empty");
     root->AddArray("none");

@@ -51,7 +51,7 @@ std::vector<std::string> standardLines()
         "<plist version=\"1.0\">", "<dict>"};
 }
 
-TEST(File, RichFileResavesByteIdentical)
+TEST(PlistFile, RichFileResavesByteIdentical)
 {
     TempDir dir;
     const fs::path file = dir / "rich.xml";
@@ -68,7 +68,7 @@ TEST(File, RichFileResavesByteIdentical)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(File, HeaderRules)
+TEST(PlistFile, HeaderRules)
 {
     TempDir dir;
     struct Case {
@@ -99,7 +99,7 @@ TEST(File, HeaderRules)
     }
 }
 
-TEST(File, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
+TEST(PlistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
 {
     TempDir dir;
     const fs::path file = dir / "empty.xml";
@@ -115,7 +115,7 @@ TEST(File, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
     EXPECT_EQ(again.root->GetString("k"), "v");
 }
 
-TEST(File, MissingFileSavesCompleteFile)
+TEST(PlistFile, MissingFileSavesCompleteFile)
 {
     TempDir dir;
     const fs::path file = dir / "prefs.xml";
@@ -133,7 +133,7 @@ TEST(File, MissingFileSavesCompleteFile)
     EXPECT_EQ(again.headers(), standardLines());
 }
 
-TEST(File, FallbackIsReadAndFirstFileWritten)
+TEST(PlistFile, FallbackIsReadAndFirstFileWritten)
 {
     TempDir dir;
     const fs::path fallback = dir / "default.xml";
@@ -148,7 +148,7 @@ TEST(File, FallbackIsReadAndFirstFileWritten)
     EXPECT_EQ(plist(fallback).root->GetString("a"), "x");
 }
 
-TEST(File, UnwritableTargetReportsAndKeepsFile)
+TEST(PlistFile, UnwritableTargetReportsAndKeepsFile)
 {
     TempDir dir;
     plist p(dir / "no-folder" / "x.xml");
@@ -165,7 +165,7 @@ TEST(File, UnwritableTargetReportsAndKeepsFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(File, SaveKeepsFilePermissions)
+TEST(PlistFile, SaveKeepsFilePermissions)
 {
     TempDir dir;
     const fs::path file = dir / "prefs.xml";
@@ -179,7 +179,7 @@ TEST(File, SaveKeepsFilePermissions)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(File, HeldSubtreeOutlivesItsFileAndReplacedTreeIsFreed)
+TEST(PlistFile, HeldSubtreeOutlivesItsFileAndReplacedTreeIsFreed)
 {
     TempDir dir;
     const fs::path file = dir / "rich.xml";
@@ -223,7 +223,7 @@ bool isBinaryFile(const fs::path& file)
     return readFile(file).rfind("bplist", 0) == 0;
 }
 
-TEST(BinaryFile, ReadEditSaveBackAsBinary)
+TEST(PlistBinaryFile, ReadEditSaveBackAsBinary)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist",
@@ -257,7 +257,7 @@ TEST(BinaryFile, ReadEditSaveBackAsBinary)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(BinaryFile, EmptyTopDictIsReadAndSaved)
+TEST(PlistBinaryFile, EmptyTopDictIsReadAndSaved)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "empty.plist", "");
@@ -270,7 +270,7 @@ TEST(BinaryFile, EmptyTopDictIsReadAndSaved)
     EXPECT_TRUE(plist(file).root->GetBoolean("On", false));
 }
 
-TEST(BinaryFile, UnreadableBinaryIsNeverReplaced)
+TEST(PlistBinaryFile, UnreadableBinaryIsNeverReplaced)
 {
     TempDir dir;
     const fs::path file = dir / "broken.plist";
@@ -284,7 +284,7 @@ TEST(BinaryFile, UnreadableBinaryIsNeverReplaced)
     EXPECT_EQ(readFile(file), garbage);
 }
 
-TEST(BinaryFile, FailedConversionBackKeepsOriginal)
+TEST(PlistBinaryFile, FailedConversionBackKeepsOriginal)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist", "\t<key>Name</key>\n\t<string>Zodada</string>\n");
@@ -314,7 +314,7 @@ public:
     int calls = 0;
 };
 
-TEST(BinaryFile, ConverterIsReplaceable)
+TEST(PlistBinaryFile, ConverterIsReplaceable)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
@@ -330,7 +330,7 @@ TEST(BinaryFile, ConverterIsReplaceable)
     EXPECT_EQ(readFile(file), original);
 }
 
-TEST(BinaryFile, MissingToolReadsNothing)
+TEST(PlistBinaryFile, MissingToolReadsNothing)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");

@@ -18,7 +18,7 @@ std::shared_ptr<plistDict> ownedRoot(std::shared_ptr<plistErrorState>& errors)
     return readBody("</dict>\n", errors);
 }
 
-TEST(Node, NewNodeIsAnEmptyDict)
+TEST(PlistNode, NewNodeIsAnEmptyDict)
 {
     plistDict node;
     EXPECT_EQ(node.count(), 0);
@@ -30,7 +30,7 @@ TEST(Node, NewNodeIsAnEmptyDict)
     EXPECT_EQ(node.GetType("a"), "");
 }
 
-TEST(Node, ChildAddsOneEmptyDictFoundInAnyCase)
+TEST(PlistNode, ChildAddsOneEmptyDictFoundInAnyCase)
 {
     std::shared_ptr<plistErrorState> errors;
     auto root = ownedRoot(errors);
@@ -47,7 +47,7 @@ TEST(Node, ChildAddsOneEmptyDictFoundInAnyCase)
     EXPECT_FALSE(errors->error);
 }
 
-TEST(Node, AddChildOnExistingKeyIsRefused)
+TEST(PlistNode, AddChildOnExistingKeyIsRefused)
 {
     std::shared_ptr<plistErrorState> errors;
     auto root = ownedRoot(errors);
@@ -60,7 +60,7 @@ TEST(Node, AddChildOnExistingKeyIsRefused)
     EXPECT_FALSE(errors->error);
 }
 
-TEST(Node, ChildOfPlainValueIsDetachedNodeAndTreeUnchanged)
+TEST(PlistNode, ChildOfPlainValueIsDetachedNodeAndTreeUnchanged)
 {
     std::shared_ptr<plistErrorState> errors;
     auto root = ownedRoot(errors);
@@ -77,7 +77,7 @@ TEST(Node, ChildOfPlainValueIsDetachedNodeAndTreeUnchanged)
     EXPECT_EQ(root->GetValue("k"), "text");
 }
 
-TEST(Node, IndexFindsContainerElementsOnly)
+TEST(PlistNode, IndexFindsContainerElementsOnly)
 {
     auto root = readBody("<key>a</key>\n<array>\n<string>s0</string>\n<string>s1</string>\n<dict>\n"
                          "<key>x</key><integer>1</integer>\n</dict>\n<string>s3</string>\n</array>\n</dict>\n");
@@ -104,7 +104,7 @@ std::vector<std::string> walk(plistDict& node)
     return keys;
 }
 
-TEST(Node, WalkFollowsInsertionOrder)
+TEST(PlistNode, WalkFollowsInsertionOrder)
 {
     plistDict node;
     node.SetString("a", "1");
@@ -115,14 +115,14 @@ TEST(Node, WalkFollowsInsertionOrder)
     EXPECT_EQ(node.currentIndex, 0);
 }
 
-TEST(Node, WalkOverEmptyNodeRunsOnceWithEmptyKey)
+TEST(PlistNode, WalkOverEmptyNodeRunsOnceWithEmptyKey)
 {
     plistDict node;
     EXPECT_EQ(walk(node), std::vector<std::string>{""});
     EXPECT_EQ(node.count(), 0);
 }
 
-TEST(Node, MoveLastThenNext)
+TEST(PlistNode, MoveLastThenNext)
 {
     plistDict node;
     node.SetString("a", "1");
@@ -141,7 +141,7 @@ TEST(Node, MoveLastThenNext)
     EXPECT_TRUE(empty.eof);
 }
 
-TEST(Node, GetTypeAndExistsCoverAllKinds)
+TEST(PlistNode, GetTypeAndExistsCoverAllKinds)
 {
     auto root = readBody("<key>d</key><dict/>\n<key>a</key><array/>\n<key>s</key><string>x</string>\n</dict>\n");
     EXPECT_EQ(root->GetType("d"), "dict");
@@ -153,7 +153,7 @@ TEST(Node, GetTypeAndExistsCoverAllKinds)
     EXPECT_FALSE(root->Exists("missing"));
 }
 
-TEST(Node, ManyKeysKeepOrderAndCaseFolding)
+TEST(PlistNode, ManyKeysKeepOrderAndCaseFolding)
 {
     plistDict node;
     const int n = 2000;
@@ -172,7 +172,7 @@ TEST(Node, ManyKeysKeepOrderAndCaseFolding)
     EXPECT_EQ(node.CurrentKey(), "Key1999");
 }
 
-TEST(Node, ErrorsShownWhileDebugIsOn)
+TEST(PlistNode, ErrorsShownWhileDebugIsOn)
 {
     std::shared_ptr<plistErrorState> errors;
     auto root = ownedRoot(errors);
@@ -193,14 +193,14 @@ struct DecodeCase {
     std::string out;
 };
 
-class EntityDecode : public ::testing::TestWithParam<DecodeCase> {};
+class PlistEntityDecode : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(EntityDecode, Decodes)
+TEST_P(PlistEntityDecode, Decodes)
 {
     EXPECT_EQ(TAK_Utils::HTMLEntitiesDecode(GetParam().in), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entities, EntityDecode,
+INSTANTIATE_TEST_SUITE_P(Entities, PlistEntityDecode,
     ::testing::Values(DecodeCase{"a&amp;b", "a&b"}, DecodeCase{"&apos;x&apos;", "'x'"},
         DecodeCase{"say &quot;hi&quot;", "say \"hi\""}, DecodeCase{"1 &lt; 2 &gt; 0", "1 < 2 > 0"},
         DecodeCase{"&amp;lt;", "<"}, DecodeCase{"&amp;amp;", "&amp;"}, DecodeCase{"&AMP; &lt &#60;", "&AMP; &lt &#60;"},

@@ -17,16 +17,16 @@ struct ReadCase {
     std::string tree;
 };
 
-class ReaderTable : public ::testing::TestWithParam<ReadCase> {};
+class PlistReaderTable : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReaderTable, ReadsTree)
+TEST_P(PlistReaderTable, ReadsTree)
 {
     const ReadCase& c = GetParam();
     auto root = readBody(c.body);
     EXPECT_EQ(describe(*root), c.tree) << c.body;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ReaderTable,
+INSTANTIATE_TEST_SUITE_P(Layouts, PlistReaderTable,
     ::testing::Values(
         ReadCase{"KeyAndValueLines", "\t<key>a</key>\n\t<string>x</string>\n</dict>\n", "a:string=x"},
         ReadCase{"KeyAndValueOnOneLine", "<key>a</key><string>x</string>\n<key>b</key><integer>5</integer>\n</dict>\n",
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ReaderTable,
             "b:string=y"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST(Reader, LineEndsLfCrLfAndLoneCrReadAlike)
+TEST(PlistReader, LineEndsLfCrLfAndLoneCrReadAlike)
 {
     const std::string lf = "<key>a</key>\n<string>x</string>\n<key>b</key>\n<array>\n<integer>1</integer>\n"
                            "<integer>2</integer>\n</array>\n</dict>\n";
@@ -97,7 +97,7 @@ TEST(Reader, LineEndsLfCrLfAndLoneCrReadAlike)
     EXPECT_EQ(describe(*readBody(cr)), expected);
 }
 
-TEST(Reader, EndsAtOwnEndTagAndLeavesTheRest)
+TEST(PlistReader, EndsAtOwnEndTagAndLeavesTheRest)
 {
     const std::string text = "<key>a</key><string>x</string>\n</dict>\n</plist>\n";
     plistLineReader in(text);
@@ -108,7 +108,7 @@ TEST(Reader, EndsAtOwnEndTagAndLeavesTheRest)
     EXPECT_EQ(line, "</plist>");
 }
 
-TEST(Reader, DeepNestingNeitherCrashesNorRecurses)
+TEST(PlistReader, DeepNestingNeitherCrashesNorRecurses)
 {
     std::string body;
     const int depth = 100000;
@@ -122,7 +122,7 @@ TEST(Reader, DeepNestingNeitherCrashesNorRecurses)
     root.reset(); // freeing the deep tree must not recurse either
 }
 
-TEST(Reader, TextOperations)
+TEST(PlistReader, TextOperations)
 {
     EXPECT_EQ(plistDict::CodeToBrackets("&lt;a&gt; &amp;lt;"), "<a> &amp;lt;");
     EXPECT_EQ(plistDict::BracketsToCode("<a> & \"b\""), "&lt;a&gt; & \"b\"");
@@ -135,14 +135,14 @@ std::string written(const std::shared_ptr<plistDict>& node, int depth = 1)
     return node->WriteText(depth);
 }
 
-TEST(Writer, EscapesBracketsButNotAmpersand)
+TEST(PlistWriter, EscapesBracketsButNotAmpersand)
 {
     auto root = std::make_shared<plistDict>();
     root->SetString("s", "a <b> & c");
     EXPECT_EQ(written(root), "\t<key>s</key>\n\t<string>a &lt;b&gt; & c</string>\n");
 }
 
-TEST(Writer, EmptyContainersBooleansAndData)
+TEST(PlistWriter, EmptyContainersBooleansAndData)
 {
     auto root = std::make_shared<plistDict>();
     root->AddChild("d");
@@ -158,13 +158,13 @@ TEST(Writer, EmptyContainersBooleansAndData)
         "\t<key>bin</key>\n\t<data>\n\tQUJD\n\t</data>\n");
 }
 
-TEST(Writer, BooleanTextDecidesTrueOrFalse)
+TEST(PlistWriter, BooleanTextDecidesTrueOrFalse)
 {
     auto root = readBody("<key>a</key><boolean>TRUE</boolean>\n<key>b</key><boolean>yes</boolean>\n</dict>\n");
     EXPECT_EQ(written(root), "\t<key>a</key>\n\t<true/>\n\t<key>b</key>\n\t<false/>\n");
 }
 
-TEST(Writer, ArrayElementsHaveNoKeyLinesAndNestingIndents)
+TEST(PlistWriter, ArrayElementsHaveNoKeyLinesAndNestingIndents)
 {
     auto root = std::make_shared<plistDict>();
     root->AddArray("list");
@@ -180,7 +180,7 @@ TEST(Writer, ArrayElementsHaveNoKeyLinesAndNestingIndents)
         "\t</array>\n");
 }
 
-TEST(Writer, KeysInInsertionOrderFirstSpellingKept)
+TEST(PlistWriter, KeysInInsertionOrderFirstSpellingKept)
 {
     auto root = std::make_shared<plistDict>();
     root->SetString("Zeta", "1");
@@ -189,7 +189,7 @@ TEST(Writer, KeysInInsertionOrderFirstSpellingKept)
     EXPECT_EQ(written(root, 0), "<key>Zeta</key>\n<string>3</string>\n<key>alpha</key>\n<string>2</string>\n");
 }
 
-TEST(Writer, MultiLineValueReadsBackWithItsLineBreaks)
+TEST(PlistWriter, MultiLineValueReadsBackWithItsLineBreaks)
 {
     auto root = std::make_shared<plistDict>();
     root->SetString("m", "one\rtwo");
@@ -199,13 +199,13 @@ TEST(Writer, MultiLineValueReadsBackWithItsLineBreaks)
     EXPECT_EQ(back->GetValue("m"), "one\rtwo\r");
 }
 
-TEST(Writer, ValueCutOffByEndOfFileIsWrittenEmpty)
+TEST(PlistWriter, ValueCutOffByEndOfFileIsWrittenEmpty)
 {
     auto root = readBody("<key>a</key><string>x</string>\n<key>b</key>\n<string>never closed");
     EXPECT_EQ(written(root, 0), "<key>a</key>\n<string>x</string>\n<key>b</key>\n<string></string>\n");
 }
 
-TEST(Writer, KeyHeldTwiceInAFileWritesBothChildren)
+TEST(PlistWriter, KeyHeldTwiceInAFileWritesBothChildren)
 {
     const std::string body = "<key>d</key>\n<dict>\n<key>x</key>\n<string>1</string>\n</dict>\n"
                              "<key>d</key>\n<dict>\n<key>y</key>\n<string>2</string>\n</dict>\n</dict>\n";
@@ -217,7 +217,7 @@ TEST(Writer, KeyHeldTwiceInAFileWritesBothChildren)
         "<dict>\n\t<key>y</key>\n\t<string>2</string>\n</dict>\n");
 }
 
-TEST(Writer, RoundTripOfMixedTreeKeepsTree)
+TEST(PlistWriter, RoundTripOfMixedTreeKeepsTree)
 {
     const std::string body =
         "\t<key>s</key>\n\t<string>a &amp; b</string>\n"

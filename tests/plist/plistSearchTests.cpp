@@ -30,9 +30,9 @@ struct SearchFixture : ::testing::Test {
     }
 };
 
-using Search = SearchFixture;
+using PlistSearch = SearchFixture;
 
-TEST_F(Search, FindThenFindNextInTreeOrder)
+TEST_F(PlistSearch, FindThenFindNextInTreeOrder)
 {
     open("\t<key>A</key>\n\t<string>the Needle here</string>\n"
          "\t<key>Empty</key>\n\t<dict/>\n"
@@ -54,7 +54,7 @@ TEST_F(Search, FindThenFindNextInTreeOrder)
     EXPECT_EQ(p->root->count(), 3);
 }
 
-TEST_F(Search, ContainerNamesAreNotMatchesAndNewTextRestarts)
+TEST_F(PlistSearch, ContainerNamesAreNotMatchesAndNewTextRestarts)
 {
     open("\t<key>needle</key>\n\t<dict>\n\t\t<key>x</key>\n\t\t<string>hay</string>\n\t</dict>\n"
          "\t<key>a</key>\n\t<string>hay one</string>\n\t<key>b</key>\n\t<integer>7</integer>\n");
@@ -71,7 +71,7 @@ TEST_F(Search, ContainerNamesAreNotMatchesAndNewTextRestarts)
     EXPECT_EQ(p->foundType, "integer");
 }
 
-TEST_F(Search, ChangedValueIsReportedAgain)
+TEST_F(PlistSearch, ChangedValueIsReportedAgain)
 {
     open("\t<key>a</key>\n\t<string>match</string>\n");
     ASSERT_TRUE(p->Find("match"));
@@ -81,7 +81,7 @@ TEST_F(Search, ChangedValueIsReportedAgain)
     EXPECT_EQ(p->foundValue, "match again");
 }
 
-TEST_F(Search, DumpShowsMarkersAndEscapes)
+TEST_F(PlistSearch, DumpShowsMarkersAndEscapes)
 {
     open("\t<key>a</key>\n\t<string>x &lt; y</string>\n"
          "\t<key>t</key>\n\t<boolean>TRUE</boolean>\n"
@@ -113,13 +113,13 @@ TEST_F(Search, DumpShowsMarkersAndEscapes)
     EXPECT_NE(p->DumpText().find("\t<key>l</key>\r\t<nosearch/>\r"), std::string::npos);
 }
 
-TEST_F(Search, EmptyTreeDump)
+TEST_F(PlistSearch, EmptyTreeDump)
 {
     open("");
     EXPECT_EQ(p->DumpText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<plist version=\"1.0\">\r<dict>\r</dict>\r</plist>\r");
 }
 
-TEST_F(Search, SaveAsInvisibleWritesLikeSaveAndHides)
+TEST_F(PlistSearch, SaveAsInvisibleWritesLikeSaveAndHides)
 {
     open("\t<key>a</key>\n\t<string>x</string>\n");
     p->root->SetString("b", "y");

@@ -44,9 +44,9 @@ struct ReadCase {
     std::string message; // empty: no error afterwards
 };
 
-class TypedReadTable : public ::testing::TestWithParam<ReadCase> {};
+class PlistTypedReadTable : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(TypedReadTable, ResultAndError)
+TEST_P(PlistTypedReadTable, ResultAndError)
 {
     const ReadCase& c = GetParam();
     std::shared_ptr<plistErrorState> errors;
@@ -66,7 +66,7 @@ TEST_P(TypedReadTable, ResultAndError)
 std::string str(int32_t v) { return std::to_string(v); }
 std::string str(double v) { return std::to_string(v); }
 
-INSTANTIATE_TEST_SUITE_P(Errors, TypedReadTable,
+INSTANTIATE_TEST_SUITE_P(Errors, PlistTypedReadTable,
     ::testing::Values(
         ReadCase{"IntegerOfString", "string", [](plistDict& n) { return str(n.GetInteger("k")); }, "12", ""},
         ReadCase{"IntegerOfBoolean", "boolean", [](plistDict& n) { return str(n.GetInteger("k")); }, "0", ""},
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, TypedReadTable,
             "string", "Type Mismatch: k is a string"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST(TypedValues, SetterMismatchNamesStoredType)
+TEST(PlistTypedValues, SetterMismatchNamesStoredType)
 {
     auto errors = std::make_shared<plistErrorState>();
     auto node = readBody("<key>k</key><integer>42</integer>\n</dict>\n", errors);
@@ -105,7 +105,7 @@ TEST(TypedValues, SetterMismatchNamesStoredType)
     EXPECT_EQ(node->GetValue("k"), "42");
 }
 
-TEST(TypedValues, MissingKeysAreCreatedWithTheDefault)
+TEST(PlistTypedValues, MissingKeysAreCreatedWithTheDefault)
 {
     auto errors = std::make_shared<plistErrorState>();
     auto node = readBody("</dict>\n", errors);
@@ -126,7 +126,7 @@ TEST(TypedValues, MissingKeysAreCreatedWithTheDefault)
         "<key>d</key>\n<string>QUJD</string>\n<key>r</key>\n<real>1.5</real>\n");
 }
 
-TEST(TypedValues, DataReplacesAnyPlainTypeAndThenGuardsIt)
+TEST(PlistTypedValues, DataReplacesAnyPlainTypeAndThenGuardsIt)
 {
     auto errors = std::make_shared<plistErrorState>();
     auto node = readBody("<key>k</key><string>x</string>\n</dict>\n", errors);
@@ -138,7 +138,7 @@ TEST(TypedValues, DataReplacesAnyPlainTypeAndThenGuardsIt)
     EXPECT_EQ(node->GetData("k"), "QUJD");
 }
 
-TEST(TypedValues, RealSettersShareTheirType)
+TEST(PlistTypedValues, RealSettersShareTheirType)
 {
     plistDict node;
     node.SetReal("r", 1.0);
@@ -147,7 +147,7 @@ TEST(TypedValues, RealSettersShareTheirType)
     EXPECT_DOUBLE_EQ(node.GetDouble("r"), 3.0);
 }
 
-TEST(TypedValues, StringDecodesEntitiesValueDoesNot)
+TEST(PlistTypedValues, StringDecodesEntitiesValueDoesNot)
 {
     plistDict node;
     node.SetString("k", "Tom &amp; Jerry &lt;3");
@@ -161,9 +161,9 @@ struct NumberCase {
     std::string realText;
 };
 
-class NumberFormats : public ::testing::TestWithParam<NumberCase> {};
+class PlistNumberFormats : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumberFormats, WrittenTexts)
+TEST_P(PlistNumberFormats, WrittenTexts)
 {
     plistDict node;
     node.SetInteger("i", GetParam().set);
@@ -172,7 +172,7 @@ TEST_P(NumberFormats, WrittenTexts)
     EXPECT_EQ(node.GetValue("r"), GetParam().realText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, NumberFormats,
+INSTANTIATE_TEST_SUITE_P(Masks, PlistNumberFormats,
     ::testing::Values(NumberCase{2.27, "2", "2.3"}, NumberCase{2.5, "3", "2.5"}, NumberCase{-2.5, "-3", "-2.5"},
         NumberCase{0.0, "0", "0"}, NumberCase{-0.04, "0", "0"}, NumberCase{12.0, "12", "12"},
         NumberCase{1234567.89, "1234568", "1234567.9"}, NumberCase{-7.25, "-7", "-7.3"},
@@ -184,16 +184,16 @@ struct IntegerReadCase {
     int32_t expected;
 };
 
-class IntegerReads : public ::testing::TestWithParam<IntegerReadCase> {};
+class PlistIntegerReads : public ::testing::TestWithParam<IntegerReadCase> {};
 
-TEST_P(IntegerReads, ClampsTruncatesNeverThrows)
+TEST_P(PlistIntegerReads, ClampsTruncatesNeverThrows)
 {
     plistDict node;
     node.SetString("k", GetParam().stored);
     EXPECT_EQ(node.GetInteger("k"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IntegerReads,
+INSTANTIATE_TEST_SUITE_P(Texts, PlistIntegerReads,
     ::testing::Values(IntegerReadCase{"2.9", 2}, IntegerReadCase{"-2.9", -2}, IntegerReadCase{"1e20", 2147483647},
         IntegerReadCase{"-1e20", -2147483647 - 1}, IntegerReadCase{"99999999999999999999", 2147483647},
         IntegerReadCase{"1e999", 2147483647}, IntegerReadCase{"1e-999", 0}, IntegerReadCase{"nan", 0},
@@ -208,7 +208,7 @@ struct CommaDecimal : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(TypedValues, NumbersIgnoreTheUsersLocale)
+TEST(PlistTypedValues, NumbersIgnoreTheUsersLocale)
 {
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     const std::string previousC = std::setlocale(LC_ALL, nullptr);
@@ -235,7 +235,7 @@ TEST(TypedValues, NumbersIgnoreTheUsersLocale)
     }
 }
 
-TEST(TypedValues, DatesInBothWrittenForms)
+TEST(PlistTypedValues, DatesInBothWrittenForms)
 {
     auto node = readBody("<key>iso</key><date>2014-06-12T17:00:00Z</date>\n"
                          "<key>sql</key><date>2014-06-12 17:00:00</date>\n</dict>\n");
@@ -251,7 +251,7 @@ TEST(TypedValues, DatesInBothWrittenForms)
     EXPECT_EQ(iso.gmtOffset, 0.0);
 }
 
-TEST(TypedValues, SetDateStoresOwnFieldsReadBackAsUtc)
+TEST(PlistTypedValues, SetDateStoresOwnFieldsReadBackAsUtc)
 {
     plistDict node;
     plistDate d{2014, 7, 13, 14, 5, 9, 2.0};
@@ -262,7 +262,7 @@ TEST(TypedValues, SetDateStoresOwnFieldsReadBackAsUtc)
     EXPECT_EQ(back.gmtOffset, 0.0);
 }
 
-TEST(TypedValues, GetDateOfMissingKeyStoresNowAndUnreadableTextGivesDefault)
+TEST(PlistTypedValues, GetDateOfMissingKeyStoresNowAndUnreadableTextGivesDefault)
 {
     plistDict node;
     const plistDate before = plistDate::now();
@@ -278,7 +278,7 @@ TEST(TypedValues, GetDateOfMissingKeyStoresNowAndUnreadableTextGivesDefault)
     EXPECT_EQ(node.GetDate("bad", fallback), fallback);
 }
 
-TEST(TypedValues, SqlDateTimeText)
+TEST(PlistTypedValues, SqlDateTimeText)
 {
     plistDate d{987, 1, 2, 3, 4, 5, 0.0};
     EXPECT_EQ(d.SQLDateTime(), "0987-01-02 03:04:05");
@@ -291,7 +291,7 @@ TEST(TypedValues, SqlDateTimeText)
     EXPECT_FALSE(plistDate::fromSQLDateTime("", parsed));
 }
 
-TEST(TypedValues, NodeWithoutOwnerReportsNowhere)
+TEST(PlistTypedValues, NodeWithoutOwnerReportsNowhere)
 {
     plistDict node;
     node.SetString("k", "x");
