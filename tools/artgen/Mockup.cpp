@@ -371,8 +371,9 @@ void optionsPage(QPainter& p, Pictures& pics)
 
 } // namespace
 
-bool writeMockup(const QString& resourcesDir, const QString& outPath, QString& error)
+bool writeMockup(const QString& resourcesDir, const QString& outPath, int magnify, QString& error)
 {
+    magnify = std::max(1, magnify);
     Pictures pics(resourcesDir);
     void (*pages[])(QPainter&, Pictures&) = { &calendarPage, &detailPage, &optionsPage };
     if (outPath.contains(QStringLiteral("%1"))) {
@@ -383,6 +384,8 @@ bool writeMockup(const QString& resourcesDir, const QString& outPath, QString& e
             p.setRenderHint(QPainter::Antialiasing, true);
             pages[i](p, pics);
             p.end();
+            if (magnify > 1)
+                page = page.scaled(page.size() * magnify, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             if (!page.save(outPath.arg(i + 1), "PNG")) {
                 error = QStringLiteral("cannot write %1").arg(outPath.arg(i + 1));
                 return false;

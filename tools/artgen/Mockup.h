@@ -8,8 +8,8 @@ namespace artgen {
 // from the generated pictures, cut and stretched the way the toolkit cuts
 // them, so that the artwork can be judged together as the user will see it.
 // Uses made-up texts and plain coloured flags. When outPath holds "%1",
-// each page goes to its own file with %1 replaced by its number. Needs a
-// QGuiApplication.
-bool writeMockup(const QString& resourcesDir, const QString& outPath, QString& error);
+// each page goes to its own file with %1 replaced by its number, enlarged
+// magnify times for a close look. Needs a QGuiApplication.
+bool writeMockup(const QString& resourcesDir, const QString& outPath, int magnify, QString& error);
 
 } // namespace artgen

@@ -60,8 +60,7 @@ QPainterPath person(QPointF headCentre, qreal headRadius, qreal shoulderWidth, q
 QPainterPath glyphCalendar()
 {
     const QRectF page(5, 7, 22, 20);
-    const QPainterPath frame = roundedRectPath(page.adjusted(1, 1, -1, -1), 2.5);
-    QPainterPath glyph = strokeOutline(frame, 2, Qt::FlatCap, Qt::RoundJoin);
+    QPainterPath glyph = roundedRectPath(page, 3.5).subtracted(roundedRectPath(page.adjusted(2, 2, -2, -2), 1.5));
     QPainterPath header;
     header.addRect(QRectF(page.left(), page.top(), page.width(), 6));
     glyph = glyph.united(roundedRectPath(page, 3.5).intersected(header));

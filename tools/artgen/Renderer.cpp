@@ -48,7 +48,7 @@ bool writePicture(const QImage& image, const QString& path, QString& error)
         writer.setQuality(90);
         writer.setOptimizedWrite(true);
     } else {
-        writer.setCompression(9);
+        writer.setCompression(100); // a percentage for PNG: the strongest zlib level
     }
     QImage out = image;
     out.setDotsPerMeterX(kDotsPerMeter72Dpi);

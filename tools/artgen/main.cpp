@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     const QCommandLineOption sheetOption(QStringLiteral("contact-sheet"), QStringLiteral("PNG contact sheet to write."), QStringLiteral("file"));
     const QCommandLineOption resourcesOption(QStringLiteral("resources"), QStringLiteral("Folder the contact sheet reads the pictures from."), QStringLiteral("folder"));
     const QCommandLineOption groupOption(QStringLiteral("only"), QStringLiteral("Only this group, or the pictures whose names begin so, on the contact sheet."), QStringLiteral("name"));
-    const QCommandLineOption magnifyOption(QStringLiteral("magnify"), QStringLiteral("Enlarge the contact sheet's pictures."), QStringLiteral("factor"), QStringLiteral("1"));
+    const QCommandLineOption magnifyOption(QStringLiteral("magnify"), QStringLiteral("Enlarge the contact sheet's pictures, or each page of a mock-up written page by page."), QStringLiteral("factor"), QStringLiteral("1"));
     const QCommandLineOption mockupOption(QStringLiteral("mockup"), QStringLiteral("PNG still of the main window's pages to write."), QStringLiteral("file"));
     parser.addOptions({ listOption, outOption, inventoryOption, sheetOption, resourcesOption, groupOption, magnifyOption, mockupOption });
     parser.process(*app);
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
                                        parser.value(magnifyOption).toInt(), error))
             return fail(error);
     }
-    if (parser.isSet(mockupOption) && !artgen::writeMockup(resources, parser.value(mockupOption), error))
+    if (parser.isSet(mockupOption) && !artgen::writeMockup(resources, parser.value(mockupOption), parser.value(magnifyOption).toInt(), error))
         return fail(error);
     return 0;
 }
