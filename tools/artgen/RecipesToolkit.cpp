@@ -7,6 +7,8 @@
 
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace artgen {
 namespace {
 
@@ -408,46 +410,44 @@ void switchStrip(QPainter& p, const DrawContext& c)
     p.restore();
 }
 
-// menu-indicator: six rows, a normal and a dimmed look for each of three sizes.
+// menu-indicator: six rows, a normal and a dimmed look for each of three
+// sizes. The arrows sit on whole pixels so that their bases stay sharp.
 void menuIndicator(QPainter& p, const DrawContext& c)
 {
     const int row = c.state - 1;
     const int size = row / 2;
     const bool dimmed = row % 2 == 1;
     const QString direction = c.recipe().text(QStringLiteral("direction"), QStringLiteral("down"));
-    const qreal w = c.width();
-    const qreal h = c.height();
-    const QPointF centre(w / 2, (h - 1) / 2);
-    const qreal half = 2.5 + size;    // half the arrow's base: 5, 7, 9 pixels wide
-    const qreal depth = 3 + size * 0.75;
+    const qreal mid = c.width() / 2;             // across the arrow's base
+    const qreal midY = c.height() / 2 - 0.5;     // the row's middle, leaving a row for the emboss
+    const qreal half = 2.5 + size;               // bases 5, 7 and 9 pixels wide
+    const qreal depth = 3 + size;                // 3, 4 and 5 pixels deep
+    const qreal start = std::floor(midY - depth / 2 + 0.5);
 
-    auto triangle = [&](QPointF tip, QPointF baseA, QPointF baseB) { return polygonPath({ tip, baseA, baseB }); };
+    auto triangle = [](QPointF tip, QPointF a, QPointF b) { return polygonPath({ tip, a, b }); };
     QPainterPath glyph;
     if (direction == QStringLiteral("down"))
-        glyph = triangle({ centre.x(), centre.y() + depth / 2 }, { centre.x() - half, centre.y() - depth / 2 },
-                         { centre.x() + half, centre.y() - depth / 2 });
+        glyph = triangle({ mid, start + depth }, { mid - half, start }, { mid + half, start });
     else if (direction == QStringLiteral("up"))
-        glyph = triangle({ centre.x(), centre.y() - depth / 2 }, { centre.x() - half, centre.y() + depth / 2 },
-                         { centre.x() + half, centre.y() + depth / 2 });
-    else if (direction == QStringLiteral("right"))
-        glyph = triangle({ centre.x() + depth / 2, centre.y() }, { centre.x() - depth / 2, centre.y() - half },
-                         { centre.x() - depth / 2, centre.y() + half });
-    else if (direction == QStringLiteral("left"))
-        glyph = triangle({ centre.x() - depth / 2, centre.y() }, { centre.x() + depth / 2, centre.y() - half },
-                         { centre.x() + depth / 2, centre.y() + half });
-    else { // double: up above down
-        const qreal d = 2.5 + size * 0.5;
-        const qreal hw = 2 + size;
-        const qreal gap = 0.75;
-        glyph = triangle({ centre.x(), centre.y() - gap - d }, { centre.x() - hw, centre.y() - gap },
-                         { centre.x() + hw, centre.y() - gap });
-        glyph.addPath(triangle({ centre.x(), centre.y() + gap + d }, { centre.x() - hw, centre.y() + gap },
-                               { centre.x() + hw, centre.y() + gap }));
+        glyph = triangle({ mid, start }, { mid - half, start + depth }, { mid + half, start + depth });
+    else if (direction == QStringLiteral("right") || direction == QStringLiteral("left")) {
+        const qreal across = midY; // vertical middle of the base
+        const qreal from = std::floor(mid - depth / 2 + 0.5);
+        glyph = direction == QStringLiteral("right")
+                    ? triangle({ from + depth, across }, { from, across - half }, { from, across + half })
+                    : triangle({ from, across }, { from + depth, across - half }, { from + depth, across + half });
+    } else { // double: up above down, one row apart
+        const qreal d = 2 + size;
+        const qreal hw = 1.5 + size;
+        const qreal split = std::floor(midY);
+        glyph = triangle({ mid, split - d }, { mid - hw - 0.5, split }, { mid + hw + 0.5, split });
+        glyph.addPath(triangle({ mid, split + 1 + d }, { mid - hw - 0.5, split + 1 }, { mid + hw + 0.5, split + 1 }));
     }
     p.save();
     if (dimmed)
         p.setOpacity(0.4);
-    drawGlyph(p, glyph, Tone::Ink, !dimmed);
+    // the light line under a double arrow would fill the gap between its halves
+    drawGlyph(p, glyph, Tone::Ink, !dimmed && direction != QStringLiteral("double"));
     p.restore();
 }
 
