@@ -59,7 +59,10 @@ fs::path reserveSibling(const fs::path& target, int& fd)
     fs::path folder = target.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (folder / name).string();
     fd = ::mkstemp(pattern.data());
     if (fd < 0)
         return {};

@@ -245,5 +245,4 @@ private:
     // A further child under the same key, kept from a file that held the key
     // twice so that it is written back.
     std::shared_ptr<plistDict> m_nextSameKey;
-    std::string m_path;
 };

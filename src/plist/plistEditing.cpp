@@ -65,7 +65,6 @@ std::string plistDict::AbsolutePath()
         path += ':';
         path += **it;
     }
-    m_path = path;
     return path;
 }
 

@@ -42,7 +42,7 @@ public:
     const std::string& text() const { return m_buffer; }
 
 private:
-    static constexpr std::size_t kFlushAt = 256 * 1024;
+    static constexpr std::size_t kFlushAt = 64 * 1024;
     void flush();
 
     std::FILE* m_file = nullptr;

@@ -351,6 +351,8 @@ void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
             }
         }
         if (s.stop || in->atEnd()) {
+            // The node is complete: give back what its key list over-allocated.
+            s.node->m_entries.shrink_to_fit();
             if (depth == 0)
                 break;
             --depth;

@@ -174,8 +174,6 @@ std::string formatOneDecimal(double value)
     std::string text = fixed(rounded, 1);
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0)
         text.resize(text.size() - 2);
-    if (text == "-0")
-        text = "0";
     return text;
 }
 

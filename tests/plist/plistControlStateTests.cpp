@@ -75,12 +75,12 @@ struct FakeToggle : plistToggleControl {
     void setValue(bool on) override { v = on; }
 };
 
-struct PlistControlState : ::testing::Test {
+struct plistControlState : ::testing::Test {
     std::shared_ptr<plistErrorState> errors = std::make_shared<plistErrorState>();
     std::shared_ptr<plistDict> root = readBody("</dict>\n", errors);
 };
 
-TEST_F(PlistControlState, Colours)
+TEST_F(plistControlState, Colours)
 {
     root->SetColor("c", plistColor{18, 52, 86});
     EXPECT_EQ(root->GetValue("c"), "123456");
@@ -103,7 +103,7 @@ TEST_F(PlistControlState, Colours)
     EXPECT_EQ(errors->errorMessage, "root is not an array");
 }
 
-TEST_F(PlistControlState, Windows)
+TEST_F(plistControlState, Windows)
 {
     FakeWindow a;
     a.t = "Main";
@@ -151,7 +151,7 @@ TEST_F(PlistControlState, Windows)
     EXPECT_EQ(root->child("all")->index(0)->child("WindowPos")->GetInteger("height"), 600);
 }
 
-TEST_F(PlistControlState, ListBoxOneColumn)
+TEST_F(plistControlState, ListBoxOneColumn)
 {
     FakeListBox box;
     box.rows = {{"a"}, {"b"}, {"c"}};
@@ -175,7 +175,7 @@ TEST_F(PlistControlState, ListBoxOneColumn)
     EXPECT_EQ(describe(*root), "resultsList.2:dict{default:string=z elements:array{0:string=z}}");
 }
 
-TEST_F(PlistControlState, ListBoxMissingKeyStoresCurrentRowsThenAddsThem)
+TEST_F(plistControlState, ListBoxMissingKeyStoresCurrentRowsThenAddsThem)
 {
     FakeListBox box;
     box.rows = {{"a"}, {"b"}};
@@ -183,7 +183,7 @@ TEST_F(PlistControlState, ListBoxMissingKeyStoresCurrentRowsThenAddsThem)
     EXPECT_EQ(box.rows, (std::vector<std::vector<std::string>>{{"a"}, {"b"}, {"a"}, {"b"}}));
 }
 
-TEST_F(PlistControlState, ListBoxColumns)
+TEST_F(plistControlState, ListBoxColumns)
 {
     FakeListBox box;
     box.columns = 3;
@@ -202,7 +202,7 @@ TEST_F(PlistControlState, ListBoxColumns)
     EXPECT_EQ(errors->errorMessage, "Key 1 does not exist");
 }
 
-TEST_F(PlistControlState, PopupMenus)
+TEST_F(plistControlState, PopupMenus)
 {
     FakePopup menu;
     menu.items = {"en", "de", "fr"};
@@ -218,7 +218,7 @@ TEST_F(PlistControlState, PopupMenus)
     EXPECT_TRUE(root->child("menus")->Exists("langMenu.0"));
 }
 
-TEST_F(PlistControlState, ListsOfTexts)
+TEST_F(plistControlState, ListsOfTexts)
 {
     const std::vector<std::string> items = {"a", "b", "c", "d"};
     std::vector<std::string> out;
@@ -248,7 +248,7 @@ TEST_F(PlistControlState, ListsOfTexts)
     EXPECT_EQ(describe(*root->child("lists")), "0:array{0:string=a 1:string=b}");
 }
 
-TEST_F(PlistControlState, SimpleControls)
+TEST_F(plistControlState, SimpleControls)
 {
     FakeText field;
     field.n = "nameField";

@@ -9,7 +9,7 @@ using plisttest::readBody;
 
 namespace {
 
-struct PlistFixture : ::testing::Test {
+struct plistFixture : ::testing::Test {
     std::shared_ptr<plistErrorState> errors = std::make_shared<plistErrorState>();
     std::shared_ptr<plistDict> root = readBody("</dict>\n", errors);
 
@@ -20,9 +20,9 @@ struct PlistFixture : ::testing::Test {
     }
 };
 
-using PlistArrays = PlistFixture;
+using plistArrays = plistFixture;
 
-TEST_F(PlistArrays, AppendsNumberElementsInOrder)
+TEST_F(plistArrays, AppendsNumberElementsInOrder)
 {
     auto a = array("a");
     a->AppendString("x");
@@ -52,7 +52,7 @@ TEST_F(PlistArrays, AppendsNumberElementsInOrder)
     EXPECT_EQ(dictElement->count(), 0);
 }
 
-TEST_F(PlistArrays, AppendAfterFileElementsTakesNextNumber)
+TEST_F(plistArrays, AppendAfterFileElementsTakesNextNumber)
 {
     auto r = readBody("<key>a</key>\n<array>\n<integer>0</integer>\n<integer>1</integer>\n<integer>2</integer>\n"
                       "<integer>3</integer>\n<integer>4</integer>\n</array>\n</dict>\n");
@@ -61,7 +61,7 @@ TEST_F(PlistArrays, AppendAfterFileElementsTakesNextNumber)
     EXPECT_EQ(a->GetValue("5"), "five");
 }
 
-TEST_F(PlistArrays, AppendAfterGapNeverReplacesAnElement)
+TEST_F(plistArrays, AppendAfterGapNeverReplacesAnElement)
 {
     auto a = array("a");
     a->AppendString("a0");
@@ -72,7 +72,7 @@ TEST_F(PlistArrays, AppendAfterGapNeverReplacesAnElement)
     EXPECT_EQ(describe(*a), "0:string=a0 2:string=a2 3:string=new");
 }
 
-TEST_F(PlistArrays, DictRefusesAppendsAndAddArrayRefusesExistingKey)
+TEST_F(plistArrays, DictRefusesAppendsAndAddArrayRefusesExistingKey)
 {
     root->AppendString("x");
     EXPECT_EQ(errors->errorMessage, "root is not an array");
@@ -86,9 +86,9 @@ TEST_F(PlistArrays, DictRefusesAppendsAndAddArrayRefusesExistingKey)
     EXPECT_TRUE(root->child("list")->CheckArray());
 }
 
-using PlistEditing = PlistFixture;
+using plistEditing = plistFixture;
 
-TEST_F(PlistEditing, RemoveElementRenumbers)
+TEST_F(plistEditing, RemoveElementRenumbers)
 {
     auto build = [this] {
         auto a = readBody("<key>a</key>\n<array>\n<string>A</string>\n<dict>\n<key>x</key><integer>1</integer>\n"
@@ -120,7 +120,7 @@ TEST_F(PlistEditing, RemoveElementRenumbers)
     EXPECT_TRUE(root->Exists("s"));
 }
 
-TEST_F(PlistEditing, RemoveKeyDropsChild)
+TEST_F(plistEditing, RemoveKeyDropsChild)
 {
     auto teams = root->child("Teams");
     teams->SetString("x", "1");
@@ -131,7 +131,7 @@ TEST_F(PlistEditing, RemoveKeyDropsChild)
     EXPECT_EQ(root->count(), 1);
 }
 
-TEST_F(PlistEditing, AbsolutePath)
+TEST_F(plistEditing, AbsolutePath)
 {
     auto matches = root->child("Matches");
     matches->AddChild("12");
@@ -143,7 +143,7 @@ TEST_F(PlistEditing, AbsolutePath)
     EXPECT_EQ(loose.AbsolutePath(), ":");
 }
 
-TEST_F(PlistEditing, CopyIsDeepAndKeepsOrderAndKinds)
+TEST_F(plistEditing, CopyIsDeepAndKeepsOrderAndKinds)
 {
     auto teams = root->child("Teams");
     teams->SetString("b", "2");
@@ -165,7 +165,7 @@ TEST_F(PlistEditing, CopyIsDeepAndKeepsOrderAndKinds)
     EXPECT_TRUE(root->Exists("Teams"));
 }
 
-TEST_F(PlistEditing, MoveIntoArrayAppendsAndRemovesSource)
+TEST_F(plistEditing, MoveIntoArrayAppendsAndRemovesSource)
 {
     auto a = array("a");
     a->AppendString("first");
@@ -175,7 +175,7 @@ TEST_F(PlistEditing, MoveIntoArrayAppendsAndRemovesSource)
     EXPECT_EQ(describe(*a), "0:string=first 1:dict{k:string=v}");
 }
 
-TEST_F(PlistEditing, MovedTextsArriveDecoded)
+TEST_F(plistEditing, MovedTextsArriveDecoded)
 {
     root->SetString("s", "a &amp; b");
     auto target = std::make_shared<plistDict>();
@@ -184,7 +184,7 @@ TEST_F(PlistEditing, MovedTextsArriveDecoded)
     EXPECT_FALSE(root->Exists("s"));
 }
 
-TEST_F(PlistEditing, MoveFromArraySourceRenumbers)
+TEST_F(plistEditing, MoveFromArraySourceRenumbers)
 {
     auto a = array("a");
     a->AppendString("x");
@@ -196,7 +196,7 @@ TEST_F(PlistEditing, MoveFromArraySourceRenumbers)
     EXPECT_EQ(describe(*a), "0:string=y 1:string=z");
 }
 
-TEST_F(PlistEditing, RenameMovesEntryToTheEnd)
+TEST_F(plistEditing, RenameMovesEntryToTheEnd)
 {
     root->SetString("old", "v");
     root->SetString("other", "w");
@@ -209,7 +209,7 @@ TEST_F(PlistEditing, RenameMovesEntryToTheEnd)
     EXPECT_EQ(describe(*root), "other:string=w new:string=v");
 }
 
-TEST_F(PlistEditing, RefusedMovesKeepTheSource)
+TEST_F(plistEditing, RefusedMovesKeepTheSource)
 {
     // Destination missing, source missing.
     root->SetString("s", "x");
@@ -234,7 +234,7 @@ TEST_F(PlistEditing, RefusedMovesKeepTheSource)
     EXPECT_EQ(root->child("d")->GetValue("k"), "v");
 }
 
-TEST_F(PlistEditing, ContainerIntoItselfOrDescendantIsRefused)
+TEST_F(plistEditing, ContainerIntoItselfOrDescendantIsRefused)
 {
     auto d = root->child("d");
     d->child("inner")->SetString("k", "v");
@@ -245,7 +245,7 @@ TEST_F(PlistEditing, ContainerIntoItselfOrDescendantIsRefused)
     EXPECT_EQ(describe(*root), "d:dict{inner:dict{k:string=v}}");
 }
 
-TEST_F(PlistEditing, MergeIntoAncestorThatHoldsSourceIsRefused)
+TEST_F(plistEditing, MergeIntoAncestorThatHoldsSourceIsRefused)
 {
     // root.a.a: copying the inner "a" up onto root's "a" would merge it into
     // its own parent and then into itself.
@@ -256,7 +256,7 @@ TEST_F(PlistEditing, MergeIntoAncestorThatHoldsSourceIsRefused)
     EXPECT_EQ(errors->errorMessage, "Destination is inside a");
 }
 
-TEST_F(PlistEditing, MoveOntoOwnKeyDoesNothing)
+TEST_F(plistEditing, MoveOntoOwnKeyDoesNothing)
 {
     root->child("d")->SetString("k", "v");
     root->SetString("s", "x &amp; y");
@@ -266,7 +266,7 @@ TEST_F(PlistEditing, MoveOntoOwnKeyDoesNothing)
     EXPECT_EQ(describe(*root), "d:dict{k:string=v} s:string=x &amp; y");
 }
 
-TEST_F(PlistEditing, CopyIntoExistingContainerMergesKeys)
+TEST_F(plistEditing, CopyIntoExistingContainerMergesKeys)
 {
     root->child("d")->SetString("a", "1");
     auto target = std::make_shared<plistDict>();
@@ -275,7 +275,7 @@ TEST_F(PlistEditing, CopyIntoExistingContainerMergesKeys)
     EXPECT_EQ(describe(*target), "d:dict{b:string=2 a:string=1}");
 }
 
-TEST_F(PlistEditing, CopySkipsEmptyContainersWithoutAddingKeys)
+TEST_F(plistEditing, CopySkipsEmptyContainersWithoutAddingKeys)
 {
     root->AddChild("empty");
     root->AddArray("none");

@@ -51,7 +51,7 @@ std::vector<std::string> standardLines()
         "<plist version=\"1.0\">", "<dict>"};
 }
 
-TEST(PlistFile, RichFileResavesByteIdentical)
+TEST(plistFile, RichFileResavesByteIdentical)
 {
     TempDir dir;
     const fs::path file = dir / "rich.xml";
@@ -68,7 +68,7 @@ TEST(PlistFile, RichFileResavesByteIdentical)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(PlistFile, HeaderRules)
+TEST(plistFile, HeaderRules)
 {
     TempDir dir;
     struct Case {
@@ -99,7 +99,7 @@ TEST(PlistFile, HeaderRules)
     }
 }
 
-TEST(PlistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
+TEST(plistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
 {
     TempDir dir;
     const fs::path file = dir / "empty.xml";
@@ -115,7 +115,7 @@ TEST(PlistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
     EXPECT_EQ(again.root->GetString("k"), "v");
 }
 
-TEST(PlistFile, MissingFileSavesCompleteFile)
+TEST(plistFile, MissingFileSavesCompleteFile)
 {
     TempDir dir;
     const fs::path file = dir / "prefs.xml";
@@ -133,7 +133,7 @@ TEST(PlistFile, MissingFileSavesCompleteFile)
     EXPECT_EQ(again.headers(), standardLines());
 }
 
-TEST(PlistFile, FallbackIsReadAndFirstFileWritten)
+TEST(plistFile, FallbackIsReadAndFirstFileWritten)
 {
     TempDir dir;
     const fs::path fallback = dir / "default.xml";
@@ -148,7 +148,7 @@ TEST(PlistFile, FallbackIsReadAndFirstFileWritten)
     EXPECT_EQ(plist(fallback).root->GetString("a"), "x");
 }
 
-TEST(PlistFile, UnwritableTargetReportsAndKeepsFile)
+TEST(plistFile, UnwritableTargetReportsAndKeepsFile)
 {
     TempDir dir;
     plist p(dir / "no-folder" / "x.xml");
@@ -165,7 +165,7 @@ TEST(PlistFile, UnwritableTargetReportsAndKeepsFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(PlistFile, SaveKeepsFilePermissions)
+TEST(plistFile, SaveKeepsFilePermissions)
 {
     TempDir dir;
     const fs::path file = dir / "prefs.xml";
@@ -179,7 +179,7 @@ TEST(PlistFile, SaveKeepsFilePermissions)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(PlistFile, HeldSubtreeOutlivesItsFileAndReplacedTreeIsFreed)
+TEST(plistFile, HeldSubtreeOutlivesItsFileAndReplacedTreeIsFreed)
 {
     TempDir dir;
     const fs::path file = dir / "rich.xml";
@@ -223,7 +223,7 @@ bool isBinaryFile(const fs::path& file)
     return readFile(file).rfind("bplist", 0) == 0;
 }
 
-TEST(PlistBinaryFile, ReadEditSaveBackAsBinary)
+TEST(plistBinaryFile, ReadEditSaveBackAsBinary)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist",
@@ -257,7 +257,7 @@ TEST(PlistBinaryFile, ReadEditSaveBackAsBinary)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST(PlistBinaryFile, EmptyTopDictIsReadAndSaved)
+TEST(plistBinaryFile, EmptyTopDictIsReadAndSaved)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "empty.plist", "");
@@ -270,7 +270,7 @@ TEST(PlistBinaryFile, EmptyTopDictIsReadAndSaved)
     EXPECT_TRUE(plist(file).root->GetBoolean("On", false));
 }
 
-TEST(PlistBinaryFile, UnreadableBinaryIsNeverReplaced)
+TEST(plistBinaryFile, UnreadableBinaryIsNeverReplaced)
 {
     TempDir dir;
     const fs::path file = dir / "broken.plist";
@@ -284,7 +284,7 @@ TEST(PlistBinaryFile, UnreadableBinaryIsNeverReplaced)
     EXPECT_EQ(readFile(file), garbage);
 }
 
-TEST(PlistBinaryFile, FailedConversionBackKeepsOriginal)
+TEST(plistBinaryFile, FailedConversionBackKeepsOriginal)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist", "\t<key>Name</key>\n\t<string>Zodada</string>\n");
@@ -314,7 +314,7 @@ public:
     int calls = 0;
 };
 
-TEST(PlistBinaryFile, ConverterIsReplaceable)
+TEST(plistBinaryFile, ConverterIsReplaceable)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
@@ -330,7 +330,7 @@ TEST(PlistBinaryFile, ConverterIsReplaceable)
     EXPECT_EQ(readFile(file), original);
 }
 
-TEST(PlistBinaryFile, MissingToolReadsNothing)
+TEST(plistBinaryFile, MissingToolReadsNothing)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using plisttest::readBody;
@@ -18,7 +19,7 @@ std::shared_ptr<plistDict> ownedRoot(std::shared_ptr<plistErrorState>& errors)
     return readBody("</dict>\n", errors);
 }
 
-TEST(PlistNode, NewNodeIsAnEmptyDict)
+TEST(plistNode, NewNodeIsAnEmptyDict)
 {
     plistDict node;
     EXPECT_EQ(node.count(), 0);
@@ -30,7 +31,7 @@ TEST(PlistNode, NewNodeIsAnEmptyDict)
     EXPECT_EQ(node.GetType("a"), "");
 }
 
-TEST(PlistNode, ChildAddsOneEmptyDictFoundInAnyCase)
+TEST(plistNode, ChildAddsOneEmptyDictFoundInAnyCase)
 {
     std::shared_ptr<plistErrorState> errors;
     auto root = ownedRoot(errors);
@@ -47,7 +48,7 @@ TEST(PlistNode, ChildAddsOneEmptyDictFoundInAnyCase)
     EXPECT_FALSE(errors->error);
 }
 
-TEST(PlistNode, AddChildOnExistingKeyIsRefused)
+TEST(plistNode, AddChildOnExistingKeyIsRefused)
 {
     std::shared_ptr<plistErrorState> errors;
     auto root = ownedRoot(errors);
@@ -60,7 +61,7 @@ TEST(PlistNode, AddChildOnExistingKeyIsRefused)
     EXPECT_FALSE(errors->error);
 }
 
-TEST(PlistNode, ChildOfPlainValueIsDetachedNodeAndTreeUnchanged)
+TEST(plistNode, ChildOfPlainValueIsDetachedNodeAndTreeUnchanged)
 {
     std::shared_ptr<plistErrorState> errors;
     auto root = ownedRoot(errors);
@@ -77,7 +78,7 @@ TEST(PlistNode, ChildOfPlainValueIsDetachedNodeAndTreeUnchanged)
     EXPECT_EQ(root->GetValue("k"), "text");
 }
 
-TEST(PlistNode, IndexFindsContainerElementsOnly)
+TEST(plistNode, IndexFindsContainerElementsOnly)
 {
     auto root = readBody("<key>a</key>\n<array>\n<string>s0</string>\n<string>s1</string>\n<dict>\n"
                          "<key>x</key><integer>1</integer>\n</dict>\n<string>s3</string>\n</array>\n</dict>\n");
@@ -104,7 +105,7 @@ std::vector<std::string> walk(plistDict& node)
     return keys;
 }
 
-TEST(PlistNode, WalkFollowsInsertionOrder)
+TEST(plistNode, WalkFollowsInsertionOrder)
 {
     plistDict node;
     node.SetString("a", "1");
@@ -115,14 +116,14 @@ TEST(PlistNode, WalkFollowsInsertionOrder)
     EXPECT_EQ(node.currentIndex, 0);
 }
 
-TEST(PlistNode, WalkOverEmptyNodeRunsOnceWithEmptyKey)
+TEST(plistNode, WalkOverEmptyNodeRunsOnceWithEmptyKey)
 {
     plistDict node;
     EXPECT_EQ(walk(node), std::vector<std::string>{""});
     EXPECT_EQ(node.count(), 0);
 }
 
-TEST(PlistNode, MoveLastThenNext)
+TEST(plistNode, MoveLastThenNext)
 {
     plistDict node;
     node.SetString("a", "1");
@@ -141,7 +142,7 @@ TEST(PlistNode, MoveLastThenNext)
     EXPECT_TRUE(empty.eof);
 }
 
-TEST(PlistNode, GetTypeAndExistsCoverAllKinds)
+TEST(plistNode, GetTypeAndExistsCoverAllKinds)
 {
     auto root = readBody("<key>d</key><dict/>\n<key>a</key><array/>\n<key>s</key><string>x</string>\n</dict>\n");
     EXPECT_EQ(root->GetType("d"), "dict");
@@ -153,7 +154,7 @@ TEST(PlistNode, GetTypeAndExistsCoverAllKinds)
     EXPECT_FALSE(root->Exists("missing"));
 }
 
-TEST(PlistNode, ManyKeysKeepOrderAndCaseFolding)
+TEST(plistNode, ManyKeysKeepOrderAndCaseFolding)
 {
     plistDict node;
     const int n = 2000;
@@ -172,7 +173,7 @@ TEST(PlistNode, ManyKeysKeepOrderAndCaseFolding)
     EXPECT_EQ(node.CurrentKey(), "Key1999");
 }
 
-TEST(PlistNode, ErrorsShownWhileDebugIsOn)
+TEST(plistNode, ErrorsShownWhileDebugIsOn)
 {
     std::shared_ptr<plistErrorState> errors;
     auto root = ownedRoot(errors);
@@ -193,14 +194,19 @@ struct DecodeCase {
     std::string out;
 };
 
-class PlistEntityDecode : public ::testing::TestWithParam<DecodeCase> {};
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << "text " << c.in;
+}
 
-TEST_P(PlistEntityDecode, Decodes)
+class plistEntityDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(plistEntityDecode, Decodes)
 {
     EXPECT_EQ(TAK_Utils::HTMLEntitiesDecode(GetParam().in), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entities, PlistEntityDecode,
+INSTANTIATE_TEST_SUITE_P(Entities, plistEntityDecode,
     ::testing::Values(DecodeCase{"a&amp;b", "a&b"}, DecodeCase{"&apos;x&apos;", "'x'"},
         DecodeCase{"say &quot;hi&quot;", "say \"hi\""}, DecodeCase{"1 &lt; 2 &gt; 0", "1 < 2 > 0"},
         DecodeCase{"&amp;lt;", "<"}, DecodeCase{"&amp;amp;", "&amp;"}, DecodeCase{"&AMP; &lt &#60;", "&AMP; &lt &#60;"},

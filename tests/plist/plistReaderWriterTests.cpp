@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using plisttest::describe;
 using plisttest::readBody;
 
@@ -17,16 +19,22 @@ struct ReadCase {
     std::string tree;
 };
 
-class PlistReaderTable : public ::testing::TestWithParam<ReadCase> {};
+// Named by the instantiation; printed as nothing more.
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-TEST_P(PlistReaderTable, ReadsTree)
+class plistReaderTable : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(plistReaderTable, ReadsTree)
 {
     const ReadCase& c = GetParam();
     auto root = readBody(c.body);
     EXPECT_EQ(describe(*root), c.tree) << c.body;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PlistReaderTable,
+INSTANTIATE_TEST_SUITE_P(Layouts, plistReaderTable,
     ::testing::Values(
         ReadCase{"KeyAndValueLines", "\t<key>a</key>\n\t<string>x</string>\n</dict>\n", "a:string=x"},
         ReadCase{"KeyAndValueOnOneLine", "<key>a</key><string>x</string>\n<key>b</key><integer>5</integer>\n</dict>\n",
@@ -82,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PlistReaderTable,
             "b:string=y"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST(PlistReader, LineEndsLfCrLfAndLoneCrReadAlike)
+TEST(plistReader, LineEndsLfCrLfAndLoneCrReadAlike)
 {
     const std::string lf = "<key>a</key>\n<string>x</string>\n<key>b</key>\n<array>\n<integer>1</integer>\n"
                            "<integer>2</integer>\n</array>\n</dict>\n";
@@ -97,7 +105,7 @@ TEST(PlistReader, LineEndsLfCrLfAndLoneCrReadAlike)
     EXPECT_EQ(describe(*readBody(cr)), expected);
 }
 
-TEST(PlistReader, EndsAtOwnEndTagAndLeavesTheRest)
+TEST(plistReader, EndsAtOwnEndTagAndLeavesTheRest)
 {
     const std::string text = "<key>a</key><string>x</string>\n</dict>\n</plist>\n";
     plistLineReader in(text);
@@ -108,7 +116,7 @@ TEST(PlistReader, EndsAtOwnEndTagAndLeavesTheRest)
     EXPECT_EQ(line, "</plist>");
 }
 
-TEST(PlistReader, DeepNestingNeitherCrashesNorRecurses)
+TEST(plistReader, DeepNestingNeitherCrashesNorRecurses)
 {
     std::string body;
     const int depth = 100000;
@@ -122,7 +130,7 @@ TEST(PlistReader, DeepNestingNeitherCrashesNorRecurses)
     root.reset(); // freeing the deep tree must not recurse either
 }
 
-TEST(PlistReader, TextOperations)
+TEST(plistReader, TextOperations)
 {
     EXPECT_EQ(plistDict::CodeToBrackets("&lt;a&gt; &amp;lt;"), "<a> &amp;lt;");
     EXPECT_EQ(plistDict::BracketsToCode("<a> & \"b\""), "&lt;a&gt; & \"b\"");
@@ -135,14 +143,14 @@ std::string written(const std::shared_ptr<plistDict>& node, int depth = 1)
     return node->WriteText(depth);
 }
 
-TEST(PlistWriter, EscapesBracketsButNotAmpersand)
+TEST(plistWriter, EscapesBracketsButNotAmpersand)
 {
     auto root = std::make_shared<plistDict>();
     root->SetString("s", "a <b> & c");
     EXPECT_EQ(written(root), "\t<key>s</key>\n\t<string>a &lt;b&gt; & c</string>\n");
 }
 
-TEST(PlistWriter, EmptyContainersBooleansAndData)
+TEST(plistWriter, EmptyContainersBooleansAndData)
 {
     auto root = std::make_shared<plistDict>();
     root->AddChild("d");
@@ -158,13 +166,13 @@ TEST(PlistWriter, EmptyContainersBooleansAndData)
         "\t<key>bin</key>\n\t<data>\n\tQUJD\n\t</data>\n");
 }
 
-TEST(PlistWriter, BooleanTextDecidesTrueOrFalse)
+TEST(plistWriter, BooleanTextDecidesTrueOrFalse)
 {
     auto root = readBody("<key>a</key><boolean>TRUE</boolean>\n<key>b</key><boolean>yes</boolean>\n</dict>\n");
     EXPECT_EQ(written(root), "\t<key>a</key>\n\t<true/>\n\t<key>b</key>\n\t<false/>\n");
 }
 
-TEST(PlistWriter, ArrayElementsHaveNoKeyLinesAndNestingIndents)
+TEST(plistWriter, ArrayElementsHaveNoKeyLinesAndNestingIndents)
 {
     auto root = std::make_shared<plistDict>();
     root->AddArray("list");
@@ -180,7 +188,7 @@ TEST(PlistWriter, ArrayElementsHaveNoKeyLinesAndNestingIndents)
         "\t</array>\n");
 }
 
-TEST(PlistWriter, KeysInInsertionOrderFirstSpellingKept)
+TEST(plistWriter, KeysInInsertionOrderFirstSpellingKept)
 {
     auto root = std::make_shared<plistDict>();
     root->SetString("Zeta", "1");
@@ -189,7 +197,7 @@ TEST(PlistWriter, KeysInInsertionOrderFirstSpellingKept)
     EXPECT_EQ(written(root, 0), "<key>Zeta</key>\n<string>3</string>\n<key>alpha</key>\n<string>2</string>\n");
 }
 
-TEST(PlistWriter, MultiLineValueReadsBackWithItsLineBreaks)
+TEST(plistWriter, MultiLineValueReadsBackWithItsLineBreaks)
 {
     auto root = std::make_shared<plistDict>();
     root->SetString("m", "one\rtwo");
@@ -199,13 +207,13 @@ TEST(PlistWriter, MultiLineValueReadsBackWithItsLineBreaks)
     EXPECT_EQ(back->GetValue("m"), "one\rtwo\r");
 }
 
-TEST(PlistWriter, ValueCutOffByEndOfFileIsWrittenEmpty)
+TEST(plistWriter, ValueCutOffByEndOfFileIsWrittenEmpty)
 {
     auto root = readBody("<key>a</key><string>x</string>\n<key>b</key>\n<string>never closed");
     EXPECT_EQ(written(root, 0), "<key>a</key>\n<string>x</string>\n<key>b</key>\n<string></string>\n");
 }
 
-TEST(PlistWriter, KeyHeldTwiceInAFileWritesBothChildren)
+TEST(plistWriter, KeyHeldTwiceInAFileWritesBothChildren)
 {
     const std::string body = "<key>d</key>\n<dict>\n<key>x</key>\n<string>1</string>\n</dict>\n"
                              "<key>d</key>\n<dict>\n<key>y</key>\n<string>2</string>\n</dict>\n</dict>\n";
@@ -217,7 +225,7 @@ TEST(PlistWriter, KeyHeldTwiceInAFileWritesBothChildren)
         "<dict>\n\t<key>y</key>\n\t<string>2</string>\n</dict>\n");
 }
 
-TEST(PlistWriter, RoundTripOfMixedTreeKeepsTree)
+TEST(plistWriter, RoundTripOfMixedTreeKeepsTree)
 {
     const std::string body =
         "\t<key>s</key>\n\t<string>a &amp; b</string>\n"

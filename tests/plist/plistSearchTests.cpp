@@ -30,9 +30,9 @@ struct SearchFixture : ::testing::Test {
     }
 };
 
-using PlistSearch = SearchFixture;
+using plistSearch = SearchFixture;
 
-TEST_F(PlistSearch, FindThenFindNextInTreeOrder)
+TEST_F(plistSearch, FindThenFindNextInTreeOrder)
 {
     open("\t<key>A</key>\n\t<string>the Needle here</string>\n"
          "\t<key>Empty</key>\n\t<dict/>\n"
@@ -54,7 +54,7 @@ TEST_F(PlistSearch, FindThenFindNextInTreeOrder)
     EXPECT_EQ(p->root->count(), 3);
 }
 
-TEST_F(PlistSearch, ContainerNamesAreNotMatchesAndNewTextRestarts)
+TEST_F(plistSearch, ContainerNamesAreNotMatchesAndNewTextRestarts)
 {
     open("\t<key>needle</key>\n\t<dict>\n\t\t<key>x</key>\n\t\t<string>hay</string>\n\t</dict>\n"
          "\t<key>a</key>\n\t<string>hay one</string>\n\t<key>b</key>\n\t<integer>7</integer>\n");
@@ -71,7 +71,7 @@ TEST_F(PlistSearch, ContainerNamesAreNotMatchesAndNewTextRestarts)
     EXPECT_EQ(p->foundType, "integer");
 }
 
-TEST_F(PlistSearch, ChangedValueIsReportedAgain)
+TEST_F(plistSearch, ChangedValueIsReportedAgain)
 {
     open("\t<key>a</key>\n\t<string>match</string>\n");
     ASSERT_TRUE(p->Find("match"));
@@ -81,7 +81,7 @@ TEST_F(PlistSearch, ChangedValueIsReportedAgain)
     EXPECT_EQ(p->foundValue, "match again");
 }
 
-TEST_F(PlistSearch, DumpShowsMarkersAndEscapes)
+TEST_F(plistSearch, DumpShowsMarkersAndEscapes)
 {
     open("\t<key>a</key>\n\t<string>x &lt; y</string>\n"
          "\t<key>t</key>\n\t<boolean>TRUE</boolean>\n"
@@ -113,13 +113,13 @@ TEST_F(PlistSearch, DumpShowsMarkersAndEscapes)
     EXPECT_NE(p->DumpText().find("\t<key>l</key>\r\t<nosearch/>\r"), std::string::npos);
 }
 
-TEST_F(PlistSearch, EmptyTreeDump)
+TEST_F(plistSearch, EmptyTreeDump)
 {
     open("");
     EXPECT_EQ(p->DumpText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<plist version=\"1.0\">\r<dict>\r</dict>\r</plist>\r");
 }
 
-TEST_F(PlistSearch, SaveAsInvisibleWritesLikeSaveAndHides)
+TEST_F(plistSearch, SaveAsInvisibleWritesLikeSaveAndHides)
 {
     open("\t<key>a</key>\n\t<string>x</string>\n");
     p->root->SetString("b", "y");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <locale>
+#include <ostream>
 
 using plisttest::readBody;
 
@@ -44,9 +45,15 @@ struct ReadCase {
     std::string message; // empty: no error afterwards
 };
 
-class PlistTypedReadTable : public ::testing::TestWithParam<ReadCase> {};
+// Named by the instantiation; printed as nothing more.
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-TEST_P(PlistTypedReadTable, ResultAndError)
+class plistTypedReadTable : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(plistTypedReadTable, ResultAndError)
 {
     const ReadCase& c = GetParam();
     std::shared_ptr<plistErrorState> errors;
@@ -66,7 +73,7 @@ TEST_P(PlistTypedReadTable, ResultAndError)
 std::string str(int32_t v) { return std::to_string(v); }
 std::string str(double v) { return std::to_string(v); }
 
-INSTANTIATE_TEST_SUITE_P(Errors, PlistTypedReadTable,
+INSTANTIATE_TEST_SUITE_P(Errors, plistTypedReadTable,
     ::testing::Values(
         ReadCase{"IntegerOfString", "string", [](plistDict& n) { return str(n.GetInteger("k")); }, "12", ""},
         ReadCase{"IntegerOfBoolean", "boolean", [](plistDict& n) { return str(n.GetInteger("k")); }, "0", ""},
@@ -95,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, PlistTypedReadTable,
             "string", "Type Mismatch: k is a string"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
-TEST(PlistTypedValues, SetterMismatchNamesStoredType)
+TEST(plistTypedValues, SetterMismatchNamesStoredType)
 {
     auto errors = std::make_shared<plistErrorState>();
     auto node = readBody("<key>k</key><integer>42</integer>\n</dict>\n", errors);
@@ -105,7 +112,7 @@ TEST(PlistTypedValues, SetterMismatchNamesStoredType)
     EXPECT_EQ(node->GetValue("k"), "42");
 }
 
-TEST(PlistTypedValues, MissingKeysAreCreatedWithTheDefault)
+TEST(plistTypedValues, MissingKeysAreCreatedWithTheDefault)
 {
     auto errors = std::make_shared<plistErrorState>();
     auto node = readBody("</dict>\n", errors);
@@ -126,7 +133,7 @@ TEST(PlistTypedValues, MissingKeysAreCreatedWithTheDefault)
         "<key>d</key>\n<string>QUJD</string>\n<key>r</key>\n<real>1.5</real>\n");
 }
 
-TEST(PlistTypedValues, DataReplacesAnyPlainTypeAndThenGuardsIt)
+TEST(plistTypedValues, DataReplacesAnyPlainTypeAndThenGuardsIt)
 {
     auto errors = std::make_shared<plistErrorState>();
     auto node = readBody("<key>k</key><string>x</string>\n</dict>\n", errors);
@@ -138,7 +145,7 @@ TEST(PlistTypedValues, DataReplacesAnyPlainTypeAndThenGuardsIt)
     EXPECT_EQ(node->GetData("k"), "QUJD");
 }
 
-TEST(PlistTypedValues, RealSettersShareTheirType)
+TEST(plistTypedValues, RealSettersShareTheirType)
 {
     plistDict node;
     node.SetReal("r", 1.0);
@@ -147,7 +154,7 @@ TEST(PlistTypedValues, RealSettersShareTheirType)
     EXPECT_DOUBLE_EQ(node.GetDouble("r"), 3.0);
 }
 
-TEST(PlistTypedValues, StringDecodesEntitiesValueDoesNot)
+TEST(plistTypedValues, StringDecodesEntitiesValueDoesNot)
 {
     plistDict node;
     node.SetString("k", "Tom &amp; Jerry &lt;3");
@@ -161,9 +168,14 @@ struct NumberCase {
     std::string realText;
 };
 
-class PlistNumberFormats : public ::testing::TestWithParam<NumberCase> {};
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << c.set;
+}
 
-TEST_P(PlistNumberFormats, WrittenTexts)
+class plistNumberFormats : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(plistNumberFormats, WrittenTexts)
 {
     plistDict node;
     node.SetInteger("i", GetParam().set);
@@ -172,7 +184,7 @@ TEST_P(PlistNumberFormats, WrittenTexts)
     EXPECT_EQ(node.GetValue("r"), GetParam().realText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Masks, PlistNumberFormats,
+INSTANTIATE_TEST_SUITE_P(Masks, plistNumberFormats,
     ::testing::Values(NumberCase{2.27, "2", "2.3"}, NumberCase{2.5, "3", "2.5"}, NumberCase{-2.5, "-3", "-2.5"},
         NumberCase{0.0, "0", "0"}, NumberCase{-0.04, "0", "0"}, NumberCase{12.0, "12", "12"},
         NumberCase{1234567.89, "1234568", "1234567.9"}, NumberCase{-7.25, "-7", "-7.3"},
@@ -184,16 +196,21 @@ struct IntegerReadCase {
     int32_t expected;
 };
 
-class PlistIntegerReads : public ::testing::TestWithParam<IntegerReadCase> {};
+void PrintTo(const IntegerReadCase& c, std::ostream* os)
+{
+    *os << "text " << c.stored;
+}
 
-TEST_P(PlistIntegerReads, ClampsTruncatesNeverThrows)
+class plistIntegerReads : public ::testing::TestWithParam<IntegerReadCase> {};
+
+TEST_P(plistIntegerReads, ClampsTruncatesNeverThrows)
 {
     plistDict node;
     node.SetString("k", GetParam().stored);
     EXPECT_EQ(node.GetInteger("k"), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PlistIntegerReads,
+INSTANTIATE_TEST_SUITE_P(Texts, plistIntegerReads,
     ::testing::Values(IntegerReadCase{"2.9", 2}, IntegerReadCase{"-2.9", -2}, IntegerReadCase{"1e20", 2147483647},
         IntegerReadCase{"-1e20", -2147483647 - 1}, IntegerReadCase{"99999999999999999999", 2147483647},
         IntegerReadCase{"1e999", 2147483647}, IntegerReadCase{"1e-999", 0}, IntegerReadCase{"nan", 0},
@@ -208,7 +225,7 @@ struct CommaDecimal : std::numpunct<char> {
     std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(PlistTypedValues, NumbersIgnoreTheUsersLocale)
+TEST(plistTypedValues, NumbersIgnoreTheUsersLocale)
 {
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     const std::string previousC = std::setlocale(LC_ALL, nullptr);
@@ -235,7 +252,7 @@ TEST(PlistTypedValues, NumbersIgnoreTheUsersLocale)
     }
 }
 
-TEST(PlistTypedValues, DatesInBothWrittenForms)
+TEST(plistTypedValues, DatesInBothWrittenForms)
 {
     auto node = readBody("<key>iso</key><date>2014-06-12T17:00:00Z</date>\n"
                          "<key>sql</key><date>2014-06-12 17:00:00</date>\n</dict>\n");
@@ -251,7 +268,7 @@ TEST(PlistTypedValues, DatesInBothWrittenForms)
     EXPECT_EQ(iso.gmtOffset, 0.0);
 }
 
-TEST(PlistTypedValues, SetDateStoresOwnFieldsReadBackAsUtc)
+TEST(plistTypedValues, SetDateStoresOwnFieldsReadBackAsUtc)
 {
     plistDict node;
     plistDate d{2014, 7, 13, 14, 5, 9, 2.0};
@@ -262,7 +279,7 @@ TEST(PlistTypedValues, SetDateStoresOwnFieldsReadBackAsUtc)
     EXPECT_EQ(back.gmtOffset, 0.0);
 }
 
-TEST(PlistTypedValues, GetDateOfMissingKeyStoresNowAndUnreadableTextGivesDefault)
+TEST(plistTypedValues, GetDateOfMissingKeyStoresNowAndUnreadableTextGivesDefault)
 {
     plistDict node;
     const plistDate before = plistDate::now();
@@ -278,7 +295,7 @@ TEST(PlistTypedValues, GetDateOfMissingKeyStoresNowAndUnreadableTextGivesDefault
     EXPECT_EQ(node.GetDate("bad", fallback), fallback);
 }
 
-TEST(PlistTypedValues, SqlDateTimeText)
+TEST(plistTypedValues, SqlDateTimeText)
 {
     plistDate d{987, 1, 2, 3, 4, 5, 0.0};
     EXPECT_EQ(d.SQLDateTime(), "0987-01-02 03:04:05");
@@ -291,7 +308,7 @@ TEST(PlistTypedValues, SqlDateTimeText)
     EXPECT_FALSE(plistDate::fromSQLDateTime("", parsed));
 }
 
-TEST(PlistTypedValues, NodeWithoutOwnerReportsNowhere)
+TEST(plistTypedValues, NodeWithoutOwnerReportsNowhere)
 {
     plistDict node;
     node.SetString("k", "x");
