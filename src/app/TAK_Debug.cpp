@@ -10,7 +10,7 @@ TAK_Debug* g_debug = nullptr;
 struct ControlLayout {
     platform::Control* control;
     int left, top, width, height;
-    bool lockLeft, lockTop, lockRight, lockBottom;
+    bool edgeLockLeft, edgeLockTop, edgeLockRight, edgeLockBottom;
 };
 } // namespace
 
@@ -103,10 +103,10 @@ void TAK_Debug::_CreateControls0()
     m_bevelButton1.setAcceptsFocus(false);
     for (const ControlLayout& entry : layout) {
         entry.control->setBounds(entry.left, entry.top, entry.width, entry.height);
-        entry.control->lockLeft = entry.lockLeft;
-        entry.control->lockTop = entry.lockTop;
-        entry.control->lockRight = entry.lockRight;
-        entry.control->lockBottom = entry.lockBottom;
+        entry.control->edgeLockLeft = entry.edgeLockLeft;
+        entry.control->edgeLockTop = entry.edgeLockTop;
+        entry.control->edgeLockRight = entry.edgeLockRight;
+        entry.control->edgeLockBottom = entry.edgeLockBottom;
         addControl(entry.control);
     }
     // Handlers are bound after the declared values are set, so setting the

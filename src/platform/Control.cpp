@@ -133,13 +133,13 @@ void Control::applyEdgeLocks(int dw, int dh)
     int top = m_top;
     int width = m_width;
     int height = m_height;
-    if (lockLeft && lockRight)
+    if (edgeLockLeft && edgeLockRight)
         width += dw;
-    else if (lockRight)
+    else if (edgeLockRight)
         left += dw;
-    if (lockTop && lockBottom)
+    if (edgeLockTop && edgeLockBottom)
         height += dh;
-    else if (lockBottom)
+    else if (edgeLockBottom)
         top += dh;
     setBounds(left, top, width, height);
 }
@@ -165,6 +165,11 @@ bool Control::effectivelyEnabled() const
             return false;
     }
     return true;
+}
+
+bool Control::active() const
+{
+    return m_window && m_window->isActive();
 }
 
 void Control::invalidate(bool)

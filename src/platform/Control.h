@@ -45,13 +45,17 @@ public:
     void setVisible(bool visible);
     // Enabled and visible up the whole parent chain.
     bool effectivelyEnabled() const;
+    // Whether the control's window is the active window.
+    bool active() const;
+    // Whether the control looks inactive while its window is inactive.
+    bool autoDeactivate = true;
 
     // Edge locks: a locked edge keeps its distance to the same edge of the
     // parent when the parent changes size.
-    bool lockLeft = true;
-    bool lockTop = true;
-    bool lockRight = false;
-    bool lockBottom = false;
+    bool edgeLockLeft = true;
+    bool edgeLockTop = true;
+    bool edgeLockRight = false;
+    bool edgeLockBottom = false;
 
     Control* parent() const { return m_parent; }
     Window* window() const { return m_window; }

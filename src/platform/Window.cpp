@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QTextEdit>
+#include <QGuiApplication>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -151,7 +153,7 @@ Window::Window()
 {
     m_peer = new WindowPeer(this);
     m_peer->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_content = new ContentWidget([this](int ow, int oh, int nw, int nh) { peerResized(ow, oh, nw, nh); });
+    m_content = new ContentWidget([this](int, int, int nw, int nh) { contentResized(nw, nh, false); });
     m_content->setAutoFillBackground(true);
     m_peer->setCentralWidget(m_content);
     m_resizedTimer->setPeriod(kResizedDelayMs);
@@ -206,9 +208,15 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
     m_resizingByCode = true;
     m_peer->setGeometry(left, top - bar, width, height + bar);
     m_resizingByCode = false;
-    // The content widget learns its size at the next layout; when a resize by
-    // code changes it, "resized" follows at once (see peerResized).
-    m_expectedContentSize = QSize(width, height);
+    if (!m_peer->isVisible()) {
+        // A hidden window gets its resize events only when shown: its
+        // controls follow the new size now.
+        contentResized(width, height, true);
+    } else {
+        // The content widget learns its size at the next layout; when this
+        // change arrives there, "resized" follows at once.
+        m_expectedContentSize = QSize(width, height);
+    }
 }
 
 QString Window::title() const { return m_peer->windowTitle(); }
@@ -318,19 +326,23 @@ Control* Window::control(const QString& name) const
     return nullptr;
 }
 
-void Window::peerResized(int oldWidth, int oldHeight, int newWidth, int newHeight)
+void Window::contentResized(int newWidth, int newHeight, bool byCode)
 {
-    const int dw = newWidth - oldWidth;
-    const int dh = newHeight - oldHeight;
-    if (dw || dh) {
-        for (Control* control : std::vector<Control*>(m_controls)) {
-            if (!control->parent())
-                control->applyEdgeLocks(dw, dh);
-        }
+    // The first size seen is the starting point: nothing moves yet.
+    if (!m_contentSize.isValid()) {
+        m_contentSize = QSize(newWidth, newHeight);
+        return;
     }
+    const int dw = newWidth - m_contentSize.width();
+    const int dh = newHeight - m_contentSize.height();
     if (!dw && !dh)
         return;
-    if (m_resizingByCode || QSize(newWidth, newHeight) == m_expectedContentSize) {
+    m_contentSize = QSize(newWidth, newHeight);
+    for (Control* control : std::vector<Control*>(m_controls)) {
+        if (!control->parent())
+            control->applyEdgeLocks(dw, dh);
+    }
+    if (byCode || m_resizingByCode || QSize(newWidth, newHeight) == m_expectedContentSize) {
         m_expectedContentSize = QSize();
         m_resizedTimer->setMode(Timer::Off);
         Event_Resized();
@@ -420,6 +432,35 @@ bool Window::triggerMenuItem(const QString& itemName)
         }
     }
     return runEditCommand(itemName);
+}
+
+void Window::setStyleMask(uint32_t mask)
+{
+    const bool visible = m_peer->isVisible();
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (mask & 1u)
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+    if (mask & 2u)
+        flags |= Qt::WindowCloseButtonHint;
+    if (mask & 4u)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (mask & 8u)
+        flags |= Qt::WindowMaximizeButtonHint;
+    m_peer->setWindowFlags(flags);
+    setResizable(mask & 8u);
+    if (visible)
+        m_peer->show();
+}
+
+bool Window::platformIgnoresMoves() const
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void Window::beginSystemMove()
+{
+    if (QWindow* handle = m_peer->windowHandle())
+        handle->startSystemMove();
 }
 
 void Window::reportFirstPaint(const QString& line)

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,6 +81,14 @@ public:
     // Runs the item as if the user chose it; false when nobody handled it.
     bool triggerMenuItem(const QString& itemName);
 
+    // The title-bar style as a bit mask: 1 titled, 2 closable, 4 can be
+    // minimized, 8 resizable; other bits (such as a textured look) are ignored.
+    void setStyleMask(uint32_t mask);
+    // Whether the windowing system ignores windows moving themselves (Wayland);
+    // such a window is moved by beginSystemMove() at the press instead.
+    bool platformIgnoresMoves() const;
+    void beginSystemMove();
+
     // The backing scale factor of the window's screen (2 on a high-density display).
     double backingScaleFactor() const;
 
@@ -104,7 +113,8 @@ public:
 
 private:
     friend class WindowPeer;
-    void peerResized(int oldWidth, int oldHeight, int newWidth, int newHeight);
+    // The content area has its new size: edge locks, then resizing/resized.
+    void contentResized(int newWidth, int newHeight, bool byCode);
     void peerActivationChanged(bool active);
     bool peerCloseRequested();
     void menuAboutToShow();
@@ -127,6 +137,7 @@ private:
     bool m_deleteOnClose { false };
     bool m_closing { false };
     QSize m_expectedContentSize;
+    QSize m_contentSize; // as last seen; invalid before the first
 };
 
 // What the File menu's quit item (and Ctrl+Q) does: set by the application.

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 // The drawing functions, checked call by call on a recording surface.
 #include "app/TAK_Debug.h"
 #include "platform/Control.h"

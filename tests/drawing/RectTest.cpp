@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
 
 #include <gtest/gtest.h>

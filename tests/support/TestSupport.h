@@ -5,7 +5,22 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+
+// Readable values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "{ ";
+    for (const QString& text : list)
+        *os << '"' << text.toStdString() << "\", ";
+    *os << '}';
+}
 
 namespace testsupport {
 

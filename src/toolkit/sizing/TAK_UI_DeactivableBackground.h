@@ -1,0 +1,38 @@
+#pragma once
+
+#include "toolkit/sizing/TAK_UI_MultiStateImageView.h"
+
+#include <functional>
+
+// A picture background with two looks: state 1 while its window is active and
+// it is usable, state 2 otherwise. With moveWindowByBackground on, dragging it
+// moves its window, whose top stays below the screen's top margin.
+class TAK_UI_DeactivableBackground : public TAK_UI_MultiStateImageView {
+public:
+    explicit TAK_UI_DeactivableBackground(const QString& name = {});
+
+    bool moveWindowByBackground = false;
+
+    // Raised events (x, y in the control's coordinates).
+    std::function<void()> activate;
+    std::function<void()> deactivate;
+    std::function<bool(int32_t x, int32_t y)> mouseDown;
+    std::function<bool(int32_t x, int32_t y)> mouseDrag;
+    std::function<bool(int32_t x, int32_t y)> mouseUp;
+
+    int32_t Event_getState();
+    void Event_Activate() final;
+    void Event_Deactivate() final;
+    bool Event_MouseDown(int x, int y) final;
+    void Event_MouseDrag(int x, int y) final;
+    void Event_MouseUp(int x, int y) final;
+
+protected:
+    void Initialize_PreOpen() override;
+    void Initialize_PostOpen() override;
+
+private:
+    int32_t clickX = 0;
+    int32_t clickY = 0;
+    bool handlingPublicMouseDown = false;
+};
