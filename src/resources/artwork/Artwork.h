@@ -1,0 +1,17 @@
+#pragma once
+
+// The accessors of the interface artwork: one function per picture file of
+// the resources folder, named after the file ("score_box_on@2x.png" gives
+// score_box_on2x()). Each loads its file on first use and keeps the picture.
+#include "platform/Picture.h"
+#include "resources/ArtworkInventory.h"
+
+#define VEREVU_DECLARE_ARTWORK_ACCESSOR(accessor, file, index) platform::PicturePtr accessor();
+VEREVU_ARTWORK_FILES(VEREVU_DECLARE_ARTWORK_ACCESSOR)
+#undef VEREVU_DECLARE_ARTWORK_ACCESSOR
+
+namespace artwork {
+// The accessor of each file of the inventory, in inventory order.
+using Accessor = platform::PicturePtr (*)();
+extern const std::array<Accessor, kArtworkFileCount> kAccessors;
+} // namespace artwork
