@@ -10,6 +10,13 @@
 
 class plistDict;
 class TAK_ComparableItemsSorter;
+class TournamentValue;
+class GroupStatistics;
+class MatchStatistics;
+class FormationsRecord;
+namespace platform {
+struct Color;
+}
 class TAK_SoundMixer;
 class LanguageDataTable;
 class MenuBarDefault;
@@ -136,8 +143,61 @@ public:
     void requestQuit();
 
     // ---- Tournament data (src/tournament) ------------------------------------
+    // The queries compute every answer anew from the matches data, the
+    // current language and the results data; they never change those trees
+    // and answer empty text or nothing for what they cannot find.
+    // (Types in tournament/TournamentRecords.h, platform/Color.h.)
+
+    // Writes the built-in matches data to the transient file, reads matches,
+    // groups and teamsPlayers from it and deletes it. After a failure (with
+    // its message box) the three trees are empty.
     void loadMatchesData();
+    // Builds byDateIndex (kick-off order) and byStageIndex (tournament order);
+    // both are empty when the matches data did not load.
     void buildIndexes();
+
+    // Match and team queries. Match indexes run 0 to 63; sides are 1 and 2
+    // (any side other than 1 is side 2).
+    TournamentValue dataOfMatch(int32_t matchIndex, const QString& key);
+    // The kick-off as a date-time (or its short-date text with asText): in
+    // local time, at the local zone's offset on that date, or in the
+    // tournament's time. Nothing (empty text) for a match without one.
+    TournamentValue dateOfMatch(int32_t matchIndex, bool asText, bool toLocalTime);
+    QString cityOfMatch(int32_t matchIndex);
+    QString stadiumOfMatch(int32_t matchIndex);
+    QString stageOfMatch(int32_t matchIndex, bool raw);
+    static QString stageLetterOfStage(const QString& stage);
+    QString stageLetterOfMatch(int32_t matchIndex);
+    static platform::Color colorOfStage(const QString& stage);
+    QString teamOfMatch(int32_t matchIndex, int32_t side, bool raw);
+    QString team1OfMatch(int32_t matchIndex, bool raw);
+    QString team2OfMatch(int32_t matchIndex, bool raw);
+    QString refereeOfMatch(int32_t matchIndex);
+    QString teamOfGroup(const QString& group, int32_t position, bool fromStanding, bool raw);
+    QString groupOfTeam(const QString& team, bool raw);
+    QString teamName(const QString& code);
+
+    // Match events and score strings: element 0 for side 1, 1 for side 2.
+    // Scorer lines end with "\n" each.
+    Node eventsOfMatch(int32_t matchIndex);
+    QStringList scoreStringArrayResultsOfMatch(int32_t matchIndex, bool scorerLines);
+    QStringList stringArrayResultsOfMatch(int32_t matchIndex, bool scorerLines);
+    QString stringResultsOfMatch(int32_t matchIndex, int32_t side, bool scorerLines);
+
+    // Players, by team code and shirt-number key ("1" to "23", "CO").
+    QString playerOfTeam(const QString& team, const QString& number, bool withNumber, bool withFirstName);
+    QString playerRoleOfTeam(const QString& team, const QString& number);
+
+    // Group statistics of a team over the group matches that have begun.
+    GroupStatistics groupStatsOfTeam(const QString& team);
+
+    // Match statistics (in display order) and line-ups.
+    MatchStatistics statsOfMatch(int32_t matchIndex);
+    static MatchStatistics sortStatsKey(const MatchStatistics& statistics);
+    FormationsRecord formationsOfMatch(int32_t matchIndex);
+
+    // Always the empty text.
+    QString shortDateWithoutYear();
 
     // ---- Localization (src/localization) ---------------------------------------
     void loadLocalizationData(const QString& languageCode);

@@ -1,0 +1,45 @@
+#include "tournament/TournamentNodes.h"
+
+#include "plist/plistText.h"
+
+namespace tournament {
+
+namespace {
+
+bool isContainerType(const std::string& typeName)
+{
+    return plistText::ieq(typeName, "dict") || plistText::ieq(typeName, "array");
+}
+
+} // namespace
+
+bool hasValue(const Node& node, const std::string& key)
+{
+    return node && node->Exists(key) && !isContainerType(node->GetType(key));
+}
+
+Node childNode(const Node& node, const std::string& key)
+{
+    if (!node || !node->Exists(key) || !isContainerType(node->GetType(key)))
+        return nullptr;
+    return node->child(key);
+}
+
+Node elementNode(const Node& node, int32_t index)
+{
+    if (!node || index < 0 || index >= node->count())
+        return nullptr;
+    return node->index(index);
+}
+
+QString stringValue(const Node& node, const std::string& key)
+{
+    return hasValue(node, key) ? text(node->GetString(key)) : QString();
+}
+
+int32_t integerValue(const Node& node, const std::string& key)
+{
+    return hasValue(node, key) ? node->GetInteger(key) : 0;
+}
+
+} // namespace tournament

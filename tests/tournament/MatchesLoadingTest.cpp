@@ -1,0 +1,97 @@
+// Loading the built-in matches data through the transient file, and what the
+// queries answer when the load fails.
+#include "TournamentFixture.h"
+
+#include "platform/Dialogs.h"
+#include "tournament/TAK_ComparableItemsSorter.h"
+#include "tournament/TournamentRecords.h"
+
+namespace fs = std::filesystem;
+using namespace tournamenttest;
+
+namespace {
+
+class MessageBoxes {
+public:
+    MessageBoxes() { platform::setMessageBoxObserver([this](const QString& text) { shown << text; }); }
+    ~MessageBoxes() { platform::setMessageBoxObserver(nullptr); }
+    QStringList shown;
+};
+
+} // namespace
+
+TEST_F(TournamentTest, LoadsTheThreeTreesAndDeletesTheTransientFile)
+{
+    EXPECT_FALSE(fs::exists(folder / "matches.xml"));
+    EXPECT_FALSE(app->MatchesData.isEmpty());
+    ASSERT_TRUE(app->matches && app->groups && app->teamsPlayers);
+    EXPECT_EQ(app->matches->count(), 64);
+    ASSERT_EQ(app->groups->count(), 8);
+    app->groups->MoveFirst();
+    EXPECT_EQ(app->groups->CurrentKey(), "G_A");
+    app->groups->MoveLast();
+    EXPECT_EQ(app->groups->CurrentKey(), "G_H");
+    ASSERT_EQ(app->teamsPlayers->count(), 32);
+    for (app->teamsPlayers->MoveFirst(); !app->teamsPlayers->eof; app->teamsPlayers->MoveNext())
+        EXPECT_EQ(app->teamsPlayers->child(app->teamsPlayers->CurrentKey())->count(), 24)
+            << app->teamsPlayers->CurrentKey();
+}
+
+TEST_F(TournamentTest, LeftoverTransientFileIsReplacedReadAndDeleted)
+{
+    testsupport::writeFile(folder / "matches.xml", "left over from a crashed run\n");
+    app->matches.reset();
+    MessageBoxes boxes;
+    app->loadMatchesData();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(app->matches->count(), 64);
+    EXPECT_FALSE(fs::exists(folder / "matches.xml"));
+}
+
+TEST_F(TournamentTest, FailedLoadLeavesEmptyTreesThatEveryQueryAnswersEmpty)
+{
+    struct Case {
+        const char* what;
+        fs::path dataFolder;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"unwritable data folder", folder / "missing" / "folder",
+            {QStringLiteral("error while creating matches data"), QStringLiteral("Matches data not parsed")}},
+        {"no data folder", fs::path(), {QStringLiteral("Matches data not parsed")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        App& fresh = *app;
+        fresh.appDataFolder = c.dataFolder;
+        MessageBoxes boxes;
+        fresh.loadMatchesData();
+        EXPECT_EQ(boxes.shown, c.messages);
+        ASSERT_TRUE(fresh.matches && fresh.groups && fresh.teamsPlayers);
+        EXPECT_EQ(fresh.matches->count() + fresh.groups->count() + fresh.teamsPlayers->count(), 0);
+
+        fresh.buildIndexes();
+        ASSERT_TRUE(fresh.byDateIndex && fresh.byStageIndex);
+        EXPECT_EQ(fresh.byDateIndex->getItemCount(), 0);
+        EXPECT_EQ(fresh.byStageIndex->getItemCount(), 0);
+
+        for (int match : {0, 48, 63}) {
+            EXPECT_TRUE(fresh.dataOfMatch(match, QStringLiteral("Date")).isNothing());
+            EXPECT_TRUE(fresh.dateOfMatch(match, false, true).isNothing());
+            EXPECT_EQ(fresh.dateOfMatch(match, true, true).text(), QString());
+            EXPECT_EQ(fresh.team1OfMatch(match, false), QString());
+            EXPECT_EQ(fresh.stageOfMatch(match, false), QString());
+            EXPECT_EQ(fresh.stageLetterOfMatch(match), QString());
+            EXPECT_EQ(fresh.cityOfMatch(match), QString());
+            EXPECT_EQ(fresh.stringResultsOfMatch(match, 1, false), QString());
+            EXPECT_TRUE(fresh.statsOfMatch(match).isEmpty());
+            EXPECT_FALSE(fresh.formationsOfMatch(match).hasLineUps());
+            EXPECT_TRUE(fresh.eventsOfMatch(match) == nullptr);
+        }
+        EXPECT_EQ(fresh.groupOfTeam(QStringLiteral("BRA"), true), QStringLiteral("group of BRA (not found)"));
+        EXPECT_EQ(fresh.groupStatsOfTeam(QStringLiteral("BRA")).value(QStringLiteral("MP")), 0);
+        EXPECT_EQ(fresh.groupStatsOfTeam(QString()).value(QStringLiteral("MP")), 0);
+        EXPECT_EQ(fresh.playerOfTeam(QStringLiteral("BRA"), QStringLiteral("10"), true, true), QStringLiteral("? (10)"));
+        EXPECT_EQ(fresh.teamOfGroup(QStringLiteral("G_A"), 1, false, true), QString());
+    }
+}

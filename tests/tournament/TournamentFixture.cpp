@@ -1,0 +1,128 @@
+#include "TournamentFixture.h"
+
+#include <QDateTime>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace tournamenttest {
+
+namespace {
+
+const std::string kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                            "<plist version=\"1.0\">\n<dict>\n";
+
+QByteArray availableZone(const QByteArray& zone)
+{
+    if (zone == "UTC" || fs::exists(fs::path("/usr/share/zoneinfo") / zone.toStdString()))
+        return zone;
+    static const std::map<QByteArray, QByteArray> posix{
+        {"Pacific/Honolulu", "HST10"},
+        {"Australia/Darwin", "ACST-9:30"},
+    };
+    const auto found = posix.find(zone);
+    return found != posix.end() ? found->second : zone;
+}
+
+} // namespace
+
+Node readTree(const fs::path& folder, const std::string& body)
+{
+    static int serial = 0;
+    const fs::path file = folder / ("tree" + std::to_string(++serial) + ".xml");
+    testsupport::writeFile(file, kHeader + body + "</dict>\n</plist>\n");
+    plist data(file);
+    return data.root;
+}
+
+LocalZone::LocalZone(const QByteArray& zone)
+    : m_previous(qgetenv("TZ"))
+{
+    qputenv("TZ", availableZone(zone));
+    ::tzset();
+}
+
+LocalZone::~LocalZone()
+{
+    qputenv("TZ", m_previous);
+    ::tzset();
+}
+
+double LocalZone::currentOffsetHours()
+{
+    return QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
+}
+
+void TournamentTest::SetUp()
+{
+    app = std::make_unique<App>(argc, argv);
+    app->appDataFolder = folder.path();
+    app->DBFile_Matches = QStringLiteral("matches.xml");
+    app->tournamentGMTOffset = -3.0;
+    app->localGMTOffset = LocalZone::currentOffsetHours();
+    app->loadMatchesData();
+}
+
+void TournamentTest::TearDown()
+{
+    app.reset();
+}
+
+void TournamentTest::loadLanguage()
+{
+    using namespace xml;
+    const std::string teams = entry("BRA", string("Zodada")) + entry("CRO", string("Croatia"))
+        + entry("MEX", string("Mexico")) + entry("CMR", string("Cameroon")) + entry("BEL", string("Belgium"))
+        + entry("KOR", string("Korea Republic")) + entry("CIV", string("C\xC3\xB4te d'Ivoire"))
+        + entry("JPN", string("Japan"));
+    const std::string stages = entry("G_A", string("Group A")) + entry("G_H", string("Group H"))
+        + entry("R_8", string("Round of 16")) + entry("R_4", string("Quarter-finals"))
+        + entry("R_2", string("Semi-finals")) + entry("R_1_T", string("Match for third place"))
+        + entry("R_1_F", string("Final"));
+    const std::string locations =
+        entry("SAO", dict(entry("Stadium", string("Arena de Sao Paulo")) + entry("City", string("Sao Paulo"))))
+        + entry("BEL", dict(entry("Stadium", string("Estadio Mineirao")) + entry("City", string("Belo Horizonte"))));
+    const Node root = readTree(folder.path(),
+        entry("Teams", dict(teams)) + entry("Stages", dict(stages)) + entry("Locations", dict(locations)));
+    app->teams = root->child("Teams");
+    app->stages = root->child("Stages");
+    app->locations = root->child("Locations");
+}
+
+void TournamentTest::loadResults(const std::map<int, std::string>& records,
+    const std::map<std::string, std::string>& filledSlots)
+{
+    using namespace xml;
+    std::string results;
+    for (int match = 0; match < 64; ++match) {
+        const auto found = records.find(match);
+        results += found != records.end() ? found->second : dict("");
+    }
+    std::string placeholders;
+    const char* open[] = {"1A", "2A", "1B", "2B", "1C", "2C", "1D", "2D", "1E", "2E", "1F", "2F", "1G", "2G", "1H",
+        "2H", "W49", "W50", "W51", "W52", "W53", "W54", "W55", "W56", "W57", "W58", "W59", "W60", "W61", "W62",
+        "L61", "L62"};
+    for (const char* slot : open) {
+        const auto mapped = filledSlots.find(slot);
+        if (mapped != filledSlots.end() && mapped->second.empty())
+            continue; // left out of TeamsStage2
+        placeholders += entry(slot, string(mapped != filledSlots.end() ? mapped->second : slot));
+    }
+    const std::string standing = entry("G_A", array(string("BRA") + string("MEX") + string("CRO") + string("CMR")));
+    const Node root = readTree(folder.path(),
+        entry("Standing", dict(standing)) + entry("TeamsStage2", dict(placeholders))
+            + entry("MatchesResults", array(results)));
+    app->standing = root->child("Standing");
+    app->teamStage2 = root->child("TeamsStage2");
+    app->matchesResults = root->child("MatchesResults");
+}
+
+std::string TournamentTest::record(const std::string& events, const std::string& more)
+{
+    return xml::dict(xml::entry("E", xml::array(events)) + more);
+}
+
+} // namespace tournamenttest

@@ -1,0 +1,107 @@
+#pragma once
+
+// A real application object with the built-in matches data loaded into a
+// temporary data folder, and small builders for the language and results
+// trees that the queries read.
+
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "plist/plist.h"
+#include "plist/plistDict.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <ctime>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace tournamenttest {
+
+using Node = std::shared_ptr<plistDict>;
+
+// Property-list XML, one element per line, for building trees in tests.
+namespace xml {
+
+inline std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+inline std::string key(const std::string& name) { return "<key>" + escaped(name) + "</key>\n"; }
+inline std::string string(const std::string& value) { return "<string>" + escaped(value) + "</string>\n"; }
+inline std::string integer(long long value) { return "<integer>" + std::to_string(value) + "</integer>\n"; }
+inline std::string dict(const std::string& body) { return "<dict>\n" + body + "</dict>\n"; }
+inline std::string array(const std::string& body) { return "<array>\n" + body + "</array>\n"; }
+inline std::string entry(const std::string& name, const std::string& value) { return key(name) + value; }
+
+// One match event.
+inline std::string event(int side, int minute, int added, const std::string& player, const std::string& code)
+{
+    return dict(entry("T", integer(side)) + entry("M", integer(minute)) + entry("ME", integer(added))
+        + entry("P", string(player)) + entry("K", string(code)));
+}
+inline std::string phase(const std::string& code) { return event(0, 0, 0, "", code); }
+
+} // namespace xml
+
+// Reads a root dict body (key and value lines) through a real file.
+Node readTree(const std::filesystem::path& folder, const std::string& body);
+
+// Sets the process's local time zone (the TZ variable) and restores the
+// previous one when it goes. Zones without their tzdata file fall back to the
+// equivalent POSIX rule.
+class LocalZone {
+public:
+    explicit LocalZone(const QByteArray& zone);
+    ~LocalZone();
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+    // The zone's offset now, in hours, as the start-up records it.
+    static double currentOffsetHours();
+
+private:
+    QByteArray m_previous;
+};
+
+class TournamentTest : public ::testing::Test {
+public:
+    // A match result record with the given events (element lines) and further keys.
+    static std::string record(const std::string& events, const std::string& more = {});
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // English names of the teams, stages and venues the tests look at.
+    void loadLanguage();
+    // Results data: MatchesResults with 64 records (the given ones at their
+    // index, the others empty), and TeamsStage2 with every slot open unless mapped.
+    void loadResults(const std::map<int, std::string>& records,
+        const std::map<std::string, std::string>& filledSlots = {});
+
+    testsupport::TempFolder folder;
+    int argc = 1;
+    char name[16] = "verevu-test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<App> app;
+};
+
+} // namespace tournamenttest
