@@ -71,8 +71,11 @@ QStringList App::scoreStringArrayResultsOfMatch(int32_t matchIndex, bool scorerL
             continue;
         const std::size_t own = side == 1 ? 0 : 1;
         const std::size_t other = 1 - own;
-        const QString minute = minuteText(integerValue(event, "M"), integerValue(event, "ME"));
-        const QString name = playerOfTeam(teamOfMatch(matchIndex, side, true), stringValue(event, "P"), false, false);
+        // Scores need no names: players are looked up for scorer lines only.
+        const QString minute = scorerLines ? minuteText(integerValue(event, "M"), integerValue(event, "ME")) : QString();
+        const QString name = scorerLines
+            ? playerOfTeam(teamOfMatch(matchIndex, side, true), stringValue(event, "P"), false, false)
+            : QString();
         const QString code = stringValue(event, "K");
 
         // Side 1's lines put the name first; side 2's mirror them.
