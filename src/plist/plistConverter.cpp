@@ -18,9 +18,12 @@ bool plistutilConverter::convert(const std::filesystem::path& input, const std::
     Format format)
 {
     std::error_code ec;
-    std::filesystem::remove(output, ec);
+    // Converting a file in place goes through a sibling renamed over it.
+    const bool inPlace = std::filesystem::equivalent(input, output, ec) && !ec;
+    const std::filesystem::path target = inPlace ? std::filesystem::path(output.string() + ".converting") : output;
+    std::filesystem::remove(target, ec);
 
-    std::vector<std::string> args = {m_program, "-i", input.string(), "-o", output.string(), "-f",
+    std::vector<std::string> args = {m_program, "-i", input.string(), "-o", target.string(), "-f",
         format == Format::XML ? "xml" : "bin"};
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -42,7 +45,19 @@ bool plistutilConverter::convert(const std::filesystem::path& input, const std::
         if (errno != EINTR)
             return false;
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    // plistutil reports some failures only by writing no file.
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::is_regular_file(target, ec)
+        && std::filesystem::file_size(target, ec) > 0 && !ec;
+    if (!ok) {
+        std::filesystem::remove(target, ec);
         return false;
-    return std::filesystem::is_regular_file(output, ec) && std::filesystem::file_size(output, ec) > 0 && !ec;
+    }
+    if (inPlace) {
+        std::filesystem::rename(target, output, ec);
+        if (ec) {
+            std::filesystem::remove(target, ec);
+            return false;
+        }
+    }
+    return true;
 }

@@ -171,6 +171,7 @@ std::shared_ptr<plistDict> plistDict::makeChild(const std::string& key, bool isA
 
 void plistDict::setEntryType(Entry& entry, Type type, std::string_view typeName)
 {
+    const bool kindChanged = entry.type != type;
     entry.type = type;
     if (type == Type::Other)
         entry.otherType = std::make_unique<std::string>(typeName);
@@ -179,6 +180,9 @@ void plistDict::setEntryType(Entry& entry, Type type, std::string_view typeName)
     if (entry.isContainer()) {
         entry.value.clear();
         entry.hasValue = false;
+        // A dict never holds array children, nor the other way round.
+        if (kindChanged)
+            entry.child.reset();
     } else {
         entry.child.reset();
     }

@@ -245,4 +245,6 @@ private:
     // A further child under the same key, kept from a file that held the key
     // twice so that it is written back.
     std::shared_ptr<plistDict> m_nextSameKey;
+    // In the first child under a key: the last one of that chain.
+    plistDict* m_lastSameKey = nullptr;
 };

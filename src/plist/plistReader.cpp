@@ -98,8 +98,10 @@ public:
     bool stop = false;
     // Position of currentKey's entry in the node, -1 when not looked up yet.
     int entry = -1;
-    // Pieces of the line that still wait while a child reads its lines.
+    // Pieces of the line that still wait while a child reads its lines:
+    // tail from tailPos on.
     std::string tail;
+    std::size_t tailPos = 0;
     bool hasTail = false;
 
     void reset(plistDict* target, bool array)
@@ -115,6 +117,7 @@ public:
         stop = false;
         entry = -1;
         tail.clear();
+        tailPos = 0;
         hasTail = false;
     }
 
@@ -183,8 +186,9 @@ public:
     static plistDict* handlePiece(plistReadState& s, std::string_view piece);
     // Cuts the line into pieces (between "><" that does not begin a closing
     // tag) and handles them. Returns the child to read when a piece opened
-    // one; the rest of the line then waits in the state's tail.
-    static plistDict* handlePieces(plistReadState& s, std::string_view line);
+    // one; the rest of the line then waits in the state's tail. `line` is a
+    // view into the tail itself when `fromTail`.
+    static plistDict* handlePieces(plistReadState& s, std::string_view line, bool fromTail);
 };
 
 plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece)
@@ -270,12 +274,12 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
                     auto childNode = s.node->makeChild(s.currentKey, array);
                     if (!e.child) {
                         e.child = childNode;
+                        e.child->m_lastSameKey = nullptr;
                     } else {
                         // The file held the key twice: keep both children.
-                        plistDict* last = e.child.get();
-                        while (last->m_nextSameKey)
-                            last = last->m_nextSameKey.get();
+                        plistDict* last = e.child->m_lastSameKey ? e.child->m_lastSameKey : e.child.get();
                         last->m_nextSameKey = childNode;
+                        e.child->m_lastSameKey = childNode.get();
                     }
                     if (!s.selfClosing)
                         result = childNode.get();
@@ -290,7 +294,7 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
     return result;
 }
 
-plistDict* plistReadState::handlePieces(plistReadState& s, std::string_view line)
+plistDict* plistReadState::handlePieces(plistReadState& s, std::string_view line, bool fromTail)
 {
     std::size_t start = 0;
     const std::size_t n = line.size();
@@ -308,8 +312,13 @@ plistDict* plistReadState::handlePieces(plistReadState& s, std::string_view line
         }
         if (plistDict* childNode = handlePiece(s, line.substr(start, end - start))) {
             s.hasTail = end < n;
-            if (s.hasTail)
+            if (s.hasTail && fromTail) {
+                // Only the place moves on: no copy per opened child.
+                s.tailPos = static_cast<std::size_t>(line.data() + end - s.tail.data());
+            } else if (s.hasTail) {
                 s.tail.assign(line.substr(end));
+                s.tailPos = 0;
+            }
             return childNode;
         }
         start = end;
@@ -322,7 +331,6 @@ void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
 {
     m_entries.clear();
     m_slots.clear();
-    m_nextSameKey.reset();
     m_name = name;
     m_parent = parent;
     m_errors = owner;
@@ -334,7 +342,6 @@ void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
     std::vector<plistReadState> stack(1);
     std::size_t depth = 0;
     stack[0].reset(this, isArray);
-    std::string pendingTail;
     char number[16];
 
     for (;;) {
@@ -342,8 +349,8 @@ void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
         if (s.hasTail) {
             // Go on with the pieces that followed the child's opening tag.
             s.hasTail = false;
-            pendingTail.swap(s.tail);
-            if (plistDict* childNode = plistReadState::handlePieces(s, pendingTail)) {
+            const std::string_view rest = std::string_view(s.tail).substr(s.tailPos);
+            if (plistDict* childNode = plistReadState::handlePieces(s, rest, true)) {
                 if (++depth == stack.size())
                     stack.emplace_back();
                 stack[depth].reset(childNode, childNode->m_isArray);
@@ -368,7 +375,7 @@ void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
         if (!in->next(line))
             continue;
         line = LStripNonPrintingChars(line);
-        if (plistDict* childNode = plistReadState::handlePieces(s, line)) {
+        if (plistDict* childNode = plistReadState::handlePieces(s, line, false)) {
             if (++depth == stack.size())
                 stack.emplace_back();
             stack[depth].reset(childNode, childNode->m_isArray);

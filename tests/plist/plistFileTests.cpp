@@ -330,6 +330,17 @@ TEST(plistBinaryFile, ConverterIsReplaceable)
     EXPECT_EQ(readFile(file), original);
 }
 
+TEST(plistBinaryFile, ConverterWorksInPlace)
+{
+    TempDir dir;
+    const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
+    plistutilConverter converter;
+    ASSERT_TRUE(converter.convert(file, file, plistConverter::Format::XML));
+    EXPECT_EQ(readFile(file).rfind("<?xml", 0), 0u);
+    EXPECT_EQ(plist(file).root->GetInteger("a"), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
 TEST(plistBinaryFile, MissingToolReadsNothing)
 {
     TempDir dir;

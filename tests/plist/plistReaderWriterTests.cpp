@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, plistReaderTable,
         ReadCase{"StrayClosingTagChangesNothing",
             "<key>a</key><string>x</string>\n</integer>\n<key>b</key><string>y</string>\n</dict>\n",
             "a:string=x b:string=y"},
+        ReadCase{"KeyReadAgainAsOtherContainerReplaces",
+            "<key>d</key>\n<dict>\n<key>x</key><string>1</string>\n</dict>\n<key>d</key>\n<array>\n"
+            "<string>a</string>\n</array>\n</dict>\n",
+            "d:array{0:string=a}"},
         ReadCase{"KeyWithoutValueLeavesNoEntry", "<key>a</key>\n<key>b</key><string>y</string>\n</dict>\n",
             "b:string=y"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
