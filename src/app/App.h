@@ -200,7 +200,14 @@ public:
     QString shortDateWithoutYear();
 
     // ---- Localization (src/localization) ---------------------------------------
+    // Builds the language table (LanguageDataDict) of the built-in languages.
+    void setLocalizationData();
+    // Loads the default language and then, when the table has another
+    // language of that code, replaces the language trees by its own; a code
+    // the table lacks leaves the default language loaded.
     void loadLocalizationData(const QString& languageCode);
+    // The text of an interface key in the loaded language; the key itself
+    // when the language lacks it or none is loaded.
     QString getLocalizedString(const QString& key);
 
     // ---- Results update (src/update) -------------------------------------------

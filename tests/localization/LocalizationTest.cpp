@@ -1,0 +1,444 @@
+// The language table, loading a language over English and the text lookup,
+// on a real application object with a data folder in a temporary folder.
+#include "LocalizationTestSupport.h"
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "app/TAK_Debug.h"
+#include "localization/BuiltInLanguages.h"
+#include "localization/LanguageDataTable.h"
+#include "mainwindow/Window7.h"
+#include "platform/Dialogs.h"
+#include "platform/SecretStore.h"
+#include "plist/plistDict.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace fs = std::filesystem;
+using localizationtest::kTreeKeys;
+using localizationtest::readLanguage;
+using localizationtest::textsOf;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+// The interface keys the program shows; every language must have them.
+const char* const kReadKeys[] = {
+    "kOk", "kOnlineUpdateError", "kMatchDetailsViewTitle", "kMatchesViewTitle", "kMatchesbyDate",
+    "kMatchesbyStage", "kGroupsViewTitle", "kGroupsViewMP", "kGroupsViewMW", "kGroupsViewMD", "kGroupsViewML",
+    "kGroupsViewGF", "kGroupsViewGA", "kGroupsViewPT", "kStage2ViewTitle", "kOptionsViewTitle",
+    "kOptionsViewLanguageLabel", "kOptionsViewUpdateOnStartLabel", "kOptionsViewUpdateOnStartText",
+    "kOptionsViewRestoreLastTabLabel", "kOptionsViewRestoreLastTabText", "kOptionsViewTimezoneConversionLabel",
+    "kOptionsViewTimezoneConversionText", "kOptionsViewResetDataLabel", "kOptionsViewResetDataTitle",
+    "kOptionsViewResetDataMessage", "kScorersPaneTitle", "kFormationsPaneTitle", "kEventsPaneTitle",
+    "kStatsPaneTitle", "kCoachLabel", "kDataNotYetAvailable", "kEventTxt_T1S", "kEventTxt_T1E", "kEventTxt_T2S",
+    "kEventTxt_T2E", "kEventTxt_TE1S", "kEventTxt_TE1E", "kEventTxt_TE2S", "kEventTxt_TE2E", "kEventTxt_TEPS",
+    "kEventTxt_TEPE", "kEventTxt_TME", "kStatGoals", "kStatPenalty", "kStatPenaltyStage", "kStatAutoGoals",
+    "kStatShots", "kStatCornersKiks", "kStatFreeKiks", "kStatChanges", "kStatOffSides", "kStatFoulsCommitted",
+    "kStatFoulsSuffered", "kStatYellows", "kStatYellowsReds", "kStatReds", "kStatPossession"};
+
+const std::set<std::string> kWithoutClassicKeys = {"da", "nb", "vi", "bg", "he", "zh", "zht"};
+
+const QString kDefaultCreation = QStringLiteral("error while creating default language data");
+const QString kCreation = QStringLiteral("error while creating language data");
+const QString kNotParsed = QStringLiteral("Language file not parsed");
+
+class Localization : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<App>(argc, argv);
+        app->appDataFolder = dataFolder.path();
+        app->DBFile_Language = QStringLiteral("language.xml");
+        app->defaultLanguageID = QStringLiteral("en");
+        app->pref_CurrentLanguageID = app->defaultLanguageID;
+        platform::setMessageBoxObserver([this](const QString& text) { messages << text; });
+    }
+
+    void TearDown() override
+    {
+        platform::setMessageBoxObserver(nullptr);
+        app.reset();
+    }
+
+    fs::path languageFile() const { return dataFolder / "language.xml"; }
+
+    const LanguageEntry& entry(const QString& code)
+    {
+        if (!app->LanguageDataDict)
+            app->setLocalizationData();
+        const LanguageEntry* found = app->LanguageDataDict->find(code);
+        if (!found)
+            throw std::runtime_error("no language " + code.toStdString());
+        return *found;
+    }
+
+    App::Node expectedLanguage(const QString& code) { return readLanguage(entry(code), scratch.path()); }
+
+    // The five trees of the application object, in kTreeKeys order.
+    std::vector<App::Node> loadedTrees() const
+    {
+        return {app->language, app->uiStrings, app->teams, app->stages, app->locations};
+    }
+
+    // Whether the five loaded trees hold exactly the data of a language.
+    void expectTreesOf(const QString& code)
+    {
+        SCOPED_TRACE("trees of " + code.toStdString());
+        const App::Node expected = expectedLanguage(code);
+        ASSERT_TRUE(expected);
+        const auto trees = loadedTrees();
+        for (size_t i = 0; i < trees.size(); ++i) {
+            ASSERT_TRUE(trees[i]) << kTreeKeys[i];
+            EXPECT_GT(trees[i]->count(), 0) << kTreeKeys[i];
+            EXPECT_EQ(trees[i]->WriteText(0), expected->child(kTreeKeys[i])->WriteText(0)) << kTreeKeys[i];
+        }
+    }
+
+    TempFolder dataFolder;
+    TempFolder scratch;
+    int argc = 1;
+    char name[16] = "verevu-test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<App> app;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(Localization, TableHoldsEveryBuiltInLanguageInMenuOrder)
+{
+    app->setLocalizationData();
+    ASSERT_TRUE(app->LanguageDataDict);
+    const LanguageDataTable& table = *app->LanguageDataDict;
+    ASSERT_EQ(table.count(), 35);
+    for (int i = 0; i < table.count(); ++i) {
+        const BuiltInLanguage& builtIn = builtInLanguages()[i];
+        EXPECT_EQ(table.keyAt(i), QString::fromLatin1(builtIn.code));
+        EXPECT_EQ(table.valueAt(i).DATA, QByteArray(builtIn.base64Data)) << builtIn.code;
+    }
+
+    const QStringList menu = table.menuTexts();
+    ASSERT_EQ(menu.size(), 35);
+    EXPECT_EQ(menu.first(), QStringLiteral("English (English)"));
+    EXPECT_EQ(menu.last(), QStringLiteral("中文(繁體) (Chinese Traditional)"));
+    EXPECT_EQ(menu.at(6), QStringLiteral("Español - Mexico (Spanish - Mexico)"));
+    EXPECT_EQ(menu.at(15), QStringLiteral("Português (Portuguese/Zodadaian)"));
+    EXPECT_EQ(menu.at(33), QStringLiteral("中文(简体) (Chinese Simplified)"));
+    EXPECT_EQ(table.keyAt(15), QStringLiteral("pt"));
+    // The menu's texts are NFC, as the language names are stored.
+    for (const QString& text : menu)
+        EXPECT_EQ(text, text.normalized(QString::NormalizationForm_C)) << text.toStdString();
+}
+
+TEST_F(Localization, TableFindsCodesWithoutRegardToCase)
+{
+    LanguageDataTable table;
+    table.insert(QStringLiteral("en"), {QStringLiteral("English"), QStringLiteral("English"), "QQ=="});
+    table.insert(QStringLiteral("esm"), {QStringLiteral("Español - Mexico"), QStringLiteral("Spanish - Mexico"), {}});
+    table.insert(QStringLiteral("EN"), {QStringLiteral("Anglais"), QStringLiteral("English"), {}});
+    ASSERT_EQ(table.count(), 2);
+    EXPECT_EQ(table.keyAt(0), QStringLiteral("en"));
+    EXPECT_EQ(table.valueAt(0).NAME, QStringLiteral("Anglais"));
+    EXPECT_EQ(table.key(QStringLiteral("ESM")), QStringLiteral("esm"));
+    EXPECT_TRUE(table.contains(QStringLiteral("Esm")));
+    for (const char* missing : {"", "es", "esmx", "en "})
+        EXPECT_FALSE(table.contains(QString::fromLatin1(missing))) << '"' << missing << '"';
+    EXPECT_EQ(table.menuTexts(), QStringList({QStringLiteral("Anglais (English)"),
+                                              QStringLiteral("Español - Mexico (Spanish - Mexico)")}));
+}
+
+TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
+{
+    const App::Node english = expectedLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(english);
+    const App::Node englishStrings = english->child("UIStrings");
+    ASSERT_EQ(englishStrings->count(), 80);
+
+    for (const auto& [code, entry] : *app->LanguageDataDict) {
+        SCOPED_TRACE(code.toStdString());
+        const App::Node root = readLanguage(entry, scratch.path());
+        ASSERT_TRUE(root);
+        for (const char* key : kTreeKeys)
+            EXPECT_EQ(root->GetType(key), "dict") << key;
+        EXPECT_EQ(root->child("Language")->GetString("Code"), code.toStdString());
+        EXPECT_EQ(root->child("Teams")->count(), 32);
+        EXPECT_EQ(root->child("Stages")->count(), 13);
+        const App::Node locations = root->child("Locations");
+        ASSERT_EQ(locations->count(), 12);
+        for (locations->MoveFirst(); !locations->eof; locations->MoveNext()) {
+            const App::Node venue = locations->child(locations->CurrentKey());
+            ASSERT_TRUE(venue);
+            EXPECT_FALSE(venue->GetString("Stadium").empty()) << locations->CurrentKey();
+            EXPECT_FALSE(venue->GetString("City").empty()) << locations->CurrentKey();
+        }
+
+        // The English keys in the English order; seven languages lack the two
+        // classic-appearance keys.
+        const bool withoutClassic = kWithoutClassicKeys.count(code.toStdString()) > 0;
+        const App::Node strings = root->child("UIStrings");
+        EXPECT_EQ(strings->count(), withoutClassic ? 78 : 80);
+        std::vector<std::string> expectedKeys;
+        for (englishStrings->MoveFirst(); !englishStrings->eof; englishStrings->MoveNext()) {
+            const std::string key = englishStrings->CurrentKey();
+            if (!withoutClassic || key.rfind("kOptionsViewClassicApperance", 0) != 0)
+                expectedKeys.push_back(key);
+        }
+        std::vector<std::string> keys;
+        for (strings->MoveFirst(); !strings->eof; strings->MoveNext())
+            keys.push_back(strings->CurrentKey());
+        EXPECT_EQ(keys, expectedKeys);
+
+        for (const char* key : kReadKeys) {
+            ASSERT_TRUE(strings->Exists(key)) << key;
+            EXPECT_FALSE(QString::fromStdString(strings->GetString(key)).trimmed().isEmpty()) << key;
+        }
+    }
+}
+
+TEST_F(Localization, LoadingEnglishRunsOnePassAndRemovesTheTransientFile)
+{
+    app->loadLocalizationData(QStringLiteral("en"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+    EXPECT_EQ(app->currentLanguageLabel, QStringLiteral("Language"));
+    EXPECT_FALSE(app->currentLanguageCredits.isEmpty());
+    EXPECT_FALSE(fs::exists(languageFile()));
+    expectTreesOf(QStringLiteral("en"));
+
+    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
+    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kOptionsViewResetDataMessage")),
+              QStringLiteral("Are you sure that you wan't to reset all data?"));
+    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kgroupsviewtitle")), QStringLiteral("Groups"));
+    EXPECT_EQ(app->teams->GetString("CIV"), "Côte d'Ivoire");
+    EXPECT_EQ(app->stages->GetString("R_4"), "Quater-finals");
+}
+
+TEST_F(Localization, EveryLanguageLoadsOverEnglishAndReplacesAllFiveTrees)
+{
+    app->setLocalizationData();
+    for (const auto& [code, entry] : *app->LanguageDataDict) {
+        SCOPED_TRACE(code.toStdString());
+        messages.clear();
+        // As the start-up and the language menu do: the preference itself is the argument.
+        app->pref_CurrentLanguageID = code;
+        app->loadLocalizationData(app->pref_CurrentLanguageID);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        EXPECT_EQ(app->pref_CurrentLanguageID, code);
+        EXPECT_FALSE(fs::exists(languageFile()));
+        expectTreesOf(code);
+        const App::Node expected = expectedLanguage(code);
+        EXPECT_EQ(app->currentLanguageLabel.toStdString(), expected->child("UIStrings")->GetString("kOptionsViewLanguageLabel"));
+        EXPECT_EQ(app->currentLanguageCredits.toStdString(), expected->child("Language")->GetString("Credits"));
+        EXPECT_EQ(app->getLocalizedString(QStringLiteral("kGroupsViewTitle")).toStdString(),
+                  expected->child("UIStrings")->GetString("kGroupsViewTitle"));
+    }
+    EXPECT_NE(app->getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
+}
+
+TEST_F(Localization, SwitchingLanguagesLeavesNothingOfTheFormerOne)
+{
+    const std::pair<const char*, const char*> switches[] = {{"fr", "de"}, {"de", "fr"}, {"zh", "zht"}, {"it", "en"}};
+    for (const auto& [from, to] : switches) {
+        SCOPED_TRACE(std::string(from) + " -> " + to);
+        app->loadLocalizationData(QString::fromLatin1(from));
+        ASSERT_EQ(app->pref_CurrentLanguageID, QString::fromLatin1(from));
+        app->loadLocalizationData(QString::fromLatin1(to));
+        EXPECT_EQ(app->pref_CurrentLanguageID, QString::fromLatin1(to));
+        expectTreesOf(QString::fromLatin1(to));
+
+        // No text that only the former language has remains in any tree.
+        const App::Node former = expectedLanguage(QString::fromLatin1(from));
+        const App::Node current = expectedLanguage(QString::fromLatin1(to));
+        std::set<std::string> currentTexts;
+        for (const char* key : kTreeKeys)
+            for (const std::string& text : textsOf(current->child(key)))
+                currentTexts.insert(text);
+        std::set<std::string> loadedTexts;
+        for (const App::Node& tree : loadedTrees())
+            for (const std::string& text : textsOf(tree))
+                loadedTexts.insert(text);
+        for (const char* key : kTreeKeys) {
+            for (const std::string& text : textsOf(former->child(key))) {
+                if (!currentTexts.count(text)) {
+                    EXPECT_FALSE(loadedTexts.count(text)) << key << ": " << text;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(Localization, CodesTheTableLacksLoadEnglishWithoutAMessage)
+{
+    for (const char* code : {"xx", "", "de ", "d", "english"}) {
+        SCOPED_TRACE('"' + std::string(code) + '"');
+        app->loadLocalizationData(QStringLiteral("de"));
+        ASSERT_EQ(app->pref_CurrentLanguageID, QStringLiteral("de"));
+        app->pref_CurrentLanguageID = QString::fromLatin1(code);
+        app->loadLocalizationData(QString::fromLatin1(code));
+        EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+        expectTreesOf(QStringLiteral("en"));
+        EXPECT_FALSE(fs::exists(languageFile()));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(Localization, CodesInAnotherCaseLoadTheirLanguageUnderTheTablesCode)
+{
+    app->loadLocalizationData(QStringLiteral("DE"));
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("de"));
+    expectTreesOf(QStringLiteral("de"));
+    app->loadLocalizationData(QStringLiteral("En"));
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+    expectTreesOf(QStringLiteral("en"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(Localization, LookupAnswersTheKeyForTextsTheLanguageLacks)
+{
+    const QString classic = QStringLiteral("kOptionsViewClassicApperanceLabel");
+    const QString unknown = QStringLiteral("kNoSuchText");
+    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("kGroupsViewTitle"));
+    EXPECT_EQ(app->getLocalizedString(QString()), QString());
+
+    app->loadLocalizationData(QStringLiteral("de"));
+    EXPECT_NE(app->getLocalizedString(classic), classic);
+    EXPECT_EQ(app->getLocalizedString(unknown), unknown);
+
+    // Danish lacks the key; the English text is not taken instead.
+    app->loadLocalizationData(QStringLiteral("da"));
+    EXPECT_EQ(app->getLocalizedString(classic), classic);
+    EXPECT_EQ(app->getLocalizedString(unknown), unknown);
+    // Asking does not add the key to the language.
+    EXPECT_FALSE(app->uiStrings->Exists(classic.toStdString()));
+    EXPECT_FALSE(app->uiStrings->Exists(unknown.toStdString()));
+}
+
+TEST_F(Localization, TheTableIsBuiltOnceForEveryLoad)
+{
+    app->loadLocalizationData(QStringLiteral("de"));
+    const std::shared_ptr<LanguageDataTable> table = app->LanguageDataDict;
+    ASSERT_TRUE(table);
+    const void* germanData = table->find(QStringLiteral("de"))->DATA.constData();
+    app->loadLocalizationData(QStringLiteral("fr"));
+    app->loadLocalizationData(QStringLiteral("en"));
+    EXPECT_EQ(app->LanguageDataDict, table);
+    EXPECT_EQ(app->LanguageDataDict->count(), 35);
+    // The entries refer to the built-in Base64 text rather than copying it.
+    EXPECT_EQ(germanData, static_cast<const void*>(builtInLanguages()[4].base64Data));
+}
+
+TEST_F(Localization, WithoutADataFolderNothingIsLoadedOrShown)
+{
+    app->appDataFolder.clear();
+    app->pref_CurrentLanguageID = QStringLiteral("xx");
+    for (const char* code : {"en", "de", "xx"}) {
+        app->loadLocalizationData(QString::fromLatin1(code));
+        for (const App::Node& tree : loadedTrees())
+            EXPECT_FALSE(tree) << code;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("xx"));
+    EXPECT_TRUE(app->currentLanguageLabel.isEmpty());
+    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kOk")), QStringLiteral("kOk"));
+    EXPECT_TRUE(app->LanguageDataDict);
+}
+
+TEST_F(Localization, ADataFolderThatCannotTakeTheFileReportsEachPassAndChangesNothing)
+{
+    // A plain file where the data folder should be: nothing can be created in it.
+    writeFile(dataFolder / "not-a-folder", "x");
+    app->appDataFolder = dataFolder / "not-a-folder";
+    app->pref_CurrentLanguageID = QStringLiteral("de");
+
+    app->loadLocalizationData(QStringLiteral("en"));
+    EXPECT_EQ(messages, QStringList({kDefaultCreation, kNotParsed}));
+    messages.clear();
+    app->loadLocalizationData(QStringLiteral("de"));
+    EXPECT_EQ(messages, QStringList({kDefaultCreation, kNotParsed, kCreation, kNotParsed}));
+
+    for (const App::Node& tree : loadedTrees())
+        EXPECT_FALSE(tree);
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("de"));
+    EXPECT_TRUE(app->currentLanguageLabel.isEmpty());
+    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kOk")), QStringLiteral("kOk"));
+}
+
+TEST_F(Localization, AFileLeftFromEarlierIsNeverTakenForTheLanguageAsked)
+{
+    app->loadLocalizationData(QStringLiteral("en"));
+    messages.clear();
+
+    // A French language file left behind, and the new file cannot be written
+    // (a folder stands where the file is written before it replaces the old one).
+    writeFile(languageFile(), QByteArray::fromBase64(entry(QStringLiteral("fr")).DATA).toStdString());
+    fs::create_directory(dataFolder / "language.xml.saving");
+
+    app->loadLocalizationData(QStringLiteral("de"));
+    EXPECT_EQ(messages, QStringList({kDefaultCreation, kNotParsed, kCreation, kNotParsed}));
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+    expectTreesOf(QStringLiteral("en"));
+    EXPECT_EQ(app->currentLanguageLabel, QStringLiteral("Language"));
+}
+
+TEST_F(Localization, AFailedDefaultPassStillLoadsTheLanguageAsked)
+{
+    // Only the default language cannot be written: a folder stands in its way
+    // for the first pass, and is gone before the second (the message box runs
+    // between the two).
+    const fs::path blocker = dataFolder / "language.xml.saving";
+    fs::create_directory(blocker);
+    platform::setMessageBoxObserver([&](const QString& text) {
+        messages << text;
+        fs::remove(blocker);
+    });
+    app->loadLocalizationData(QStringLiteral("fr"));
+    EXPECT_EQ(messages, QStringList({kDefaultCreation, kNotParsed}));
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("fr"));
+    expectTreesOf(QStringLiteral("fr"));
+    EXPECT_FALSE(fs::exists(languageFile()));
+}
+
+// The start-up loads the stored language; a language change afterwards works
+// the same way. Neither leaves the transient file behind.
+TEST(LocalizationStartUp, StartUpLoadsTheStoredLanguageAndLeavesNoTransientFile)
+{
+    TempFolder home;
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    platform::setSecretStore(std::make_unique<platform::MemorySecretStore>());
+    const fs::path folder = home / "ZarvoVerevu2014";
+    writeFile(folder / "prefs.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n<dict>\n\t<key>CurrentLanguageID</key>\n\t<string>fr</string>\n"
+              "</dict>\n</plist>\n");
+    QStringList messages;
+    platform::setMessageBoxObserver([&](const QString& text) { messages << text; });
+    {
+        int argc = 1;
+        char name[16] = "verevu-test";
+        char* argv[2] = {name, nullptr};
+        App app(argc, argv);
+        app.Event_Open();
+        EXPECT_EQ(app.pref_CurrentLanguageID, QStringLiteral("fr"));
+        EXPECT_EQ(app.currentLanguageLabel, QStringLiteral("Langue"));
+        EXPECT_FALSE(fs::exists(folder / "language.xml"));
+
+        app.pref_CurrentLanguageID = QStringLiteral("ka");
+        app.loadLocalizationData(app.pref_CurrentLanguageID);
+        EXPECT_EQ(app.pref_CurrentLanguageID, QStringLiteral("ka"));
+        EXPECT_FALSE(fs::exists(folder / "language.xml"));
+        Window7::destroyInstance();
+        TAK_Debug::destroyInstance();
+    }
+    platform::setMessageBoxObserver(nullptr);
+    platform::setSecretStore(nullptr);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/App.h"
+#include "localization/LanguageDataTable.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace localizationtest {
+
+// The language data of one table entry, decoded and read with the
+// property-list store from a file in the given folder.
+App::Node readLanguage(const LanguageEntry& entry, const std::filesystem::path& folder);
+
+// Every plain text value of a tree and its sub-trees, in tree order.
+std::vector<std::string> textsOf(const App::Node& tree);
+
+// The five trees of a language file's root, in the order App holds them.
+inline const char* const kTreeKeys[] = {"Language", "UIStrings", "Teams", "Stages", "Locations"};
+
+} // namespace localizationtest
