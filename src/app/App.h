@@ -211,9 +211,44 @@ public:
     QString getLocalizedString(const QString& key);
 
     // ---- Results update (src/update) -------------------------------------------
+    // The results store: results.xml in the data folder, started from the
+    // built-in default and replaced whole by every accepted download.
     void loadResultsData();
-    void deleteDownloadedResultsData();
+    bool updateAppDataWithResultFileName(const QString& fileName);
+    void writeDefaultResultsData();
     void resetResultsData();
+    std::filesystem::path getDownloadedResultsFile() const;
+    void deleteDownloadedResultsData();
+
+    // Takes a completed download into the store: pre-processing, reload of
+    // the four results nodes, then the server messages that are due. False
+    // when the download was rejected (nothing changed); whenAccepted runs
+    // once the new results.xml is in place, before the reload.
+    bool loadDownloadedResultsData(const std::function<void()>& whenAccepted = {});
+
+    // Unpacks and rewrites the download one element per line, checks it is
+    // a property list and moves it over the results file. On false the
+    // results file is untouched and no stage of the download is left.
+    bool preProcessResultsData(const QString& downloadName, const QString& resultsName);
+    // True when the whole gzip file (or plain file) was unpacked within the
+    // size bound and the gzip stream ended cleanly.
+    bool decompressGZipFileNoPlugin(const std::filesystem::path& compressedFile,
+                                    const std::filesystem::path& unpackedFile);
+
+    // Addresses on the results server (or its backup while the backup switch
+    // is on): the results request and the event-detail page.
+    QString getUpdateUrl();
+    QString getEventDetailMediaUrl(const QString& mediaUrl, const QString& title, const QString& text);
+
+    // Server messages and switches in Globals, under DESKTOP and the edition key.
+    QString stringInResultsDataMessageWithId(const QString& messageId, const QString& appType, const QString& key);
+    bool boolInResultsDataMessageWithId(const QString& messageId, const QString& appType, const QString& key);
+    QString appType() const;
+    void handleResultDataMessage();
+    bool messageInResultsDataShouldBeDisplayed();
+    bool featureForceBackupResultsUpdateUrlEnabled();
+    bool featureEventsDetailURLEnabled();
+    bool featureEnabledInResultsData(const QString& featureId, const QString& appType);
 
 private:
     void establishDataFolder();

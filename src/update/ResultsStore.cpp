@@ -1,10 +1,85 @@
-// The results store and what a download leaves behind.
+// The results store: results.xml in the data folder, its built-in default,
+// the four results nodes of the application object, and the download files.
 #include "app/App.h"
 
+#include "plist/plist.h"
+#include "plist/plistDict.h"
+#include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "update/ResultsDataBase64.h"
+
+#include <QByteArray>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+App::Node childNode(const App::Node& root, const char* key)
+{
+    App::Node node = root ? root->child(key) : nullptr;
+    return node ? node : std::make_shared<plistDict>();
+}
+
+} // namespace
 
 void App::loadResultsData()
 {
+    const fs::path file = dataFile(DBFile_Results);
+    bool loaded = false;
+    std::error_code ec;
+    if (!file.empty() && fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec)
+        loaded = updateAppDataWithResultFileName(DBFile_Results);
+    if (loaded)
+        return;
+    writeDefaultResultsData();
+    if (!updateAppDataWithResultFileName(DBFile_Results)) {
+        // Queries and views always find the four nodes, empty when need be.
+        if (!globals) {
+            globals = std::make_shared<plistDict>();
+            standing = std::make_shared<plistDict>();
+            teamStage2 = std::make_shared<plistDict>();
+            matchesResults = std::make_shared<plistDict>();
+        }
+        platform::messageBox(QStringLiteral("Unable to load/parse default results data."));
+    }
+}
+
+bool App::updateAppDataWithResultFileName(const QString& fileName)
+{
+    const fs::path file = dataFile(fileName);
+    std::error_code ec;
+    if (file.empty() || !fs::is_regular_file(file, ec))
+        return false;
+    plist data(file);
+    globals = childNode(data.root, "Globals");
+    standing = childNode(data.root, "Standing");
+    teamStage2 = childNode(data.root, "TeamsStage2");
+    matchesResults = childNode(data.root, "MatchesResults");
+    return true;
+}
+
+void App::writeDefaultResultsData()
+{
+    ResultsData = QString::fromLatin1(builtInResultsDataBase64());
+    const fs::path file = dataFile(DBFile_Results);
+    if (file.empty())
+        return;
+    const QByteArray bytes = QByteArray::fromBase64(ResultsData.toLatin1());
+    if (!platform::writeFileAtomically(file, bytes.toStdString()))
+        platform::messageBox(QStringLiteral("error while creating default results data"));
+}
+
+void App::resetResultsData()
+{
+    const fs::path file = dataFile(DBFile_Results);
+    if (!file.empty())
+        platform::deleteFileIfExists(file);
+    loadResultsData();
+}
+
+fs::path App::getDownloadedResultsFile() const
+{
+    return dataFile(DBFile_DownloadedResults);
 }
 
 void App::deleteDownloadedResultsData()
@@ -17,6 +92,13 @@ void App::deleteDownloadedResultsData()
     platform::deleteFileIfExists(dataFile(download + QStringLiteral(".processed")));
 }
 
-void App::resetResultsData()
+bool App::loadDownloadedResultsData(const std::function<void()>& whenAccepted)
 {
+    if (!preProcessResultsData(DBFile_DownloadedResults, DBFile_Results))
+        return false;
+    if (whenAccepted)
+        whenAccepted();
+    loadResultsData();
+    handleResultDataMessage();
+    return true;
 }

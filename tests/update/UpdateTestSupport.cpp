@@ -1,0 +1,112 @@
+#include "UpdateTestSupport.h"
+
+#include "update/ResultsDataBase64.h"
+
+#include <QByteArray>
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace updatetest {
+
+std::string gzipped(const std::string& text)
+{
+    z_stream stream {};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::string out(deflateBound(&stream, text.size()) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
+        throw std::runtime_error("deflate");
+    out.resize(stream.total_out);
+    return out;
+}
+
+std::string defaultResultsData()
+{
+    return QByteArray::fromBase64(QByteArray(builtInResultsDataBase64())).toStdString();
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string resultsWithGlobals(const std::string& globalsLines)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n<key>Globals</key>\n<dict>\n" +
+           globalsLines +
+           "</dict>\n<key>MatchesResults</key>\n<array/>\n<key>Standing</key>\n<dict>\n</dict>\n"
+           "<key>TeamsStage2</key>\n<dict>\n</dict>\n</dict>\n</plist>\n";
+}
+
+std::string messageEntry(const std::string& id, const std::string& fieldLines)
+{
+    return "<key>" + id + "</key>\n<dict>\n<key>DESKTOP</key>\n<dict>\n<key>FREE</key>\n<dict>\n" + fieldLines +
+           "</dict>\n</dict>\n</dict>\n";
+}
+
+void AppFixture::SetUp()
+{
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    platform::setSecretStore(std::make_unique<platform::MemorySecretStore>());
+    platform::setDialogResponder([this](const platform::MessageDialog& dialog) {
+        dialogs.push_back(dialog);
+        return dialogAnswer;
+    });
+    platform::setUrlOpenerObserver([this](const QString& address) { openedUrls << address; });
+    platform::setMessageBoxObserver([this](const QString& text) { messageBoxes << text; });
+    app = std::make_unique<App>(argc, argv);
+    platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
+}
+
+void AppFixture::TearDown()
+{
+    Window7::destroyInstance();
+    TAK_Debug::destroyInstance();
+    app.reset();
+    platform::setDialogResponder(nullptr);
+    platform::setUrlOpenerObserver(nullptr);
+    platform::setMessageBoxObserver(nullptr);
+    platform::setSecretStore(nullptr);
+}
+
+void AppFixture::start()
+{
+    app->Event_Open();
+    ASSERT_FALSE(app->appDataFolder.empty());
+}
+
+bool AppFixture::anyDownloadFileLeft() const
+{
+    return fs::exists(download()) || fs::exists(compressedStage()) || fs::exists(processedStage());
+}
+
+void AppFixture::startLog()
+{
+    TAK_Debug& log = TAK_Debug::instance();
+    log.start();
+    log.enableLog();
+}
+
+QString AppFixture::logText() const
+{
+    return TAK_Debug::exists() ? TAK_Debug::instance().Log().text() : QString();
+}
+
+} // namespace updatetest
