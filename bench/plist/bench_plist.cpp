@@ -415,10 +415,14 @@ int main(int argc, char** argv)
     if (argc == 5 && std::string(argv[1]) == "--measure")
         return measure(argv[2], argv[3], argv[4]);
 
+    // VEREVU_BENCH_PLIST_DIR keeps the generated files there (for profiling).
+    const char* keep = std::getenv("VEREVU_BENCH_PLIST_DIR");
     std::string pattern = (fs::temp_directory_path() / "verevu-bench-plist-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
+    if (keep)
+        fs::create_directories(keep);
+    else if (!::mkdtemp(pattern.data()))
         return 1;
-    files().dir = pattern;
+    files().dir = keep ? fs::path(keep) : fs::path(pattern);
     files().results = files().dir / "results.xml";
     files().matches = files().dir / "matches.xml";
     makeResultsLike(files().results, 10u * 1024u * 1024u);
@@ -431,6 +435,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::error_code ec;
-    fs::remove_all(files().dir, ec);
+    if (!keep)
+        fs::remove_all(files().dir, ec);
     return 0;
 }

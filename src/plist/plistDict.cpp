@@ -25,24 +25,37 @@ plistDict::plistDict() = default;
 
 plistDict::~plistDict()
 {
-    // Free deep trees without deep recursion: take the children of every node
-    // that dies here into a work list, so each node dies childless.
-    std::vector<std::shared_ptr<plistDict>> pending;
-    auto collect = [&pending](plistDict& node) {
-        for (Entry& entry : node.m_entries) {
+    // Children die inside this body, where their depth is known. Below a
+    // fixed depth they are handed to the outermost destructor instead, which
+    // frees them in turn: a deep tree never exhausts the call stack.
+    static thread_local int depth = 0;
+    static thread_local std::vector<std::shared_ptr<plistDict>>* deferred = nullptr;
+    constexpr int kMaxDepth = 200;
+    if (depth >= kMaxDepth && deferred) {
+        for (Entry& entry : m_entries) {
             if (entry.child)
-                pending.push_back(std::move(entry.child));
+                deferred->push_back(std::move(entry.child));
         }
-        if (node.m_nextSameKey)
-            pending.push_back(std::move(node.m_nextSameKey));
-    };
-    collect(*this);
-    while (!pending.empty()) {
-        std::shared_ptr<plistDict> node = std::move(pending.back());
-        pending.pop_back();
-        if (node.use_count() == 1)
-            collect(*node);
+        if (m_nextSameKey)
+            deferred->push_back(std::move(m_nextSameKey));
+        return;
     }
+    ++depth;
+    std::vector<std::shared_ptr<plistDict>> pending;
+    const bool outermost = deferred == nullptr;
+    if (outermost)
+        deferred = &pending;
+    m_entries.clear();
+    m_nextSameKey.reset();
+    if (outermost) {
+        while (!pending.empty()) {
+            std::shared_ptr<plistDict> node = std::move(pending.back());
+            pending.pop_back();
+            node.reset();
+        }
+        deferred = nullptr;
+    }
+    --depth;
 }
 
 // ---------------------------------------------------------------------------
@@ -125,6 +138,8 @@ void plistDict::rebuildIndex()
 
 plistDict::Entry& plistDict::insert(std::string_view key, uint32_t hash)
 {
+    if (m_entries.capacity() == 0)
+        m_entries.reserve(4);
     Entry& entry = m_entries.emplace_back();
     entry.key.assign(key);
     entry.hash = hash;

@@ -131,10 +131,13 @@ public:
 
     plistDict::Entry& keyEntry()
     {
-        if (entry < 0 || static_cast<std::size_t>(entry) >= node->m_entries.size()
-            || !ieq(node->m_entries[static_cast<std::size_t>(entry)].key, currentKey)) {
-            node->findOrInsert(currentKey);
-            entry = node->find(currentKey);
+        if (entry < 0) {
+            const uint32_t hash = plistText::ihash(currentKey);
+            entry = node->find(currentKey, hash);
+            if (entry < 0) {
+                node->insert(currentKey, hash);
+                entry = static_cast<int>(node->m_entries.size()) - 1;
+            }
         }
         return node->m_entries[static_cast<std::size_t>(entry)];
     }
