@@ -163,16 +163,8 @@ public:
         return e;
     }
 
-    // Stores a value for the current key when it holds a plain value.
-    void storeValue(std::string_view text)
-    {
-        plistDict::Entry* e = existingKeyEntry();
-        if (!e || e->isContainer())
-            return;
-        e->value.assign(text);
-        e->hasValue = true;
-    }
-
+    // Stores a value, "&lt;" and "&gt;" decoded, for the current key when
+    // it holds a plain value.
     void storeDecoded(std::string_view text)
     {
         plistDict::Entry* e = existingKeyEntry();
