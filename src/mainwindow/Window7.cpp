@@ -32,6 +32,7 @@ Window7::Window7()
 {
     Layout();
     AddMenuHandlers();
+    setUpResultsUpdate();
     if (qEnvironmentVariable("VEREVU_STARTUP_REPORT") == QLatin1String("1"))
         reportFirstPaint(QStringLiteral("first-paint"));
 }
@@ -50,6 +51,8 @@ void Window7::Layout()
     m_placeholder.setBounds(16, 16, 400, 24);
     m_placeholder.setText(QStringLiteral("Zarvo Verevu 2014"));
     addControl(&m_placeholder);
+    m_updateButtonControl.setBounds(16, 56, 160, 28);
+    addControl(&m_updateButtonControl);
 }
 
 void Window7::AddMenuHandlers()
@@ -89,9 +92,14 @@ void Window7::updateUILanguage()
 
 void Window7::Event_Open()
 {
+    updateUILanguage();
+    ToolbarButton_UpdateResults_open();
+    if (App::instance().pref_UpdateOnStart)
+        resultsUpdateStart();
 }
 
 void Window7::Event_Close()
 {
+    HTTPSocketUpdate().Close();
     App::instance().closeApplication();
 }

@@ -1,0 +1,272 @@
+// The results download of the main window: the update button's states, the
+// HTTP client's events, redirects, and the hand-over to the results store.
+#include "mainwindow/Window7.h"
+
+#include "app/App.h"
+#include "app/TAK_Debug.h"
+#include "mainwindow/ProxyPreference.h"
+#include "update/ResultsLimits.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kMaxRedirects = 10;
+constexpr int kButtonRestoreMs = 1200;
+
+// The whole number that a text starts with (blanks and a sign allowed),
+// limited to the 32-bit range; 0 when it starts with none.
+int32_t leadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (text[i].unicode() - '0');
+        if (value > INT32_MAX)
+            value = int64_t(INT32_MAX) + 1;
+    }
+    value = negative ? -value : value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Percentage of the announced total received, rounded up, within 0 to 100.
+int progressPercent(int64_t received, int64_t total)
+{
+    if (received <= 0)
+        return 0;
+    if (received >= total)
+        return 100;
+    const __int128 scaled = static_cast<__int128>(received) * 100;
+    return static_cast<int>((scaled + total - 1) / total);
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace
+
+ProxyPreference proxyFromPreferences(bool enabled, const QString& address)
+{
+    ProxyPreference proxy;
+    if (!enabled)
+        return proxy;
+    const qsizetype colon = address.indexOf(QLatin1Char(':'));
+    if (colon < 0) {
+        proxy.host = address.trimmed();
+        return proxy;
+    }
+    proxy.host = address.left(colon).trimmed();
+    if (proxy.host.isEmpty())
+        return ProxyPreference();
+    const qsizetype second = address.indexOf(QLatin1Char(':'), colon + 1);
+    proxy.port = leadingInteger(address.mid(colon + 1, second < 0 ? -1 : second - colon - 1));
+    return proxy;
+}
+
+void Window7::setUpResultsUpdate()
+{
+    m_updateButton = &m_placeholderUpdateButton;
+    platform::HTTPSocket& socket = HTTPSocketUpdate();
+    socket.maximumDownloadBytes = resultslimits::kMaxDownloadBytes;
+    socket.connected = [this] { HTTPSocketUpdate_Connected(); };
+    socket.receiveProgress = [this](int64_t received, int64_t total, const QByteArray& newData) {
+        HTTPSocketUpdate_ReceiveProgress(received, total, newData);
+    };
+    socket.error = [this](int code) { HTTPSocketUpdate_Error(code); };
+    socket.downloadComplete = [this](const QString& address, int status, const platform::HTTPHeaders& headers,
+                                     const std::filesystem::path& file) {
+        HTTPSocketUpdate_DownloadComplete(address, status, headers, file);
+    };
+    socket.proxyAuthenticationRequired = [this](const QString& realm, const platform::HTTPHeaders& headers,
+                                                QString& name, QString& password) {
+        return HTTPSocketUpdate_ProxyAuthenticationRequired(realm, headers, name, password);
+    };
+    TimerSyncButtonRestore().setPeriod(kButtonRestoreMs);
+    TimerSyncButtonRestore().setMode(platform::Timer::Off);
+    TimerSyncButtonRestore().action = [this] { TimerSyncButtonRestore_Action(); };
+    m_updateButtonControl.action = [this] { ToolbarButton_UpdateResults_action(); };
+}
+
+void Window7::setUpdateButtonView(UpdateButtonView* view)
+{
+    m_updateButton = view ? view : &m_placeholderUpdateButton;
+}
+
+void Window7::ToolbarButton_UpdateResults_open()
+{
+    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    button.setIcon(QStringLiteral("button_update"));
+    button.setIconDisabled(QString());
+    button.setIconPressed(QString());
+    button.setCaption(QString());
+}
+
+void Window7::ToolbarButton_UpdateResults_action()
+{
+    resultsUpdateStart();
+}
+
+void Window7::resultsUpdateStart()
+{
+    App& app = App::instance();
+    const QString address = app.getUpdateUrl();
+
+    // A press while a download runs cancels it.
+    if (HTTPSocketUpdate().IsConnected()) {
+        HTTPSocketUpdate().Close();
+        resultsUpdateDone(false);
+        return;
+    }
+
+    TimerSyncButtonRestore().setMode(platform::Timer::Off);
+    const ProxyPreference proxy = proxyFromPreferences(app.pref_ProxyEnabled, app.pref_ProxyAddress);
+    HTTPSocketUpdate().httpProxyAddress = proxy.host;
+    HTTPSocketUpdate().httpProxyPort = proxy.port;
+
+    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    button.setIcon(QStringLiteral("icon_16_black_gear"));
+    button.setIconDisabled(QString());
+    button.setIconPressed(QString());
+    button.setCaption(QStringLiteral("..."));
+
+    m_resultsUpdateRunning = true;
+    m_resultsUpdateRedirects = 0;
+    HTTPSocketUpdate().Get(address, app.getDownloadedResultsFile());
+}
+
+void Window7::HTTPSocketUpdate_Connected()
+{
+    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    button.setIcon(QStringLiteral("icon_16_black_globe"));
+    button.setIconDisabled(QString());
+    button.setIconPressed(QString());
+    button.setCaption(QStringLiteral("0%"));
+}
+
+void Window7::HTTPSocketUpdate_ReceiveProgress(int64_t bytesReceived, int64_t totalBytes, const QByteArray&)
+{
+    if (totalBytes <= 0)
+        return;
+    ToolbarButton_UpdateResults().setCaption(QString::number(progressPercent(bytesReceived, totalBytes)) +
+                                             QLatin1Char('%'));
+}
+
+void Window7::HTTPSocketUpdate_Error(int)
+{
+    resultsUpdateDone(false);
+}
+
+void Window7::HTTPSocketUpdate_DownloadComplete(const QString& address, int status,
+                                                const platform::HTTPHeaders& headers, const std::filesystem::path&)
+{
+    if (status == 200) {
+        ToolbarButton_UpdateResults().setCaption(QStringLiteral("100%"));
+        ToolbarButton_UpdateResults().refreshNow();
+        resultsUpdateDone(true);
+        return;
+    }
+    if (status == 302 || status == 303 || status == 307) {
+        // Followed into the same file, a bounded number of times, and only
+        // to web addresses (a relative one is taken from the request's).
+        const QUrl target = QUrl(address).resolved(QUrl(platform::headerValue(headers, QStringLiteral("Location"))));
+        if (++m_resultsUpdateRedirects > kMaxRedirects || !isWebAddress(target)) {
+            TAK_Debug::log(QStringLiteral("Results download: redirect not followed"));
+            resultsUpdateDone(false);
+            return;
+        }
+        HTTPSocketUpdate().Get(target.toString(QUrl::FullyEncoded), App::instance().getDownloadedResultsFile());
+        return;
+    }
+    resultsUpdateDone(false);
+}
+
+bool Window7::HTTPSocketUpdate_ProxyAuthenticationRequired(const QString&, const platform::HTTPHeaders&,
+                                                          QString& name, QString& password)
+{
+    App& app = App::instance();
+    name = app.pref_ProxyUsername;
+    password = app.proxyPassword();
+    return true;
+}
+
+void Window7::resultsUpdateDone(bool success)
+{
+    // One end per download, whichever event comes.
+    if (!m_resultsUpdateRunning)
+        return;
+    m_resultsUpdateRunning = false;
+    App& app = App::instance();
+    UpdateButtonView& button = ToolbarButton_UpdateResults();
+
+    if (success) {
+        const bool accepted = app.loadDownloadedResultsData([&button] {
+            button.setIcon(QStringLiteral("icon_16_checkmark"));
+            button.setIconDisabled(QString());
+            button.setIconPressed(QString());
+            button.refreshNow();
+        });
+        if (accepted) {
+            updateUILanguage();
+            TimerSyncButtonRestore().setMode(platform::Timer::Single);
+            return;
+        }
+        // A download that is no results file is a failure.
+    }
+
+    button.setIcon(QStringLiteral("icon_16_black_info"));
+    button.setIconDisabled(QString());
+    button.setIconPressed(QString());
+    button.setCaption(app.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
+    app.deleteDownloadedResultsData();
+    TimerSyncButtonRestore().setMode(platform::Timer::Single);
+}
+
+void Window7::TimerSyncButtonRestore_Action()
+{
+    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    button.setIcon(QStringLiteral("button_update"));
+    button.setIconDisabled(QString());
+    button.setIconPressed(QString());
+    button.setCaption(QString());
+}
+
+// ---------------------------------------------------------------------------
+
+PlaceholderUpdateButton::PlaceholderUpdateButton(platform::PushButton& button)
+    : m_button(button)
+{
+    show();
+}
+
+void PlaceholderUpdateButton::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_looks.push_back({m_icon, m_caption});
+    show();
+}
+
+void PlaceholderUpdateButton::refreshNow()
+{
+    m_looks.push_back({m_icon, m_caption});
+    show();
+    m_button.refresh(true);
+}
+
+void PlaceholderUpdateButton::show()
+{
+    m_button.setCaption(m_caption.isEmpty() ? QStringLiteral("Update results") : m_caption);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// Response headers as received, names and values as bytes.
+using HTTPHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// The value of a header, its name compared without case; empty when absent.
+QString headerValue(const HTTPHeaders& headers, const QString& name);
+
+// An HTTP client that GETs one address into a file, asynchronously, on the
+// main event loop. It follows no redirect itself: a 3xx answer ends the
+// request with its status and headers, and the caller decides.
+//
+// Every request ends exactly once, with downloadComplete (an HTTP answer was
+// received completely) or error (no complete answer: network failure,
+// time-out, size bound, a body cut short), unless Close or a new Get ends it
+// first, which raises nothing.
+class HTTPSocket {
+public:
+    HTTPSocket();
+    ~HTTPSocket();
+    HTTPSocket(const HTTPSocket&) = delete;
+    HTTPSocket& operator=(const HTTPSocket&) = delete;
+
+    // Events.
+    // The request has been sent.
+    std::function<void()> connected;
+    // Bytes received so far and the total announced (0 when none).
+    std::function<void(int64_t received, int64_t total, const QByteArray& newData)> receiveProgress;
+    std::function<void(const QString& address, int status, const HTTPHeaders& headers,
+                       const std::filesystem::path& file)>
+        downloadComplete;
+    std::function<void(int code)> error;
+    // The proxy asks for credentials: fill name and password and answer
+    // whether to send them. Asked at most once per request; a proxy that
+    // refuses them ends the request with error.
+    std::function<bool(const QString& realm, const HTTPHeaders& headers, QString& name, QString& password)>
+        proxyAuthenticationRequired;
+
+    // An HTTP proxy for the next requests; an empty address means none. A
+    // port outside 1 to 65535 with an address makes requests fail.
+    QString httpProxyAddress;
+    int32_t httpProxyPort = 0;
+    // A request that receives nothing for this long fails.
+    int inactivityTimeoutMs = 30000;
+    // A body past this many bytes fails the request; 0 or below: no bound.
+    int64_t maximumDownloadBytes = 0;
+
+    // Starts a GET of the address into the file (created anew, replacing
+    // one of that name); a request still in flight is dropped first.
+    void Get(const QString& address, const std::filesystem::path& file);
+    // Whether a request is in flight.
+    bool IsConnected() const;
+    // Drops the request in flight, if any, without raising an event.
+    void Close();
+
+    // Error codes of this client's own failures (others are Qt's network errors).
+    static constexpr int kErrorTimeout = -1;
+    static constexpr int kErrorTooLarge = -2;
+    static constexpr int kErrorFile = -3;
+    static constexpr int kErrorBadRequest = -4;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace platform

@@ -1,0 +1,523 @@
+// The results download of the main window against a real HTTP server (and
+// proxy) on 127.0.0.1: the update button's states, redirects, failures,
+// cancelling, the proxy's credentials, and the real executable updating at
+// start.
+#include "TestHttpServer.h"
+#include "UpdateTestSupport.h"
+
+#include "mainwindow/ProxyPreference.h"
+#include "plist/plistDict.h"
+#include "update/ResultsLimits.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace updatetest;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+const QByteArray kRequestTarget =
+    "/zarvo/verevu2014/onlineupdate/results_update.php?device=mac&type=free&version=1.4&server=main";
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void runEventsFor(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+// Results data with their own file tag, as the server would send them: all
+// on one line, gzip-compressed.
+std::string servedResults(const std::string& tag, const std::string& extraGlobals = "")
+{
+    return resultsWithGlobals("<key>FileType</key>\n<string>" + tag + "</string>\n" + extraGlobals);
+}
+
+QByteArray oneLineGzip(const std::string& text)
+{
+    std::string line;
+    for (const std::string& l : linesOf(text))
+        line += l;
+    return QByteArray::fromStdString(gzipped(line));
+}
+
+HttpResponse ok(const QByteArray& body, int pieces = 1, int delayMs = 0)
+{
+    HttpResponse response;
+    response.headers = {{"Content-Type", "application/octet-stream"}};
+    response.body = body;
+    response.pieces = pieces;
+    response.pieceDelayMs = delayMs;
+    return response;
+}
+
+HttpResponse status(int code)
+{
+    HttpResponse response;
+    response.status = code;
+    response.reason = "Status";
+    response.body = "<html><body>status page</body></html>";
+    if (code == 301)
+        response.headers = {{"Location", "/moved"}};
+    if (code == 304)
+        response.body.clear();
+    return response;
+}
+
+class Download : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        ::unsetenv("VEREVU_RESULTS_SERVER");
+        AppFixture::TearDown();
+    }
+
+    void startAgainst(const QString& base)
+    {
+        ::setenv("VEREVU_RESULTS_SERVER", base.toUtf8().constData(), 1);
+        start();
+        window = &Window7::instance();
+    }
+
+    PlaceholderUpdateButton& button() { return window->placeholderUpdateButton(); }
+
+    bool ended() const
+    {
+        return !window->HTTPSocketUpdate().IsConnected() && window->TimerSyncButtonRestore().isActive();
+    }
+
+    // Starts a download and waits for its end.
+    void download()
+    {
+        button().clearLooks();
+        window->resultsUpdateStart();
+        ASSERT_TRUE(waitUntil([this] { return ended(); }));
+    }
+
+    // The looks the button showed, without repeats in a row.
+    std::vector<PlaceholderUpdateButton::Look> looks()
+    {
+        std::vector<PlaceholderUpdateButton::Look> result;
+        for (const auto& look : button().looks()) {
+            if (result.empty() || !(result.back() == look))
+                result.push_back(look);
+        }
+        return result;
+    }
+
+    int failureLooks()
+    {
+        int count = 0;
+        for (const auto& look : button().looks())
+            count += look.caption == app->getLocalizedString(QStringLiteral("kOnlineUpdateError")) ? 1 : 0;
+        return count;
+    }
+
+    void expectFailedAndUnchanged(const std::string& before)
+    {
+        EXPECT_EQ(button().icon(), QStringLiteral("icon_16_black_info"));
+        EXPECT_EQ(button().caption(), QStringLiteral("Error!"));
+        EXPECT_EQ(failureLooks(), 1);
+        for (const auto& look : button().looks())
+            EXPECT_NE(look.icon, QStringLiteral("icon_16_checkmark"));
+        EXPECT_EQ(readFile(results()), before);
+        EXPECT_FALSE(anyDownloadFileLeft());
+    }
+
+    Window7* window = nullptr;
+};
+
+} // namespace
+
+TEST(ProxyPreferences, HostAndPortFromThePreference)
+{
+    struct Case {
+        bool enabled;
+        const char* address;
+        const char* host;
+        int32_t port;
+    };
+    const Case cases[] = {
+        {true, "proxy.example:8080", "proxy.example", 8080},
+        {true, "proxy.example", "proxy.example", 80},
+        {true, "proxy.example:abc", "proxy.example", 0},
+        {true, "proxy.example:3128:extra", "proxy.example", 3128},
+        {true, "proxy.example:99999999999", "proxy.example", INT32_MAX},
+        {true, ":8080", "", 80},
+        {true, "", "", 80},
+        {false, "proxy.example:8080", "", 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const ProxyPreference proxy = proxyFromPreferences(c.enabled, QString::fromLatin1(c.address));
+        EXPECT_EQ(proxy.host, QString::fromLatin1(c.host));
+        EXPECT_EQ(proxy.port, c.port);
+    }
+}
+
+TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
+{
+    const std::string served = servedResults("served");
+    const QByteArray body = oneLineGzip(served);
+    // Pieces further apart than Qt's 100 ms between progress reports.
+    TestHttpServer server([&](const HttpRequest&) { return ok(body, 3, 150); });
+    startAgainst(server.base());
+    download();
+
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].target, kRequestTarget);
+    EXPECT_EQ(readFile(results()), served);
+    EXPECT_FALSE(anyDownloadFileLeft());
+    EXPECT_EQ(app->globals->GetString("FileType"), "served");
+
+    const auto shown = looks();
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown.front(), (PlaceholderUpdateButton::Look{QStringLiteral("icon_16_black_gear"), QStringLiteral("...")}));
+    EXPECT_EQ(shown[1], (PlaceholderUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")}));
+    EXPECT_EQ(shown[shown.size() - 2],
+              (PlaceholderUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("100%")}));
+    EXPECT_EQ(shown.back(), (PlaceholderUpdateButton::Look{QStringLiteral("icon_16_checkmark"), QStringLiteral("100%")}));
+    int previous = 0;
+    bool between = false;
+    for (std::size_t i = 1; i + 1 < shown.size(); ++i) {
+        QString caption = shown[i].caption;
+        ASSERT_TRUE(caption.endsWith(QLatin1Char('%'))) << caption.toStdString();
+        caption.chop(1);
+        const int percent = caption.toInt();
+        EXPECT_GE(percent, previous);
+        EXPECT_LE(percent, 100);
+        between = between || (percent > 0 && percent < 100);
+        previous = percent;
+    }
+    EXPECT_TRUE(between);
+
+    // Idle again once the restore timer has run.
+    EXPECT_TRUE(waitUntil([&] { return button().icon() == QStringLiteral("button_update"); }, 5000));
+    EXPECT_TRUE(button().caption().isEmpty());
+    EXPECT_TRUE(button().iconPressed().isEmpty());
+    EXPECT_TRUE(button().iconDisabled().isEmpty());
+    EXPECT_EQ(window->TimerSyncButtonRestore().mode(), platform::Timer::Off);
+}
+
+TEST_F(Download, ProgressCaptionStaysWithinItsBounds)
+{
+    startAgainst(QStringLiteral("http://127.0.0.1:1"));
+    const std::vector<std::tuple<int64_t, int64_t, const char*>> cases = {
+        {1, 3, "34%"}, {0, 1000, "0%"}, {999, 1000, "100%"}, {500, 1000, "50%"},
+        {2000, 1000, "100%"}, {-5, 10, "0%"}, {1, INT64_MAX, "1%"},
+    };
+    for (const auto& [received, total, caption] : cases) {
+        window->HTTPSocketUpdate_ReceiveProgress(received, total, QByteArray());
+        EXPECT_EQ(button().caption(), QString::fromLatin1(caption)) << received << "/" << total;
+    }
+    window->HTTPSocketUpdate_ReceiveProgress(10, 0, QByteArray()); // no total announced
+    EXPECT_EQ(button().caption(), QStringLiteral("1%"));
+}
+
+TEST_F(Download, RedirectsAreFollowedIntoTheSameFile)
+{
+    const std::string served = servedResults("redirected");
+    const QByteArray body = oneLineGzip(served);
+    struct Case {
+        int status;
+        QByteArray location; // "<base>" stands for the server's own address
+        QByteArray followed;
+    };
+    const Case cases[] = {
+        {302, "<base>/files/results.gz", "/files/results.gz"},
+        {303, "/files/results.gz?x=1", "/files/results.gz?x=1"},
+        {307, "files/results.gz", "/zarvo/verevu2014/onlineupdate/files/results.gz"},
+    };
+    startAgainst(QStringLiteral("http://127.0.0.1:1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        TestHttpServer server([&](const HttpRequest& request) {
+            if (request.target.contains("results.gz"))
+                return ok(body);
+            QByteArray location = c.location;
+            location.replace("<base>", "http://" + request.header("Host"));
+            return redirect(c.status, location);
+        });
+        app->resultsServerBaseUrl = server.base();
+        writeFile(results(), servedResults("before"));
+        download();
+        ASSERT_EQ(server.requestCount(), 2);
+        EXPECT_EQ(server.requests()[1].target, c.followed);
+        EXPECT_EQ(readFile(results()), served);
+        EXPECT_FALSE(anyDownloadFileLeft());
+        EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+        int globes = 0;
+        for (const auto& look : looks())
+            globes += look == PlaceholderUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")};
+        EXPECT_EQ(globes, 2);
+    }
+}
+
+TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
+{
+    const QByteArray valid = oneLineGzip(servedResults("never"));
+    struct Case {
+        const char* name;
+        std::function<HttpResponse(const HttpRequest&)> handler;
+        int requests; // -1: not checked
+    };
+    const std::vector<Case> cases = {
+        {"301", [](const HttpRequest&) { return status(301); }, 1},
+        {"304", [](const HttpRequest&) { return status(304); }, 1},
+        {"404", [](const HttpRequest&) { return status(404); }, 1},
+        {"500", [](const HttpRequest&) { return status(500); }, 1},
+        {"stalled", [&](const HttpRequest&) {
+             HttpResponse r = ok(valid, 4, 0);
+             r.ending = HttpResponse::Ending::Stall;
+             return r;
+         }, 1},
+        {"cut short", [&](const HttpRequest&) {
+             HttpResponse r = ok(valid);
+             r.ending = HttpResponse::Ending::CutShort;
+             return r;
+         }, 1},
+        {"html page with 200", [](const HttpRequest&) { return ok("<html><body>Welcome</body></html>"); }, 1},
+        {"redirect loop", [](const HttpRequest& r) { return redirect(302, r.target); }, 11},
+        {"redirect to a file", [](const HttpRequest&) { return redirect(302, "file:///etc/passwd"); }, 1},
+        {"past the size bound", [](const HttpRequest&) {
+             return ok(QByteArray(static_cast<qsizetype>(resultslimits::kMaxDownloadBytes) + 4096, 'x'));
+         }, 1},
+    };
+    startAgainst(QStringLiteral("http://127.0.0.1:1"));
+    window->HTTPSocketUpdate().inactivityTimeoutMs = 400;
+    const std::string before = readFile(results());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server(c.handler);
+        app->resultsServerBaseUrl = server.base();
+        download();
+        expectFailedAndUnchanged(before);
+        EXPECT_EQ(server.requestCount(), c.requests);
+    }
+
+    SCOPED_TRACE("refused connection");
+    app->resultsServerBaseUrl = QStringLiteral("http://127.0.0.1:") + QString::number(TestHttpServer::closedPort());
+    download();
+    expectFailedAndUnchanged(before);
+}
+
+TEST_F(Download, APressDuringADownloadCancelsItOnce)
+{
+    const QByteArray valid = oneLineGzip(servedResults("never"));
+    TestHttpServer server([&](const HttpRequest&) {
+        HttpResponse r = ok(valid, 4, 0);
+        r.ending = HttpResponse::Ending::Stall;
+        return r;
+    });
+    startAgainst(server.base());
+    const std::string before = readFile(results());
+    button().clearLooks();
+    window->resultsUpdateStart();
+    ASSERT_TRUE(waitUntil([&] { return button().caption() != QStringLiteral("..."); }));
+    ASSERT_TRUE(window->HTTPSocketUpdate().IsConnected());
+    window->ToolbarButton_UpdateResults_action();
+    EXPECT_FALSE(window->HTTPSocketUpdate().IsConnected());
+    runEventsFor(300);
+    expectFailedAndUnchanged(before);
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(Download, ANewDownloadStopsTheRestoreTimer)
+{
+    const QByteArray valid = oneLineGzip(servedResults("second"));
+    TestHttpServer server([&](const HttpRequest&) { return ok(valid, 2, 100); });
+    startAgainst(QStringLiteral("http://127.0.0.1:") + QString::number(TestHttpServer::closedPort()));
+    download(); // fails: the restore timer runs
+    ASSERT_TRUE(window->TimerSyncButtonRestore().isActive());
+    app->resultsServerBaseUrl = server.base();
+    window->resultsUpdateStart();
+    EXPECT_FALSE(window->TimerSyncButtonRestore().isActive());
+    ASSERT_TRUE(waitUntil([this] { return ended(); }));
+    EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+    EXPECT_EQ(app->globals->GetString("FileType"), "second");
+}
+
+TEST_F(Download, ThroughAProxyWithBasicCredentialsOfferedOnce)
+{
+    const QByteArray valid = oneLineGzip(servedResults("via proxy"));
+    const QByteArray expected = "Basic " + QByteArray("user:pw").toBase64();
+    TestHttpServer proxy([&](const HttpRequest& request) {
+        if (request.header("Proxy-Authorization") == expected)
+            return ok(valid);
+        HttpResponse refused = status(407);
+        refused.reason = "Proxy Authentication Required";
+        refused.headers = {{"Proxy-Authenticate", "Basic realm=\"verevu test\""}};
+        return refused;
+    });
+    startAgainst(QStringLiteral("http://results.test"));
+    app->pref_ProxyEnabled = true;
+    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:") + QString::number(proxy.port());
+    app->pref_ProxyUsername = QStringLiteral("user");
+    app->setProxyPassword(QStringLiteral("pw"));
+    startLog();
+    download();
+    EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+    EXPECT_EQ(app->globals->GetString("FileType"), "via proxy");
+    const QList<HttpRequest> seen = proxy.requests();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].target, "http://results.test" + kRequestTarget);
+    EXPECT_TRUE(seen[0].header("Proxy-Authorization").isEmpty());
+    EXPECT_EQ(seen[1].header("Proxy-Authorization"), expected);
+    EXPECT_FALSE(logText().contains(QStringLiteral("pw")));
+
+    // Credentials the proxy refuses are not sent again.
+    app->setProxyPassword(QStringLiteral("wrong"));
+    TestHttpServer strict([&](const HttpRequest&) {
+        HttpResponse refused = status(407);
+        refused.headers = {{"Proxy-Authenticate", "Basic realm=\"verevu test\""}};
+        return refused;
+    });
+    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:") + QString::number(strict.port());
+    const std::string before = readFile(results());
+    download();
+    runEventsFor(200);
+    expectFailedAndUnchanged(before);
+    EXPECT_EQ(strict.requestCount(), 2);
+}
+
+TEST_F(Download, ProxyPreferencesThatNameNoUsableProxy)
+{
+    const QByteArray valid = oneLineGzip(servedResults("direct"));
+    TestHttpServer server([&](const HttpRequest&) { return ok(valid); });
+    startAgainst(server.base());
+    const std::string before = readFile(results());
+
+    // A port that is no number: refused without any request.
+    app->pref_ProxyEnabled = true;
+    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:abc");
+    download();
+    expectFailedAndUnchanged(before);
+    EXPECT_EQ(server.requestCount(), 0);
+
+    // Switched off, or switched on without an address: straight to the server.
+    app->pref_ProxyEnabled = false;
+    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:1");
+    download();
+    EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+    app->pref_ProxyEnabled = true;
+    app->pref_ProxyAddress.clear();
+    download();
+    EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(Download, SocketEndsEachRequestExactlyOnce)
+{
+    const QByteArray valid = oneLineGzip(servedResults("x"));
+    TestHttpServer server([&](const HttpRequest& request) {
+        if (request.target == "/stall") {
+            HttpResponse r = ok(valid, 4, 0);
+            r.ending = HttpResponse::Ending::Stall;
+            return r;
+        }
+        if (request.target == "/short") {
+            HttpResponse r = ok(valid);
+            r.ending = HttpResponse::Ending::CutShort;
+            return r;
+        }
+        if (request.target == "/nolength") {
+            HttpResponse r = ok(valid);
+            r.ending = HttpResponse::Ending::NoLength;
+            return r;
+        }
+        return ok(valid);
+    });
+    testsupport::TempFolder temp;
+    platform::HTTPSocket socket;
+    int completes = 0;
+    int errors = 0;
+    int lastStatus = 0;
+    socket.downloadComplete = [&](const QString&, int code, const platform::HTTPHeaders&, const fs::path&) {
+        ++completes;
+        lastStatus = code;
+    };
+    socket.error = [&](int) { ++errors; };
+
+    // A second Get drops the first without an event.
+    socket.Get(server.base() + QStringLiteral("/stall"), temp / "file");
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
+    socket.Get(server.base() + QStringLiteral("/whole"), temp / "file");
+    ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
+    runEventsFor(100);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(lastStatus, 200);
+    EXPECT_EQ(readFile(temp / "file"), valid.toStdString());
+
+    // Close raises nothing.
+    socket.Get(server.base() + QStringLiteral("/stall"), temp / "file");
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 3; }));
+    socket.Close();
+    runEventsFor(100);
+    EXPECT_EQ(completes + errors, 1);
+
+    // A body cut short is an error, even with status 200; a body that ends
+    // with the connection is whole.
+    socket.Get(server.base() + QStringLiteral("/short"), temp / "file");
+    ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
+    EXPECT_EQ(errors, 1);
+    socket.Get(server.base() + QStringLiteral("/nolength"), temp / "file");
+    ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
+    EXPECT_EQ(completes, 2);
+    EXPECT_EQ(readFile(temp / "file"), valid.toStdString());
+
+    // Addresses it cannot fetch fail after Get returns.
+    socket.Get(QStringLiteral("file:///etc/passwd"), temp / "file");
+    EXPECT_EQ(errors, 1);
+    ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
+    EXPECT_EQ(errors, 2);
+}
+
+TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
+{
+    const std::string served = servedResults(
+        "from the server", "<key>ResultsDataMessage</key>\n<dict>\n" +
+                               messageEntry("Default", "<key>AlwaysForceMessageDisplay</key>\n<true/>\n"
+                                                       "<key>Message</key>\n<string>Served hello</string>\n"
+                                                       "<key>MessageCloseString</key>\n<string>Ok</string>\n") +
+                               "</dict>\n");
+    const QByteArray body = oneLineGzip(served);
+    TestHttpServer server([&](const HttpRequest&) { return ok(body); });
+
+    testsupport::TempFolder home;
+    const fs::path folder = home / "ZarvoVerevu2014";
+    writeFile(folder / "prefs.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+              "\t<key>UpdateOnStart</key>\n\t<true/>\n</dict>\n</plist>\n");
+    testsupport::AppRun run;
+    run.dataHome = home.path();
+    run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=") + server.base();
+    run.terminateWhenStderrHas = "dialog: Info";
+    run.timeoutMs = 30000;
+    const testsupport::ProcessResult result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains("dialog: Info | Served hello | Ok")) << result.standardError.constData();
+    ASSERT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(server.requests()[0].target, kRequestTarget);
+    EXPECT_EQ(readFile(folder / "results.xml"), served);
+    EXPECT_FALSE(fs::exists(folder / "results_db.downloaded"));
+}

@@ -1,0 +1,188 @@
+#include "TestHttpServer.h"
+
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace updatetest {
+
+QByteArray HttpRequest::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+HttpResponse redirect(int status, const QByteArray& location)
+{
+    HttpResponse response;
+    response.status = status;
+    response.reason = "Redirect";
+    response.headers = {{"Location", location}};
+    response.body = "moved";
+    return response;
+}
+
+struct TestHttpServer::Worker : QObject {
+    TestHttpServer* owner = nullptr;
+    QTcpServer* server = nullptr;
+
+    void listen()
+    {
+        server = new QTcpServer(this);
+        if (!server->listen(QHostAddress::LocalHost, 0))
+            return;
+        QObject::connect(server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server->nextPendingConnection())
+                accept(socket);
+        });
+    }
+
+    void accept(QTcpSocket* socket)
+    {
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            *buffer += socket->readAll();
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = buffer->left(end);
+            buffer->remove(0, end + 4);
+            answer(socket, parse(head));
+        });
+    }
+
+    static HttpRequest parse(const QByteArray& head)
+    {
+        HttpRequest request;
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+        request.method = first.value(0);
+        request.target = first.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines[i].trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
+        return request;
+    }
+
+    void answer(QTcpSocket* socket, const HttpRequest& request)
+    {
+        {
+            QMutexLocker lock(&owner->m_mutex);
+            owner->m_requests.append(request);
+        }
+        const HttpResponse response = owner->m_handler(request);
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
+        for (const auto& [name, value] : response.headers)
+            head += name + ": " + value + "\r\n";
+        if (response.ending != HttpResponse::Ending::NoLength)
+            head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        socket->write(head);
+
+        QByteArray body = response.body;
+        if (response.ending == HttpResponse::Ending::CutShort)
+            body.truncate(body.size() / 2);
+        const int pieces = std::max(1, response.pieces);
+        const qsizetype size = (body.size() + pieces - 1) / pieces;
+        QList<QByteArray> parts;
+        for (qsizetype at = 0; at < body.size(); at += std::max<qsizetype>(size, 1))
+            parts.append(body.mid(at, size));
+        if (response.ending == HttpResponse::Ending::Stall && parts.size() > 1)
+            parts = parts.mid(0, 1);
+        sendParts(socket, parts, 0, response);
+    }
+
+    void sendParts(QTcpSocket* socket, QList<QByteArray> parts, qsizetype next, const HttpResponse& response)
+    {
+        if (next < parts.size()) {
+            socket->write(parts[next]);
+            socket->flush();
+            QPointer<QTcpSocket> guard(socket);
+            QTimer::singleShot(response.pieceDelayMs, socket, [this, guard, parts, next, response] {
+                if (guard)
+                    sendParts(guard, parts, next + 1, response);
+            });
+            return;
+        }
+        if (response.ending != HttpResponse::Ending::Stall)
+            socket->disconnectFromHost();
+    }
+
+    // The server's connections are its children and go with it.
+    void stop()
+    {
+        delete server;
+        server = nullptr;
+    }
+};
+
+TestHttpServer::TestHttpServer(Handler handler)
+    : m_handler(std::move(handler))
+    , m_thread(std::make_unique<QThread>())
+{
+    m_worker = new Worker;
+    m_worker->owner = this;
+    m_worker->moveToThread(m_thread.get());
+    m_thread->start();
+    QMetaObject::invokeMethod(
+        m_worker, [this] {
+            m_worker->listen();
+            m_port = m_worker->server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+    if (m_port == 0)
+        throw std::runtime_error("the test server could not listen");
+}
+
+TestHttpServer::~TestHttpServer()
+{
+    QMetaObject::invokeMethod(
+        m_worker, [this] {
+            m_worker->stop();
+            delete m_worker;
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
+
+QString TestHttpServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:") + QString::number(m_port);
+}
+
+QList<HttpRequest> TestHttpServer::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+int TestHttpServer::requestCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_requests.size());
+}
+
+quint16 TestHttpServer::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace updatetest

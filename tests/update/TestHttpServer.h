@@ -1,0 +1,74 @@
+#pragma once
+
+// A small HTTP/1.1 server on 127.0.0.1 for the download tests. It runs in a
+// thread of its own, so it answers also while the test waits on another
+// process, and serves scripted responses: whole, in timed pieces, stalled,
+// cut short. Every request is recorded. As an HTTP proxy it sees requests in
+// absolute form; the handler decides what to answer.
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace updatetest {
+
+struct HttpRequest {
+    QByteArray method;
+    QByteArray target;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray header(const QByteArray& name) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    QByteArray reason = "OK";
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    enum class Ending {
+        Complete,  // Content-Length and the whole body
+        NoLength,  // no Content-Length; the body ends with the connection
+        CutShort,  // Content-Length of the whole body, half of it sent, closed
+        Stall,     // headers and the first piece, then nothing more
+    };
+    Ending ending = Ending::Complete;
+    int pieces = 1;
+    int pieceDelayMs = 0;
+};
+
+HttpResponse redirect(int status, const QByteArray& location);
+
+class TestHttpServer {
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+    explicit TestHttpServer(Handler handler);
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:<port>"
+    QString base() const;
+    QList<HttpRequest> requests() const;
+    int requestCount() const;
+
+    // A port on 127.0.0.1 where nothing listens.
+    static quint16 closedPort();
+
+private:
+    struct Worker;
+    Handler m_handler;
+    std::unique_ptr<QThread> m_thread;
+    Worker* m_worker = nullptr;
+    quint16 m_port = 0;
+    mutable QMutex m_mutex;
+    QList<HttpRequest> m_requests;
+};
+
+} // namespace updatetest
