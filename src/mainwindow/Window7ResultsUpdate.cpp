@@ -182,8 +182,9 @@ void Window7::HTTPSocketUpdate_DownloadComplete(const QString& address, int stat
     if (status == 302 || status == 303 || status == 307) {
         // Followed into the same file, a bounded number of times, and only
         // to web addresses (a relative one is taken from the request's).
-        const QUrl target = QUrl(address).resolved(QUrl(platform::headerValue(headers, QStringLiteral("Location"))));
-        if (++m_resultsUpdateRedirects > kMaxRedirects || !isWebAddress(target)) {
+        const QByteArray location = platform::headerValue(headers, QStringLiteral("Location")).toLatin1();
+        const QUrl target = QUrl(address).resolved(QUrl::fromEncoded(location));
+        if (++m_resultsUpdateRedirects > kMaxRedirects || location.trimmed().isEmpty() || !isWebAddress(target)) {
             TAK_Debug::log(QStringLiteral("Results download: redirect not followed"));
             resultsUpdateDone(false);
             return;

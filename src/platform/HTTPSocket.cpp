@@ -28,6 +28,9 @@ QString headerValue(const HTTPHeaders& headers, const QString& name)
 // credentials outlive it), reply, target file and inactivity timer, all
 // owned through `context`.
 struct Request {
+    // Names the request in the callbacks: a callback whose request has
+    // ended finds another serial (or none) in the socket and does nothing.
+    uint64_t serial = 0;
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
     QNetworkAccessManager* manager = nullptr;
     QPointer<QNetworkReply> reply;
@@ -58,6 +61,13 @@ struct Request {
 struct HTTPSocket::Private {
     HTTPSocket* q = nullptr;
     std::unique_ptr<Request> current;
+    uint64_t lastSerial = 0;
+
+    // The request in flight when it is the one of that serial.
+    Request* live(uint64_t serial) const
+    {
+        return current && current->serial == serial ? current.get() : nullptr;
+    }
 
     std::unique_ptr<Request> take()
     {
@@ -67,9 +77,9 @@ struct HTTPSocket::Private {
         return request;
     }
 
-    void fail(Request* request, int code)
+    void fail(uint64_t serial, int code)
     {
-        if (current.get() != request)
+        if (!live(serial))
             return;
         take();
         if (q->error)
@@ -80,42 +90,44 @@ struct HTTPSocket::Private {
     // returns first, as it does for every request.
     void failSoon(int code)
     {
-        Request* request = current.get();
-        QTimer::singleShot(0, request->context.get(), [this, request, code] { fail(request, code); });
+        const uint64_t serial = current->serial;
+        QTimer::singleShot(0, current->context.get(), [this, serial, code] { fail(serial, code); });
     }
 
-    void touch(Request* request)
+    void touch(uint64_t serial)
     {
-        if (request->inactivity)
+        if (Request* request = live(serial); request && request->inactivity)
             request->inactivity->start();
     }
 
     // Appends what the reply has; false (and the request failed) past the
     // bound or when the file cannot take it.
-    bool drain(Request* request)
+    bool drain(uint64_t serial)
     {
+        Request* request = live(serial);
+        if (!request || !request->reply)
+            return false;
         const QByteArray data = request->reply->readAll();
         if (data.isEmpty())
             return true;
         if (q->maximumDownloadBytes > 0 && request->written + data.size() > q->maximumDownloadBytes) {
-            fail(request, kErrorTooLarge);
+            fail(serial, kErrorTooLarge);
             return false;
         }
         if (request->file.write(data) != data.size()) {
-            fail(request, kErrorFile);
+            fail(serial, kErrorFile);
             return false;
         }
         request->written += data.size();
         return true;
     }
 
-    void finished(Request* request)
+    void finished(uint64_t serial)
     {
-        if (current.get() != request)
+        if (!drain(serial))
             return;
+        Request* request = live(serial);
         QNetworkReply* reply = request->reply;
-        if (!drain(request))
-            return;
         const bool fileOk = request->file.flush();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError networkError = reply->error();
@@ -140,16 +152,17 @@ struct HTTPSocket::Private {
         }
     }
 
-    void proxyCredentials(Request* request, QAuthenticator* authenticator)
+    void proxyCredentials(uint64_t serial, QAuthenticator* authenticator)
     {
-        if (current.get() != request || request->credentialsOffered || !q->proxyAuthenticationRequired)
+        Request* request = live(serial);
+        if (!request || request->credentialsOffered || !q->proxyAuthenticationRequired)
             return; // left empty: the request fails
         request->credentialsOffered = true;
         QString name;
         QString password;
         bool send = false;
         guarded([&] { send = q->proxyAuthenticationRequired(authenticator->realm(), HTTPHeaders(), name, password); });
-        if (send && current.get() == request) {
+        if (send && live(serial)) {
             authenticator->setUser(name);
             authenticator->setPassword(password);
         }
@@ -182,6 +195,8 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
     Close();
     d->current = std::make_unique<Request>();
     Request* request = d->current.get();
+    request->serial = ++d->lastSerial;
+    const uint64_t serial = request->serial;
     request->path = file;
 
     const QUrl url(address);
@@ -209,8 +224,8 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
                                                        static_cast<quint16>(httpProxyPort))
                                        : QNetworkProxy(QNetworkProxy::NoProxy));
     QObject::connect(request->manager, &QNetworkAccessManager::proxyAuthenticationRequired, context,
-                     [this, request](const QNetworkProxy&, QAuthenticator* authenticator) {
-                         d->proxyCredentials(request, authenticator);
+                     [this, serial](const QNetworkProxy&, QAuthenticator* authenticator) {
+                         d->proxyCredentials(serial, authenticator);
                      });
 
     QNetworkRequest get(url);
@@ -224,29 +239,32 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
     request->inactivity->setSingleShot(true);
     request->inactivity->setInterval(inactivityTimeoutMs > 0 ? inactivityTimeoutMs : 30000);
     QObject::connect(request->inactivity, &QTimer::timeout, context,
-                     [this, request] { d->fail(request, kErrorTimeout); });
+                     [this, serial] { d->fail(serial, kErrorTimeout); });
 
-    QObject::connect(reply, &QNetworkReply::requestSent, context, [this, request] {
-        d->touch(request);
+    QObject::connect(reply, &QNetworkReply::requestSent, context, [this, serial] {
+        Request* request = d->live(serial);
+        if (!request)
+            return;
+        d->touch(serial);
         if (request->sent)
             return;
         request->sent = true;
         if (connected)
             guarded([&] { connected(); });
     });
-    QObject::connect(reply, &QIODevice::readyRead, context, [this, request] {
-        d->touch(request);
-        d->drain(request);
+    QObject::connect(reply, &QIODevice::readyRead, context, [this, serial] {
+        d->touch(serial);
+        d->drain(serial);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, context,
-                     [this, request](qint64 received, qint64 total) {
-                         if (d->current.get() != request)
+                     [this, serial](qint64 received, qint64 total) {
+                         if (!d->live(serial))
                              return;
-                         d->touch(request);
+                         d->touch(serial);
                          if (receiveProgress)
                              guarded([&] { receiveProgress(received, total > 0 ? total : 0, QByteArray()); });
                      });
-    QObject::connect(reply, &QNetworkReply::finished, context, [this, request] { d->finished(request); });
+    QObject::connect(reply, &QNetworkReply::finished, context, [this, serial] { d->finished(serial); });
     request->inactivity->start();
 }
 

@@ -484,11 +484,18 @@ TEST_F(Download, SocketEndsEachRequestExactlyOnce)
     EXPECT_EQ(completes, 2);
     EXPECT_EQ(readFile(temp / "file"), valid.toStdString());
 
-    // Addresses it cannot fetch fail after Get returns.
+    // Addresses it cannot fetch fail after Get returns, unless a new Get
+    // came first.
     socket.Get(QStringLiteral("file:///etc/passwd"), temp / "file");
     EXPECT_EQ(errors, 1);
     ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
     EXPECT_EQ(errors, 2);
+    socket.Get(QStringLiteral("data:,x"), temp / "file");
+    socket.Get(server.base() + QStringLiteral("/whole"), temp / "file");
+    ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
+    runEventsFor(50);
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(completes, 3);
 }
 
 TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
