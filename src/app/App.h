@@ -9,6 +9,9 @@
 #include <memory>
 
 class plistDict;
+namespace platform {
+class Picture;
+}
 class TAK_ComparableItemsSorter;
 class TournamentValue;
 class GroupStatistics;
@@ -198,6 +201,16 @@ public:
 
     // Always the empty text.
     QString shortDateWithoutYear();
+
+    // ---- Team flags and symbols (src/resources) --------------------------------
+    // The flag of a team code or placeholder in a picture size ("S", "M", "L").
+    std::shared_ptr<platform::Picture> flagOfTeam(const QString& code, const QString& size);
+    std::shared_ptr<platform::Picture> flagOfTeamFILESYSTEM(const QString& code, const QString& size);
+    std::shared_ptr<platform::Picture> flagOfTeamEURO(const QString& code, const QString& size);
+    // The symbols of a player role, an event code and a statistic key ("S", "M").
+    std::shared_ptr<platform::Picture> symbolForPlayerType(const QString& role, const QString& size);
+    std::shared_ptr<platform::Picture> symbolForEventType(const QString& eventCode, const QString& size);
+    std::shared_ptr<platform::Picture> symbolForStatType(const QString& statisticKey, const QString& size);
 
     // ---- Localization (src/localization) ---------------------------------------
     // Builds the language table (LanguageDataDict) of the built-in languages.

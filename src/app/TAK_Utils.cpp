@@ -1,5 +1,7 @@
 #include "app/TAK_Utils.h"
 
+#include <QStringList>
+
 namespace TAK_Utils {
 
 QString HTMLEntitiesDecode(const QString& text)
@@ -27,6 +29,19 @@ QString getMacOSXVersion(bool major, bool minor, bool fix, const platform::Syste
     if (third && fix)
         version += QLatin1Char('.') + QString::number(*third);
     return version;
+}
+
+bool isSystemVersionLaterThan(const QString& versionText, int major, int minor)
+{
+    const QStringList parts = versionText.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return false;
+    bool majorOk = false, minorOk = false;
+    const int versionMajor = parts[0].toInt(&majorOk);
+    const int versionMinor = parts[1].toInt(&minorOk);
+    if (!majorOk || !minorOk)
+        return false;
+    return versionMajor > major || (versionMajor == major && versionMinor > minor);
 }
 
 } // namespace TAK_Utils

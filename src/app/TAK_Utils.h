@@ -25,4 +25,9 @@ int32_t getWindowMarginTop(const platform::Window* window = nullptr);
 QString getMacOSXVersion(bool major, bool minor, bool fix,
                          const platform::SystemVersionSource& source = platform::querySystemVersion);
 
+// Whether a version text ("10.9", "10.10", "10.6.8") is later than
+// major.minor. The numbers compare as whole numbers, so 10.10 is later than
+// 10.9; a text without a readable major and minor number is not later.
+bool isSystemVersionLaterThan(const QString& versionText, int major, int minor);
+
 } // namespace TAK_Utils

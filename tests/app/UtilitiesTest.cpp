@@ -35,6 +35,17 @@ TEST(TAKUtils, MacOSXVersionText)
     EXPECT_EQ(TAK_Utils::getWindowMarginTop(nullptr), 22);
 }
 
+TEST(TAKUtils, SystemVersionsCompareByWholeNumbers)
+{
+    struct Case {
+        const char* version;
+        bool laterThan106;
+    } cases[] = {{"10.10", true}, {"10.9", true}, {"10.7", true}, {"11.0", true}, {"10.6", false},
+                 {"10.6.8", false}, {"10.5", false}, {"9.12", false}, {"10", false}, {"", false}, {"x.y", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TAK_Utils::isSystemVersionLaterThan(QString::fromUtf8(c.version), 10, 6), c.laterThan106) << c.version;
+}
+
 TEST(TAKUtils, HTMLEntitiesDecodeOnText)
 {
     EXPECT_EQ(TAK_Utils::HTMLEntitiesDecode(QStringLiteral("C&apos;te &amp;lt;b&gt; &AMP; &#39;")),
