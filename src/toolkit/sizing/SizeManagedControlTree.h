@@ -37,5 +37,37 @@ private:
     std::shared_ptr<ChildrenMap> m_childs;
 };
 
+// The drag state of a resize manager: the first resizing event of a drag
+// builds the tree and resizes nothing; later resizing events run a resize
+// pass; the resized event builds the tree when no drag came before, ends the
+// drag and runs a pass.
+class ResizeDragState {
+public:
+    template <typename Build, typename Pass>
+    void resizing(Build&& build, Pass&& pass)
+    {
+        if (!m_started) {
+            m_started = true;
+            build();
+            return;
+        }
+        pass();
+    }
+
+    template <typename Build, typename Pass>
+    void resized(Build&& build, Pass&& pass)
+    {
+        if (!m_started)
+            build();
+        m_started = false;
+        pass();
+    }
+
+    bool started() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
 // The interface of a control, when it has one.
 TAK_UI_SizeManagedControl* asSizeManaged(platform::Control* control);

@@ -13,22 +13,16 @@ void TAK_UI_RSContainerControl::Event_Resizing()
 {
     if (resizing)
         resizing();
-    if (!resizeAlreadyStarted) {
-        resizeAlreadyStarted = true;
-        setSizeManagedControlsData();
-        return;
-    }
-    handleSizeManagedControlsResize();
+    resizeAlreadyStarted.resizing([this] { setSizeManagedControlsData(); },
+                                  [this] { handleSizeManagedControlsResize(); });
 }
 
 void TAK_UI_RSContainerControl::Event_Resized()
 {
     if (resized)
         resized();
-    if (!resizeAlreadyStarted)
-        setSizeManagedControlsData();
-    resizeAlreadyStarted = false;
-    handleSizeManagedControlsResize();
+    resizeAlreadyStarted.resized([this] { setSizeManagedControlsData(); },
+                                 [this] { handleSizeManagedControlsResize(); });
 }
 
 void TAK_UI_RSContainerControl::sizeChanged()

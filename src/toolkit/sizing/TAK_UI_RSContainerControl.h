@@ -36,5 +36,5 @@ protected:
     SizeManagedControlTree tree;
 
 private:
-    bool resizeAlreadyStarted = false;
+    ResizeDragState resizeAlreadyStarted;
 };

@@ -10,22 +10,16 @@ void TAK_UI_RSWindow::Event_Resizing()
 {
     if (resizing)
         resizing();
-    if (!resizeAlreadyStarted) {
-        resizeAlreadyStarted = true;
-        setSizeManagedControlsData();
-        return;
-    }
-    handleSizeManagedControlsResize();
+    resizeAlreadyStarted.resizing([this] { setSizeManagedControlsData(); },
+                                  [this] { handleSizeManagedControlsResize(); });
 }
 
 void TAK_UI_RSWindow::Event_Resized()
 {
     if (resized)
         resized();
-    if (!resizeAlreadyStarted)
-        setSizeManagedControlsData();
-    resizeAlreadyStarted = false;
-    handleSizeManagedControlsResize();
+    resizeAlreadyStarted.resized([this] { setSizeManagedControlsData(); },
+                                 [this] { handleSizeManagedControlsResize(); });
 }
 
 void TAK_UI_RSWindow::handleSizeManagedControlsResize()

@@ -30,7 +30,7 @@ public:
     virtual void refreshRect(int32_t x, int32_t y, int32_t width, int32_t height, bool eraseBackground);
     using platform::Window::setStyleMask;
 
-    bool resizeStarted() const { return resizeAlreadyStarted; }
+    bool resizeStarted() const { return resizeAlreadyStarted.started(); }
 
 protected:
     virtual void setSizeManagedControlsData();
@@ -39,5 +39,5 @@ protected:
     SizeManagedControlTree tree;
 
 private:
-    bool resizeAlreadyStarted = false;
+    ResizeDragState resizeAlreadyStarted;
 };
