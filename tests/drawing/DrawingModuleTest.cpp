@@ -157,8 +157,11 @@ TEST(Looks, MaskedPictureLooksLightenTheMask)
     auto icon = Picture::create(2, 2, false);
     icon->image().fill(QColor(204, 102, 102));
     auto disabled = M::makeDisabledApperance(icon);
-    ASSERT_TRUE(icon->mask(false)); // the source gets its (opaque) mask
-    EXPECT_EQ(disabled->mask(false)->pixel(0, 0).red, 115); // black mask + 0.45
+    EXPECT_FALSE(icon->mask(false)); // the shared source is left as it was
+    EXPECT_EQ(disabled->mask(false)->pixel(0, 0).red, 115); // a missing mask counts as black; + 0.45
+    auto pressed = M::makePressedApperance(icon);
+    EXPECT_FALSE(icon->mask(false));
+    EXPECT_EQ(pressed->mask(false)->pixel(0, 0).red, 0);
     EXPECT_FALSE(disabled->hasAlphaChannel());
 }
 

@@ -305,12 +305,14 @@ PicturePtr makeDisabledApperance(const PicturePtr& picture)
         });
     } else {
         result = Picture::create(W, H, false);
-        const PicturePtr sourceMask = picture->mask(true);
+        // A source without a mask counts as opaque (all black); the source
+        // itself is never changed.
+        const PicturePtr sourceMask = picture->mask(false);
         const PicturePtr resultMask = result->mask(true);
         forEachPixel(W, H, [&](int x, int y) {
             const Color c = picture->pixel(x, y);
             result->setPixel(x, y, Color::fromHSV(c.hue(), nonZero(c.saturation() - 0.1), c.value(), 0));
-            const Color m = sourceMask->pixel(x, y);
+            const Color m = sourceMask ? sourceMask->pixel(x, y) : Color(0, 0, 0);
             resultMask->setPixel(x, y, Color::fromHSV(m.hue(), nonZero(m.saturation()), m.value() + 0.45, 0));
         });
     }
@@ -332,7 +334,10 @@ PicturePtr makePressedApperance(const PicturePtr& picture)
         });
     } else {
         result = Picture::create(W, H, false);
-        result->mask(true)->image() = picture->mask(true)->image().copy();
+        if (const PicturePtr sourceMask = picture->mask(false))
+            result->mask(true)->image() = sourceMask->image().copy();
+        else
+            result->mask(true); // opaque, as the source
         forEachPixel(W, H, [&](int x, int y) {
             const Color c = picture->pixel(x, y);
             result->setPixel(x, y, Color::fromHSV(c.hue(), nonZero(c.saturation()), c.value() - 0.2, 0));
