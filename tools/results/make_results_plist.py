@@ -19,6 +19,9 @@ import plistlib
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+from embedded_source import base64_function_source, write_file  # noqa: E402
+
 TOP_KEYS = ["Globals", "MatchesResults", "Standing", "TeamsStage2"]
 GROUP_IDS = ["G_" + letter for letter in "ABCDEFGH"]
 PLACEHOLDERS = ([f"1{c}" for c in "ABCDEFGH"] + [f"2{c}" for c in "ABCDEFGH"] + ["L61", "L62"]
@@ -42,7 +45,6 @@ HEADER = [
 # start tag, a value without tags and the matching end tag.
 ELEMENT_LINE = re.compile(r"^(<[^<>]+>|<(\w+)>[^<>]*</\2>)$")
 KEY_LINE = re.compile(r"^<key>([^<>]*)</key>$")
-LITERAL_PIECE = 4096
 
 
 class DataError(Exception):
@@ -133,26 +135,7 @@ def check_content(root):
                     raise DataError(f"{where}: five fields expected")
 
 
-def cpp_source(encoded):
-    pieces = [encoded[i:i + LITERAL_PIECE] for i in range(0, len(encoded), LITERAL_PIECE)]
-    body = "\n".join(f'        "{piece}"' for piece in pieces)
-    return ("// Generated from data/results-default.plist by tools/results/make_results_plist.py.\n"
-            "// Do not edit.\n"
-            "#include \"update/ResultsDataBase64.h\"\n"
-            "\n"
-            "const char* builtInResultsDataBase64()\n"
-            "{\n"
-            "    return\n"
-            f"{body};\n"
-            "}\n")
 
-
-def write_file(path, data):
-    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-    temporary = path + ".tmp"
-    with open(temporary, "wb") as f:
-        f.write(data)
-    os.replace(temporary, path)
 
 
 def main():
@@ -178,7 +161,7 @@ def main():
         sys.exit(f"{args.input}: {error}")
 
     encoded = base64.b64encode(data).decode("ascii")
-    write_file(args.cpp, cpp_source(encoded).encode("ascii"))
+    write_file(args.cpp, base64_function_source(encoded, "update/ResultsDataBase64.h", "builtInResultsDataBase64", "from data/results-default.plist by tools/results/make_results_plist.py").encode("ascii"))
 
 
 if __name__ == "__main__":
