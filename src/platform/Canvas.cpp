@@ -81,7 +81,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override
     {
         const QPoint p = event->position().toPoint();
-        const QPoint steps = event->angleDelta() / 120;
+        // A trackpad sends many small deltas: they add up to whole lines.
+        m_wheelRemainder += event->angleDelta();
+        const QPoint steps(m_wheelRemainder.x() / 120, m_wheelRemainder.y() / 120); // toward zero
+        m_wheelRemainder -= steps * 120;
+        if (steps.isNull()) {
+            event->accept();
+            return;
+        }
         bool handled = false;
         guarded([&] { handled = m_owner->Event_MouseWheel(p.x(), p.y(), -steps.x(), -steps.y()); });
         event->setAccepted(handled);
@@ -116,6 +123,7 @@ protected:
 private:
     Canvas* m_owner;
     bool m_tracking { false };
+    QPoint m_wheelRemainder;
 };
 
 QWidget* Canvas::createPeer(QWidget* parentPeer)
