@@ -1,5 +1,7 @@
 #include "Description.h"
 
+#include "DesignList.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -14,6 +16,8 @@ QString groupName(Group group)
     case Group::Views: return QStringLiteral("views");
     case Group::Sound: return QStringLiteral("sound");
     case Group::MainWindow: return QStringLiteral("mainwindow");
+    case Group::Flags: return QStringLiteral("flags");
+    case Group::Symbols: return QStringLiteral("symbols");
     }
     return {};
 }
@@ -42,7 +46,7 @@ QColor Recipe::colour(const QString& key, const QColor& fallback) const
 QString PictureDescription::twinFileName() const
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return fileName.left(dot) + QStringLiteral("@2x") + fileName.mid(dot);
+    return fileName.left(dot) + twinMarker + fileName.mid(dot);
 }
 
 bool PictureDescription::isJpeg() const
@@ -69,22 +73,6 @@ QString accessorNameOfFile(const QString& fileName)
     return base;
 }
 
-namespace {
-
-bool parseNumbers(const QString& value, QVector<int>& numbers)
-{
-    numbers.clear();
-    const QStringList parts = value.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        bool ok = false;
-        const int number = part.toInt(&ok);
-        if (!ok || number < 0)
-            return false;
-        numbers.append(number);
-    }
-    return true;
-}
-
 bool parseRecipe(const QString& value, Recipe& recipe)
 {
     const QStringList parts = value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -97,6 +85,22 @@ bool parseRecipe(const QString& value, Recipe& recipe)
         if (eq <= 0)
             return false;
         recipe.params.insert(parts[i].left(eq), parts[i].mid(eq + 1));
+    }
+    return true;
+}
+
+namespace {
+
+bool parseNumbers(const QString& value, QVector<int>& numbers)
+{
+    numbers.clear();
+    const QStringList parts = value.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int number = part.toInt(&ok);
+        if (!ok || number < 0)
+            return false;
+        numbers.append(number);
     }
     return true;
 }
@@ -132,7 +136,9 @@ QString checkPicture(const PictureDescription& picture)
 
 bool parseDescriptionList(const QString& text, DescriptionList& list, QString& error)
 {
-    list.pictures.clear();
+    if (isDesignList(text))
+        return parseDesignList(text, list, error);
+    list = DescriptionList();
     QSet<QString> names;
     PictureDescription current;
     bool open = false;

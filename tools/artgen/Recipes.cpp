@@ -23,6 +23,7 @@ const QMap<QString, RecipeFunction>& recipeRegistry()
         registerViewRecipes(all);
         registerIconRecipes(all);
         registerBarRecipes(all);
+        registerLayerRecipes(all);
         return all;
     }();
     return registry;

@@ -38,5 +38,6 @@ void registerToolkitRecipes(QMap<QString, RecipeFunction>& registry);
 void registerViewRecipes(QMap<QString, RecipeFunction>& registry);
 void registerIconRecipes(QMap<QString, RecipeFunction>& registry);
 void registerBarRecipes(QMap<QString, RecipeFunction>& registry);
+void registerLayerRecipes(QMap<QString, RecipeFunction>& registry);
 
 } // namespace artgen

@@ -1,11 +1,15 @@
 #include "Renderer.h"
 
+#include "GifWriter.h"
 #include "Recipes.h"
 
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSet>
+
+#include <algorithm>
 
 namespace artgen {
 
@@ -35,8 +39,50 @@ QImage renderPicture(const PictureDescription& picture, int scale)
     return result;
 }
 
+namespace {
+
+int opaqueColourCount(const QImage& image, int limit)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) >= 128)
+                colours.insert(line[x] | 0xff000000u);
+            if (colours.size() > limit)
+                return int(colours.size());
+        }
+    }
+    return int(colours.size());
+}
+
+} // namespace
+
+QImage reduceColours(const QImage& source, int maxColours)
+{
+    QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    if (opaqueColourCount(image, maxColours) <= maxColours)
+        return image;
+    // Round every channel to a coarser step until the colours fit: the flat
+    // areas keep their colour, only the smoothed edges lose a little.
+    for (int step = 2; step <= 128; step *= 2) {
+        QImage reduced = image;
+        auto round = [step](int value) { return std::min(255, (value + step / 2) / step * step); };
+        for (int y = 0; y < reduced.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(reduced.scanLine(y));
+            for (int x = 0; x < reduced.width(); ++x)
+                line[x] = qRgba(round(qRed(line[x])), round(qGreen(line[x])), round(qBlue(line[x])), qAlpha(line[x]));
+        }
+        if (opaqueColourCount(reduced, maxColours) <= maxColours)
+            return reduced;
+    }
+    return image;
+}
+
 bool writePicture(const QImage& image, const QString& path, QString& error)
 {
+    if (path.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive))
+        return writeGif(reduceColours(image, 255), path, error);
     const bool jpeg = path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

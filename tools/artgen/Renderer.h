@@ -15,8 +15,13 @@ inline constexpr int kDotsPerMeter72Dpi = 2835;
 // twin). Returns a null image when the recipe is unknown.
 QImage renderPicture(const PictureDescription& picture, int scale);
 
-// Writes a PNG, or a JPEG for ".jpg" names, at 72 dpi.
+// Writes a PNG, or a JPEG for ".jpg" names, at 72 dpi; a GIF for ".gif"
+// names, its colours first brought down to a palette of its own.
 bool writePicture(const QImage& image, const QString& path, QString& error);
+
+// The image with at most maxColours opaque colours: unchanged when it has no
+// more, else with every channel rounded to the finest step that fits.
+QImage reduceColours(const QImage& image, int maxColours);
 
 // Draws and writes the picture and its twin into the folder.
 bool generatePicture(const PictureDescription& picture, const QString& folder, QString& error);
