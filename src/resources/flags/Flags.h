@@ -1,0 +1,19 @@
+#pragma once
+
+// The accessors of the team flags and the unknown flags: one function per
+// picture file of the resources folder, named after the file ("ALG_M@2X.gif"
+// gives ALG_M2X(), "unknown_flag_S.png" gives unknown_flag_S()). Each loads
+// its file on first use and keeps the picture; the flag lookup
+// App::flagOfTeam chooses among them.
+#include "platform/Picture.h"
+#include "resources/FlagInventory.h"
+
+#define VEREVU_DECLARE_FLAG_ACCESSOR(accessor, file, index) platform::PicturePtr accessor();
+VEREVU_FLAG_FILES(VEREVU_DECLARE_FLAG_ACCESSOR)
+#undef VEREVU_DECLARE_FLAG_ACCESSOR
+
+namespace flags {
+// The accessor of each file of the inventory, in inventory order.
+using Accessor = platform::PicturePtr (*)();
+extern const std::array<Accessor, kFlagFileCount> kAccessors;
+} // namespace flags
