@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -19,7 +20,30 @@ QFont Graphics::currentFont() const
         font.setPixelSize(m_textSize);
     font.setBold(m_bold);
     font.setItalic(m_italic);
+    font.setUnderline(m_underline);
     return font;
+}
+
+int Graphics::stringHeight(const QString& text, double wrapWidth) const
+{
+    int lines = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        // Greedy word wrap; a word wider than the wrap width keeps a line of its own.
+        const QStringList words = paragraph.split(QLatin1Char(' '));
+        QString line;
+        int paragraphLines = 1;
+        for (const QString& word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && stringWidth(candidate) > wrapWidth) {
+                ++paragraphLines;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines += paragraphLines;
+    }
+    return std::max(1, lines) * textHeight();
 }
 
 void Graphics::copyStateTo(Graphics& other) const
@@ -29,6 +53,7 @@ void Graphics::copyStateTo(Graphics& other) const
     other.m_textSize = m_textSize;
     other.m_bold = m_bold;
     other.m_italic = m_italic;
+    other.m_underline = m_underline;
     other.m_penWidth = m_penWidth;
     other.m_penHeight = m_penHeight;
 }

@@ -38,10 +38,15 @@ public:
     virtual void setBold(bool bold) { m_bold = bold; }
     bool italic() const { return m_italic; }
     virtual void setItalic(bool italic) { m_italic = italic; }
+    bool underline() const { return m_underline; }
+    virtual void setUnderline(bool underline) { m_underline = underline; }
 
     virtual int textHeight() const = 0;
     virtual int textAscent() const = 0;
     virtual double stringWidth(const QString& text) const = 0;
+    // The height of the text when lines wrap at wrapWidth (at word breaks,
+    // and at line feeds): one text height per line, at least one line.
+    int stringHeight(const QString& text, double wrapWidth) const;
     // Draws the text with its first baseline at (x, y); every line after a
     // line feed starts one text height lower at the same x.
     virtual void drawString(const QString& text, int x, int y) = 0;
@@ -75,6 +80,7 @@ protected:
     int m_textSize { 0 };
     bool m_bold { false };
     bool m_italic { false };
+    bool m_underline { false };
     int m_penWidth { 1 };
     int m_penHeight { 1 };
 };

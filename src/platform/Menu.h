@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -25,6 +26,10 @@ public:
     bool visible { true };
     bool autoEnable { true };
     bool enabled { true };
+    // The owner's key of the item (pop-up menus answer the chosen item, and
+    // the owner tells items apart by it), and whether it shows a check mark.
+    QVariant tag;
+    bool checked { false };
 
     bool isSeparator() const { return text == QLatin1String("-"); }
 
