@@ -53,6 +53,12 @@ public:
     void setUpdateButtonView(UpdateButtonView* view);
     PlaceholderUpdateButton& placeholderUpdateButton() { return m_placeholderUpdateButton; }
 
+    // ---- Match calendar and group tables (src/views/calendar, src/views/groups) ----
+
+    // ---- Knockout bracket (src/views/bracket) ------------------------------------
+
+    // ---- Match detail (src/views/matchdetail) -------------------------------------
+
 private:
     void Layout();
     void setUpResultsUpdate();

@@ -1,0 +1,1 @@
+// The views library is assembled from its folders (see CMakeLists.txt).
