@@ -9,7 +9,7 @@ namespace platform {
 // uses, reports the size it is given (the control's) and draws nothing.
 class MeasuringGraphics : public Graphics {
 public:
-    MeasuringGraphics(int width = 0, int height = 0)
+    explicit MeasuringGraphics(int width = 0, int height = 0)
         : m_width(width)
         , m_height(height)
     {

@@ -48,6 +48,11 @@ public:
     void setBackgroundColor(const QColor& color);
     void setMinimumSize(int width, int height);
     void setMaximumSize(int width, int height);
+    // The bounds of the content area as last set.
+    int minimumWidth() const { return m_minWidth; }
+    int minimumHeight() const { return m_minHeight; }
+    int maximumWidth() const { return m_maxWidth; }
+    int maximumHeight() const { return m_maxHeight; }
     void setResizable(bool resizable);
     // Title-bar buttons.
     void setMinimizeButton(bool on);
