@@ -103,3 +103,13 @@ void Window7::Event_Close()
     HTTPSocketUpdate().Close();
     App::instance().closeApplication();
 }
+
+platform::HTTPSocket& Window7::HTTPSocketUpdate()
+{
+    return m_httpSocketUpdate;
+}
+
+platform::Timer& Window7::TimerSyncButtonRestore()
+{
+    return m_timerSyncButtonRestore;
+}

@@ -9,6 +9,24 @@
 #include <cstdint>
 #include <filesystem>
 
+class MatchDetailHeader;
+class Stage2View;
+class TAK_UI_BaseToolbar;
+class TAK_UI_Button;
+class TAK_UI_DeactivableBackground;
+class TAK_UI_RSScrollbar;
+class TAK_UI_ScrollViewMultiPanelTable;
+class TAK_UI_ScrollViewTable;
+class TAK_UI_SearchField;
+class TAK_UI_SizeManagedCanvas;
+class TAK_UI_ToolbarButton;
+class TAK_UI_ToolbarSeparator;
+class TAK_UI_WindowResizer;
+
+namespace platform {
+class PagePanel;
+}
+
 // The main window.
 class Window7 : public platform::Window {
 public:
@@ -46,12 +64,118 @@ public:
     void ToolbarButton_UpdateResults_open();
     void ToolbarButton_UpdateResults_action();
 
-    platform::HTTPSocket& HTTPSocketUpdate() { return m_httpSocketUpdate; }
-    platform::Timer& TimerSyncButtonRestore() { return m_timerSyncButtonRestore; }
-    UpdateButtonView& ToolbarButton_UpdateResults() { return *m_updateButton; }
+    UpdateButtonView& updateButtonView() { return *m_updateButton; }
     // The toolbar's update button plugs in here (null: back to the stand-in).
     void setUpdateButtonView(UpdateButtonView* view);
     PlaceholderUpdateButton& placeholderUpdateButton() { return m_placeholderUpdateButton; }
+
+    // 0 lists the calendar by date, 1 by stage.
+    int32_t matchesGroupingOrder = 0;
+
+    // Control accessors, one per control in creation order: each looks the
+    // control up by its name and checks its class.
+    TAK_UI_BaseToolbar& TAK_UI_ToolbarTop();
+    TAK_UI_ToolbarButton& ToolbarButton_Stage2();
+    TAK_UI_ToolbarButton& ToolbarButton_Groups();
+    TAK_UI_ToolbarButton& ToolbarButton_Matches();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator1();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator5();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator4();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator3();
+    TAK_UI_ToolbarButton& ToolbarButton_Options();
+    TAK_UI_ToolbarButton& ToolbarButton_UpdateResults();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator8();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator9();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator10();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator11();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator2();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator24();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator27();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator26();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator25();
+    TAK_UI_ToolbarButton& ToolbarButton_MatchDetail();
+    TAK_UI_BaseToolbar& TAK_UI_ToolbarBottom();
+    TAK_UI_WindowResizer& TAK_UI_Button2();
+    TAK_UI_Button& ButtonTWShare();
+    TAK_UI_Button& ButtonGPShare();
+    TAK_UI_Button& ButtonFBShare();
+    TAK_UI_Button& ButtonIOSVersion();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator28();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator29();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator30();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator31();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator32();
+    platform::PagePanel& MainPagePanel();
+    TAK_UI_RSScrollbar& ScrollBar1();
+    TAK_UI_ScrollViewTable& TableGroups();
+    TAK_UI_RSScrollbar& ScrollBarGroups();
+    TAK_UI_ScrollViewTable& TableMatches();
+    Stage2View& Stage2();
+    TAK_UI_RSScrollbar& ScrollBarMatchDetail();
+    MatchDetailHeader& MatchDetailHeaderView();
+    TAK_UI_DeactivableBackground& TAK_UI_MultiStateImageCanvas1();
+    TAK_UI_Button& ButtonByDate();
+    TAK_UI_Button& ButtonByStage();
+    TAK_UI_SearchField& TeamFilterField();
+    TAK_UI_BaseToolbar& TAK_UI_ToolbarDetails();
+    TAK_UI_Button& ToolbarButtonDetail_Events();
+    TAK_UI_Button& ToolbarButtonDetail_Formations();
+    TAK_UI_Button& ToolbarButtonDetail_Statistics();
+    TAK_UI_Button& ToolbarButtonDetail_Scorers();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator14();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator16();
+    TAK_UI_Button& Button_MatchesNumberLast();
+    TAK_UI_Button& Button_Anthem1();
+    TAK_UI_Button& Button_MatchesNumberNext();
+    TAK_UI_Button& Button_Anthem2();
+    TAK_UI_Button& Button_StadiumBg();
+    TAK_UI_Button& Button_AirHornet();
+    TAK_UI_Button& Button_Clapping();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator15();
+    TAK_UI_Button& Button_MatchesNumberMenu();
+    TAK_UI_Button& Button_MatchesNumberPrev();
+    TAK_UI_Button& Button_MatchesNumberFirst();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator22();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator23();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator33();
+    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator34();
+    TAK_UI_Button& Button_GoalScored();
+    TAK_UI_BaseToolbar& TAK_UI_DeactivableBackground2();
+    TAK_UI_SizeManagedCanvas& TAK_UI_SizeManagedCanvas2();
+    platform::Label& Option_LanguageCreditsLabel();
+    TAK_UI_Button& TAK_UI_Button1();
+    platform::Label& Option_UpdateOnStartDescriptionLabel();
+    TAK_UI_Button& Option_RestoreLastScreenButton();
+    platform::Label& Option_RestoreLastScreenDescriptionLabel();
+    TAK_UI_Button& Option_TimezoneConversionButton();
+    platform::Label& Option_TimezoneConversionDescriptionLabel();
+    TAK_UI_Button& Option_UpdateOnStartButton();
+    platform::TextField& Option_ProxyPassword();
+    platform::Label& StaticText3();
+    platform::TextField& Option_ProxyUsername();
+    platform::Label& StaticText2();
+    platform::Label& StaticText1();
+    platform::TextField& Option_ProxyAddress();
+    TAK_UI_Button& Option_UseProxy();
+    TAK_UI_Button& Option_LanguageMenu();
+    TAK_UI_SizeManagedCanvas& TAK_UI_SizeManagedCanvas1();
+    platform::Label& Option_TimezoneConversionLabel1();
+    platform::Label& Option_TimezoneConversionLabel();
+    platform::Label& Option_RestoreLastScreenLabel();
+    platform::Label& Option_UpdateOnStartLabel();
+    platform::Label& Option_LanguageLabel();
+    TAK_UI_Button& Option_ResetAllDataButton();
+    TAK_UI_BaseToolbar& TAK_UI_DeactivableBackground21();
+    TAK_UI_SizeManagedCanvas& TAK_UI_SizeManagedCanvas3();
+    TAK_UI_SizeManagedCanvas& TAK_UI_SizeManagedCanvas4();
+    TAK_UI_Button& ButtonMORVEL_logo();
+    TAK_UI_Button& ButtonMORVEL_site();
+    TAK_UI_Button& ButtonMORVEL_email();
+    TAK_UI_RSScrollbar& ScrollBarStage2();
+    TAK_UI_ScrollViewMultiPanelTable& MatchDetailView();
+    platform::HTTPSocket& HTTPSocketUpdate();
+    platform::Timer& TimerAudioEffectsIconHandler();
+    platform::Timer& TimerSyncButtonRestore();
 
     // ---- Match calendar and group tables (src/views/calendar, src/views/groups) ----
 

@@ -108,7 +108,7 @@ void Window7::setUpdateButtonView(UpdateButtonView* view)
 
 void Window7::ToolbarButton_UpdateResults_open()
 {
-    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("button_update"));
     button.setIconDisabled(QString());
     button.setIconPressed(QString());
@@ -137,7 +137,7 @@ void Window7::resultsUpdateStart()
     HTTPSocketUpdate().httpProxyAddress = proxy.host;
     HTTPSocketUpdate().httpProxyPort = proxy.port;
 
-    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("icon_16_black_gear"));
     button.setIconDisabled(QString());
     button.setIconPressed(QString());
@@ -150,7 +150,7 @@ void Window7::resultsUpdateStart()
 
 void Window7::HTTPSocketUpdate_Connected()
 {
-    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("icon_16_black_globe"));
     button.setIconDisabled(QString());
     button.setIconPressed(QString());
@@ -161,7 +161,7 @@ void Window7::HTTPSocketUpdate_ReceiveProgress(int64_t bytesReceived, int64_t to
 {
     if (totalBytes <= 0)
         return;
-    ToolbarButton_UpdateResults().setCaption(QString::number(progressPercent(bytesReceived, totalBytes)) +
+    updateButtonView().setCaption(QString::number(progressPercent(bytesReceived, totalBytes)) +
                                              QLatin1Char('%'));
 }
 
@@ -174,8 +174,8 @@ void Window7::HTTPSocketUpdate_DownloadComplete(const QString& address, int stat
                                                 const platform::HTTPHeaders& headers, const std::filesystem::path&)
 {
     if (status == 200) {
-        ToolbarButton_UpdateResults().setCaption(QStringLiteral("100%"));
-        ToolbarButton_UpdateResults().refreshNow();
+        updateButtonView().setCaption(QStringLiteral("100%"));
+        updateButtonView().refreshNow();
         resultsUpdateDone(true);
         return;
     }
@@ -211,7 +211,7 @@ void Window7::resultsUpdateDone(bool success)
         return;
     m_resultsUpdateRunning = false;
     App& app = App::instance();
-    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    UpdateButtonView& button = updateButtonView();
 
     if (success) {
         const bool accepted = app.loadDownloadedResultsData([&button] {
@@ -238,7 +238,7 @@ void Window7::resultsUpdateDone(bool success)
 
 void Window7::TimerSyncButtonRestore_Action()
 {
-    UpdateButtonView& button = ToolbarButton_UpdateResults();
+    UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("button_update"));
     button.setIconDisabled(QString());
     button.setIconPressed(QString());
