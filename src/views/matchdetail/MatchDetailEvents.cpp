@@ -1,0 +1,56 @@
+#include "views/matchdetail/MatchDetailEvents.h"
+
+#include "resources/artwork/Artwork.h"
+#include "views/matchdetail/MatchDetailLook.h"
+
+using namespace matchdetail;
+using platform::PicturePtr;
+
+MatchDetailEvents::MatchDetailEvents(const QString& name)
+    : TAK_UI_TableCellView(name)
+{
+}
+
+void MatchDetailEvents::drawView(platform::Graphics& g, TAK_UI_Rect& r)
+{
+    if (!hasArea(g, r))
+        return;
+    const WidthClass widthClass = widthClassOf(g.width());
+
+    // Columns of the row's full height: time 12 %, symbol 8 %, flag 8 %,
+    // text the rest.
+    const double w = r.w;
+    const TAK_UI_Rect timeColumn(r.x, r.y, 0.12 * w, r.h);
+    const TAK_UI_Rect symbolColumn(r.x + 0.12 * w, r.y, 0.08 * w, r.h);
+    const TAK_UI_Rect flagColumn(r.x + 0.12 * w + 0.08 * w, r.y, 0.08 * w, r.h);
+    const TAK_UI_Rect textColumn(r.x + 0.12 * w + 0.08 * w + 0.08 * w, r.y, w - (0.12 * w + 0.08 * w + 0.08 * w),
+                                 r.h);
+    const double middle = r.y + r.h / 2;
+
+    fillRowBackground(g, r, selected, alternateBackground);
+
+    g.setTextSize(widthClass == WidthClass::Small ? 12 : (widthClass == WidthClass::Medium ? 14 : 16));
+    g.setForeColor(kWhite);
+    drawShadowedString(g, eventTime, timeColumn.x_max() - 8, middle, 3, 2);
+    g.setForeColor(kWhite);
+    drawShadowedString(g, eventText, textColumn.x_min() + 8, middle, 1, 2);
+
+    // The medium class pairs the medium symbol with the small flag.
+    const PicturePtr& symbol = widthClass == WidthClass::Small ? eventSymbol_S : eventSymbol_M;
+    const PicturePtr& flag = widthClass == WidthClass::Large ? eventTeamFlag_M : eventTeamFlag_S;
+    const PicturePtr& detail = widthClass == WidthClass::Small ? eventDetailSymbol_S : eventDetailSymbol_M;
+
+    drawSymbol(g, symbol, symbolColumn.x_med(), symbolColumn.y_med(), widthClass == WidthClass::Large);
+
+    if (flag) {
+        const int32_t fw = TAK_UI_Module::displayWidth(flag.get());
+        const int32_t fh = TAK_UI_Module::displayHeight(flag.get());
+        drawCentredPicture(g, flag, flagColumn.x_med(), flagColumn.y_med(), fw, fh);
+        drawCentredPicture(g, flag_effect_sx(), flagColumn.x_med(), flagColumn.y_med(), fw + 2, fh + 2);
+    }
+
+    if ((!eventMediaURL.isEmpty() || !eventPageURL.isEmpty()) && detail)
+        TAK_UI_Module::drawPicture(&g, detail.get(), px(textColumn.x_max() - 16), px(middle),
+                                   TAK_UI_Module::displayWidth(detail.get()),
+                                   TAK_UI_Module::displayHeight(detail.get()), 3, 2, 0, 0);
+}

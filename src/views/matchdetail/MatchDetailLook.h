@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+#include "toolkit/drawing/TAK_UI_Rect.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The look shared by the cells of the match detail page: width classes,
+// colours, the row background and shadowed text. Positions are computed in
+// Double and handed to the drawing functions as whole pixels, the fraction
+// dropped.
+namespace matchdetail {
+
+using platform::Color;
+
+inline constexpr Color kWhite { 255, 255, 255 };
+inline constexpr Color kBlack { 0, 0, 0 };
+// Statistic values and shirt numbers.
+inline constexpr Color kValueYellow { 255, 230, 67 };
+
+// The width classes of the rows: small below 750, medium from 750 to 1150,
+// large above 1150 (the width of the surface, which is the table's width).
+enum class WidthClass { Small, Medium, Large };
+
+inline WidthClass widthClassOf(int32_t surfaceWidth)
+{
+    if (surfaceWidth < 750)
+        return WidthClass::Small;
+    if (surfaceWidth <= 1150)
+        return WidthClass::Medium;
+    return WidthClass::Large;
+}
+
+inline int32_t px(double value)
+{
+    return platform::toInt32(value);
+}
+
+// Whether there is anything to draw: a surface and a rectangle with area.
+inline bool hasArea(const platform::Graphics& g, const TAK_UI_Rect& r)
+{
+    return g.width() >= 1 && g.height() >= 1 && r.w > 0 && r.h > 0;
+}
+
+// The band behind a row: blue while selected, lighter at odd positions.
+inline void fillRowBackground(platform::Graphics& g, const TAK_UI_Rect& r, bool selected, bool alternate)
+{
+    if (selected)
+        TAK_UI_Module::fillRectWithColorAndAlpha(&g, &r, Color(0, 80, 225), 0.15);
+    else if (alternate)
+        TAK_UI_Module::fillRectWithColorAndAlpha(&g, &r, Color(32, 32, 32), 0.6);
+    else
+        TAK_UI_Module::fillRectWithColorAndAlpha(&g, &r, Color(8, 8, 8), 0.6);
+}
+
+// Text in the current colour over a black shadow 2 pixels below it.
+inline void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH,
+                               int alignV)
+{
+    if (text.isEmpty())
+        return;
+    TAK_UI_Module::drawString(&g, text, px(x), px(y), alignH, alignV, 0, 0, kBlack, 0, 2);
+}
+
+// The picture at the given size, centred on (x, y); nothing without one.
+inline void drawCentredPicture(platform::Graphics& g, const platform::PicturePtr& picture, double x, double y,
+                               int32_t width, int32_t height)
+{
+    if (!picture)
+        return;
+    TAK_UI_Module::drawPicture(&g, picture.get(), px(x), px(y), width, height, 2, 2, 0, 0);
+}
+
+// A symbol at its display size, or at 1.25 times it (fraction dropped) in
+// the large class, centred on (x, y).
+inline void drawSymbol(platform::Graphics& g, const platform::PicturePtr& symbol, double x, double y, bool enlarged)
+{
+    if (!symbol)
+        return;
+    double w = TAK_UI_Module::displayWidth(symbol.get());
+    double h = TAK_UI_Module::displayHeight(symbol.get());
+    if (enlarged) {
+        w *= 1.25;
+        h *= 1.25;
+    }
+    drawCentredPicture(g, symbol, x, y, px(w), px(h));
+}
+
+} // namespace matchdetail
