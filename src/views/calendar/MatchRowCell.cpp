@@ -1,0 +1,207 @@
+#include "views/calendar/MatchRowCell.h"
+
+#include "platform/Graphics.h"
+#include "resources/artwork/Artwork.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+
+#include <optional>
+
+using platform::Color;
+using platform::toInt32;
+
+namespace {
+
+const Color kWhite = Color::rgb(255, 255, 255);
+const Color kBlack = Color::rgb(0, 0, 0);
+
+// Display size of a picture that may be missing (a missing picture takes no room).
+int displayWidthOf(const platform::PicturePtr& picture)
+{
+    return picture ? TAK_UI_Module::displayWidth(picture.get()) : 0;
+}
+
+int displayHeightOf(const platform::PicturePtr& picture)
+{
+    return picture ? TAK_UI_Module::displayHeight(picture.get()) : 0;
+}
+
+// White text with the black shadow 2 pixels below.
+void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH, int alignV)
+{
+    TAK_UI_Module::drawString(&g, text, toInt32(x), toInt32(y), alignH, alignV, 0, 0, kBlack, 0, 2);
+}
+
+// A flag at its display size with the flag overlay, 2 pixels larger, on the
+// same anchor. A missing flag draws neither.
+void drawFlag(platform::Graphics& g, const platform::PicturePtr& flag, double x, double y, int alignH, int alignV)
+{
+    if (!flag)
+        return;
+    const int fw = TAK_UI_Module::displayWidth(flag.get());
+    const int fh = TAK_UI_Module::displayHeight(flag.get());
+    TAK_UI_Module::drawPicture(&g, flag.get(), toInt32(x), toInt32(y), fw, fh, alignH, alignV, 0, 0);
+    const platform::PicturePtr overlay = flag_effect_sx();
+    TAK_UI_Module::drawPicture(&g, overlay.get(), toInt32(x), toInt32(y), fw + 2, fh + 2, alignH, alignV, 0, 0);
+}
+
+} // namespace
+
+MatchRowLook MatchRowLook::forWidth(int W)
+{
+    MatchRowLook look;
+    if (W < 750) {
+        look.numberSize = 11;
+        look.shortStageOrDateSize = 24;
+        look.longStageOrDateSize = 14;
+        look.timeSize = 11;
+        look.venueSize = 10;
+        look.flagShift = -9;
+        look.teamSize = 14;
+        look.scoreLineShift = 6;
+    } else if (W <= 1150) {
+        look.numberSize = 12;
+        look.shortStageOrDateSize = 35;
+        look.longStageOrDateSize = 18;
+        look.timeSize = 13;
+        look.venueSize = 11;
+        look.flagShift = -11;
+        look.teamSize = 16;
+    } else {
+        look.numberSize = 13;
+        look.shortStageOrDateSize = 40;
+        look.longStageOrDateSize = 20;
+        look.timeSize = 15;
+        look.venueSize = 12;
+        look.teamSize = 20;
+    }
+    look.flagsBesideNames = W >= 984;
+    look.largeFlags = W >= 1150;
+    if (W >= 1150)
+        look.teamSize = 20;
+    else if (W >= 984)
+        look.teamSize = 18;
+    if (look.flagsBesideNames)
+        look.flagShift = 0;
+    return look;
+}
+
+MatchRowCell::MatchRowCell(const QString& name)
+    : TAK_UI_TableCellView(name)
+{
+}
+
+void MatchRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
+{
+    const int W = g.width();
+    if (W < 1 || g.height() < 1 || !(rect.w > 0) || !(rect.h > 0))
+        return;
+    const MatchRowLook look = MatchRowLook::forWidth(W);
+    const double x = rect.x;
+    const double y = rect.y;
+    const double w = rect.w;
+    const double h = rect.h;
+
+    const TAK_UI_Rect numberBox(x, y, 0.1 * w, h);
+    const TAK_UI_Rect middle(x + 0.1 * w, y, 0.86 * w, h);
+    const double cx = x + 0.1 * w + 0.43 * w;
+    const double cy = y + h / 2;
+    // The two team positions, symmetric about cx at a quarter of the way in
+    // from the row's left edge to cx and beyond.
+    const double xL = x + (cx - x) / 2;
+    const double xR = x + 3 * (cx - x) / 2;
+    const double sy = cy + look.scoreLineShift;
+
+    // Row background: blue when selected, else alternate greys.
+    if (selected)
+        TAK_UI_Module::fillRectWithColorAndAlpha(&g, &rect, Color::rgb(0, 80, 225), 0.15);
+    else if (alternateBackground)
+        TAK_UI_Module::fillRectWithColorAndAlpha(&g, &rect, Color::rgb(24, 24, 24), 0.5);
+    else
+        TAK_UI_Module::fillRectWithColorAndAlpha(&g, &rect, Color::rgb(4, 4, 4), 0.45);
+
+    // Number box: match number, stage letter or date, kick-off time.
+    g.setForeColor(kWhite);
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, &numberBox, stageColor, selected ? 0.25 : 0.0);
+    g.setForeColor(kWhite);
+    // The number is bold in every row, not only in rows after another row.
+    g.setBold(true);
+    g.setTextSize(look.numberSize);
+    drawShadowedString(g, QString::number(matchNumber), numberBox.x_med(), numberBox.y + 3, 2, 1);
+
+    g.setBold(false);
+    g.setTextSize(stage_or_date.size() <= 2 ? look.shortStageOrDateSize : look.longStageOrDateSize);
+    drawShadowedString(g, stage_or_date, numberBox.x_med(), numberBox.y_med(), 2, 2);
+
+    g.setBold(false);
+    g.setTextSize(time.size() > 5 ? look.timeSize - 1 : look.timeSize);
+    drawShadowedString(g, time, numberBox.x_med(), numberBox.y_max() - 3, 2, 3);
+
+    const platform::PicturePtr numberOverlay = groupinfo_effect_2();
+    TAK_UI_Module::drawPicture(&g, numberOverlay.get(), &numberBox, 1, 1, 0, 0);
+
+    // Venue line along the top of the middle column.
+    g.setForeColor(kWhite);
+    g.setTextSize(look.venueSize);
+    const double venueTop = middle.y + 6;
+    drawShadowedString(g, city, cx - 8, venueTop, 3, 1);
+    drawShadowedString(g, QStringLiteral("::"), cx, venueTop, 2, 1);
+    drawShadowedString(g, stadium, cx + 8, venueTop, 1, 1);
+
+    // Flags, above the names on narrow rows, beside them on wide ones.
+    const platform::PicturePtr& shownFlag1 = look.largeFlags ? flag1_L : flag1;
+    const platform::PicturePtr& shownFlag2 = look.largeFlags ? flag2_L : flag2;
+    const int fw1 = displayWidthOf(shownFlag1);
+    const int fh1 = displayHeightOf(shownFlag1);
+    const int fw2 = displayWidthOf(shownFlag2);
+    const int fh2 = displayHeightOf(shownFlag2);
+    const int d = look.flagShift;
+    if (!look.flagsBesideNames) {
+        drawFlag(g, shownFlag1, xL, cy + d, 2, 2);
+        drawFlag(g, shownFlag2, xR, cy + d, 2, 2);
+    } else {
+        drawFlag(g, shownFlag1, middle.x_min() + 16, cy, 1, 2);
+        drawFlag(g, shownFlag2, middle.x_max() - 16, cy, 3, 2);
+    }
+
+    // Team names.
+    g.setForeColor(kWhite);
+    g.setTextSize(look.teamSize);
+    if (!look.flagsBesideNames) {
+        drawShadowedString(g, team1, xL, cy + fh1 + d, 2, 2);
+        drawShadowedString(g, team2, xR, cy + fh2 + d, 2, 2);
+    } else {
+        drawShadowedString(g, team1, xL + fw1 + 6, cy, 2, 2);
+        drawShadowedString(g, team2, xR - fw2 - 6, cy, 2, 2);
+    }
+
+    // Score boxes at the size of the present box (the empty box's own size
+    // while the present box's picture is missing).
+    const platform::PicturePtr boxOn = TAK_UI_Module::chooseImageByScreenDPI(score_box_on(), score_box_on2x());
+    const platform::PicturePtr boxOff = TAK_UI_Module::chooseImageByScreenDPI(score_box_off(), score_box_off2x());
+    const platform::PicturePtr& sizing = boxOn ? boxOn : boxOff;
+    const int bw = displayWidthOf(sizing);
+    const int bh = displayHeightOf(sizing);
+    const platform::PicturePtr& box1 = result1.isEmpty() ? boxOff : boxOn;
+    const platform::PicturePtr& box2 = result2.isEmpty() ? boxOff : boxOn;
+    TAK_UI_Module::drawPicture(&g, box1.get(), toInt32(cx - 8), toInt32(sy), bw, bh, 3, 2, 0, 0);
+    TAK_UI_Module::drawPicture(&g, box2.get(), toInt32(cx + 8), toInt32(sy), bw, bh, 1, 2, 0, 0);
+
+    g.setTextSize(look.dashSize);
+    drawShadowedString(g, QStringLiteral("-"), cx, sy, 2, 2);
+
+    // Results: black, bold, no shadow.
+    g.setForeColor(kBlack);
+    g.setBold(true);
+    const auto drawResult = [&](const QString& result, double centreX) {
+        if (result.isEmpty())
+            return;
+        g.setTextSize(result.size() <= 2 ? look.shortResultSize : look.longResultSize);
+        TAK_UI_Module::drawString(&g, result, toInt32(centreX), toInt32(sy), 2, 2, 0, 0);
+    };
+    drawResult(result1, cx - 8 - bw / 2.0);
+    drawResult(result2, cx + 8 + bw / 2.0);
+
+    // White separator along the last pixel row.
+    g.setForeColor(kWhite);
+    g.drawLine(toInt32(rect.x_min()), toInt32(rect.y_max()), toInt32(rect.x_max()), toInt32(rect.y_max()));
+}

@@ -1,0 +1,91 @@
+#include "views/groups/GroupRowCell.h"
+
+#include "platform/Graphics.h"
+#include "resources/artwork/Artwork.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/groups/GroupTableColumns.h"
+
+#include <array>
+
+using platform::Color;
+using platform::toInt32;
+
+GroupRowCell::GroupRowCell(const QString& name)
+    : TAK_UI_TableCellView(name)
+{
+}
+
+int GroupRowCell::teamNameSize(int W)
+{
+    if (W < 750)
+        return 12;
+    return W > 1150 ? 20 : 16;
+}
+
+int GroupRowCell::figureSize(int W)
+{
+    if (W < 750)
+        return 14;
+    return W > 1150 ? 22 : 18;
+}
+
+const platform::PicturePtr& GroupRowCell::flagForWidth(int W) const
+{
+    if (W < 750)
+        return flag_S;
+    return W > 1150 ? flag_L : flag_M;
+}
+
+void GroupRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
+{
+    const int W = g.width();
+    if (W < 1 || g.height() < 1 || !(rect.w > 0) || !(rect.h > 0))
+        return;
+    const GroupTableColumns columns(rect);
+    const TAK_UI_Rect flagColumn(rect.x, rect.y, columns.flagWidth, rect.h);
+    const TAK_UI_Rect nameColumn(rect.x + columns.flagWidth, rect.y, columns.nameWidth, rect.h);
+    const Color black = Color::rgb(0, 0, 0);
+
+    if (selected)
+        TAK_UI_Module::fillRectWithColorAndAlpha(&g, &rect, Color::rgb(0, 80, 225), 0.15);
+    else
+        TAK_UI_Module::fillRectWithColorAndAlpha(&g, &rect, Color::rgb(255, 255, 255), 0.1);
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, &rect, stageColor, alternateBackground ? 0.4 : 0.5);
+
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, toInt32(columns.figures.x), toInt32(rect.y),
+                                             toInt32(columns.figures.w), toInt32(rect.h), black,
+                                             kGroupShadeTransparency);
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, toInt32(columns.secondShadeX()), toInt32(rect.y),
+                                             toInt32(columns.secondShadeWidth()), toInt32(rect.h), black,
+                                             kGroupShadeTransparency);
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, toInt32(columns.thirdShadeX()), toInt32(rect.y),
+                                             toInt32(columns.thirdShadeWidth()), toInt32(rect.h), black,
+                                             kGroupShadeTransparency);
+
+    // The flag of the width class with its overlay, 2 pixels larger on the
+    // same centre; a missing flag draws neither.
+    if (const platform::PicturePtr& flag = flagForWidth(W)) {
+        const int fw = TAK_UI_Module::displayWidth(flag.get());
+        const int fh = TAK_UI_Module::displayHeight(flag.get());
+        const int fx = toInt32(flagColumn.x_med());
+        const int fy = toInt32(flagColumn.y_med());
+        TAK_UI_Module::drawPicture(&g, flag.get(), fx, fy, fw, fh, 2, 2, 0, 0);
+        const platform::PicturePtr overlay = flag_effect_sx();
+        TAK_UI_Module::drawPicture(&g, overlay.get(), fx, fy, fw + 2, fh + 2, 2, 2, 0, 0);
+    }
+
+    g.setTextSize(teamNameSize(W));
+    g.setForeColor(Color::rgb(255, 255, 255));
+    TAK_UI_Module::drawString(&g, team, toInt32(nameColumn.x_min()), toInt32(nameColumn.y_med()), 1, 2, 0, 0, black,
+                              0, 2);
+
+    g.setTextSize(figureSize(W));
+    const int centreY = toInt32(columns.figures.y_med());
+    const std::array<int32_t, 7> figures{mp, mw, md, ml, gf, ga, pt};
+    for (int k = 0; k < 7; ++k) {
+        if (k == 6)
+            g.setForeColor(Color::rgb(255, 255, 0));
+        TAK_UI_Module::drawString(&g, QString::number(figures[k]), toInt32(columns.figureCentreX(k)), centreY, 2, 2,
+                                  0, 0, black, 0, 2);
+    }
+}

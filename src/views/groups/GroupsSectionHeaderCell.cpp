@@ -1,0 +1,67 @@
+#include "views/groups/GroupsSectionHeaderCell.h"
+
+#include "platform/Graphics.h"
+#include "resources/artwork/Artwork.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/groups/GroupTableColumns.h"
+
+#include <array>
+
+using platform::Color;
+using platform::toInt32;
+
+GroupsSectionHeaderCell::GroupsSectionHeaderCell(const QString& name)
+    : TAK_UI_TableCellView(name)
+{
+}
+
+int GroupsSectionHeaderCell::groupNameSize(int W)
+{
+    if (W < 750)
+        return 12;
+    return W > 1150 ? 20 : 16;
+}
+
+int GroupsSectionHeaderCell::captionSize(int W)
+{
+    if (W < 750)
+        return 11;
+    return W > 1150 ? 15 : 13;
+}
+
+void GroupsSectionHeaderCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
+{
+    const int W = g.width();
+    if (W < 1 || g.height() < 1 || !(rect.w > 0) || !(rect.h > 0))
+        return;
+    const GroupTableColumns columns(rect);
+    const Color black = Color::rgb(0, 0, 0);
+
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, &rect, groupColor, 0);
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, &columns.figures, black, kGroupShadeTransparency);
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, toInt32(columns.secondShadeX()), toInt32(rect.y),
+                                             toInt32(columns.secondShadeWidth()), toInt32(rect.h), black,
+                                             kGroupShadeTransparency);
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, toInt32(columns.thirdShadeX()), toInt32(rect.y),
+                                             toInt32(columns.thirdShadeWidth()), toInt32(rect.h), black,
+                                             kGroupShadeTransparency);
+
+    const TAK_UI_Rect nameArea(rect.x, rect.y, columns.nameAreaWidth, rect.h);
+    g.setTextSize(groupNameSize(W));
+    g.setForeColor(Color::rgb(255, 255, 255));
+    TAK_UI_Module::drawString(&g, groupName, toInt32(nameArea.x_med()), toInt32(nameArea.y_med()), 2, 2, 0, 0,
+                              black, 0, 2);
+
+    g.setTextSize(captionSize(W));
+    const int centreY = toInt32(rect.y + rect.h / 2);
+    const std::array<const QString*, 7> captions{&mp, &mw, &md, &ml, &gf, &ga, &pt};
+    for (int k = 0; k < 7; ++k) {
+        if (k == 6)
+            g.setForeColor(Color::rgb(255, 255, 0));
+        TAK_UI_Module::drawString(&g, *captions[k], toInt32(columns.figureCentreX(k)), centreY, 2, 2, 0, 0, black,
+                                  0, 2);
+    }
+
+    const platform::PicturePtr overlay = groupinfo_effect_1();
+    TAK_UI_Module::drawPicture(&g, overlay.get(), &rect, 1, 1, 0, 0);
+}
