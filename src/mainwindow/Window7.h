@@ -178,6 +178,17 @@ public:
     platform::Timer& TimerSyncButtonRestore();
 
     // ---- Match calendar and group tables (src/views/calendar, src/views/groups) ----
+    // Rebuild the calendar in the grouping order (by date or by stage),
+    // keeping the matches whose team names contain the filter field's text;
+    // the cells are filled by updateMatchesTable, which must follow.
+    void buildMatchesTable();
+    void buildMatchestableByDate();
+    void buildMatchestableByStage();
+    // Fills every calendar header and row; repaints when asked.
+    void updateMatchesTable(bool refresh);
+    // Rebuild the group tables from the current standing, and fill them.
+    void buildGroupsTable();
+    void updateGroupsTable(bool redraw);
 
     // ---- Knockout bracket (src/views/bracket) ------------------------------------
 

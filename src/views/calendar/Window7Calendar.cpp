@@ -1,0 +1,29 @@
+// The main window's operations on the match calendar.
+#include "mainwindow/Window7.h"
+
+#include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
+#include "toolkit/toolbars/TAK_UI_SearchField.h"
+#include "views/calendar/MatchesTableBuilder.h"
+
+void Window7::buildMatchesTable()
+{
+    if (matchesGroupingOrder == MatchesTableBuilder::ByDate)
+        buildMatchestableByDate();
+    else if (matchesGroupingOrder == MatchesTableBuilder::ByStage)
+        buildMatchestableByStage();
+}
+
+void Window7::buildMatchestableByDate()
+{
+    MatchesTableBuilder::buildByDate(TableMatches(), TeamFilterField().Text());
+}
+
+void Window7::buildMatchestableByStage()
+{
+    MatchesTableBuilder::buildByStage(TableMatches(), TeamFilterField().Text());
+}
+
+void Window7::updateMatchesTable(bool refresh)
+{
+    MatchesTableBuilder::update(TableMatches(), matchesGroupingOrder, refresh);
+}
