@@ -1,0 +1,152 @@
+#include "views/bracket/Stage2Cell.h"
+
+#include "platform/Graphics.h"
+#include "resources/artwork/Artwork.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+
+using platform::Color;
+using platform::toInt32;
+
+namespace {
+
+const Color kWhite = Color::rgb(255, 255, 255);
+const Color kBlack = Color::rgb(0, 0, 0);
+
+// Every text but the results carries a black shadow 2 pixels below it.
+void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH, int alignV)
+{
+    TAK_UI_Module::drawString(&g, text, toInt32(x), toInt32(y), alignH, alignV, 0, 0, kBlack, 0, 2);
+}
+
+// A picture scaled to width x height, anchored at (x, y) by its left edge and
+// vertical middle.
+void drawPictureLeftMiddle(platform::Graphics& g, const platform::PicturePtr& picture, double x, double y,
+                           double width, double height)
+{
+    TAK_UI_Module::drawPicture(&g, picture.get(), toInt32(x), toInt32(y), width, height, 1, 2, 0, 0);
+}
+
+} // namespace
+
+Stage2Cell::Stage2Cell(const QString& name)
+    : TAK_UI_TableCellView(name)
+{
+}
+
+Stage2Cell::SizeClass Stage2Cell::sizeClassOf(int32_t width, int32_t height)
+{
+    if (width < 280 || height < 100)
+        return SizeClass::Small;
+    if (width > 360 && height > 180)
+        return SizeClass::Large;
+    return SizeClass::Medium;
+}
+
+void Stage2Cell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
+{
+    if (g.width() < 1 || g.height() < 1 || !(rect.w > 0) || !(rect.h > 0))
+        return;
+
+    const double x = rect.x;
+    const double y = rect.y;
+    const double w = rect.w;
+    const double h = rect.h;
+    const double bandHeight = 0.24 * h;
+    const TAK_UI_Rect band(x, y, w, bandHeight);
+    const TAK_UI_Rect numberBox(x, y + bandHeight, 0.2 * w, h - bandHeight);
+    const TAK_UI_Rect names(x + 0.2 * w, y + bandHeight, 0.65 * w, h - bandHeight);
+    const TAK_UI_Rect scores(x + 0.2 * w + 0.65 * w, y + bandHeight, w - (0.2 * w + 0.65 * w), h - bandHeight);
+
+    // The box starts from regular text, whatever the surface was left with.
+    g.setBold(false);
+
+    // Background and top band.
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, &rect, selected ? Color::rgb(0, 80, 225) : Color::rgb(16, 16, 16),
+                                             0.15);
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, &band, Color::rgb(160, 160, 160), 0.15);
+    g.setForeColor(kWhite);
+    g.setTextSize(12);
+    drawShadowedString(g, date + QStringLiteral(" :: ") + city, band.x_med(), band.y_med(), 2, 2);
+    TAK_UI_Module::drawPicture(&g, groupinfo_effect_1().get(), &band, 0, 0, 0, 0);
+
+    // Number box: match number, stage letter, kick-off time.
+    TAK_UI_Module::fillRectWithColorAndAlpha(&g, &numberBox, stageColor, selected ? 0.25 : 0.0);
+    g.setForeColor(kWhite);
+    g.setTextSize(12);
+    drawShadowedString(g, QString::number(matchNumber), numberBox.x_med(), numberBox.y_min() + 3, 2, 1);
+    g.setBold(false);
+    g.setTextSize(stage_or_date.size() <= 2 ? 26 : 14);
+    drawShadowedString(g, stage_or_date, numberBox.x_med(), numberBox.y_med(), 2, 2);
+    g.setBold(false);
+    g.setTextSize(time.size() <= 5 ? 12 : 10);
+    drawShadowedString(g, time, numberBox.x_med(), numberBox.y_max() - 3, 2, 3);
+    TAK_UI_Module::drawPicture(&g, groupinfo_effect_2().get(), &numberBox, 0, 0, 0, 0);
+
+    // Flags and names, by the box's own size.
+    platform::PicturePtr flag1;
+    platform::PicturePtr flag2;
+    int nameSize = 14;
+    const int32_t W = width();
+    const int32_t H = height();
+    switch (sizeClassOf(W, H)) {
+    case SizeClass::Small:
+        flag1 = H < 100 ? flag1_S : flag1_M;
+        flag2 = H < 100 ? flag2_S : flag2_M;
+        nameSize = H < 100 ? 12 : 13;
+        break;
+    case SizeClass::Large:
+        flag1 = flag1_L;
+        flag2 = flag2_L;
+        nameSize = 16;
+        break;
+    case SizeClass::Medium:
+        flag1 = flag1_M;
+        flag2 = flag2_M;
+        nameSize = 14;
+        break;
+    }
+    const int32_t fw1 = TAK_UI_Module::displayWidth(flag1.get());
+    const int32_t fh1 = TAK_UI_Module::displayHeight(flag1.get());
+    const int32_t fw2 = TAK_UI_Module::displayWidth(flag2.get());
+    const int32_t fh2 = TAK_UI_Module::displayHeight(flag2.get());
+    const double upperLine = names.y_med() - names.h / 4;
+    const double lowerLine = names.y_med() + names.h / 4;
+    const double flagX = names.x_min() + 4;
+    const platform::PicturePtr overlay = flag_effect_sx();
+    // Without its flag picture a side shows no overlay either: a frame
+    // around nothing would look like a broken flag.
+    if (flag1) {
+        drawPictureLeftMiddle(g, flag1, flagX, upperLine, fw1, fh1);
+        drawPictureLeftMiddle(g, overlay, flagX, upperLine, fw1 + 2, fh1 + 2);
+    }
+    if (flag2) {
+        drawPictureLeftMiddle(g, flag2, flagX, lowerLine, fw2, fh2);
+        drawPictureLeftMiddle(g, overlay, flagX, lowerLine, fw2 + 2, fh2 + 2);
+    }
+    g.setForeColor(kWhite);
+    g.setBold(false);
+    g.setTextSize(nameSize);
+    drawShadowedString(g, team1, flagX + fw1 + 4, upperLine, 1, 2);
+    drawShadowedString(g, team2, flagX + fw2 + 4, lowerLine, 1, 2);
+
+    // Score boxes and results.
+    const platform::PicturePtr on = TAK_UI_Module::chooseImageByScreenDPI(score_box_on(), score_box_on2x());
+    const platform::PicturePtr off = TAK_UI_Module::chooseImageByScreenDPI(score_box_off(), score_box_off2x());
+    const platform::Picture* sizing = on ? on.get() : off.get();
+    const double boxWidth = TAK_UI_Module::displayWidth(sizing);
+    const double boxHeight = TAK_UI_Module::displayHeight(sizing);
+    const double scoreUpper = scores.y_med() - scores.h / 4;
+    const double scoreLower = scores.y_med() + scores.h / 4;
+    const int scoreX = toInt32(scores.x_med());
+    TAK_UI_Module::drawPicture(&g, (result1.isEmpty() ? off : on).get(), scoreX, toInt32(scoreUpper), boxWidth,
+                               boxHeight, 2, 2, 0, 0);
+    TAK_UI_Module::drawPicture(&g, (result2.isEmpty() ? off : on).get(), scoreX, toInt32(scoreLower), boxWidth,
+                               boxHeight, 2, 2, 0, 0);
+    g.setForeColor(kBlack);
+    g.setBold(true);
+    g.setTextSize(result1.size() <= 2 ? 16 : 11);
+    TAK_UI_Module::drawString(&g, result1, scoreX, toInt32(scoreUpper), 2, 2, 0, 0);
+    g.setBold(true);
+    g.setTextSize(result2.size() <= 2 ? 16 : 11);
+    TAK_UI_Module::drawString(&g, result2, scoreX, toInt32(scoreLower), 2, 2, 0, 0);
+}

@@ -1,0 +1,69 @@
+#include "views/bracket/Stage2Table.h"
+
+#include "app/App.h"
+#include "platform/Picture.h"
+#include "tournament/TournamentRecords.h"
+#include "views/bracket/Stage2Cell.h"
+#include "views/bracket/Stage2View.h"
+
+#include <QLocale>
+
+#include <memory>
+
+namespace stage2 {
+
+void buildTable(Stage2View& view)
+{
+    view.removeAllSubViews(false);
+    for (int matchIndex = kFirstMatchIndex; matchIndex < kFirstMatchIndex + kMatchCount; ++matchIndex) {
+        auto box = std::make_shared<Stage2Cell>(QStringLiteral("Stage2Cell%1").arg(matchIndex + 1));
+        box->matchNumber = matchIndex + 1;
+        box->tag = QVariant(matchIndex);
+        view.addSubView(box);
+    }
+}
+
+void updateTable(Stage2View& view, App& app, bool redraw)
+{
+    // The count is asked again at every step: nothing here changes it, but
+    // the list belongs to the view.
+    for (int32_t position = 0; position < view.getSubViewCount(); ++position) {
+        const std::shared_ptr<Stage2Cell> box =
+            std::dynamic_pointer_cast<Stage2Cell>(view.getSubViewAtIndex(position));
+        if (!box)
+            continue;
+        const int32_t i = box->matchNumber - 1;
+
+        box->stageColor = App::colorOfStage(app.stageOfMatch(i, true));
+        // A match without a kick-off shows no date and no time.
+        const std::optional<TournamentDateTime> kickOff =
+            app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date();
+        if (kickOff && kickOff->isValid()) {
+            box->date = kickOff->shortDate();
+            box->time = QLocale().toString(kickOff->time(), QLocale::ShortFormat);
+        } else {
+            box->date.clear();
+            box->time.clear();
+        }
+        box->team1 = app.team1OfMatch(i, false);
+        box->team2 = app.team2OfMatch(i, false);
+        box->stage_or_date = app.stageLetterOfMatch(i);
+        box->result1 = app.stringResultsOfMatch(i, 1, false);
+        box->result2 = app.stringResultsOfMatch(i, 2, false);
+        box->city = app.cityOfMatch(i);
+        box->stadium = app.stadiumOfMatch(i);
+
+        const QString code1 = app.team1OfMatch(i, true);
+        const QString code2 = app.team2OfMatch(i, true);
+        box->flag1_M = app.flagOfTeam(code1, QStringLiteral("M"));
+        box->flag2_M = app.flagOfTeam(code2, QStringLiteral("M"));
+        box->flag1_L = app.flagOfTeam(code1, QStringLiteral("L"));
+        box->flag2_L = app.flagOfTeam(code2, QStringLiteral("L"));
+        box->flag1_S = app.flagOfTeam(code1, QStringLiteral("S"));
+        box->flag2_S = app.flagOfTeam(code2, QStringLiteral("S"));
+    }
+    if (redraw)
+        view.Refresh(false);
+}
+
+} // namespace stage2
