@@ -191,6 +191,11 @@ public:
     void updateGroupsTable(bool redraw);
 
     // ---- Knockout bracket (src/views/bracket) ------------------------------------
+    // Empties the bracket and adds its 16 match boxes (match indices 48 to
+    // 63); the boxes are filled by updateStage2Table, which must follow.
+    void buildStage2Table();
+    // Fills every box from the current data and language; repaints when asked.
+    void updateStage2Table(bool redraw);
 
     // ---- Match detail (src/views/matchdetail) -------------------------------------
 
