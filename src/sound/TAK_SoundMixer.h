@@ -1,21 +1,69 @@
 #pragma once
 
+#include "platform/Sound.h"
 #include "platform/Timer.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-// The sound-effect mixer: keeps the sounds that are playing and drops the
-// finished ones every 300 ms.
+class QRandomGenerator;
+class TAK_Sound;
+
+// The one sound mixer of the program (App::soundMixer). It toggles sound
+// effects by effect id: 1 anthem of team 1, 2 anthem of team 2 (both by the
+// team code given), 3 stadium background (one of seven at random), 4
+// clapping, 5 air horn, 6 goal (one of four at random). A press starts an
+// effect that is not held and stops one that is; a 300 ms timer drops the
+// effects whose playback has ended. At most one sound per effect id is held.
 class TAK_SoundMixer {
 public:
-    TAK_SoundMixer();
-    ~TAK_SoundMixer();
+    static constexpr int32_t kFirstEffectId = 1;
+    static constexpr int32_t kLastEffectId = 6;
+    static constexpr int kCompletionCheckPeriodMs = 300;
 
-    // Removes the sounds that are no longer playing.
-    void removeFinishedSounds();
-    std::size_t playingCount() const;
+    TAK_SoundMixer();
+    virtual ~TAK_SoundMixer();
+    TAK_SoundMixer(const TAK_SoundMixer&) = delete;
+    TAK_SoundMixer& operator=(const TAK_SoundMixer&) = delete;
+
+    // The held sounds, in the order in which they were started.
+    std::vector<std::shared_ptr<TAK_Sound>> soundPlayingArray;
+
+    // Stops the held sound of the effect id, or else starts the effect when
+    // its sound can play. Ids outside 1 to 6 do nothing.
+    void playEffectWithId(int32_t effectId, const QString& teamCode);
+    // Whether the held sound of the effect id plays now (false once it has
+    // ended, even before the timer drops it).
+    bool isPlayingEffectWithId(int32_t effectId) const;
+
+    // Appends to the list, without any test.
+    void addSound(const std::shared_ptr<TAK_Sound>& sound);
+    // Stops this very sound and takes it out of the list; a sound that is
+    // not in the list is left alone.
+    void removeSound(const TAK_Sound* sound);
+    // The timer's action: drops the sounds that are no longer playing
+    // (without stopping anything).
+    void PerformAction();
+
+    // The source of the random variants; the global generator when none is set.
+    void setRandomGenerator(QRandomGenerator* generator) { m_random = generator; }
+
+protected:
+    // The accessor's kept sound for the effect, or none.
+    virtual platform::SoundPtr soundForEffectWithId(int32_t effectId, const QString& teamCode);
+    // The path of an effect's file in the "Audio" folder of the resources
+    // folder; empty when the id is outside 1 to 6, an anthem's code is none
+    // of the 32 team codes, or there is no such folder. The sounds themselves come from the accessors.
+    QString filePathForEffectWithId(int32_t effectId, const QString& teamCode);
+
+    platform::Timer soundCompletionCheckTimer;
 
 private:
-    platform::Timer m_completionTimer;
+    // n with 1 <= n <= count, each equally likely.
+    int drawVariant(int count);
+
+    QRandomGenerator* m_random { nullptr };
 };

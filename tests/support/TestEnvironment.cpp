@@ -26,8 +26,10 @@ void setUpTestEnvironment()
 // Sanitizer settings of every test process.
 extern "C" const char* __lsan_default_suppressions()
 {
-    // Caches inside system libraries that live until the process ends.
-    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\n";
+    // Caches inside system libraries that live until the process ends; the
+    // sound libraries also drop a small block on a file they cannot decode.
+    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\n"
+           "leak:libSDL2\nleak:libSDL2_mixer\nleak:libpulse\nleak:libasound\n";
 }
 
 extern "C" const char* __ubsan_default_options()

@@ -1,0 +1,49 @@
+#include "resources/sounds/Sounds.h"
+
+#include "resources/sounds/SoundSlot.h"
+
+
+#define VEREVU_DEFINE_SOUND_ACCESSOR(accessor)                                                                         \
+    platform::SoundPtr accessor()                                                                                      \
+    {                                                                                                                  \
+        static SoundSlot slot(#accessor ".mp3");                                                                       \
+        return slot.get();                                                                                             \
+    }
+VEREVU_SOUND_FILES(VEREVU_DEFINE_SOUND_ACCESSOR)
+#undef VEREVU_DEFINE_SOUND_ACCESSOR
+
+namespace sounds {
+
+#define VEREVU_LIST_SOUND_FILE(accessor) SoundFile { #accessor ".mp3", &::accessor },
+const std::array<SoundFile, kSoundFileCount> kSoundFiles = {{VEREVU_SOUND_FILES(VEREVU_LIST_SOUND_FILE)}};
+#undef VEREVU_LIST_SOUND_FILE
+
+const std::array<const char*, kTeamCount> kTeamCodes = {
+    "ALG", "ARG", "AUS", "BEL", "BIH", "BRA", "CHI", "CIV", "CMR", "COL", "CRC", "CRO", "ECU", "ENG", "ESP", "FRA",
+    "GER", "GHA", "GRE", "HON", "IRN", "ITA", "JPN", "KOR", "MEX", "NED", "NGA", "POR", "RUS", "SUI", "URU", "USA"};
+
+Accessor anthemOfTeam(const QString& teamCode)
+{
+    for (std::size_t i = 0; i < kTeamCount; ++i) {
+        if (teamCode == QLatin1String(kTeamCodes[i]))
+            return kSoundFiles[i].accessor;
+    }
+    return nullptr;
+}
+
+Accessor stadiumBackground(int variant)
+{
+    static constexpr Accessor kVariants[kStadiumBackgroundCount] = {
+        &::effect_stadium_bg_1, &::effect_stadium_bg_2, &::effect_stadium_bg_3, &::effect_stadium_bg_4,
+        &::effect_stadium_bg_5, &::effect_stadium_bg_6, &::effect_stadium_bg_7};
+    return variant >= 1 && variant <= kStadiumBackgroundCount ? kVariants[variant - 1] : nullptr;
+}
+
+Accessor goal(int variant)
+{
+    static constexpr Accessor kVariants[kGoalCount] = {&::effect_goal_1, &::effect_goal_2, &::effect_goal_3,
+                                                       &::effect_goal_4};
+    return variant >= 1 && variant <= kGoalCount ? kVariants[variant - 1] : nullptr;
+}
+
+} // namespace sounds

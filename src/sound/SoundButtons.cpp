@@ -1,0 +1,96 @@
+#include "sound/SoundButtons.h"
+
+#include "app/App.h"
+#include "resources/artwork/Artwork.h"
+#include "sound/TAK_SoundMixer.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+
+namespace soundbuttons {
+
+#define VEREVU_SOUND_BUTTON(id, button, stem)                                                                          \
+    ButtonSpec                                                                                                         \
+    {                                                                                                                  \
+        id, button, #stem, &::audio_effects_icons_##stem, &::audio_effects_icons_##stem##2x,                           \
+            &::audio_effects_icons_##stem##_on, &::audio_effects_icons_##stem##_on2x                                   \
+    }
+
+const std::array<ButtonSpec, kButtonCount> kButtons = {{
+    VEREVU_SOUND_BUTTON(1, "Button_Anthem1", anthem1),
+    VEREVU_SOUND_BUTTON(2, "Button_Anthem2", anthem2),
+    VEREVU_SOUND_BUTTON(3, "Button_StadiumBg", crow),
+    VEREVU_SOUND_BUTTON(4, "Button_Clapping", hands),
+    VEREVU_SOUND_BUTTON(5, "Button_AirHornet", airhorn),
+    VEREVU_SOUND_BUTTON(6, "Button_GoalScored", goal),
+}};
+
+#undef VEREVU_SOUND_BUTTON
+
+const ButtonSpec* buttonOfEffect(int32_t effectId)
+{
+    if (effectId < 1 || effectId > static_cast<int32_t>(kButtonCount))
+        return nullptr;
+    return &kButtons[static_cast<std::size_t>(effectId - 1)];
+}
+
+QString teamCodeForPress(int32_t effectId)
+{
+    App& app = App::instance();
+    if (effectId == 1)
+        return app.team1OfMatch(app.pref_CurrentDetailMatchIndex, true);
+    if (effectId == 2)
+        return app.team2OfMatch(app.pref_CurrentDetailMatchIndex, true);
+    return {};
+}
+
+platform::PicturePtr iconOfEffect(int32_t effectId, bool playing)
+{
+    const ButtonSpec* button = buttonOfEffect(effectId);
+    if (!button)
+        return nullptr;
+    const platform::PicturePtr normal = playing ? button->playing() : button->normal();
+    const platform::PicturePtr twin = playing ? button->playing2x() : button->normal2x();
+    return TAK_UI_Module::chooseImageByScreenDPI(normal, twin);
+}
+
+std::array<bool, kButtonCount> playingStates(const TAK_SoundMixer* mixer)
+{
+    std::array<bool, kButtonCount> states {};
+    if (!mixer)
+        return states;
+    for (std::size_t i = 0; i < kButtonCount; ++i)
+        states[i] = mixer->isPlayingEffectWithId(kButtons[i].effectId);
+    return states;
+}
+
+} // namespace soundbuttons
+
+void SoundButtons::buttonOpened(int32_t effectId)
+{
+    if (setIcon && soundbuttons::buttonOfEffect(effectId))
+        setIcon(effectId, soundbuttons::iconOfEffect(effectId, false));
+}
+
+void SoundButtons::buttonPressed(int32_t effectId)
+{
+    App& app = App::instance();
+    if (app.soundMixer)
+        app.soundMixer->playEffectWithId(effectId, soundbuttons::teamCodeForPress(effectId));
+    updateAudioEffectsButtonStatus();
+}
+
+void SoundButtons::updateAudioEffectsButtonStatus()
+{
+    if (!App::exists())
+        return;
+    const TAK_SoundMixer* mixer = App::instance().soundMixer.get();
+    if (!mixer)
+        return;
+    const std::array<bool, soundbuttons::kButtonCount> states = soundbuttons::playingStates(mixer);
+    for (std::size_t i = 0; i < soundbuttons::kButtonCount; ++i) {
+        const int32_t effectId = soundbuttons::kButtons[i].effectId;
+        if (setIcon)
+            setIcon(effectId, soundbuttons::iconOfEffect(effectId, states[i]));
+        if (refresh)
+            refresh(effectId);
+    }
+}

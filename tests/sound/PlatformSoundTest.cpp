@@ -1,0 +1,151 @@
+// The platform's sound: play, stop and is-playing on the dummy audio device,
+// clones that play on their own, files that do not open, and no device.
+#include "SoundTestSupport.h"
+
+#include "app/TAK_Debug.h"
+#include "platform/Sound.h"
+#include "resources/sounds/SoundSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace fs = std::filesystem;
+using soundtest::waitFor;
+using soundtest::writeToneWav;
+using testsupport::TempFolder;
+
+TEST(PlatformSound, PlaysOnceStopsAndEndsByItself)
+{
+    TempFolder temp;
+    writeToneWav(temp / "tone.wav", 400);
+    platform::SoundPtr sound = platform::Sound::open(temp / "tone.wav");
+    ASSERT_TRUE(sound) << platform::Sound::audioUnavailableReason().toStdString();
+    EXPECT_NEAR(sound->durationMs(), 400, 5);
+    EXPECT_FALSE(sound->isPlaying());
+
+    sound->play();
+    EXPECT_TRUE(sound->isPlaying());
+    sound->stop();
+    EXPECT_FALSE(sound->isPlaying());
+    sound->stop(); // stopping a stopped sound is harmless
+
+    // Played again from the start, it ends on its own (no looping).
+    sound->play();
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_TRUE(waitFor([&] { return !sound->isPlaying(); }));
+    EXPECT_FALSE(waitFor([&] { return sound->isPlaying(); }, 300));
+}
+
+TEST(PlatformSound, ClonesShareTheSamplesAndPlayOnTheirOwn)
+{
+    TempFolder temp;
+    writeToneWav(temp / "long.wav", 3000);
+    platform::SoundPtr kept = platform::Sound::open(temp / "long.wav");
+    ASSERT_TRUE(kept);
+
+    // More clones than the device starts with channels: each gets its own.
+    std::vector<platform::SoundPtr> clones;
+    for (int i = 0; i < 12; ++i) {
+        clones.push_back(kept->clone());
+        EXPECT_EQ(clones.back()->durationMs(), kept->durationMs());
+        clones.back()->play();
+    }
+    for (const platform::SoundPtr& clone : clones)
+        EXPECT_TRUE(clone->isPlaying());
+    EXPECT_FALSE(kept->isPlaying());
+
+    clones[3]->stop();
+    EXPECT_FALSE(clones[3]->isPlaying());
+    EXPECT_TRUE(clones[2]->isPlaying());
+    EXPECT_TRUE(clones[4]->isPlaying());
+
+    // A clone destroyed while playing gives its channel back; the others go on.
+    clones[5].reset();
+    platform::SoundPtr late = kept->clone();
+    late->play();
+    EXPECT_TRUE(late->isPlaying());
+    EXPECT_TRUE(clones[6]->isPlaying());
+}
+
+TEST(PlatformSound, FilesThatAreNoSoundGiveNone)
+{
+    TempFolder temp;
+    testsupport::writeFile(temp / "noise.mp3", std::string(4096, '\x5a'));
+    testsupport::writeFile(temp / "empty.mp3", "");
+    for (const char* name : {"missing.mp3", "noise.mp3", "empty.mp3"})
+        EXPECT_FALSE(platform::Sound::open(temp / name)) << name;
+    EXPECT_FALSE(platform::Sound::open(temp.path())) << "a folder";
+    EXPECT_TRUE(platform::Sound::audioAvailable());
+}
+
+namespace {
+// Runs the test with an audio driver that does not exist, then puts the
+// dummy device back.
+class NoAudioDevice {
+public:
+    NoAudioDevice()
+        : m_previous(qgetenv("SDL_AUDIODRIVER"))
+    {
+        platform::Sound::closeAudio();
+        qputenv("SDL_AUDIODRIVER", "verevu-no-such-driver");
+    }
+    ~NoAudioDevice()
+    {
+        platform::Sound::closeAudio();
+        qputenv("SDL_AUDIODRIVER", m_previous);
+    }
+
+private:
+    QByteArray m_previous;
+};
+} // namespace
+
+TEST(PlatformSound, WithoutADeviceEverySoundIsSilentAndTheReasonIsLogged)
+{
+    TempFolder temp;
+    writeToneWav(temp / "tone.wav", 200);
+    soundtest::ResourcesFolder resources(temp.path());
+    TAK_Debug& log = TAK_Debug::instance();
+    log.debugEnabled = true;
+    log.enableLog();
+    {
+        NoAudioDevice noDevice;
+        EXPECT_FALSE(platform::Sound::open(temp / "tone.wav"));
+        EXPECT_FALSE(platform::Sound::audioAvailable());
+        const QString reason = platform::Sound::audioUnavailableReason();
+        EXPECT_TRUE(reason.contains(QStringLiteral("verevu-no-such-driver"))) << reason.toStdString();
+
+        // The accessors say why in the debug log.
+        SoundSlot slot("tone.wav");
+        EXPECT_FALSE(slot.get());
+        const QString text = log.Log().text();
+        EXPECT_TRUE(text.contains(QStringLiteral("Sound effects off (tone.wav): ") + reason)) << text.toStdString();
+    }
+    TAK_Debug::destroyInstance();
+
+    // With a device again, sounds open and play.
+    platform::SoundPtr sound = platform::Sound::open(temp / "tone.wav");
+    ASSERT_TRUE(sound);
+    sound->play();
+    EXPECT_TRUE(sound->isPlaying());
+}
+
+TEST(PlatformSound, ASoundOfAnEarlierDeviceStaysSilent)
+{
+    TempFolder temp;
+    writeToneWav(temp / "tone.wav", 1000);
+    platform::SoundPtr before = platform::Sound::open(temp / "tone.wav");
+    ASSERT_TRUE(before);
+    before->play();
+    platform::Sound::closeAudio();
+    EXPECT_FALSE(before->isPlaying());
+
+    ASSERT_TRUE(platform::Sound::audioAvailable());
+    before->play();
+    EXPECT_FALSE(before->isPlaying());
+    platform::SoundPtr after = platform::Sound::open(temp / "tone.wav");
+    ASSERT_TRUE(after);
+    after->play();
+    EXPECT_TRUE(after->isPlaying());
+}

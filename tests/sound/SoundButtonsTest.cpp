@@ -1,0 +1,180 @@
+// The sound buttons' logic: which effect and team code a press gives the
+// mixer, and which icon each button shows after a press and at each update.
+#include "SoundTestSupport.h"
+
+#include "app/App.h"
+#include "resources/artwork/Artwork.h"
+#include "sound/SoundButtons.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using soundtest::TestMixer;
+using soundtest::waitFor;
+using soundtest::writeToneWav;
+using testsupport::TempFolder;
+
+namespace {
+
+class SoundButtonsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<App>(argc, argv);
+        app->appDataFolder = folder.path();
+        app->DBFile_Matches = QStringLiteral("matches.xml");
+        app->loadMatchesData();
+        writeToneWav(folder / "long.wav", 20000);
+        writeToneWav(folder / "short.wav", 150);
+        longSound = platform::Sound::open(folder / "long.wav");
+        shortSound = platform::Sound::open(folder / "short.wav");
+        ASSERT_TRUE(longSound && shortSound);
+        mixer = std::make_shared<TestMixer>();
+        for (int32_t id = 1; id <= 6; ++id)
+            mixer->sounds[id] = longSound;
+        app->soundMixer = mixer;
+
+        buttons.setIcon = [this](int32_t id, const platform::PicturePtr& icon) { icons[id] = icon; };
+        buttons.refresh = [this](int32_t id) { ++refreshes[id]; };
+    }
+
+    void TearDown() override { app.reset(); }
+
+    // Whether the button shows its playing icon (checked against both).
+    bool showsPlaying(int32_t id) const
+    {
+        const platform::PicturePtr& icon = icons.at(id);
+        EXPECT_TRUE(icon == soundbuttons::iconOfEffect(id, true) || icon == soundbuttons::iconOfEffect(id, false));
+        return icon == soundbuttons::iconOfEffect(id, true);
+    }
+
+    TempFolder folder;
+    int argc = 1;
+    char name[16] = "verevu-test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<App> app;
+    platform::SoundPtr longSound;
+    platform::SoundPtr shortSound;
+    std::shared_ptr<TestMixer> mixer;
+    SoundButtons buttons;
+    std::map<int32_t, platform::PicturePtr> icons;
+    std::map<int32_t, int> refreshes;
+};
+
+} // namespace
+
+TEST(SoundButtonTable, SixButtonsLeftToRightWithTheirEffectsAndIcons)
+{
+    using soundbuttons::kButtons;
+    const std::pair<const char*, const char*> expected[] = {
+        {"Button_Anthem1", "anthem1"}, {"Button_Anthem2", "anthem2"},   {"Button_StadiumBg", "crow"},
+        {"Button_Clapping", "hands"},  {"Button_AirHornet", "airhorn"}, {"Button_GoalScored", "goal"}};
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        EXPECT_EQ(kButtons[i].effectId, static_cast<int32_t>(i + 1));
+        EXPECT_STREQ(kButtons[i].buttonName, expected[i].first);
+        EXPECT_STREQ(kButtons[i].stem, expected[i].second);
+        EXPECT_EQ(soundbuttons::buttonOfEffect(kButtons[i].effectId), &kButtons[i]);
+    }
+    EXPECT_EQ(kButtons[2].playing, &audio_effects_icons_crow_on);
+    EXPECT_EQ(kButtons[5].normal2x, &audio_effects_icons_goal2x);
+    EXPECT_EQ(soundbuttons::buttonOfEffect(0), nullptr);
+    EXPECT_EQ(soundbuttons::buttonOfEffect(7), nullptr);
+
+    // Every icon is an artwork file: on a normal display the 1x pictures.
+    for (const auto& button : kButtons) {
+        ASSERT_TRUE(button.normal()) << button.stem;
+        EXPECT_EQ(soundbuttons::iconOfEffect(button.effectId, false), button.normal());
+        EXPECT_EQ(soundbuttons::iconOfEffect(button.effectId, true), button.playing());
+        EXPECT_NE(button.normal(), button.playing());
+    }
+}
+
+TEST_F(SoundButtonsTest, APressShowsItsEffectsStateAtOnce)
+{
+    buttons.buttonOpened(4);
+    EXPECT_EQ(icons.at(4), audio_effects_icons_hands());
+    EXPECT_EQ(icons.size(), 1u);
+    EXPECT_TRUE(refreshes.empty()); // the first paint draws it
+
+    buttons.buttonPressed(4);
+    EXPECT_TRUE(mixer->isPlayingEffectWithId(4));
+    EXPECT_EQ(mixer->lookups.back(), std::make_pair(4, QString()));
+    ASSERT_EQ(icons.size(), 6u);
+    for (int32_t id = 1; id <= 6; ++id) {
+        EXPECT_EQ(showsPlaying(id), id == 4) << id;
+        EXPECT_EQ(refreshes[id], 1) << id;
+    }
+
+    buttons.buttonPressed(4);
+    EXPECT_FALSE(mixer->isPlayingEffectWithId(4));
+    EXPECT_FALSE(showsPlaying(4));
+}
+
+TEST_F(SoundButtonsTest, AnthemButtonsPassTheShownMatchsTeamsAtThePress)
+{
+    app->pref_CurrentDetailMatchIndex = 0;
+    const QString home = app->team1OfMatch(0, true);
+    const QString away = app->team2OfMatch(0, true);
+    ASSERT_EQ(home.size(), 3);
+    ASSERT_EQ(away.size(), 3);
+    EXPECT_EQ(soundbuttons::teamCodeForPress(1), home);
+    EXPECT_EQ(soundbuttons::teamCodeForPress(2), away);
+    for (int32_t id : {3, 4, 5, 6})
+        EXPECT_EQ(soundbuttons::teamCodeForPress(id), QString()) << id;
+
+    // Both anthems play at once, each a separate effect.
+    buttons.buttonPressed(1);
+    buttons.buttonPressed(2);
+    EXPECT_TRUE(showsPlaying(1));
+    EXPECT_TRUE(showsPlaying(2));
+
+    // Another match: the anthem goes on; the first press stops it, the
+    // second starts the anthem of side 1 of the match shown now.
+    app->pref_CurrentDetailMatchIndex = 1;
+    const QString nextHome = app->team1OfMatch(1, true);
+    ASSERT_NE(nextHome, home);
+    buttons.updateAudioEffectsButtonStatus();
+    EXPECT_TRUE(showsPlaying(1));
+    buttons.buttonPressed(1);
+    EXPECT_FALSE(showsPlaying(1));
+    EXPECT_TRUE(showsPlaying(2));
+    buttons.buttonPressed(1);
+    EXPECT_TRUE(showsPlaying(1));
+    EXPECT_EQ(mixer->lookups.back(), std::make_pair(1, nextHome));
+}
+
+TEST_F(SoundButtonsTest, AnUndecidedKnockoutSidePlaysNothing)
+{
+    // The real mixer: a placeholder names no anthem.
+    app->soundMixer = std::make_shared<TAK_SoundMixer>();
+    app->pref_CurrentDetailMatchIndex = 63;
+    const QString side = soundbuttons::teamCodeForPress(1);
+    EXPECT_NE(side.size(), 3) << side.toStdString();
+    buttons.buttonPressed(1);
+    buttons.buttonPressed(2);
+    EXPECT_TRUE(app->soundMixer->soundPlayingArray.empty());
+    EXPECT_FALSE(showsPlaying(1));
+    EXPECT_FALSE(showsPlaying(2));
+}
+
+TEST_F(SoundButtonsTest, AnEffectThatEndsGetsItsNormalIconBackAtTheNextUpdate)
+{
+    mixer->sounds[6] = shortSound;
+    buttons.buttonPressed(3);
+    buttons.buttonPressed(6);
+    EXPECT_TRUE(showsPlaying(6));
+    ASSERT_TRUE(waitFor([&] { return !mixer->isPlayingEffectWithId(6); }));
+    buttons.updateAudioEffectsButtonStatus();
+    EXPECT_FALSE(showsPlaying(6));
+    EXPECT_TRUE(showsPlaying(3));
+}
+
+TEST_F(SoundButtonsTest, WithoutAMixerTheUpdateChangesNothing)
+{
+    app->soundMixer.reset();
+    buttons.updateAudioEffectsButtonStatus();
+    buttons.buttonPressed(4);
+    EXPECT_TRUE(icons.empty());
+    EXPECT_TRUE(refreshes.empty());
+}
