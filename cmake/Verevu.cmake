@@ -5,6 +5,10 @@
 function(verevu_add_library name)
   cmake_parse_arguments(L "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
+  # The layers above the platform call each other through the application
+  # object, so their libraries form a cycle; the linker sees the group of
+  # them often enough to resolve every reference.
+  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${VEREVU_GENERATED_DIR})
   if(L_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

@@ -197,8 +197,9 @@ void Window::setHeight(int height) { setBounds(left(), top(), width(), height); 
 
 void Window::setBounds(int left, int top, int width, int height)
 {
-    width = std::clamp(width, std::max(1, m_minWidth), std::max(1, m_maxWidth));
-    height = std::clamp(height, std::max(1, m_minHeight), std::max(1, m_maxHeight));
+    // Within the bounds; when the minimum is above the maximum, the maximum wins.
+    width = std::min(std::max(width, std::max(1, m_minWidth)), std::max(1, m_maxWidth));
+    height = std::min(std::max(height, std::max(1, m_minHeight)), std::max(1, m_maxHeight));
     applyFrameGeometry(left, top, width, height);
 }
 
@@ -233,24 +234,32 @@ void Window::setMinimumSize(int width, int height)
 {
     m_minWidth = width;
     m_minHeight = height;
-    m_peer->setMinimumSize(width, height + menuBarHeight());
+    applySizeConstraints();
 }
 
 void Window::setMaximumSize(int width, int height)
 {
     m_maxWidth = width;
     m_maxHeight = height;
-    m_peer->setMaximumSize(std::min(width, QWIDGETSIZE_MAX), std::min(height + menuBarHeight(), QWIDGETSIZE_MAX));
+    applySizeConstraints();
+}
+
+// The peer's limits; when the minimum is above the maximum, the maximum wins.
+void Window::applySizeConstraints()
+{
+    const int bar = menuBarHeight();
+    const int maxWidth = std::clamp(m_maxWidth, 1, QWIDGETSIZE_MAX);
+    const int maxHeight = std::clamp(m_maxHeight + bar, 1, QWIDGETSIZE_MAX);
+    m_peer->setMinimumSize(std::min(std::max(0, m_minWidth), maxWidth), std::min(std::max(0, m_minHeight + bar), maxHeight));
+    m_peer->setMaximumSize(maxWidth, maxHeight);
 }
 
 void Window::setResizable(bool resizable)
 {
-    if (!resizable) {
+    if (!resizable)
         m_peer->setFixedSize(m_peer->size());
-    } else {
-        setMinimumSize(m_minWidth, m_minHeight);
-        setMaximumSize(m_maxWidth, m_maxHeight);
-    }
+    else
+        applySizeConstraints();
 }
 
 void Window::setMinimizeButton(bool on) { m_peer->setWindowFlag(Qt::WindowMinimizeButtonHint, on); }
@@ -315,6 +324,7 @@ void Window::addControl(Control* control, Control* parent, int panelIndex)
 void Window::removeControl(Control* control)
 {
     m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
+    controlRemoved(control);
 }
 
 Control* Window::control(const QString& name) const

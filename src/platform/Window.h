@@ -116,6 +116,10 @@ public:
     virtual void Event_Deactivate() {}
     virtual void Event_EnableMenuItems() {}
 
+protected:
+    // A control left the window (it was destroyed or detached).
+    virtual void controlRemoved(Control* control) { (void)control; }
+
 private:
     friend class WindowPeer;
     // The content area has its new size: edge locks, then resizing/resized.
@@ -126,6 +130,7 @@ private:
     int menuBarHeight() const;
     void buildMenus();
     void applyFrameGeometry(int left, int top, int width, int height);
+    void applySizeConstraints();
 
     WindowPeer* m_peer { nullptr };
     QWidget* m_content { nullptr };

@@ -132,6 +132,13 @@ TEST(Window, ContentGeometryIsReadAsWritten)
     window.setTop(50);
     EXPECT_EQ(window.top(), 50);
     EXPECT_EQ(window.height(), 600);
+
+    // Inconsistent bounds: the maximum wins.
+    window.setMinimumSize(500, 400);
+    window.setMaximumSize(450, 350);
+    window.setBounds(0, 0, 480, 380);
+    EXPECT_EQ(window.width(), 450);
+    EXPECT_EQ(window.height(), 350);
 }
 
 TEST(Window, EdgeLocksOfPlacedControlsFollowTheContent)

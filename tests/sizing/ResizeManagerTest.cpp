@@ -68,6 +68,24 @@ TEST(ResizeManager, TreeFilesEachControlUnderItsNearestManagedAncestor)
     EXPECT_NE(children, window.getSizeManagedControlChildsOfItem(&top));
 }
 
+TEST(ResizeManager, AControlThatLeavesTheWindowLeavesTheTree)
+{
+    TestWindow window;
+    window.setBounds(0, 0, 400, 300);
+    TAK_UI_SizeManagedCanvas kept;
+    kept.setBounds(0, 0, 400, 20);
+    window.addControl(&kept);
+    {
+        TAK_UI_SizeManagedCanvas leaving;
+        window.addControl(&leaving);
+        window.build();
+        EXPECT_EQ(window.tree.sizeManagedControlObjectsMainParents.size(), 2u);
+    }
+    EXPECT_TRUE(window.getSizeManagedControlChildsOfItem(&kept)->empty());
+    EXPECT_EQ(window.tree.sizeManagedControlObjectsMainParents.size(), 1u);
+    window.handleSizeManagedControlsResize(); // no dangling control is resized
+}
+
 TEST(ResizeManager, DragBuildsOnceAndResizedRunsAPass)
 {
     TestWindow window;

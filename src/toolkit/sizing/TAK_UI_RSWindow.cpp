@@ -44,6 +44,11 @@ TAK_UI_RSWindow::getSizeManagedControlChildsOfItem(TAK_UI_SizeManagedControl* it
     return tree.childrenOf(item);
 }
 
+void TAK_UI_RSWindow::controlRemoved(platform::Control*)
+{
+    tree = SizeManagedControlTree();
+}
+
 void TAK_UI_RSWindow::setSizeManagedControlsData()
 {
     tree.build(controls());

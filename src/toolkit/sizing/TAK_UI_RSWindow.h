@@ -34,6 +34,9 @@ public:
 
 protected:
     virtual void setSizeManagedControlsData();
+    // The tree must not keep a control that left the window: it is built
+    // anew at the next lookup.
+    void controlRemoved(platform::Control* control) override;
 
     // The window's size-managed control tree.
     SizeManagedControlTree tree;
