@@ -7,10 +7,26 @@
 #include "views/bracket/Stage2View.h"
 
 #include <QLocale>
+#include <QTime>
 
 #include <memory>
 
 namespace stage2 {
+
+namespace {
+
+// The kick-off time in the user's short time format. The C locale's short
+// format carries seconds, which a kick-off never has: there it is hours and
+// minutes.
+QString shortTimeText(const QTime& time)
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return time.toString(QStringLiteral("HH:mm"));
+    return locale.toString(time, QLocale::ShortFormat);
+}
+
+} // namespace
 
 void buildTable(Stage2View& view)
 {
@@ -40,7 +56,7 @@ void updateTable(Stage2View& view, App& app, bool redraw)
             app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date();
         if (kickOff && kickOff->isValid()) {
             box->date = kickOff->shortDate();
-            box->time = QLocale().toString(kickOff->time(), QLocale::ShortFormat);
+            box->time = shortTimeText(kickOff->time());
         } else {
             box->date.clear();
             box->time.clear();
