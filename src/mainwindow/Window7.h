@@ -198,6 +198,20 @@ public:
     void updateStage2Table(bool redraw);
 
     // ---- Match detail (src/views/matchdetail) -------------------------------------
+    // Shows the match (its index clamped to 0..63) on the detail page in the
+    // pane last chosen, switching to the page when another one shows.
+    void showDetailOfMatch(int32_t index);
+    // Clamps and stores the match index, sets the navigator and rebuilds the
+    // header and the four panes; it chooses no pane and redraws nothing.
+    void buildDetailOfMatch(int32_t index);
+    // Shows the pane of a panel id ("scorers", "events", "statistics",
+    // "formations"; case ignored) and stores the id as given.
+    void switchDetailPanel(const QString& id);
+    // Gives the match-number button a new menu of the 64 matches.
+    void buildMatchesMenu();
+    // Fill the header and the four panes for the stored match.
+    void buildMatchDetailHeader();
+    void buildMatchDetailTable();
 
 private:
     void Layout();

@@ -43,6 +43,3 @@ public:
 protected:
     void drawView(platform::Graphics& g, TAK_UI_Rect& rect) override;
 };
-
-// The header control is placed on the form under this name too.
-using MatchDetailHeaderView = MatchDetailHeader;

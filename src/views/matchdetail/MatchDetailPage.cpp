@@ -16,6 +16,7 @@
 #include "views/matchdetail/MatchTextInfoCell.h"
 
 #include <QLocale>
+#include <QTime>
 
 #include <algorithm>
 
@@ -24,6 +25,31 @@ namespace matchdetail {
 using tournament::Node;
 
 namespace {
+
+// An element of the event list that is an event: a dict.
+Node eventAt(const Node& events, int32_t position)
+{
+    const Node event = tournament::elementNode(events, position);
+    return event && !event->isArray() ? event : nullptr;
+}
+
+// A player's name as a row shows it: a player known by one name comes with
+// a blank where the first name would be, which would push the name out of
+// line with the others.
+QString playerText(const QString& text)
+{
+    return text.trimmed();
+}
+
+// The kick-off time in the user's short time format. The C locale's short
+// format carries seconds, which a kick-off never has: there it is hours and
+// minutes.
+QString shortTimeText(const QLocale& locale, const QTime& time)
+{
+    if (locale.language() == QLocale::C)
+        return time.toString(QStringLiteral("HH:mm"));
+    return locale.toString(time, QLocale::ShortFormat);
+}
 
 bool sameText(const QString& a, const QString& b)
 {
@@ -48,7 +74,7 @@ void addInformationCell(TAK_UI_ScrollViewMultiPanelTable& table, App& app)
 bool addEventRow(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matchIndex, const Node& events,
                  int32_t position)
 {
-    const Node event = tournament::elementNode(events, position);
+    const Node event = eventAt(events, position);
     if (!event)
         return false;
     const int32_t minute = tournament::integerValue(event, "M");
@@ -67,7 +93,7 @@ bool addEventRow(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matc
         const QString team = app.teamOfMatch(matchIndex, side, true);
         cell->eventTeamFlag_S = app.flagOfTeam(team, QStringLiteral("S"));
         cell->eventTeamFlag_M = app.flagOfTeam(team, QStringLiteral("M"));
-        cell->eventText = app.playerOfTeam(team, player, true, true);
+        cell->eventText = playerText(app.playerOfTeam(team, player, true, true));
     } else {
         cell->eventText = app.getLocalizedString(QStringLiteral("kEventTxt_") + code);
     }
@@ -93,7 +119,7 @@ void buildEventsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t 
 {
     const Node events = app.eventsOfMatch(matchIndex);
     table.setCurrentPanelId(kPaneIds[1]);
-    const Node first = tournament::elementNode(events, 0);
+    const Node first = eventAt(events, 0);
     if (tournament::count(events) < 1 || !first
         || !sameText(tournament::stringValue(first, "K"), QStringLiteral("T1S"))) {
         addInformationCell(table, app);
@@ -101,19 +127,11 @@ void buildEventsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t 
     }
     const int32_t n = tournament::count(events) - 1;
     const bool newestFirst =
-        n > 0 && !sameText(tournament::stringValue(tournament::elementNode(events, n), "K"), QStringLiteral("TME"));
+        n > 0 && !sameText(tournament::stringValue(eventAt(events, n), "K"), QStringLiteral("TME"));
     for (int32_t r = 0; r <= n; ++r) {
         // Entries of the list that are no event are left out.
         addEventRow(table, app, matchIndex, events, newestFirst ? n - r : r);
     }
-}
-
-QString statisticText(int32_t first, const std::optional<int32_t>& second)
-{
-    QString text = QString::number(first);
-    if (second)
-        text += QStringLiteral(" [") + QString::number(*second) + QStringLiteral("]");
-    return text;
 }
 
 void buildStatisticsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matchIndex)
@@ -127,8 +145,8 @@ void buildStatisticsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int3
     for (const auto& [key, values] : statistics.entries()) {
         auto cell = std::make_shared<MatchDetailStatistics>();
         if (values) {
-            cell->statTeam1Value = statisticText(values->team1_v1, values->team1_v2);
-            cell->statTeam2Value = statisticText(values->team2_v1, values->team2_v2);
+            cell->statTeam1Value = statisticValueText(values->team1_v1, values->team1_v2);
+            cell->statTeam2Value = statisticValueText(values->team2_v1, values->team2_v2);
         }
         cell->statLabel = app.getLocalizedString(key);
         cell->statSymbol_S = app.symbolForStatType(key, QStringLiteral("S"));
@@ -154,8 +172,8 @@ void buildFormationsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int3
         auto cell = std::make_shared<MatchDetailFormations>();
         cell->team1PlayerId = id1;
         cell->team2PlayerId = id2;
-        cell->team1PlayerName = app.playerOfTeam(code1, id1, false, true);
-        cell->team2PlayerName = app.playerOfTeam(code2, id2, false, true);
+        cell->team1PlayerName = playerText(app.playerOfTeam(code1, id1, false, true));
+        cell->team2PlayerName = playerText(app.playerOfTeam(code2, id2, false, true));
         const QString role1 = app.playerRoleOfTeam(code1, id1);
         const QString role2 = app.playerRoleOfTeam(code2, id2);
         cell->team1PlayerRoleSymbol_S = app.symbolForPlayerType(role1, QStringLiteral("S"));
@@ -189,6 +207,14 @@ QString eventTimeText(int32_t minute, int32_t addedMinutes)
     return text;
 }
 
+QString statisticValueText(int32_t value, const std::optional<int32_t>& secondValue)
+{
+    QString text = QString::number(value);
+    if (secondValue)
+        text += QStringLiteral(" [") + QString::number(*secondValue) + QStringLiteral("]");
+    return text;
+}
+
 void buildMatchDetailHeader(MatchDetailHeader& header)
 {
     App& app = App::instance();
@@ -200,7 +226,7 @@ void buildMatchDetailHeader(MatchDetailHeader& header)
         app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date();
     const QLocale locale;
     header.date = kickOff ? locale.toString(kickOff->date(), QLocale::LongFormat) : QString();
-    header.time = kickOff ? locale.toString(kickOff->time(), QLocale::ShortFormat) : QString();
+    header.time = kickOff ? shortTimeText(locale, kickOff->time()) : QString();
     header.team1 = app.team1OfMatch(i, false);
     header.team2 = app.team2OfMatch(i, false);
     header.stage_or_date = app.stageLetterOfMatch(i);
@@ -233,8 +259,8 @@ void buildMatchDetailTable(TAK_UI_ScrollViewMultiPanelTable& table)
     const QString code1 = app.team1OfMatch(i, true);
     const QString code2 = app.team2OfMatch(i, true);
     scorers->coachLabel = app.getLocalizedString(QStringLiteral("kCoachLabel"));
-    scorers->coach1 = app.playerOfTeam(code1, QStringLiteral("CO"), false, true);
-    scorers->coach2 = app.playerOfTeam(code2, QStringLiteral("CO"), false, true);
+    scorers->coach1 = playerText(app.playerOfTeam(code1, QStringLiteral("CO"), false, true));
+    scorers->coach2 = playerText(app.playerOfTeam(code2, QStringLiteral("CO"), false, true));
     table.setCurrentPanelId(kPaneIds[0]);
     table.addRow(scorers);
 

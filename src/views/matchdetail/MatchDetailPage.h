@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MatchDetailHeader;
 class TAK_UI_BaseButton;
@@ -50,6 +51,9 @@ int32_t clampMatchIndex(int32_t index);
 // The minute of an event as shown: "45'", "90'+3"; empty for minute 0 and
 // for minutes above 120.
 QString eventTimeText(int32_t minute, int32_t addedMinutes);
+
+// A statistic value as shown: "3", or "12 [5]" with a second value.
+QString statisticValueText(int32_t value, const std::optional<int32_t>& secondValue);
 
 // Sets every field of the header for the stored match. No redraw.
 void buildMatchDetailHeader(MatchDetailHeader& header);
