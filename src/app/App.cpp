@@ -3,10 +3,12 @@
 #include "app/MenuBarDefault.h"
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
+#include "mainwindow/WindowWebURL.h"
 #include "plist/plistDict.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/Window.h"
 #include "sound/TAK_SoundMixer.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
 
 #include <stdexcept>
@@ -43,11 +45,16 @@ int App::run(int argc, char** argv)
 {
     App app(argc, argv);
     app.m_menuBar = MenuBarDefault::instance();
+    // Pictures are chosen by the main window's screen density.
+    TAK_UI_Module::setMainWindowProvider(
+        []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
     platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
     platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
     platform::guarded([&] { app.Event_Open(); });
     const int status = app.exec();
+    WindowWebURL::destroyAll();
     Window7::destroyInstance();
+    TAK_UI_Module::setMainWindowProvider(nullptr);
     TAK_Debug::destroyInstance();
     return status;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "platform/StandardControls.h"
+#include "platform/Picture.h"
 
 #include <QString>
 
 #include <vector>
+
+class TAK_UI_ToolbarButton;
 
 // What the results download needs of the update button: icons by picture
 // name, a caption and an immediate redraw. Picture names are those of the
@@ -26,22 +28,24 @@ public:
     virtual void refreshNow() = 0;
 };
 
-// The update button until the toolbar has its own: a plain push button that
-// shows the caption, and keeps the pictures and every state it showed.
-class PlaceholderUpdateButton : public UpdateButtonView {
+// The top toolbar's update button seen as an UpdateButtonView: picture
+// names become the artwork's pictures (the twin on a high-density screen),
+// captions and redraws go to the button. It also keeps the names it was
+// given and every look it showed, for the window's users and tests.
+class ToolbarUpdateButton : public UpdateButtonView {
 public:
-    explicit PlaceholderUpdateButton(platform::PushButton& button);
+    explicit ToolbarUpdateButton(TAK_UI_ToolbarButton& button);
 
-    void setIcon(const QString& picture) override { m_icon = picture; }
-    void setIconPressed(const QString& picture) override { m_iconPressed = picture; }
-    void setIconDisabled(const QString& picture) override { m_iconDisabled = picture; }
+    void setIcon(const QString& picture) override;
+    void setIconPressed(const QString& picture) override;
+    void setIconDisabled(const QString& picture) override;
     void setCaption(const QString& caption) override;
     void refreshNow() override;
 
     const QString& icon() const { return m_icon; }
     const QString& iconPressed() const { return m_iconPressed; }
     const QString& iconDisabled() const { return m_iconDisabled; }
-    const QString& caption() const { return m_caption; }
+    QString caption() const;
 
     // The icon and caption at each caption change and each immediate redraw.
     struct Look {
@@ -52,13 +56,14 @@ public:
     const std::vector<Look>& looks() const { return m_looks; }
     void clearLooks() { m_looks.clear(); }
 
-private:
-    void show();
+    // The artwork picture of a name, or its twin ("<name>2x") on a
+    // high-density screen when there is one; none for an empty or unknown name.
+    static platform::PicturePtr pictureNamed(const QString& name);
 
-    platform::PushButton& m_button;
+private:
+    TAK_UI_ToolbarButton& m_button;
     QString m_icon;
     QString m_iconPressed;
     QString m_iconDisabled;
-    QString m_caption;
     std::vector<Look> m_looks;
 };

@@ -1,19 +1,60 @@
+// The main window's life cycle, menus and look.
 #include "mainwindow/Window7.h"
 
 #include "app/App.h"
 #include "app/MenuBarDefault.h"
+#include "app/TAK_Utils.h"
+#include "mainwindow/FormClasses.h"
+#include "mainwindow/Window7Children.h"
+#include "mainwindow/Window7Form.h"
 #include "platform/Dialogs.h"
+#include "platform/Menu.h"
+#include "platform/PagePanel.h"
+#include "platform/StandardControls.h"
+#include "platform/Timer.h"
+#include "resources/artwork/Artwork.h"
+#include "sound/SoundButtons.h"
+#include "toolkit/toolbars/TAK_UI_BaseToolbar.h"
+
+#include <stdexcept>
 
 namespace {
+
 Window7* g_window = nullptr;
+
+// The window's greys, active and inactive, by look.
+constexpr int kLaterActiveGrey = 214;
+constexpr int kLaterInactiveGrey = 238;
+constexpr int kEarlierActiveGrey = 188;
+constexpr int kEarlierInactiveGrey = 228;
+
+// Titled, closable, miniaturizable, resizable, textured.
+constexpr uint32_t kStyleMask = 271;
+
+QColor grey(int level)
+{
+    return QColor(level, level, level);
 }
+
+} // namespace
 
 Window7& Window7::instance()
 {
     if (!g_window) {
+        // The constructor registers the window, so that calls made while it
+        // is being built (the controls' open handlers) answer this one.
         auto* window = new Window7();
-        g_window = window;
-        window->open();
+        try {
+            window->Layout();
+            window->CreateControls();
+            window->AddMenuHandlers();
+            window->setUpResultsUpdate();
+            window->open();
+            window->show();
+        } catch (...) {
+            delete window;
+            throw;
+        }
     }
     return *g_window;
 }
@@ -30,9 +71,7 @@ void Window7::destroyInstance()
 
 Window7::Window7()
 {
-    Layout();
-    AddMenuHandlers();
-    setUpResultsUpdate();
+    g_window = this;
     if (qEnvironmentVariable("VEREVU_STARTUP_REPORT") == QLatin1String("1"))
         reportFirstPaint(QStringLiteral("first-paint"));
 }
@@ -41,18 +80,54 @@ Window7::~Window7()
 {
     if (g_window == this)
         g_window = nullptr;
+    m_soundButtons.reset();
+    m_updateButton.reset();
+    m_registry.clear();
+    // Children before their parents.
+    while (!m_controls.empty())
+        m_controls.pop_back();
 }
 
 void Window7::Layout()
 {
     setMenuBar(MenuBarDefault::instance());
-    setTitle(QStringLiteral("Zarvo Verevu 2014"));
-    setMinimumSize(640, 500);
-    m_placeholder.setBounds(16, 16, 400, 24);
-    m_placeholder.setText(QStringLiteral("Zarvo Verevu 2014"));
-    addControl(&m_placeholder);
-    m_updateButtonControl.setBounds(16, 56, 160, 28);
-    addControl(&m_updateButtonControl);
+    form::Target target;
+    target.window = this;
+    form::apply(*form::classNamed(QStringLiteral("Window")), target, window7form::windowBlob());
+}
+
+// ---- Menus ------------------------------------------------------------------------------------------------
+
+std::shared_ptr<platform::MenuItem> Window7::menuItem(const QString& name)
+{
+    std::shared_ptr<platform::MenuItem> item = menuBar() ? menuBar()->find(name) : nullptr;
+    if (!item)
+        throw std::logic_error("the main window's menu bar has no item " + name.toStdString());
+    return item;
+}
+
+std::shared_ptr<platform::MenuItem> Window7::EditMenu() { return menuItem(QStringLiteral("EditMenu")); }
+std::shared_ptr<platform::MenuItem> Window7::EditSelectAll() { return menuItem(QStringLiteral("EditSelectAll")); }
+std::shared_ptr<platform::MenuItem> Window7::UntitledMenu0() { return menuItem(QStringLiteral("UntitledMenu0")); }
+std::shared_ptr<platform::MenuItem> Window7::EditClear() { return menuItem(QStringLiteral("EditClear")); }
+std::shared_ptr<platform::MenuItem> Window7::EditPaste() { return menuItem(QStringLiteral("EditPaste")); }
+std::shared_ptr<platform::MenuItem> Window7::EditCopy() { return menuItem(QStringLiteral("EditCopy")); }
+std::shared_ptr<platform::MenuItem> Window7::EditCut() { return menuItem(QStringLiteral("EditCut")); }
+std::shared_ptr<platform::MenuItem> Window7::UntitledMenu1() { return menuItem(QStringLiteral("UntitledMenu1")); }
+std::shared_ptr<platform::MenuItem> Window7::EditUndo() { return menuItem(QStringLiteral("EditUndo")); }
+std::shared_ptr<platform::MenuItem> Window7::FileMenu() { return menuItem(QStringLiteral("FileMenu")); }
+
+std::shared_ptr<platform::MenuItem> Window7::FileQuit()
+{
+    std::shared_ptr<platform::MenuItem> item = menuItem(QStringLiteral("FileQuit"));
+    if (item->kind != platform::MenuItem::Kind::Quit)
+        throw std::bad_cast();
+    return item;
+}
+
+std::shared_ptr<platform::MenuItem> Window7::FileResetalldata()
+{
+    return menuItem(QStringLiteral("FileResetalldata"));
 }
 
 void Window7::AddMenuHandlers()
@@ -68,48 +143,81 @@ bool Window7::_FileResetalldata_Action()
 
 void Window7::Event_EnableMenuItems()
 {
-    if (auto item = menuBar() ? menuBar()->find(QStringLiteral("FileResetalldata")) : nullptr)
-        item->enabled = true;
+    FileResetalldata()->enabled = true;
 }
 
-void Window7::resetAllData()
-{
-    platform::MessageDialog dialog;
-    dialog.icon = platform::DialogIcon::Caution;
-    dialog.title = QStringLiteral("kOptionsViewResetDataTitle");
-    dialog.message = QStringLiteral("kOptionsViewResetDataMessage");
-    dialog.actionCaption = QStringLiteral("kOk");
-    dialog.cancelVisible = true;
-    if (platform::showMessageDialog(dialog) != platform::DialogButton::Action)
-        return;
-    App::instance().resetResultsData();
-    updateUILanguage();
-}
-
-void Window7::updateUILanguage()
-{
-}
+// ---- Life cycle -------------------------------------------------------------------------------------------
 
 void Window7::Event_Open()
 {
+    App& app = App::instance();
+    matchesGroupingOrder = 0;
+    buildMatchesTable();
+    buildGroupsTable();
+    buildStage2Table();
+
     updateUILanguage();
-    ToolbarButton_UpdateResults_open();
-    if (App::instance().pref_UpdateOnStart)
+
+    // The pane before the page.
+    if (app.pref_RestoreLastScreen) {
+        switchDetailPanel(QString(app.pref_CurrentDetailPanelId));
+        switchPanel(QString(app.pref_CurrentPanelId));
+    } else {
+        switchDetailPanel(QStringLiteral("scorers"));
+        switchPanel(QStringLiteral("calendar"));
+    }
+
+    if (app.pref_UpdateOnStart)
         resultsUpdateStart();
+
+    const bool later = usesLaterSystemLook();
+    setBackgroundColor(grey(later ? kLaterActiveGrey : kEarlierActiveGrey));
+    TAK_UI_ToolbarTop().topCapHeight = -17;
+    TAK_UI_ToolbarTop().setSourceImage(later ? bg_window_topbar_maverick() : bg_window_topbar_snowleopard());
+    TAK_UI_ToolbarDetails().setSourceImage(bg_window_topbar_snowleopard());
+    TAK_UI_ToolbarBottom().setSourceImage(bg_window_bottombar_snowleopard());
+
+    // Not movable by its background: this platform moves windows by their
+    // title bar only, so nothing further is asked for.
+    setStyleMask(kStyleMask);
+
+    // A resize by code lays the size-managed controls out once.
+    setWidth(width() + 1);
+    setWidth(width() - 1);
+}
+
+void Window7::Event_Activate()
+{
+    setBackgroundByLook(true);
+}
+
+void Window7::Event_Deactivate()
+{
+    setBackgroundByLook(false);
+}
+
+void Window7::setBackgroundByLook(bool active)
+{
+    const bool later = usesLaterSystemLook();
+    if (active)
+        setBackgroundColor(grey(later ? kLaterActiveGrey : kEarlierActiveGrey));
+    else
+        setBackgroundColor(grey(later ? kLaterInactiveGrey : kEarlierInactiveGrey));
+}
+
+bool Window7::laterLookFor(const QString& versionText)
+{
+    return TAK_Utils::isSystemVersionLaterThan(versionText, 10, 6);
+}
+
+bool Window7::usesLaterSystemLook()
+{
+    return laterLookFor(TAK_Utils::getMacOSXVersion(true, true, false));
 }
 
 void Window7::Event_Close()
 {
     HTTPSocketUpdate().Close();
+    TimerAudioEffectsIconHandler().setMode(platform::Timer::Off);
     App::instance().closeApplication();
-}
-
-platform::HTTPSocket& Window7::HTTPSocketUpdate()
-{
-    return m_httpSocketUpdate;
-}
-
-platform::Timer& Window7::TimerSyncButtonRestore()
-{
-    return m_timerSyncButtonRestore;
 }

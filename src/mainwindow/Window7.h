@@ -2,14 +2,20 @@
 
 #include "mainwindow/UpdateButtonView.h"
 #include "platform/HTTPSocket.h"
-#include "platform/StandardControls.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "toolkit/drawing/TAK_UI_Rect.h"
+#include "toolkit/sizing/TAK_UI_RSWindow.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 class MatchDetailHeader;
+class SoundButtons;
 class Stage2View;
 class TAK_UI_BaseToolbar;
 class TAK_UI_Button;
@@ -24,13 +30,26 @@ class TAK_UI_ToolbarSeparator;
 class TAK_UI_WindowResizer;
 
 namespace platform {
+class Control;
+class Graphics;
+class Label;
+class MenuItem;
 class PagePanel;
-}
+class TextField;
+class Timer;
+} // namespace platform
 
-// The main window.
-class Window7 : public platform::Window {
+// The main window: five pages (match detail, calendar, group tables,
+// knockout bracket, options) between a top toolbar of page buttons and a
+// bottom bar of share buttons. Its 102 controls are declared as data (the
+// form, Window7Form.cpp) and created in a fixed order the first time the
+// window is asked for, each with its events bound to the window's handlers
+// (control name, underscore, event name) right after its declared values.
+class Window7 : public TAK_UI_RSWindow {
 public:
-    // The one main window, created (and opened) on the first call.
+    // The one main window: the first call builds it, runs every control's
+    // open event and the window's own, and registers it before any of them
+    // runs (so a call from an open handler answers the window being built).
     static Window7& instance();
     static bool exists();
     static void destroyInstance();
@@ -38,39 +57,16 @@ public:
     Window7();
     ~Window7() override;
 
-    // Menus
-    void AddMenuHandlers();
-    bool _FileResetalldata_Action();
-    void resetAllData();
-
-    // The one refresh of every caption, table and view.
-    void updateUILanguage();
-
-    void Event_Open() override;
-    void Event_Close() override;
-    void Event_EnableMenuItems() override;
-
-    // Results download
-    void resultsUpdateStart();
-    void resultsUpdateDone(bool success);
-    void HTTPSocketUpdate_Connected();
-    void HTTPSocketUpdate_ReceiveProgress(int64_t bytesReceived, int64_t totalBytes, const QByteArray& newData);
-    void HTTPSocketUpdate_Error(int code);
-    void HTTPSocketUpdate_DownloadComplete(const QString& address, int status, const platform::HTTPHeaders& headers,
-                                           const std::filesystem::path& file);
-    bool HTTPSocketUpdate_ProxyAuthenticationRequired(const QString& realm, const platform::HTTPHeaders& headers,
-                                                      QString& name, QString& password);
-    void TimerSyncButtonRestore_Action();
-    void ToolbarButton_UpdateResults_open();
-    void ToolbarButton_UpdateResults_action();
-
-    UpdateButtonView& updateButtonView() { return *m_updateButton; }
-    // The toolbar's update button plugs in here (null: back to the stand-in).
-    void setUpdateButtonView(UpdateButtonView* view);
-    PlaceholderUpdateButton& placeholderUpdateButton() { return m_placeholderUpdateButton; }
-
     // 0 lists the calendar by date, 1 by stage.
     int32_t matchesGroupingOrder = 0;
+
+    // ---- Form construction -------------------------------------------------------
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    void _CreateControls2();
+    void _CreateControls3();
 
     // Control accessors, one per control in creation order: each looks the
     // control up by its name and checks its class.
@@ -177,6 +173,172 @@ public:
     platform::Timer& TimerAudioEffectsIconHandler();
     platform::Timer& TimerSyncButtonRestore();
 
+    // Every control of the form in creation order (the non-visual ones have
+    // no Control and are left out).
+    std::vector<platform::Control*> formControls() const;
+    // The blob of declared values applied to a control when it was created.
+    QByteArray formBlobOf(const QString& name) const;
+
+    // ---- Control event handlers ----------------------------------------------------
+    // Top toolbar and page switching.
+    void ToolbarButton_Stage2_open(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_Stage2_action(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_Groups_open(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_Groups_action(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_Matches_open(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_Matches_action(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_Options_open(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_Options_action(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_UpdateResults_open(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_UpdateResults_action(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_MatchDetail_open(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_MatchDetail_action(TAK_UI_ToolbarButton& button);
+    // Share and mobile-edition buttons.
+    void ButtonTWShare_open(TAK_UI_Button& button);
+    void ButtonTWShare_action(TAK_UI_Button& button);
+    void ButtonGPShare_open(TAK_UI_Button& button);
+    void ButtonGPShare_action(TAK_UI_Button& button);
+    void ButtonFBShare_open(TAK_UI_Button& button);
+    void ButtonFBShare_action(TAK_UI_Button& button);
+    void ButtonIOSVersion_open(TAK_UI_Button& button);
+    void ButtonIOSVersion_action(TAK_UI_Button& button);
+    // Views, calendar bar and match navigation.
+    void ScrollBar1_ValueChanged(TAK_UI_RSScrollbar& bar);
+    void TableGroups_open(TAK_UI_ScrollViewTable& table);
+    void TableGroups_willDrawView(TAK_UI_ScrollViewTable& table, platform::Graphics& g, TAK_UI_Rect& rect);
+    void TableGroups_cellDoubleClicked(TAK_UI_ScrollViewTable& table, int32_t index);
+    void ScrollBarGroups_valueChanged(TAK_UI_RSScrollbar& bar);
+    void TableMatches_open(TAK_UI_ScrollViewTable& table);
+    void TableMatches_cellDoubleClicked(TAK_UI_ScrollViewTable& table, int32_t index);
+    void TableMatches_willDrawView(TAK_UI_ScrollViewTable& table, platform::Graphics& g, TAK_UI_Rect& rect);
+    void Stage2_open(Stage2View& view);
+    void Stage2_didPaintBackground(Stage2View& view, platform::Graphics& g);
+    void Stage2_subViewDoubleClicked(Stage2View& view, int32_t index);
+    void ScrollBarMatchDetail_valueChanged(TAK_UI_RSScrollbar& bar);
+    void TAK_UI_MultiStateImageCanvas1_open(TAK_UI_DeactivableBackground& bar);
+    void ButtonByDate_action(TAK_UI_Button& button);
+    void ButtonByStage_action(TAK_UI_Button& button);
+    void TeamFilterField_textChange(TAK_UI_SearchField& field);
+    void ToolbarButtonDetail_Events_action(TAK_UI_Button& button);
+    void ToolbarButtonDetail_Formations_action(TAK_UI_Button& button);
+    void ToolbarButtonDetail_Statistics_action(TAK_UI_Button& button);
+    void ToolbarButtonDetail_Scorers_action(TAK_UI_Button& button);
+    void Button_MatchesNumberLast_open(TAK_UI_Button& button);
+    void Button_MatchesNumberLast_action(TAK_UI_Button& button);
+    void Button_Anthem1_open(TAK_UI_Button& button);
+    void Button_Anthem1_action(TAK_UI_Button& button);
+    void Button_MatchesNumberNext_open(TAK_UI_Button& button);
+    void Button_MatchesNumberNext_action(TAK_UI_Button& button);
+    void Button_Anthem2_open(TAK_UI_Button& button);
+    void Button_Anthem2_action(TAK_UI_Button& button);
+    void Button_StadiumBg_open(TAK_UI_Button& button);
+    void Button_StadiumBg_action(TAK_UI_Button& button);
+    void Button_AirHornet_open(TAK_UI_Button& button);
+    void Button_AirHornet_action(TAK_UI_Button& button);
+    void Button_Clapping_open(TAK_UI_Button& button);
+    void Button_Clapping_action(TAK_UI_Button& button);
+    void Button_MatchesNumberMenu_popupMenuAction(TAK_UI_Button& button,
+                                                  const std::shared_ptr<platform::MenuItem>& item);
+    void Button_MatchesNumberMenu_open(TAK_UI_Button& button);
+    void Button_MatchesNumberPrev_open(TAK_UI_Button& button);
+    void Button_MatchesNumberPrev_action(TAK_UI_Button& button);
+    void Button_MatchesNumberFirst_open(TAK_UI_Button& button);
+    void Button_MatchesNumberFirst_action(TAK_UI_Button& button);
+    void Button_GoalScored_open(TAK_UI_Button& button);
+    void Button_GoalScored_action(TAK_UI_Button& button);
+    // Options page.
+    void TAK_UI_DeactivableBackground2_open(TAK_UI_BaseToolbar& box);
+    void TAK_UI_Button1_open(TAK_UI_Button& button);
+    void TAK_UI_Button1_action(TAK_UI_Button& button);
+    void Option_RestoreLastScreenButton_action(TAK_UI_Button& button);
+    void Option_RestoreLastScreenButton_open(TAK_UI_Button& button);
+    void Option_TimezoneConversionButton_action(TAK_UI_Button& button);
+    void Option_TimezoneConversionButton_open(TAK_UI_Button& button);
+    void Option_UpdateOnStartButton_action(TAK_UI_Button& button);
+    void Option_UpdateOnStartButton_open(TAK_UI_Button& button);
+    void Option_ProxyPassword_Open(platform::TextField& field);
+    void Option_ProxyPassword_TextChange(platform::TextField& field);
+    void Option_ProxyUsername_Open(platform::TextField& field);
+    void Option_ProxyUsername_TextChange(platform::TextField& field);
+    void Option_ProxyAddress_Open(platform::TextField& field);
+    void Option_ProxyAddress_TextChange(platform::TextField& field);
+    void Option_UseProxy_action(TAK_UI_Button& button);
+    void Option_UseProxy_open(TAK_UI_Button& button);
+    void Option_LanguageMenu_open(TAK_UI_Button& button);
+    void Option_LanguageMenu_popupMenuAction(TAK_UI_Button& button, const std::shared_ptr<platform::MenuItem>& item);
+    void Option_ResetAllDataButton_action(TAK_UI_Button& button);
+    void TAK_UI_DeactivableBackground21_open(TAK_UI_BaseToolbar& box);
+    void ButtonMORVEL_logo_open(TAK_UI_Button& button);
+    void ButtonMORVEL_logo_action(TAK_UI_Button& button);
+    void ButtonMORVEL_site_action(TAK_UI_Button& button);
+    void ButtonMORVEL_email_action(TAK_UI_Button& button);
+    // The bracket's bar and the match-detail table.
+    void ScrollBarStage2_valueChanged(TAK_UI_RSScrollbar& bar);
+    void MatchDetailView_open(TAK_UI_ScrollViewMultiPanelTable& table);
+    void MatchDetailView_willDrawView(TAK_UI_ScrollViewMultiPanelTable& table, platform::Graphics& g,
+                                      TAK_UI_Rect& rect);
+    void MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable& table, int32_t index);
+    // Results download.
+    void HTTPSocketUpdate_Connected(platform::HTTPSocket& socket);
+    void HTTPSocketUpdate_ReceiveProgress(platform::HTTPSocket& socket, int64_t bytesReceived, int64_t totalBytes,
+                                          const QByteArray& newData);
+    void HTTPSocketUpdate_Error(platform::HTTPSocket& socket, int code);
+    void HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket& socket, const QString& address, int status,
+                                           const platform::HTTPHeaders& headers, const std::filesystem::path& file);
+    bool HTTPSocketUpdate_ProxyAuthenticationRequired(platform::HTTPSocket& socket, const QString& realm,
+                                                      const platform::HTTPHeaders& headers, QString& name,
+                                                      QString& password);
+    void TimerAudioEffectsIconHandler_Action(platform::Timer& timer);
+    void TimerSyncButtonRestore_Action(platform::Timer& timer);
+
+    // ---- Menu items ----------------------------------------------------------------
+    // Each finds the item of its name in the window's menu bar.
+    std::shared_ptr<platform::MenuItem> EditMenu();
+    std::shared_ptr<platform::MenuItem> EditSelectAll();
+    std::shared_ptr<platform::MenuItem> UntitledMenu0();
+    std::shared_ptr<platform::MenuItem> EditClear();
+    std::shared_ptr<platform::MenuItem> EditPaste();
+    std::shared_ptr<platform::MenuItem> EditCopy();
+    std::shared_ptr<platform::MenuItem> EditCut();
+    std::shared_ptr<platform::MenuItem> UntitledMenu1();
+    std::shared_ptr<platform::MenuItem> EditUndo();
+    std::shared_ptr<platform::MenuItem> FileMenu();
+    std::shared_ptr<platform::MenuItem> FileQuit();
+    std::shared_ptr<platform::MenuItem> FileResetalldata();
+    void AddMenuHandlers();
+
+    // ---- Window events and the menu handler ---------------------------------------------
+    void Event_Open() override;
+    void Event_Close() override;
+    void Event_EnableMenuItems() override;
+    void Event_Activate() override;
+    void Event_Deactivate() override;
+    bool _FileResetalldata_Action();
+
+    // ---- Methods -------------------------------------------------------------------
+    // The one refresh of every caption, table and view.
+    void updateUILanguage();
+    // Shows the page of a panel id ("matchdetail", "calendar", "groups",
+    // "stage2", "options"; case ignored) and stores the id.
+    void switchPanel(const QString& id);
+    // Stores and loads the interface language, then refreshes.
+    void setLanguage(const QString& code);
+    void resultsUpdateDone(bool success);
+    void resultsUpdateStart();
+    // Sets the six sound buttons' icons from the sound mixer.
+    void updateAudioEffectsButtonStatus();
+    // Asks for confirmation, then returns the results data to the default.
+    void resetAllData();
+
+    // The update button as the results download drives it.
+    ToolbarUpdateButton& updateButtonView() { return *m_updateButton; }
+
+    // The window's look by system version: the later look for a version
+    // text after 10.6 (whole numbers compared: 10.10 is later than 10.9);
+    // 10.6, anything before it and an unreadable text give the earlier look.
+    static bool laterLookFor(const QString& versionText);
+    static bool usesLaterSystemLook();
+
     // ---- Match calendar and group tables (src/views/calendar, src/views/groups) ----
     // Rebuild the calendar in the grouping order (by date or by stage),
     // keeping the matches whose team names contain the filter field's text;
@@ -214,15 +376,42 @@ public:
     void buildMatchDetailTable();
 
 private:
-    void Layout();
+    // A control of the form as the registry holds it: a visual control, or
+    // one of the non-visual objects; and the blob it was given.
+    struct FormEntry {
+        platform::Control* control = nullptr;
+        platform::HTTPSocket* socket = nullptr;
+        platform::Timer* timer = nullptr;
+        QByteArray blob;
+    };
+    template <class T>
+    T& formObject(const QString& name) const;
+    void createControls(int first, int last);
+    void createControl(int row);
+    void bindEvents(const QString& name);
+    std::shared_ptr<platform::MenuItem> menuItem(const QString& name);
     void setUpResultsUpdate();
+    void setBackgroundByLook(bool active);
+    SoundButtons& soundButtons();
+    void showShareIcons(bool matchDetail);
 
-    platform::Label m_placeholder { QStringLiteral("PlaceholderTitle") };
-    platform::PushButton m_updateButtonControl { QStringLiteral("ToolbarButton_UpdateResults") };
-    PlaceholderUpdateButton m_placeholderUpdateButton { m_updateButtonControl };
-    UpdateButtonView* m_updateButton = &m_placeholderUpdateButton;
-    platform::HTTPSocket m_httpSocketUpdate;
-    platform::Timer m_timerSyncButtonRestore;
+    // The per-control classes of the filter field, the socket and the timers.
+    template <class Base>
+    class WindowChild;
+    class TeamFilterFieldControl;
+    class HTTPSocketUpdateControl;
+    class TimerAudioEffectsIconHandlerControl;
+    class TimerSyncButtonRestoreControl;
+
+    std::vector<std::unique_ptr<platform::Control>> m_controls;
+    std::unique_ptr<platform::HTTPSocket> m_httpSocketUpdate;
+    std::unique_ptr<platform::Timer> m_timerAudioEffectsIconHandler;
+    std::unique_ptr<platform::Timer> m_timerSyncButtonRestore;
+    QHash<QString, FormEntry> m_registry;
+    std::vector<QString> m_creationOrder;
+    std::unique_ptr<ToolbarUpdateButton> m_updateButton;
+    std::unique_ptr<SoundButtons> m_soundButtons;
+    bool m_showWhenBuilt = false;
     bool m_resultsUpdateRunning = false;
     int m_resultsUpdateRedirects = 0;
 };

@@ -5,6 +5,10 @@
 #include "app/App.h"
 #include "app/TAK_Debug.h"
 #include "mainwindow/ProxyPreference.h"
+#include "platform/Timer.h"
+#include "resources/artwork/Artwork.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+#include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "update/ResultsLimits.h"
 
 #include <QUrl>
@@ -79,34 +83,11 @@ ProxyPreference proxyFromPreferences(bool enabled, const QString& address)
 
 void Window7::setUpResultsUpdate()
 {
-    m_updateButton = &m_placeholderUpdateButton;
-    platform::HTTPSocket& socket = HTTPSocketUpdate();
-    socket.maximumDownloadBytes = resultslimits::kMaxDownloadBytes;
-    socket.connected = [this] { HTTPSocketUpdate_Connected(); };
-    socket.receiveProgress = [this](int64_t received, int64_t total, const QByteArray& newData) {
-        HTTPSocketUpdate_ReceiveProgress(received, total, newData);
-    };
-    socket.error = [this](int code) { HTTPSocketUpdate_Error(code); };
-    socket.downloadComplete = [this](const QString& address, int status, const platform::HTTPHeaders& headers,
-                                     const std::filesystem::path& file) {
-        HTTPSocketUpdate_DownloadComplete(address, status, headers, file);
-    };
-    socket.proxyAuthenticationRequired = [this](const QString& realm, const platform::HTTPHeaders& headers,
-                                                QString& name, QString& password) {
-        return HTTPSocketUpdate_ProxyAuthenticationRequired(realm, headers, name, password);
-    };
-    TimerSyncButtonRestore().setPeriod(kButtonRestoreMs);
-    TimerSyncButtonRestore().setMode(platform::Timer::Off);
-    TimerSyncButtonRestore().action = [this] { TimerSyncButtonRestore_Action(); };
-    m_updateButtonControl.action = [this] { ToolbarButton_UpdateResults_action(); };
+    HTTPSocketUpdate().maximumDownloadBytes = resultslimits::kMaxDownloadBytes;
+    m_updateButton = std::make_unique<ToolbarUpdateButton>(ToolbarButton_UpdateResults());
 }
 
-void Window7::setUpdateButtonView(UpdateButtonView* view)
-{
-    m_updateButton = view ? view : &m_placeholderUpdateButton;
-}
-
-void Window7::ToolbarButton_UpdateResults_open()
+void Window7::ToolbarButton_UpdateResults_open(TAK_UI_ToolbarButton&)
 {
     UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("button_update"));
@@ -115,7 +96,7 @@ void Window7::ToolbarButton_UpdateResults_open()
     button.setCaption(QString());
 }
 
-void Window7::ToolbarButton_UpdateResults_action()
+void Window7::ToolbarButton_UpdateResults_action(TAK_UI_ToolbarButton&)
 {
     resultsUpdateStart();
 }
@@ -148,7 +129,7 @@ void Window7::resultsUpdateStart()
     HTTPSocketUpdate().Get(address, app.getDownloadedResultsFile());
 }
 
-void Window7::HTTPSocketUpdate_Connected()
+void Window7::HTTPSocketUpdate_Connected(platform::HTTPSocket&)
 {
     UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("icon_16_black_globe"));
@@ -157,7 +138,7 @@ void Window7::HTTPSocketUpdate_Connected()
     button.setCaption(QStringLiteral("0%"));
 }
 
-void Window7::HTTPSocketUpdate_ReceiveProgress(int64_t bytesReceived, int64_t totalBytes, const QByteArray&)
+void Window7::HTTPSocketUpdate_ReceiveProgress(platform::HTTPSocket&, int64_t bytesReceived, int64_t totalBytes, const QByteArray&)
 {
     if (totalBytes <= 0)
         return;
@@ -165,12 +146,12 @@ void Window7::HTTPSocketUpdate_ReceiveProgress(int64_t bytesReceived, int64_t to
                                              QLatin1Char('%'));
 }
 
-void Window7::HTTPSocketUpdate_Error(int)
+void Window7::HTTPSocketUpdate_Error(platform::HTTPSocket&, int)
 {
     resultsUpdateDone(false);
 }
 
-void Window7::HTTPSocketUpdate_DownloadComplete(const QString& address, int status,
+void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QString& address, int status,
                                                 const platform::HTTPHeaders& headers, const std::filesystem::path&)
 {
     if (status == 200) {
@@ -195,7 +176,7 @@ void Window7::HTTPSocketUpdate_DownloadComplete(const QString& address, int stat
     resultsUpdateDone(false);
 }
 
-bool Window7::HTTPSocketUpdate_ProxyAuthenticationRequired(const QString&, const platform::HTTPHeaders&,
+bool Window7::HTTPSocketUpdate_ProxyAuthenticationRequired(platform::HTTPSocket&, const QString&, const platform::HTTPHeaders&,
                                                           QString& name, QString& password)
 {
     App& app = App::instance();
@@ -236,7 +217,7 @@ void Window7::resultsUpdateDone(bool success)
     TimerSyncButtonRestore().setMode(platform::Timer::Single);
 }
 
-void Window7::TimerSyncButtonRestore_Action()
+void Window7::TimerSyncButtonRestore_Action(platform::Timer&)
 {
     UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("button_update"));
@@ -247,27 +228,64 @@ void Window7::TimerSyncButtonRestore_Action()
 
 // ---------------------------------------------------------------------------
 
-PlaceholderUpdateButton::PlaceholderUpdateButton(platform::PushButton& button)
+ToolbarUpdateButton::ToolbarUpdateButton(TAK_UI_ToolbarButton& button)
     : m_button(button)
 {
-    show();
 }
 
-void PlaceholderUpdateButton::setCaption(const QString& caption)
+platform::PicturePtr ToolbarUpdateButton::pictureNamed(const QString& name)
 {
-    m_caption = caption;
-    m_looks.push_back({m_icon, m_caption});
-    show();
+    if (name.isEmpty())
+        return nullptr;
+    const auto accessorOf = [](const QString& accessor) -> artwork::Accessor {
+        const std::string wanted = accessor.toStdString();
+        for (size_t i = 0; i < artwork::kArtworkFiles.size(); ++i) {
+            if (artwork::kArtworkFiles[i].accessor == wanted)
+                return artwork::kAccessors[i];
+        }
+        return nullptr;
+    };
+    const artwork::Accessor normal = accessorOf(name);
+    if (!normal)
+        return nullptr;
+    const artwork::Accessor twin = accessorOf(name + QStringLiteral("2x"));
+    const platform::PicturePtr picture = normal();
+    if (!twin)
+        return picture;
+    return TAK_UI_Module::chooseImageByScreenDPI(picture, twin());
 }
 
-void PlaceholderUpdateButton::refreshNow()
+void ToolbarUpdateButton::setIcon(const QString& picture)
 {
-    m_looks.push_back({m_icon, m_caption});
-    show();
-    m_button.refresh(true);
+    m_icon = picture;
+    m_button.setIcon(pictureNamed(picture));
 }
 
-void PlaceholderUpdateButton::show()
+void ToolbarUpdateButton::setIconPressed(const QString& picture)
 {
-    m_button.setCaption(m_caption.isEmpty() ? QStringLiteral("Update results") : m_caption);
+    m_iconPressed = picture;
+    m_button.setIconPressed(pictureNamed(picture));
+}
+
+void ToolbarUpdateButton::setIconDisabled(const QString& picture)
+{
+    m_iconDisabled = picture;
+    m_button.setIconDisabled(pictureNamed(picture));
+}
+
+void ToolbarUpdateButton::setCaption(const QString& caption)
+{
+    m_button.setCaption(caption);
+    m_looks.push_back({m_icon, caption});
+}
+
+QString ToolbarUpdateButton::caption() const
+{
+    return m_button.caption();
+}
+
+void ToolbarUpdateButton::refreshNow()
+{
+    m_looks.push_back({m_icon, caption()});
+    m_button.Refresh(true);
 }

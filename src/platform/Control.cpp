@@ -178,6 +178,12 @@ void Control::invalidate(bool)
         widget->update();
 }
 
+void Control::setFocus()
+{
+    if (QWidget* widget = peer())
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
 void Control::refresh(bool)
 {
     if (QWidget* widget = peer())

@@ -68,6 +68,8 @@ public:
     // Redraws the control soon (after the current event), or now.
     virtual void invalidate(bool eraseBackground = true);
     virtual void refresh(bool eraseBackground = true);
+    // Gives the control the keyboard focus (when it is placed).
+    void setFocus();
 
     // The control's open event, raised once by its window after the window's
     // controls are created.

@@ -45,6 +45,20 @@ void Label::setBold(bool bold)
         syncPeer();
 }
 
+void Label::setAlignment(int alignment)
+{
+    m_alignment = alignment;
+    if (peer())
+        syncPeer();
+}
+
+void Label::setMultiline(bool on)
+{
+    m_multiline = on;
+    if (peer())
+        syncPeer();
+}
+
 QWidget* Label::createPeer(QWidget* parentPeer)
 {
     auto* label = new QLabel(parentPeer);
@@ -57,6 +71,11 @@ void Label::syncPeer()
     auto* label = qobject_cast<QLabel*>(peer());
     label->setText(m_text);
     applyFont(label, m_textSize, m_bold);
+    const Qt::Alignment horizontal = m_alignment == 2 ? Qt::AlignRight
+                                     : m_alignment == 1 ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
+    label->setAlignment(horizontal | (m_multiline ? Qt::AlignTop : Qt::AlignVCenter));
+    label->setWordWrap(m_multiline);
 }
 
 // TextField
@@ -77,6 +96,19 @@ void TextField::setMasked(bool masked)
     m_masked = masked;
     if (auto* line = qobject_cast<QLineEdit*>(peer()))
         line->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TextField::setTextSize(int pixels)
+{
+    m_textSize = pixels;
+    if (peer())
+        applyFont(peer(), m_textSize, false);
+}
+
+void TextField::Event_Open()
+{
+    if (open)
+        open();
 }
 
 void TextField::setCueText(const QString& cue)
@@ -101,6 +133,7 @@ void TextField::syncPeer()
     line->setText(m_text);
     line->setPlaceholderText(m_cueText);
     line->setEchoMode(m_masked ? QLineEdit::Password : QLineEdit::Normal);
+    applyFont(line, m_textSize, false);
 }
 
 // TextArea

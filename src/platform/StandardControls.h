@@ -16,6 +16,12 @@ public:
     void setText(const QString& text);
     void setTextSize(int pixels);
     void setBold(bool bold);
+    // 0 left, 1 centre, 2 right.
+    int alignment() const { return m_alignment; }
+    void setAlignment(int alignment);
+    // A multi-line label wraps its text at word breaks.
+    bool multiline() const { return m_multiline; }
+    void setMultiline(bool on);
 
 protected:
     QWidget* createPeer(QWidget* parentPeer) override;
@@ -25,12 +31,17 @@ private:
     QString m_text;
     int m_textSize { 0 };
     bool m_bold { false };
+    int m_alignment { 0 };
+    bool m_multiline { false };
 };
 
 // A single-line text field; a masked one shows bullets instead of its text.
 class TextField : public Control {
 public:
     using Control::Control;
+    // Raised events: the control's open, and every change of the text,
+    // typed or set by code.
+    std::function<void()> open;
     std::function<void()> textChange;
 
     const QString& text() const { return m_text; }
@@ -38,6 +49,9 @@ public:
     bool masked() const { return m_masked; }
     void setMasked(bool masked);
     void setCueText(const QString& cue);
+    void setTextSize(int pixels);
+
+    void Event_Open() override;
 
 protected:
     QWidget* createPeer(QWidget* parentPeer) override;
@@ -47,6 +61,7 @@ private:
     QString m_text;
     QString m_cueText;
     bool m_masked { false };
+    int m_textSize { 0 };
 };
 
 // A multi-line, scrolling text area.

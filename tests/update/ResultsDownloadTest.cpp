@@ -96,7 +96,7 @@ protected:
         window = &Window7::instance();
     }
 
-    PlaceholderUpdateButton& button() { return window->placeholderUpdateButton(); }
+    ToolbarUpdateButton& button() { return window->updateButtonView(); }
 
     bool ended() const
     {
@@ -112,9 +112,9 @@ protected:
     }
 
     // The looks the button showed, without repeats in a row.
-    std::vector<PlaceholderUpdateButton::Look> looks()
+    std::vector<ToolbarUpdateButton::Look> looks()
     {
-        std::vector<PlaceholderUpdateButton::Look> result;
+        std::vector<ToolbarUpdateButton::Look> result;
         for (const auto& look : button().looks()) {
             if (result.empty() || !(result.back() == look))
                 result.push_back(look);
@@ -190,11 +190,11 @@ TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
 
     const auto shown = looks();
     ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(shown.front(), (PlaceholderUpdateButton::Look{QStringLiteral("icon_16_black_gear"), QStringLiteral("...")}));
-    EXPECT_EQ(shown[1], (PlaceholderUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")}));
+    EXPECT_EQ(shown.front(), (ToolbarUpdateButton::Look{QStringLiteral("icon_16_black_gear"), QStringLiteral("...")}));
+    EXPECT_EQ(shown[1], (ToolbarUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")}));
     EXPECT_EQ(shown[shown.size() - 2],
-              (PlaceholderUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("100%")}));
-    EXPECT_EQ(shown.back(), (PlaceholderUpdateButton::Look{QStringLiteral("icon_16_checkmark"), QStringLiteral("100%")}));
+              (ToolbarUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("100%")}));
+    EXPECT_EQ(shown.back(), (ToolbarUpdateButton::Look{QStringLiteral("icon_16_checkmark"), QStringLiteral("100%")}));
     int previous = 0;
     bool between = false;
     for (std::size_t i = 1; i + 1 < shown.size(); ++i) {
@@ -225,10 +225,10 @@ TEST_F(Download, ProgressCaptionStaysWithinItsBounds)
         {2000, 1000, "100%"}, {-5, 10, "0%"}, {1, INT64_MAX, "1%"},
     };
     for (const auto& [received, total, caption] : cases) {
-        window->HTTPSocketUpdate_ReceiveProgress(received, total, QByteArray());
+        window->HTTPSocketUpdate_ReceiveProgress(window->HTTPSocketUpdate(), received, total, QByteArray());
         EXPECT_EQ(button().caption(), QString::fromLatin1(caption)) << received << "/" << total;
     }
-    window->HTTPSocketUpdate_ReceiveProgress(10, 0, QByteArray()); // no total announced
+    window->HTTPSocketUpdate_ReceiveProgress(window->HTTPSocketUpdate(), 10, 0, QByteArray()); // no total announced
     EXPECT_EQ(button().caption(), QStringLiteral("1%"));
 }
 
@@ -266,7 +266,7 @@ TEST_F(Download, RedirectsAreFollowedIntoTheSameFile)
         EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
         int globes = 0;
         for (const auto& look : looks())
-            globes += look == PlaceholderUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")};
+            globes += look == ToolbarUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")};
         EXPECT_EQ(globes, 2);
     }
 }
@@ -333,7 +333,7 @@ TEST_F(Download, APressDuringADownloadCancelsItOnce)
     window->resultsUpdateStart();
     ASSERT_TRUE(waitUntil([&] { return button().caption() != QStringLiteral("..."); }));
     ASSERT_TRUE(window->HTTPSocketUpdate().IsConnected());
-    window->ToolbarButton_UpdateResults_action();
+    window->ToolbarButton_UpdateResults_action(window->ToolbarButton_UpdateResults());
     EXPECT_FALSE(window->HTTPSocketUpdate().IsConnected());
     runEventsFor(300);
     expectFailedAndUnchanged(before);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "mainwindow/FormPropertyBlob.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class Control;
+class HTTPSocket;
+class Timer;
+class Window;
+} // namespace platform
+
+// The classes a form can declare, each with its declared properties: the
+// property's name, its type (which tells a blob reader the width of its
+// value), its setter, and the value a form writes when it says nothing else.
+// A class lists its own properties after those of its base.
+namespace form {
+
+// What a blob is applied to: a window, a control, or one of the non-visual
+// objects a form can hold.
+struct Target {
+    platform::Window* window = nullptr;
+    platform::Control* control = nullptr;
+    platform::HTTPSocket* socket = nullptr;
+    platform::Timer* timer = nullptr;
+};
+
+struct Property {
+    QString key;
+    ValueType type;
+    std::function<void(Target&, const Value&)> set;
+    Value formDefault;
+};
+
+class ClassDecl {
+public:
+    ClassDecl(QString name, const ClassDecl* base, std::vector<Property> properties);
+
+    const QString& name() const { return m_name; }
+    const ClassDecl* base() const { return m_base; }
+    // Whether this class is cls or derives from it.
+    bool isA(const QString& cls) const;
+    // The property of that name in this class or a base (case ignored).
+    const Property* find(const QString& key) const;
+    // Every declared property, the bases' first.
+    std::vector<const Property*> properties() const;
+    TypeLookup typeLookup() const;
+
+private:
+    QString m_name;
+    const ClassDecl* m_base;
+    std::vector<Property> m_properties;
+};
+
+// The declaration of a class by its name; null for an unknown class.
+const ClassDecl* classNamed(const QString& name);
+
+// Applies a blob key by key, each through its setter, in blob order. A blob
+// that cannot be read throws std::runtime_error and applies nothing.
+void apply(const ClassDecl& cls, Target& target, const QByteArray& blob);
+
+} // namespace form

@@ -1,0 +1,195 @@
+#include "mainwindow/WindowWebURL.h"
+
+#include "app/App.h"
+#include "app/MenuBarDefault.h"
+#include "mainwindow/FormClasses.h"
+#include "mainwindow/FormPropertyBlob.h"
+#include "mainwindow/Window7.h"
+#include "platform/WebView.h"
+
+#include <set>
+
+namespace {
+
+// The windows alive, so that the end of the program can close them.
+std::set<WindowWebURL*>& liveWindows()
+{
+    static std::set<WindowWebURL*> windows;
+    return windows;
+}
+
+QByteArray windowBlob()
+{
+    using platform::Color;
+    return form::encode({
+        {QStringLiteral("Placement"), int32_t(0)},
+        {QStringLiteral("Width"), int32_t(360)},
+        {QStringLiteral("Height"), int32_t(360)},
+        {QStringLiteral("MinWidth"), int32_t(64)},
+        {QStringLiteral("MinHeight"), int32_t(64)},
+        {QStringLiteral("MaxWidth"), int32_t(32000)},
+        {QStringLiteral("MaxHeight"), int32_t(32000)},
+        {QStringLiteral("Frame"), int32_t(0)},
+        {QStringLiteral("Composite"), true},
+        {QStringLiteral("HasBackColor"), false},
+        {QStringLiteral("BackColor"), Color(255, 255, 255)},
+        {QStringLiteral("Title"), QStringLiteral("Media")},
+        {QStringLiteral("Visible"), true},
+        {QStringLiteral("FullScreen"), false},
+        {QStringLiteral("MenuBarVisible"), true},
+        {QStringLiteral("CloseButton"), true},
+        {QStringLiteral("Resizeable"), true},
+        {QStringLiteral("LiveResize"), true},
+        {QStringLiteral("MaximizeButton"), true},
+        {QStringLiteral("MinimizeButton"), true},
+        {QStringLiteral("FullScreenButton"), false},
+        {QStringLiteral("MacProcID"), int32_t(0)},
+    });
+}
+
+QByteArray viewerBlob()
+{
+    return form::encode({
+        {QStringLiteral("Name"), QStringLiteral("HTMLViewer1")},
+        {QStringLiteral("Index"), int32_t(INT32_MIN)},
+        {QStringLiteral("InitialParent"), QString()},
+        {QStringLiteral("TabPanelIndex"), int32_t(0)},
+        {QStringLiteral("Left"), int32_t(0)},
+        {QStringLiteral("Top"), int32_t(0)},
+        {QStringLiteral("Width"), int32_t(360)},
+        {QStringLiteral("Height"), int32_t(360)},
+        {QStringLiteral("LockLeft"), true},
+        {QStringLiteral("LockTop"), true},
+        {QStringLiteral("LockRight"), true},
+        {QStringLiteral("LockBottom"), true},
+        {QStringLiteral("TabIndex"), int32_t(2)},
+        {QStringLiteral("Visible"), true},
+        {QStringLiteral("Enabled"), true},
+        {QStringLiteral("AutoDeactivate"), true},
+        {QStringLiteral("HelpTag"), QString()},
+        {QStringLiteral("TabStop"), true},
+        {QStringLiteral("Renderer"), int32_t(0)},
+    });
+}
+
+} // namespace
+
+WindowWebURL::WindowWebURL()
+{
+    liveWindows().insert(this);
+    setDeleteOnClose(true);
+    Layout();
+    CreateControls();
+}
+
+WindowWebURL::~WindowWebURL()
+{
+    liveWindows().erase(this);
+    m_viewer.reset();
+}
+
+void WindowWebURL::Layout()
+{
+    // This platform keeps a menu bar per window: the web page window shows
+    // the application's, so that its Edit items reach the web view.
+    setMenuBar(MenuBarDefault::instance());
+    form::Target target;
+    target.window = this;
+    form::apply(*form::classNamed(QStringLiteral("Window")), target, windowBlob());
+}
+
+void WindowWebURL::CreateControls()
+{
+    _CreateControls0();
+}
+
+void WindowWebURL::_CreateControls0()
+{
+    m_viewer = std::make_unique<platform::WebView>(QStringLiteral("HTMLViewer1"));
+    addControl(m_viewer.get());
+    form::Target target;
+    target.control = m_viewer.get();
+    form::apply(*form::classNamed(QStringLiteral("WebView")), target, viewerBlob());
+    m_viewer->registerEditHandlers();
+    m_viewer->newWindow = [this] { return HTMLViewer1_NewWindow(*m_viewer); };
+}
+
+platform::WebView& WindowWebURL::HTMLViewer1()
+{
+    return *m_viewer;
+}
+
+platform::WebView* WindowWebURL::HTMLViewer1_NewWindow(platform::WebView&)
+{
+    auto* window = new WindowWebURL();
+    window->setTitle(QStringLiteral("Share"));
+    if (Window7::exists()) {
+        Window7& main = Window7::instance();
+        window->setLeft(main.left() + 32);
+        window->setTop(main.top() + 32);
+    }
+    window->setWidth(580);
+    window->show();
+    return &window->HTMLViewer1();
+}
+
+void WindowWebURL::Event_Resized()
+{
+    // Nudges the view so that the engine lays the page out at the new size
+    // (the window's own declared size comes before the view exists).
+    if (!m_viewer)
+        return;
+    HTMLViewer1().setTop(1);
+    HTMLViewer1().setTop(0);
+}
+
+bool WindowWebURL::Event_CancelClose()
+{
+    App& app = App::instance();
+    app.pref_WebWindowTop = top();
+    app.pref_WebWindowLeft = left();
+    app.pref_WebWindowWidth = width();
+    app.pref_WebWindowHeight = height();
+    return false;
+}
+
+void WindowWebURL::showWebMediaUrl(const QString& url, const QString& title, const QString& text)
+{
+    setTitle(title + text);
+    HTMLViewer1().loadURL(App::instance().getEventDetailMediaUrl(url, title, text));
+}
+
+void WindowWebURL::showWebPageUrl(const QString& url, const QString& title, const QString& text)
+{
+    setTitle(title + text);
+    HTMLViewer1().loadURL(url);
+}
+
+WindowWebURL* WindowWebURL::openEventWindow()
+{
+    App& app = App::instance();
+    auto* window = new WindowWebURL();
+    window->hide();
+    window->setTop(app.pref_WebWindowTop);
+    window->setLeft(app.pref_WebWindowLeft);
+    window->setWidth(app.pref_WebWindowWidth);
+    window->setHeight(app.pref_WebWindowHeight);
+    return window;
+}
+
+void WindowWebURL::destroyAll()
+{
+    const std::set<WindowWebURL*> windows = liveWindows();
+    for (WindowWebURL* window : windows)
+        delete window;
+}
+
+int WindowWebURL::openWindowCount()
+{
+    return static_cast<int>(liveWindows().size());
+}
+
+std::vector<WindowWebURL*> WindowWebURL::openWindows()
+{
+    return {liveWindows().begin(), liveWindows().end()};
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Window.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+class WebView;
+}
+
+// A window that shows one web page: an event's media (wrapped in the results
+// server's event-detail page) or any page, and the "Share" windows that a
+// page asks for. It is declared as data like the main window: its window
+// values and its one control, the web view HTMLViewer1. A window lives until
+// the user closes it; closing stores its geometry for the next event window.
+class WindowWebURL : public platform::Window {
+public:
+    WindowWebURL();
+    ~WindowWebURL() override;
+
+    // Form construction.
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+
+    platform::WebView& HTMLViewer1();
+    // A page asks for a new window: a "Share" window placed by the main
+    // window, whose view receives the page.
+    platform::WebView* HTMLViewer1_NewWindow(platform::WebView& viewer);
+
+    void Event_Resized() override;
+    bool Event_CancelClose() override;
+
+    // Title (title followed by text) and the address to load.
+    void showWebMediaUrl(const QString& url, const QString& title, const QString& text);
+    void showWebPageUrl(const QString& url, const QString& title, const QString& text);
+
+    // A new window where the last one was closed (the application's stored
+    // web window geometry), hidden until its page is asked for and it is shown.
+    static WindowWebURL* openEventWindow();
+
+    // Closes every web page window still open (at the end of the program).
+    static void destroyAll();
+    static int openWindowCount();
+    static std::vector<WindowWebURL*> openWindows();
+
+private:
+    std::unique_ptr<platform::WebView> m_viewer;
+};

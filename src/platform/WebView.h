@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/Control.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// An embedded web view. It loads an address, answers the editing commands
+// of its window's Edit menu, and asks its owner for a view to receive a
+// page that wants a window of its own.
+class WebView : public Control {
+public:
+    using Control::Control;
+    ~WebView() override;
+
+    // A page asks for a new window: answer the view in which the new page
+    // is to load (it must be placed on a window), or null to refuse.
+    std::function<WebView*()> newWindow;
+
+    // Loads the address; the last address asked for is kept.
+    void loadURL(const QString& address);
+    const QString& requestedURL() const { return m_requested; }
+    // The address the view shows now (empty before anything loaded).
+    QString currentURL() const;
+
+    void cut();
+    void copy();
+    void paste();
+    void clear();
+    void selectAll();
+
+    // Makes the Edit menu's Clear, Copy, Cut, Paste and Select all of its
+    // window act on this view (Undo is left to the window).
+    void registerEditHandlers();
+
+protected:
+    QWidget* createPeer(QWidget* parentPeer) override;
+    void syncPeer() override;
+
+private:
+    QString m_requested;
+};
+
+} // namespace platform
