@@ -393,6 +393,7 @@ private:
     void setUpResultsUpdate();
     void setBackgroundByLook(bool active);
     SoundButtons& soundButtons();
+    void showProxyPassword();
     void showShareIcons(bool matchDetail);
 
     // The per-control classes of the filter field, the socket and the timers.
@@ -411,7 +412,7 @@ private:
     std::vector<QString> m_creationOrder;
     std::unique_ptr<ToolbarUpdateButton> m_updateButton;
     std::unique_ptr<SoundButtons> m_soundButtons;
-    bool m_showWhenBuilt = false;
+    bool m_proxyPasswordShown = false;
     bool m_resultsUpdateRunning = false;
     int m_resultsUpdateRedirects = 0;
 };

@@ -150,7 +150,7 @@ const ControlRow kControls[] = {
     {"TAK_UI_SizeManagedCanvas", "TAK_UI_SizeManagedCanvas3", "TAK_UI_DeactivableBackground21", 5, 16, 470, 140, 20, "LT", 0, 0, FLEX},
     {"TAK_UI_SizeManagedCanvas", "TAK_UI_SizeManagedCanvas4", "TAK_UI_DeactivableBackground21", 5, 508, 470, 140, 20, "LT", 6, 0, FLEX},
     {"TAK_UI_Button", "ButtonMORVEL_logo", "TAK_UI_DeactivableBackground21", 5, 311, 459, 42, 42, "R", 7, 0, OPTION_BUTTON "style=1;textSize=11;captionPositionOffsetX=-2"},
-    {"TAK_UI_Button", "ButtonMORVEL_site", "TAK_UI_DeactivableBackground21", 5, 156, 459, 155, 42, "R", 8, 0, OPTION_BUTTON "style=1;textSize=11;captionPositionOffsetX=-2;caption=Design and code: the Zarvo team"},
+    {"TAK_UI_Button", "ButtonMORVEL_site", "TAK_UI_DeactivableBackground21", 5, 156, 459, 155, 42, "R", 8, 0, OPTION_BUTTON "style=1;textSize=11;captionPositionOffsetX=-2;caption=Made by the Zarvo team"},
     {"TAK_UI_Button", "ButtonMORVEL_email", "TAK_UI_DeactivableBackground21", 5, 353, 459, 155, 42, "R", 9, 0, OPTION_BUTTON "style=1;textSize=11;captionPositionOffsetX=-2;caption=Morvel Web Solutions"},
     // ---- The bracket's bar, the match-detail table, the download socket and the timers -----------------------
     {"TAK_UI_RSScrollbar", "ScrollBarStage2", "MainPagePanel", 4, 0, 494, 666, 15, "LRB", 0, 0, "AcceptFocus=1;Maximum=100;LineStep=1;PageStep=20"},

@@ -118,6 +118,7 @@ void Window7::switchPanel(const QString& id)
             Stage2().setFocus();
             break;
         default:
+            showProxyPassword();
             refresh(true);
             break;
         }
@@ -337,16 +338,25 @@ void Window7::Option_ProxyUsername_TextChange(platform::TextField& field)
     App::instance().pref_ProxyUsername = field.text();
 }
 
-// The password lives in the desktop's secret store, never in prefs.xml.
-void Window7::Option_ProxyPassword_Open(platform::TextField& field)
+// The password lives in the desktop's secret store, never in prefs.xml, and
+// is read from there only when it is needed: the field shows it from the
+// first time the options page is shown (a store may ask the user first).
+void Window7::Option_ProxyPassword_Open(platform::TextField&)
 {
-    field.setText(App::instance().proxyPassword());
+}
+
+void Window7::showProxyPassword()
+{
+    if (m_proxyPasswordShown)
+        return;
+    m_proxyPasswordShown = true;
+    Option_ProxyPassword().setText(App::instance().proxyPassword());
 }
 
 void Window7::Option_ProxyPassword_TextChange(platform::TextField& field)
 {
     App& app = App::instance();
-    if (field.text() != app.proxyPassword())
+    if (m_proxyPasswordShown && field.text() != app.proxyPassword())
         app.setProxyPassword(field.text());
 }
 

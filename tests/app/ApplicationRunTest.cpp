@@ -75,7 +75,7 @@ TEST(ApplicationRun, FirstRunCreatesDataFolderAndWritesDefaultPreferences)
 
     // The offscreen platform's screen is 800 x 600: the web window is centred.
     const std::string expected = std::string(kHeader) + str("CurrentLanguageID", "en") +
-                                 str("CurrentPanelId", "matchdetail") + str("CurrentDetailPanelId", "scorers") +
+                                 str("CurrentPanelId", "calendar") + str("CurrentDetailPanelId", "scorers") +
                                  integer("CurrentDetailMatchIndex", 0) + boolean("UpdateOnStart", false) +
                                  boolean("RestoreLastScreen", false) +
                                  boolean("ConvertMatchDateToLocalTimezone", true) + boolean("ProxyEnabled", false) +

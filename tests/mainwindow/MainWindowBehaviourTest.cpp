@@ -163,6 +163,7 @@ TEST_F(MainWindowBehaviour, ProxyFieldsFollowTheSwitchAndStoreTheirTexts)
 {
     start(preferencesWith("<key>ProxyAddress</key>\n<string>proxy.example:3128</string>\n"));
     Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
     EXPECT_FALSE(w.Option_ProxyAddress().enabled());
     EXPECT_EQ(w.Option_ProxyAddress().text(), QStringLiteral("proxy.example:3128"));
     click(w.Option_UseProxy());
@@ -468,4 +469,27 @@ TEST_F(MainWindowBehaviour, PicturesOfEveryPage)
             EXPECT_EQ(image.height(), height);
         }
     }
+}
+
+TEST(MainWindowRun, TheRealProgramReopensTheStoredPageAndQuitsCleanly)
+{
+    testsupport::TempFolder temp;
+    const auto prefs = temp / "ZarvoVerevu2014" / "prefs.xml";
+    std::filesystem::create_directories(prefs.parent_path());
+    testsupport::writeFile(prefs, preferencesWith("<key>RestoreLastScreen</key>\n<true/>\n"
+                                                  "<key>CurrentPanelId</key>\n<string>groups</string>\n"
+                                                  "<key>CurrentDetailPanelId</key>\n<string>formations</string>\n"
+                                                  "<key>CurrentDetailMatchIndex</key>\n<integer>70</integer>\n"));
+    testsupport::AppRun run;
+    run.dataHome = temp.path();
+    run.environment << QStringLiteral("VEREVU_STARTUP_REPORT=1");
+    run.terminateWhenStderrHas = "first-paint";
+    const auto result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    const std::string saved = testsupport::readFile(prefs);
+    EXPECT_NE(saved.find("<key>CurrentPanelId</key>\n\t<string>groups</string>"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("<key>CurrentDetailPanelId</key>\n\t<string>formations</string>"), std::string::npos);
+    // The stored match index is clamped to the final.
+    EXPECT_NE(saved.find("<key>CurrentDetailMatchIndex</key>\n\t<integer>63</integer>"), std::string::npos);
 }

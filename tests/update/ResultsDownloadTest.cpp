@@ -6,6 +6,7 @@
 #include "UpdateTestSupport.h"
 
 #include "mainwindow/ProxyPreference.h"
+#include "platform/Timer.h"
 #include "plist/plistDict.h"
 #include "update/ResultsLimits.h"
 
