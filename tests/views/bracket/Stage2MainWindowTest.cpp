@@ -1,0 +1,109 @@
+// The bracket in the real main window: built and filled when the window
+// opens, shown on the "stage2" page, and a double-click on a box opens the
+// detail of its match.
+#include "BracketTestSupport.h"
+
+#include "app/TAK_Debug.h"
+#include "mainwindow/Window7.h"
+#include "mainwindow/WindowWebURL.h"
+#include "platform/Dialogs.h"
+#include "platform/PagePanel.h"
+#include "platform/SecretStore.h"
+#include "platform/UrlOpener.h"
+#include "toolkit/drawing/TAK_UI_Module.h"
+#include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
+#include "views/bracket/Stage2Cell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+class Stage2InMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+        platform::setSecretStore(std::make_unique<platform::MemorySecretStore>());
+        platform::setDialogResponder([](const platform::MessageDialog&) { return platform::DialogButton::Cancel; });
+        platform::setUrlOpenerObserver([](const QString&) {});
+        platform::setMessageBoxObserver([](const QString&) {});
+        app = std::make_unique<App>(argc, argv);
+        TAK_UI_Module::setMainWindowProvider(
+            []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
+        app->Event_Open();
+        ASSERT_TRUE(Window7::exists());
+    }
+
+    void TearDown() override
+    {
+        WindowWebURL::destroyAll();
+        Window7::destroyInstance();
+        TAK_Debug::destroyInstance();
+        TAK_UI_Module::setMainWindowProvider(nullptr);
+        app.reset();
+        platform::setDialogResponder(nullptr);
+        platform::setUrlOpenerObserver(nullptr);
+        platform::setMessageBoxObserver(nullptr);
+        platform::setSecretStore(nullptr);
+    }
+
+    static void runEventsFor(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+
+    testsupport::TempFolder home;
+    int argc = 1;
+    char name[16] = "verevu-test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<App> app;
+};
+
+} // namespace
+
+TEST_F(Stage2InMainWindow, OpensFilledAndDoubleClicksShowTheMatch)
+{
+    Window7& w = Window7::instance();
+    Stage2View& bracket = w.Stage2();
+    ASSERT_EQ(bracket.getSubViewCount(), 16);
+    const auto final = std::dynamic_pointer_cast<Stage2Cell>(bracket.getSubViewAtIndex(15));
+    ASSERT_TRUE(final);
+    EXPECT_EQ(final->team1, QStringLiteral("W61"));
+    EXPECT_EQ(final->stage_or_date, QStringLiteral("F"));
+    EXPECT_FALSE(final->date.isEmpty());
+
+    w.switchPanel(QStringLiteral("stage2"));
+    runEventsFor(200);
+    ASSERT_EQ(w.MainPagePanel().value(), 3);
+    QWidget* peer = bracket.peer();
+    ASSERT_NE(peer, nullptr);
+    peer->repaint();
+    EXPECT_TRUE(w.ScrollBarStage2().enabled());
+
+    const QString folder = QString::fromStdString((testsupport::buildDir() / "test-output").string());
+    QDir().mkpath(folder);
+    w.contentWidget()->grab().toImage().save(folder + QStringLiteral("/bracket-mainwindow.png"));
+
+    // The middle of the second round-of-16 box, one row down at the
+    // bracket's left edge.
+    const Stage2View::Geometry g = Stage2View::geometryFor(bracket.width(), bracket.height());
+    const int y = int(g.boxHeight + g.rowGap + g.boxHeight / 2) - bracket.contentAlignOffsetY;
+    QTest::mouseDClick(peer, Qt::LeftButton, {}, QPoint(100, y));
+    runEventsFor(100);
+    EXPECT_EQ(w.MainPagePanel().value(), 0);
+    EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 49);
+}
