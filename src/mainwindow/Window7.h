@@ -405,9 +405,10 @@ private:
     class TimerSyncButtonRestoreControl;
 
     std::vector<std::unique_ptr<platform::Control>> m_controls;
-    std::unique_ptr<platform::HTTPSocket> m_httpSocketUpdate;
-    std::unique_ptr<platform::Timer> m_timerAudioEffectsIconHandler;
-    std::unique_ptr<platform::Timer> m_timerSyncButtonRestore;
+    // Held as their own classes: the bases have no virtual destructor.
+    std::unique_ptr<HTTPSocketUpdateControl> m_httpSocketUpdate;
+    std::unique_ptr<TimerAudioEffectsIconHandlerControl> m_timerAudioEffectsIconHandler;
+    std::unique_ptr<TimerSyncButtonRestoreControl> m_timerSyncButtonRestore;
     QHash<QString, FormEntry> m_registry;
     std::vector<QString> m_creationOrder;
     std::unique_ptr<ToolbarUpdateButton> m_updateButton;

@@ -505,13 +505,13 @@ void Window7::createControl(int index)
         m_httpSocketUpdate = std::make_unique<HTTPSocketUpdateControl>();
         entry.socket = target.socket = m_httpSocketUpdate.get();
     } else if (cls == QLatin1String("Timer")) {
-        auto& slot = name == QLatin1String("TimerSyncButtonRestore") ? m_timerSyncButtonRestore
-                                                                       : m_timerAudioEffectsIconHandler;
-        if (name == QLatin1String("TimerSyncButtonRestore"))
-            slot = std::make_unique<TimerSyncButtonRestoreControl>();
-        else
-            slot = std::make_unique<TimerAudioEffectsIconHandlerControl>();
-        entry.timer = target.timer = slot.get();
+        if (name == QLatin1String("TimerSyncButtonRestore")) {
+            m_timerSyncButtonRestore = std::make_unique<TimerSyncButtonRestoreControl>();
+            entry.timer = target.timer = m_timerSyncButtonRestore.get();
+        } else {
+            m_timerAudioEffectsIconHandler = std::make_unique<TimerAudioEffectsIconHandlerControl>();
+            entry.timer = target.timer = m_timerAudioEffectsIconHandler.get();
+        }
     } else {
         std::unique_ptr<platform::Control> control = cls == QLatin1String("TeamFilterField")
                                                          ? std::make_unique<TeamFilterFieldControl>(name)

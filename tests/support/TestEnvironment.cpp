@@ -27,9 +27,11 @@ void setUpTestEnvironment()
 extern "C" const char* __lsan_default_suppressions()
 {
     // Caches inside system libraries that live until the process ends; the
-    // sound libraries also drop a small block on a file they cannot decode.
+    // sound libraries also drop a small block on a file they cannot decode,
+    // and the web engine keeps its browser state for the whole process.
     return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\n"
-           "leak:libSDL2\nleak:libSDL2_mixer\nleak:libpulse\nleak:libasound\n";
+           "leak:libSDL2\nleak:libSDL2_mixer\nleak:libpulse\nleak:libasound\n"
+           "leak:libQt6WebEngineCore\n";
 }
 
 extern "C" const char* __ubsan_default_options()
