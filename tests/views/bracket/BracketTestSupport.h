@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the bracket tests: the bracket view with its protected
+// Helpers of the bracket tests: the bracket view with its protected
 // state opened, a recording surface that also notes text sizes, weights and
 // pen widths, and a real application object with the built-in matches data,
 // the English interface and results data written by the test.
