@@ -99,3 +99,10 @@ bool TournamentDateTime::operator==(const TournamentDateTime& other) const
     return m_dateTime.toMSecsSinceEpoch() == other.m_dateTime.toMSecsSinceEpoch()
         && m_dateTime.offsetFromUtc() == other.m_dateTime.offsetFromUtc();
 }
+
+QString kickOffTimeText(const QLocale& locale, const QTime& time)
+{
+    if (locale.language() == QLocale::C)
+        return time.toString(QStringLiteral("HH:mm"));
+    return locale.toString(time, QLocale::ShortFormat);
+}

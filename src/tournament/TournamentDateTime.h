@@ -70,3 +70,8 @@ private:
     // Always at a fixed offset from UTC (or invalid).
     QDateTime m_dateTime;
 };
+
+// A kick-off time in the locale's short time format. The C locale's short
+// format carries seconds, which a kick-off never has: there it is hours and
+// minutes.
+QString kickOffTimeText(const QLocale& locale, const QTime& time);

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/Picture.h"
+#include "tournament/TournamentDateTime.h"
 #include "tournament/TournamentRecords.h"
 #include "views/bracket/Stage2Cell.h"
 #include "views/bracket/Stage2View.h"
@@ -12,21 +13,6 @@
 #include <memory>
 
 namespace stage2 {
-
-namespace {
-
-// The kick-off time in the user's short time format. The C locale's short
-// format carries seconds, which a kick-off never has: there it is hours and
-// minutes.
-QString shortTimeText(const QTime& time)
-{
-    const QLocale locale;
-    if (locale.language() == QLocale::C)
-        return time.toString(QStringLiteral("HH:mm"));
-    return locale.toString(time, QLocale::ShortFormat);
-}
-
-} // namespace
 
 void buildTable(Stage2View& view)
 {
@@ -56,7 +42,7 @@ void updateTable(Stage2View& view, App& app, bool redraw)
             app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date();
         if (kickOff && kickOff->isValid()) {
             box->date = kickOff->shortDate();
-            box->time = shortTimeText(kickOff->time());
+            box->time = kickOffTimeText(QLocale(), kickOff->time());
         } else {
             box->date.clear();
             box->time.clear();

@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "platform/Color.h"
+#include "tournament/TournamentDateTime.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
 #include "tournament/TournamentRecords.h"
@@ -30,16 +31,6 @@ std::optional<TournamentDateTime> kickOff(int32_t matchIndex)
 {
     App& app = App::instance();
     return app.dateOfMatch(matchIndex, false, app.pref_ConvertMatchDateToLocalTimezone).date();
-}
-
-// The kick-off time in the user's short time format. The C locale's short
-// format carries seconds, which a kick-off never has: there it is hours and
-// minutes.
-QString shortTimeText(const QLocale& locale, const QTime& time)
-{
-    if (locale.language() == QLocale::C)
-        return time.toString(QStringLiteral("HH:mm"));
-    return locale.toString(time, QLocale::ShortFormat);
 }
 
 } // namespace
@@ -137,7 +128,7 @@ void MatchesTableBuilder::update(TAK_UI_ScrollViewTable& table, int32_t grouping
             const QString code2 = app.team2OfMatch(match, true);
             const std::optional<TournamentDateTime> date = kickOff(match);
             row->stageColor = App::colorOfStage(app.stageOfMatch(match, true));
-            row->time = date ? shortTimeText(locale, date->time()) : QString();
+            row->time = date ? kickOffTimeText(locale, date->time()) : QString();
             row->team1 = app.team1OfMatch(match, false);
             row->team2 = app.team2OfMatch(match, false);
             if (groupingOrder == ByDate)

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "platform/Menu.h"
 #include "resources/artwork/Artwork.h"
+#include "tournament/TournamentDateTime.h"
 #include "toolkit/buttons/TAK_UI_BaseButton.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
@@ -39,16 +40,6 @@ Node eventAt(const Node& events, int32_t position)
 QString playerText(const QString& text)
 {
     return text.trimmed();
-}
-
-// The kick-off time in the user's short time format. The C locale's short
-// format carries seconds, which a kick-off never has: there it is hours and
-// minutes.
-QString shortTimeText(const QLocale& locale, const QTime& time)
-{
-    if (locale.language() == QLocale::C)
-        return time.toString(QStringLiteral("HH:mm"));
-    return locale.toString(time, QLocale::ShortFormat);
 }
 
 bool sameText(const QString& a, const QString& b)
@@ -226,7 +217,7 @@ void buildMatchDetailHeader(MatchDetailHeader& header)
         app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date();
     const QLocale locale;
     header.date = kickOff ? locale.toString(kickOff->date(), QLocale::LongFormat) : QString();
-    header.time = kickOff ? shortTimeText(locale, kickOff->time()) : QString();
+    header.time = kickOff ? kickOffTimeText(locale, kickOff->time()) : QString();
     header.team1 = app.team1OfMatch(i, false);
     header.team2 = app.team2OfMatch(i, false);
     header.stage_or_date = app.stageLetterOfMatch(i);
