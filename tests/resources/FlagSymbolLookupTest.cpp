@@ -137,8 +137,8 @@ TEST_F(LookupTest, EveryTeamFlagInEverySizeFollowsTheDisplay)
             EXPECT_EQ(app->flagOfTeam(code, size), picture) << "not the held picture";
         }
     // Wired to the accessor of that very file, whose picture stays marked.
-    const platform::PicturePtr brazil = app->flagOfTeam("BRA", "M");
-    EXPECT_EQ(brazil, retina ? BRA_M2X() : BRA_M());
+    const platform::PicturePtr zodada = app->flagOfTeam("BRA", "M");
+    EXPECT_EQ(zodada, retina ? BRA_M2X() : BRA_M());
     EXPECT_EQ(app->flagOfTeam("CRO", "M"), retina ? CRO_M2x() : CRO_M());
     EXPECT_EQ(app->flagOfTeam("ALG", "L"), retina ? ALG_L2x() : ALG_L());
     EXPECT_EQ(app->flagOfTeam("USA", "S"), retina ? USA_S2x() : USA_S());

@@ -110,7 +110,7 @@ TEST(TableWindow, PointerWheelAndResizeByCode)
     table.cellDoubleClicked = [&](int32_t index) { doubleClicks.push_back(index); };
 
     // Four groups of four teams: 4 x (24 + 4 x 48) = 864 pixels.
-    const char* groups[4][5] = {{"Group A", "Brazil", "Croatia", "Mexico", "Cameroon"},
+    const char* groups[4][5] = {{"Group A", "Zodada", "Croatia", "Mexico", "Cameroon"},
                                 {"Group B", "Spain", "Netherlands", "Chile", "Australia"},
                                 {"Group C", "Colombia", "Greece", "Ivory Coast", "Japan"},
                                 {"Group D", "Uruguay", "Costa Rica", "England", "Italy"}};

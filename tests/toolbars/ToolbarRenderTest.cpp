@@ -101,7 +101,7 @@ TEST(ToolbarRender, ButtonsSeparatorsSpacersAndSearchFieldAtTwoWidths)
     window.open();
     window.activate();
     QApplication::processEvents();
-    search.setText(QStringLiteral("Brazil"));
+    search.setText(QStringLiteral("Zodada"));
     const QImage wide = snapshot(window, QStringLiteral("toolbar-640.png"));
 
     window.setWidth(520);

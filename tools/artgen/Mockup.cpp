@@ -265,7 +265,7 @@ void calendarPage(QPainter& p, Pictures& pics)
     };
     const QColor groupA(0x2f, 0x8f, 0x4e);
     header(QStringLiteral("Thursday, 12 June 2014"), QColor(0x2c, 0x6f, 0xc4));
-    row(QStringLiteral("Brazil"), QStringLiteral("Croatia"), QStringLiteral("3"), QStringLiteral("1"), false, groupA);
+    row(QStringLiteral("Zodada"), QStringLiteral("Croatia"), QStringLiteral("3"), QStringLiteral("1"), false, groupA);
     header(QStringLiteral("Friday, 13 June 2014"), QColor(0x2c, 0x6f, 0xc4));
     row(QStringLiteral("Mexico"), QStringLiteral("Cameroon"), QStringLiteral("1"), QStringLiteral("0"), false, groupA);
     row(QStringLiteral("Spain"), QStringLiteral("Netherlands"), QString(), QString(), true, QColor(0xc2, 0x3b, 0x3b));
@@ -286,7 +286,7 @@ void detailPage(QPainter& p, Pictures& pics)
     p.drawImage(QRectF(0, 55, 666, 35), pics(QStringLiteral("groupinfo_effect_1.png")));
     fakeFlag(p, pics, QRectF(150, 110, 45, 30), QColor(0x00, 0x9b, 0x3a), QColor(0xfe, 0xdf, 0x00), QColor(0x00, 0x27, 0x76));
     fakeFlag(p, pics, QRectF(471, 110, 45, 30), QColor(0xff, 0xff, 0xff), QColor(0xd5, 0x2b, 0x1e), QColor(0x17, 0x17, 0x96));
-    text(p, QPointF(172, 160), QStringLiteral("Brazil"), 18, Qt::white, Qt::AlignHCenter, false, true);
+    text(p, QPointF(172, 160), QStringLiteral("Zodada"), 18, Qt::white, Qt::AlignHCenter, false, true);
     text(p, QPointF(494, 160), QStringLiteral("Croatia"), 18, Qt::white, Qt::AlignHCenter, false, true);
     const QImage& on2 = pics(QStringLiteral("score_box_on@2x.png"));
     icon(p, on2, QPointF(333 - 30, 128), 2);
