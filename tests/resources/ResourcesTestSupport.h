@@ -4,6 +4,7 @@
 // the expected names of the flag and symbol files, written out here apart
 // from the generator's lists so that a misspelt or forgotten file shows.
 
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
@@ -34,7 +35,7 @@ private:
 // The build's resources folder (also while a test points the program elsewhere).
 inline std::filesystem::path buildResources()
 {
-    return testsupport::buildDir() / "Resources";
+    return testsupport::builtResourcesFolder();
 }
 
 // The 32 team codes, in the order the flag lookup compares them.

@@ -21,6 +21,11 @@ void setUpTestEnvironment()
     ::setenv("LC_ALL", "C.UTF-8", 0);
 }
 
+const char* builtResourcesFolder()
+{
+    return VEREVU_TEST_RESOURCES_DIR;
+}
+
 } // namespace testsupport
 
 // Sanitizer settings of every test process.

@@ -7,4 +7,8 @@ namespace testsupport {
 // waiting for a user, the build's resources, UTC and a UTF-8 C locale.
 void setUpTestEnvironment();
 
+// The build's resources folder (pictures and sounds), whatever a test has
+// since set VEREVU_RESOURCES_DIR to.
+const char* builtResourcesFolder();
+
 } // namespace testsupport
