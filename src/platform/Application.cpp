@@ -76,8 +76,12 @@ struct Application::Private {
 Application::Application(int& argc, char** argv)
     : d(new Private)
 {
-    if (!qApp)
+    if (!qApp) {
+        // The web engine, loaded later for the first web page, shares its
+        // graphics contexts with the application's.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         d->app = std::make_unique<GuardedApplication>(argc, argv);
+    }
     QApplication::setApplicationName(QStringLiteral("verevu2014"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Verevu 2014"));
     QApplication::setApplicationVersion(QStringLiteral("1.4"));

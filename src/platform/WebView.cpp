@@ -1,41 +1,40 @@
 #include "platform/WebView.h"
 
 #include "platform/Application.h"
+#include "platform/Environment.h"
+#include "platform/WebViewBackend.h"
 #include "platform/Window.h"
 
-#include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QWidget>
 
 namespace platform {
 
 namespace {
 
-// The Qt view, which hands a page's request for a window to its owner.
-class WebViewPeer : public QWebEngineView {
-public:
-    WebViewPeer(WebView* owner, QWidget* parent)
-        : QWebEngineView(parent)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    QWebEngineView* createWindow(QWebEnginePage::WebWindowType) override
-    {
-        QWebEngineView* target = nullptr;
-        guarded([&] {
-            if (!m_owner->newWindow)
-                return;
-            if (WebView* view = m_owner->newWindow())
-                target = qobject_cast<QWebEngineView*>(view->peer());
-        });
-        return target;
-    }
-
-private:
-    WebView* m_owner;
-};
+// Loads the web engine module on first use, from beside the program's
+// libraries (<executable folder>/../lib/verevu2014). A missing module leaves
+// web views empty and says why once.
+WebViewBackend* backend()
+{
+    static WebViewBackend* loaded = nullptr;
+    static bool tried = false;
+    if (tried)
+        return loaded;
+    tried = true;
+    const QString path = QDir(QCoreApplication::applicationDirPath())
+                             .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_webengine.so"));
+    QLibrary library(path);
+    using Entry = WebViewBackend* (*)();
+    auto entry = reinterpret_cast<Entry>(library.resolve("verevu_web_view_backend"));
+    if (entry)
+        loaded = entry();
+    else
+        printDiagnostic(QStringLiteral("verevu2014: web pages cannot be shown: ") + library.errorString());
+    return loaded;
+}
 
 } // namespace
 
@@ -44,46 +43,26 @@ WebView::~WebView() = default;
 void WebView::loadURL(const QString& address)
 {
     m_requested = address;
-    if (auto* view = qobject_cast<QWebEngineView*>(peer()))
-        view->setUrl(QUrl(address));
+    if (peer() && backend())
+        backend()->setUrl(peer(), address);
 }
 
 QString WebView::currentURL() const
 {
-    auto* view = qobject_cast<QWebEngineView*>(peer());
-    return view ? view->url().toString() : QString();
+    return peer() && backend() ? backend()->url(peer()) : QString();
 }
 
-void WebView::cut()
+void WebView::trigger(int action)
 {
-    if (auto* view = qobject_cast<QWebEngineView*>(peer()))
-        view->page()->triggerAction(QWebEnginePage::Cut);
+    if (peer() && backend())
+        backend()->trigger(peer(), static_cast<WebViewBackend::Action>(action));
 }
 
-void WebView::copy()
-{
-    if (auto* view = qobject_cast<QWebEngineView*>(peer()))
-        view->page()->triggerAction(QWebEnginePage::Copy);
-}
-
-void WebView::paste()
-{
-    if (auto* view = qobject_cast<QWebEngineView*>(peer()))
-        view->page()->triggerAction(QWebEnginePage::Paste);
-}
-
-void WebView::clear()
-{
-    // Deleting the selection is what Clear does in a page.
-    if (auto* view = qobject_cast<QWebEngineView*>(peer()))
-        view->page()->runJavaScript(QStringLiteral("document.execCommand('delete')"));
-}
-
-void WebView::selectAll()
-{
-    if (auto* view = qobject_cast<QWebEngineView*>(peer()))
-        view->page()->triggerAction(QWebEnginePage::SelectAll);
-}
+void WebView::cut() { trigger(int(WebViewBackend::Action::Cut)); }
+void WebView::copy() { trigger(int(WebViewBackend::Action::Copy)); }
+void WebView::paste() { trigger(int(WebViewBackend::Action::Paste)); }
+void WebView::clear() { trigger(int(WebViewBackend::Action::Clear)); }
+void WebView::selectAll() { trigger(int(WebViewBackend::Action::SelectAll)); }
 
 void WebView::registerEditHandlers()
 {
@@ -99,13 +78,25 @@ void WebView::registerEditHandlers()
 
 QWidget* WebView::createPeer(QWidget* parentPeer)
 {
-    return new WebViewPeer(this, parentPeer);
+    WebViewBackend* web = backend();
+    if (!web)
+        return new QWidget(parentPeer); // an empty area instead of the page
+    return web->createView(parentPeer, [this]() -> QWidget* {
+        QWidget* target = nullptr;
+        guarded([&] {
+            if (!newWindow)
+                return;
+            if (WebView* view = newWindow())
+                target = view->peer();
+        });
+        return target;
+    });
 }
 
 void WebView::syncPeer()
 {
-    if (!m_requested.isEmpty())
-        qobject_cast<QWebEngineView*>(peer())->setUrl(QUrl(m_requested));
+    if (!m_requested.isEmpty() && backend())
+        backend()->setUrl(peer(), m_requested);
 }
 
 } // namespace platform

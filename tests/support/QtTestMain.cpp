@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     ::setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
 
     ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // as the program does, for the web engine
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// What the web engine module offers the web view. The module (and with it the
+// web engine and its many libraries) is loaded only when the first web view is
+// shown, so the program starts without it.
+class WebViewBackend {
+public:
+    enum class Action { Cut, Copy, Paste, Clear, SelectAll };
+
+    virtual ~WebViewBackend() = default;
+    // A web view widget. newWindow answers the widget of a web view that is
+    // to receive a page asking for a window of its own, or null to refuse.
+    virtual QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow) = 0;
+    virtual void setUrl(QWidget* view, const QString& address) = 0;
+    virtual QString url(QWidget* view) const = 0;
+    virtual void trigger(QWidget* view, Action action) = 0;
+};
+
+} // namespace platform
+
+// The entry point the web engine module exports.
+extern "C" platform::WebViewBackend* verevu_web_view_backend();
