@@ -179,6 +179,18 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
 {
     if (!picture || width == 0 || height == 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
+    // A large picture drawn scaled (a backdrop) is scaled once for its size
+    // and drawn as it is at later paints.
+    const QRect source(sourceX, sourceY, sourceWidth, sourceHeight);
+    const bool scaled = width != sourceWidth || height != sourceHeight;
+    if (scaled && width > 0 && height > 0 && qint64(sourceWidth) * sourceHeight >= 256 * 256 &&
+        QRect(0, 0, picture->width(), picture->height()).contains(source)) {
+        const qreal ratio = m_painter->device() ? m_painter->device()->devicePixelRatioF() : 1.0;
+        QImage image = picture->scaledArea(source, QSize(qRound(width * ratio), qRound(height * ratio)));
+        image.setDevicePixelRatio(ratio);
+        m_painter->drawImage(QPointF(x, y), image);
+        return;
+    }
     const QImage image = picture->composedImage();
     m_painter->drawImage(QRectF(x, y, width, height), image, QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
 }

@@ -51,8 +51,22 @@ Color Picture::pixel(int x, int y) const
                  m_alpha ? uint8_t(255 - qAlpha(value)) : uint8_t(0));
 }
 
+QImage Picture::scaledArea(const QRect& source, const QSize& size) const
+{
+    // A picture being drawn into, or one whose mask can change behind its
+    // back, is scaled afresh every time.
+    if ((m_mask && !m_alpha) || m_image.paintingActive())
+        return composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (m_scaled.isNull() || m_scaledSource != source || m_scaled.size() != size) {
+        m_scaled = composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledSource = source;
+    }
+    return m_scaled;
+}
+
 void Picture::setPixel(int x, int y, const Color& color)
 {
+    m_scaled = QImage();
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
     m_image.setPixel(x, y, qRgba(color.red, color.green, color.blue, m_alpha ? 255 - color.alpha : 255));
@@ -72,11 +86,13 @@ std::shared_ptr<Picture> Picture::mask(bool create)
 
 void Picture::setMask(std::shared_ptr<Picture> mask)
 {
+    m_scaled = QImage();
     m_mask = std::move(mask);
 }
 
 std::unique_ptr<Graphics> Picture::graphics()
 {
+    m_scaled = QImage();
     return std::make_unique<PainterGraphics>(&m_image);
 }
 

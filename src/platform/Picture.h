@@ -3,6 +3,8 @@
 #include "platform/Color.h"
 
 #include <QImage>
+#include <QRect>
+#include <QSize>
 
 #include <filesystem>
 #include <memory>
@@ -48,9 +50,18 @@ public:
     std::unique_ptr<Graphics> graphics();
 
     // The pixels (ARGB32 for alpha-channel pictures, RGB32 otherwise; a mask
-    // is a picture too, whose grey is in its red, green and blue).
-    QImage& image() { return m_image; }
+    // is a picture too, whose grey is in its red, green and blue). Asking for
+    // them to change drops the scaled copy below.
+    QImage& image()
+    {
+        m_scaled = QImage();
+        return m_image;
+    }
     const QImage& image() const { return m_image; }
+    // An area of the picture as it looks, scaled smoothly to a size. The last
+    // one is kept, so a large picture drawn at the same size paint after paint
+    // (a backdrop) is scaled once.
+    QImage scaledArea(const QRect& source, const QSize& size) const;
     // The picture as it looks: alpha channel or mask applied.
     QImage composedImage() const;
 
@@ -60,6 +71,8 @@ private:
     QImage m_image;
     bool m_alpha;
     std::shared_ptr<Picture> m_mask;
+    mutable QImage m_scaled;
+    mutable QRect m_scaledSource;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

@@ -3,6 +3,8 @@
 #include "platform/Control.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
 #include "platform/Menu.h"
 #include "platform/StandardControls.h"
 #include "platform/Timer.h"
@@ -218,4 +220,54 @@ TEST(Window, MenuModelBecomesTheMenuBarWithCtrlShortcuts)
         EXPECT_TRUE(window.triggerMenuItem("EditSelectAll"));
         EXPECT_EQ(static_cast<QLineEdit*>(field.peer())->selectedText(), QStringLiteral("select me"));
     }
+}
+
+// A large picture drawn scaled is scaled once and reused; whatever changes the
+// picture must show at the next draw.
+TEST(Picture, ScaledDrawingFollowsChangesToTheLargePicture)
+{
+    auto picture = platform::Picture::create(300, 300, false);
+    auto target = platform::Picture::create(150, 150, false);
+    auto drawScaled = [&] {
+        auto g = target->graphics();
+        g->drawPicture(picture.get(), 0, 0, 150, 150, 0, 0, 300, 300);
+    };
+    auto centre = [&] { return target->pixel(75, 75); };
+
+    {
+        auto g = picture->graphics();
+        g->setForeColor(platform::Color(255, 0, 0));
+        g->fillRect(0, 0, 300, 300);
+    }
+    drawScaled();
+    EXPECT_EQ(centre().red, 255);
+    EXPECT_EQ(centre().blue, 0);
+
+    // Drawn into through a new graphics.
+    {
+        auto g = picture->graphics();
+        g->setForeColor(platform::Color(0, 0, 255));
+        g->fillRect(0, 0, 300, 300);
+    }
+    drawScaled();
+    EXPECT_EQ(centre().red, 0);
+    EXPECT_EQ(centre().blue, 255);
+
+    // Drawn into through a graphics that outlives a scaled draw.
+    auto live = picture->graphics();
+    drawScaled();
+    live->setForeColor(platform::Color(0, 255, 0));
+    live->fillRect(0, 0, 300, 300);
+    drawScaled();
+    EXPECT_EQ(centre().green, 255);
+    EXPECT_EQ(centre().blue, 0);
+    live.reset();
+
+    // Pixels set one by one.
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            picture->setPixel(x, y, platform::Color(10, 20, 30));
+    drawScaled();
+    EXPECT_EQ(centre().red, 10);
+    EXPECT_EQ(centre().blue, 30);
 }
