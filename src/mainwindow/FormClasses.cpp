@@ -434,6 +434,10 @@ ClassDecl::ClassDecl(QString name, const ClassDecl* base, std::vector<Property> 
     , m_base(base)
     , m_properties(std::move(properties))
 {
+    if (m_base)
+        m_index = m_base->m_index;
+    for (const Property& property : m_properties)
+        m_index.insert(property.key.toLower(), &property);
 }
 
 bool ClassDecl::isA(const QString& cls) const
@@ -447,13 +451,7 @@ bool ClassDecl::isA(const QString& cls) const
 
 const Property* ClassDecl::find(const QString& key) const
 {
-    for (const ClassDecl* c = this; c; c = c->m_base) {
-        for (const Property& property : c->m_properties) {
-            if (property.key.compare(key, Qt::CaseInsensitive) == 0)
-                return &property;
-        }
-    }
-    return nullptr;
+    return m_index.value(key.toLower(), nullptr);
 }
 
 std::vector<const Property*> ClassDecl::properties() const

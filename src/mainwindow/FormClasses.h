@@ -2,6 +2,7 @@
 
 #include "mainwindow/FormPropertyBlob.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -55,6 +56,8 @@ private:
     QString m_name;
     const ClassDecl* m_base;
     std::vector<Property> m_properties;
+    // Lower-case key to property, this class's own over its bases'.
+    QHash<QString, const Property*> m_index;
 };
 
 // The declaration of a class by its name; null for an unknown class.

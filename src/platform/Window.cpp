@@ -175,14 +175,22 @@ Window::~Window()
 QWidget* Window::peer() const { return m_peer; }
 QWidget* Window::contentWidget() const { return m_content; }
 
+// The height the menu bar takes from the window, measured once when the menu
+// bar is made: geometry is read often and measuring the bar's texts is not cheap.
 int Window::menuBarHeight() const
 {
+    return m_menuBarHeight;
+}
+
+void Window::measureMenuBar()
+{
     QWidget* bar = m_peer->menuWidget();
-    if (!bar)
-        return 0;
+    m_menuBarHeight = 0;
+    if (!bar || !m_menuBar)
+        return;
     if (auto* menuBar = qobject_cast<QMenuBar*>(bar); menuBar && menuBar->isNativeMenuBar())
-        return 0;
-    return bar->sizeHint().height();
+        return;
+    m_menuBarHeight = bar->sizeHint().height();
 }
 
 int Window::left() const { return m_peer->geometry().x(); }
@@ -372,8 +380,13 @@ void Window::peerActivationChanged(bool active)
 
 void Window::setMenuBar(std::shared_ptr<MenuBar> menuBar)
 {
+    // The content keeps its place and size: the frame grows by the bar.
+    const QRect content(left(), top(), width(), height());
     m_menuBar = std::move(menuBar);
     buildMenus();
+    measureMenuBar();
+    applyFrameGeometry(content.x(), content.y(), content.width(), content.height());
+    applySizeConstraints();
 }
 
 void Window::buildMenus()

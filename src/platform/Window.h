@@ -128,6 +128,7 @@ private:
     bool peerCloseRequested();
     void menuAboutToShow();
     int menuBarHeight() const;
+    void measureMenuBar();
     void buildMenus();
     void applyFrameGeometry(int left, int top, int width, int height);
     void applySizeConstraints();
@@ -148,6 +149,7 @@ private:
     bool m_closing { false };
     QSize m_expectedContentSize;
     QSize m_contentSize; // as last seen; invalid before the first
+    int m_menuBarHeight { 0 };
 };
 
 // What the File menu's quit item (and Ctrl+Q) does: set by the application.
