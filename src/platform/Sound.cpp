@@ -6,12 +6,90 @@
 #include <SDL_mixer.h>
 
 #include <QCoreApplication>
+#include <QLibrary>
 
+#include <type_traits>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// The audio mixer library and the few functions the program calls. It is
+// loaded at the first sound rather than linked: it brings in a few dozen
+// decoder and sound-server libraries that would otherwise all be loaded and
+// relocated at every start, before the window can show.
+struct MixerLibrary {
+    const char* (*getError)() = nullptr;
+    SDL_bool (*setHint)(const char*, const char*) = nullptr;
+    int (*initSubSystem)(Uint32) = nullptr;
+    void (*quitSubSystem)(Uint32) = nullptr;
+    SDL_RWops* (*rwFromFile)(const char*, const char*) = nullptr;
+    int (*init)(int) = nullptr;
+    void (*quit)() = nullptr;
+    int (*openAudio)(int, Uint16, int, int) = nullptr;
+    void (*closeAudio)() = nullptr;
+    int (*querySpec)(int*, Uint16*, int*) = nullptr;
+    int (*allocateChannels)(int) = nullptr;
+    int (*reserveChannels)(int) = nullptr;
+    Mix_Chunk* (*loadWavRW)(SDL_RWops*, int) = nullptr;
+    void (*freeChunk)(Mix_Chunk*) = nullptr;
+    int (*playChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*haltChannel)(int) = nullptr;
+    int (*playing)(int) = nullptr;
+    Mix_Chunk* (*getChunk)(int) = nullptr;
+
+    // Loaded once; null (with the reason) when the library or one of its
+    // functions is missing.
+    static const MixerLibrary* instance(QString* reason)
+    {
+        static QString failure;
+        static const MixerLibrary* loaded = load(&failure);
+        if (!loaded && reason)
+            *reason = failure;
+        return loaded;
+    }
+
+private:
+    static const MixerLibrary* load(QString* failure)
+    {
+        // Never unloaded: sounds of static storage are freed after main.
+        auto* library = new QLibrary(QStringLiteral("SDL2_mixer-2.0"), 0);
+        auto* api = new MixerLibrary;
+        bool complete = true;
+        auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library->resolve(name));
+            complete = complete && function;
+        };
+        resolve(api->getError, "SDL_GetError");
+        resolve(api->setHint, "SDL_SetHint");
+        resolve(api->initSubSystem, "SDL_InitSubSystem");
+        resolve(api->quitSubSystem, "SDL_QuitSubSystem");
+        resolve(api->rwFromFile, "SDL_RWFromFile");
+        resolve(api->init, "Mix_Init");
+        resolve(api->quit, "Mix_Quit");
+        resolve(api->openAudio, "Mix_OpenAudio");
+        resolve(api->closeAudio, "Mix_CloseAudio");
+        resolve(api->querySpec, "Mix_QuerySpec");
+        resolve(api->allocateChannels, "Mix_AllocateChannels");
+        resolve(api->reserveChannels, "Mix_ReserveChannels");
+        resolve(api->loadWavRW, "Mix_LoadWAV_RW");
+        resolve(api->freeChunk, "Mix_FreeChunk");
+        resolve(api->playChannelTimed, "Mix_PlayChannelTimed");
+        resolve(api->haltChannel, "Mix_HaltChannel");
+        resolve(api->playing, "Mix_Playing");
+        resolve(api->getChunk, "Mix_GetChunk");
+        if (complete)
+            return api;
+        *failure = QStringLiteral("the audio mixer library cannot be loaded: ") + library->errorString();
+        delete api;
+        library->unload();
+        delete library;
+        return nullptr;
+    }
+};
+
+const MixerLibrary* g_mixer = nullptr;
 
 // The device format: mono files at 22.05 kHz play without resampling, and
 // the decoded samples of all kept sounds stay small.
@@ -29,7 +107,7 @@ bool g_closeRegistered = false;
 
 QString sdlError()
 {
-    const QString text = QString::fromUtf8(SDL_GetError());
+    const QString text = QString::fromUtf8(g_mixer->getError());
     return text.isEmpty() ? QStringLiteral("unknown error") : text;
 }
 
@@ -51,7 +129,7 @@ struct SoundChannels {
         std::vector<Sound*>& list = owners();
         for (std::size_t i = 0; i < list.size(); ++i) {
             Sound* owner = list[i];
-            if (!owner || !Mix_Playing(static_cast<int>(i))) {
+            if (!owner || !g_mixer->playing(static_cast<int>(i))) {
                 if (owner)
                     owner->m_channel = -1;
                 list[i] = sound;
@@ -59,11 +137,11 @@ struct SoundChannels {
             }
         }
         const int first = static_cast<int>(list.size());
-        const int count = Mix_AllocateChannels(first + kChannelGrowth);
+        const int count = g_mixer->allocateChannels(first + kChannelGrowth);
         if (count <= first)
             return -1;
         // Reserved: a play on "any channel" never takes one of ours.
-        Mix_ReserveChannels(count);
+        g_mixer->reserveChannels(count);
         list.resize(static_cast<std::size_t>(count), nullptr);
         list[static_cast<std::size_t>(first)] = sound;
         return first;
@@ -95,19 +173,22 @@ bool openDevice()
     if (g_state != DeviceState::NotTried)
         return g_state == DeviceState::Open;
 
-    // SDL must leave the program's own handling of termination signals alone.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     QString reason;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reason = QStringLiteral("the audio system cannot start: ") + sdlError();
-    } else {
-        // Without the MP3 decoder the device still opens; each MP3 file then
-        // fails to open on its own.
-        Mix_Init(MIX_INIT_MP3);
-        if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
-            reason = QStringLiteral("no audio device: ") + sdlError();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_mixer = MixerLibrary::instance(&reason);
+    if (g_mixer) {
+        // SDL must leave the program's own handling of termination signals alone.
+        g_mixer->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (g_mixer->initSubSystem(SDL_INIT_AUDIO) != 0) {
+            reason = QStringLiteral("the audio system cannot start: ") + sdlError();
+        } else {
+            // Without the MP3 decoder the device still opens; each MP3 file
+            // then fails to open on its own.
+            g_mixer->init(MIX_INIT_MP3);
+            if (g_mixer->openAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+                reason = QStringLiteral("no audio device: ") + sdlError();
+                g_mixer->quit();
+                g_mixer->quitSubSystem(SDL_INIT_AUDIO);
+            }
         }
     }
 
@@ -121,7 +202,7 @@ bool openDevice()
     g_state = DeviceState::Open;
     g_reason.clear();
     ++g_deviceGeneration;
-    Mix_AllocateChannels(0);
+    g_mixer->allocateChannels(0);
     if (!g_closeRegistered && QCoreApplication::instance()) {
         // The device closes with the application, before the kept sounds
         // of static storage are released.
@@ -133,7 +214,7 @@ bool openDevice()
 
 void freeSamples(Mix_Chunk* chunk)
 {
-    Mix_FreeChunk(chunk);
+    g_mixer->freeChunk(chunk);
 }
 
 } // namespace
@@ -153,14 +234,15 @@ std::shared_ptr<Sound> Sound::open(const std::filesystem::path& file)
 {
     if (!openDevice())
         return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    SDL_RWops* stream = g_mixer->rwFromFile(file.c_str(), "rb");
+    Mix_Chunk* chunk = stream ? g_mixer->loadWavRW(stream, 1) : nullptr;
     if (!chunk)
         return nullptr;
     std::shared_ptr<Sound> sound(new Sound(std::shared_ptr<Mix_Chunk>(chunk, &freeSamples)));
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
+    if (g_mixer->querySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
         const long long bytesPerSecond =
             static_cast<long long>(frequency) * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
         sound->m_durationMs = static_cast<int>(static_cast<long long>(chunk->alen) * 1000 / bytesPerSecond);
@@ -184,7 +266,7 @@ void Sound::play()
     m_channel = SoundChannels::take(this);
     if (m_channel < 0)
         return;
-    if (Mix_PlayChannel(m_channel, m_samples.get(), 0) < 0)
+    if (g_mixer->playChannelTimed(m_channel, m_samples.get(), 0, -1) < 0)
         SoundChannels::release(this);
 }
 
@@ -193,14 +275,14 @@ void Sound::stop()
     if (m_channel < 0)
         return;
     if (g_state == DeviceState::Open)
-        Mix_HaltChannel(m_channel);
+        g_mixer->haltChannel(m_channel);
     SoundChannels::release(this);
 }
 
 bool Sound::isPlaying() const
 {
-    return m_channel >= 0 && g_state == DeviceState::Open && Mix_Playing(m_channel) != 0 &&
-           Mix_GetChunk(m_channel) == m_samples.get();
+    return m_channel >= 0 && g_state == DeviceState::Open && g_mixer->playing(m_channel) != 0 &&
+           g_mixer->getChunk(m_channel) == m_samples.get();
 }
 
 int Sound::durationMs() const
@@ -221,11 +303,11 @@ QString Sound::audioUnavailableReason()
 void Sound::closeAudio()
 {
     if (g_state == DeviceState::Open) {
-        Mix_HaltChannel(-1);
+        g_mixer->haltChannel(-1);
         SoundChannels::releaseAll();
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_mixer->closeAudio();
+        g_mixer->quit();
+        g_mixer->quitSubSystem(SDL_INIT_AUDIO);
     }
     g_state = DeviceState::NotTried;
     g_reason.clear();
