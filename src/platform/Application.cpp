@@ -4,7 +4,10 @@
 #include "platform/Environment.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 
+#include <future>
 #include <memory>
 #include <typeinfo>
 
@@ -71,6 +74,8 @@ void handleUnhandledException(std::exception_ptr error) noexcept
 
 struct Application::Private {
     std::unique_ptr<GuardedApplication> app;
+    // The font database set up on a worker thread (see the constructor).
+    std::future<void> fonts;
 };
 
 Application::Application(int& argc, char** argv)
@@ -81,6 +86,12 @@ Application::Application(int& argc, char** argv)
         // graphics contexts with the application's.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         d->app = std::make_unique<GuardedApplication>(argc, argv);
+        // Setting up the font database (reading the system's font
+        // configuration) is the slowest step before the first text can be
+        // measured; a worker thread does it while the program loads its data.
+        d->fonts = std::async(std::launch::async, [] {
+            QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Ag"));
+        });
     }
     QApplication::setApplicationName(QStringLiteral("verevu2014"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Verevu 2014"));
@@ -90,6 +101,8 @@ Application::Application(int& argc, char** argv)
 
 Application::~Application()
 {
+    if (d->fonts.valid())
+        d->fonts.wait();
     delete d;
 }
 
