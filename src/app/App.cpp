@@ -5,6 +5,7 @@
 #include "mainwindow/Window7.h"
 #include "mainwindow/WindowWebURL.h"
 #include "plist/plistDict.h"
+#include "resources/artwork/Artwork.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/Window.h"
 #include "sound/TAK_SoundMixer.h"
@@ -44,6 +45,9 @@ bool App::exists()
 int App::run(int argc, char** argv)
 {
     App app(argc, argv);
+    // The backdrop of every page is the one large picture of the first
+    // paint: it is decoded on a worker thread while the data loads.
+    artwork::preload(artwork::ArtworkIndex::Default_desktop_off);
     app.m_menuBar = MenuBarDefault::instance();
     // Pictures are chosen by the main window's screen density.
     TAK_UI_Module::setMainWindowProvider(

@@ -14,4 +14,9 @@ namespace artwork {
 // The accessor of each file of the inventory, in inventory order.
 using Accessor = platform::PicturePtr (*)();
 extern const std::array<Accessor, kArtworkFileCount> kAccessors;
+
+// Starts decoding a file (an ArtworkIndex) on a worker thread; its accessor
+// then waits for it instead of reading the file itself. For the few large
+// pictures the first paint needs.
+void preload(int index);
 } // namespace artwork
