@@ -57,6 +57,29 @@ TEST(PictureAccessor, MissingFileIsTriedAgainAndALoadedPictureIsKept)
     EXPECT_EQ(slot.get(), first); // the same object, without the file
 }
 
+TEST(PictureAccessor, PreloadedPictureIsTheFilesAndAFailedPreloadIsTriedAgain)
+{
+    TempFolder temp;
+    ResourcesFolder resources(temp.path());
+    writePng(temp / "early.png", 5, 2);
+    PictureSlot early("early.png");
+    early.preload();
+    early.preload(); // a second call while decoding changes nothing
+    const platform::PicturePtr picture = early.get();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 5);
+    EXPECT_EQ(picture->pixel(1, 1).red, 255);
+    early.preload(); // already loaded: kept
+    EXPECT_EQ(early.get(), picture);
+
+    PictureSlot late("late.png");
+    late.preload(); // the file is not there yet
+    writePng(temp / "late.png", 3, 3);
+    const platform::PicturePtr found = late.get();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->height(), 3);
+}
+
 TEST(PictureAccessor, EveryArtworkFileLoadsThroughItsAccessorAt72Dpi)
 {
     for (size_t i = 0; i < artwork::kArtworkFiles.size(); ++i) {
