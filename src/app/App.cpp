@@ -5,7 +5,9 @@
 #include "mainwindow/Window7.h"
 #include "mainwindow/WindowWebURL.h"
 #include "plist/plistDict.h"
+#include "resources/PictureSlot.h"
 #include "resources/artwork/Artwork.h"
+#include "resources/flags/Flags.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/Window.h"
 #include "sound/TAK_SoundMixer.h"
@@ -45,17 +47,20 @@ bool App::exists()
 int App::run(int argc, char** argv)
 {
     App app(argc, argv);
-    // The backdrop of every page is the one large picture of the first
-    // paint: it is decoded on a worker thread while the data loads.
-    artwork::preload(artwork::ArtworkIndex::Default_desktop_off);
     app.m_menuBar = MenuBarDefault::instance();
     // Pictures are chosen by the main window's screen density.
     TAK_UI_Module::setMainWindowProvider(
         []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
+    // The pictures of the first paint (the backdrop of every page, the flags
+    // of the calendar and the tables) are decoded on a worker thread while
+    // the data loads.
+    artwork::preload(artwork::ArtworkIndex::Default_desktop_off);
+    flags::preloadTeamFlags(TAK_UI_Module::isRetinaDisplay());
     platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
     platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
     platform::guarded([&] { app.Event_Open(); });
     const int status = app.exec();
+    PictureSlot::finishPreloads();
     WindowWebURL::destroyAll();
     Window7::destroyInstance();
     TAK_UI_Module::setMainWindowProvider(nullptr);

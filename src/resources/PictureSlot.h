@@ -2,8 +2,10 @@
 
 #include "platform/Picture.h"
 
+#include <array>
 #include <future>
 #include <memory>
+#include <span>
 
 // The held picture of one picture accessor: the file is opened from the
 // resources folder on first use and the picture kept for the program's life;
@@ -22,10 +24,15 @@ public:
         return m_picture;
     }
 
-    // Starts reading the file on a worker thread, so that a large picture
-    // needed for the first paint is decoded while the program sets up; the
-    // first get() waits for it. Main thread only, like get().
-    void preload();
+    // Starts reading the files of the slots, in order, on one worker thread,
+    // so that the pictures of the first paint are decoded while the program
+    // sets up; the first get() of each waits for its picture. Slots already
+    // loaded or on their way are left alone. Main thread only, like get().
+    static void preload(std::span<PictureSlot* const> targets);
+    void preload() { preload(std::span<PictureSlot* const>(std::array<PictureSlot*, 1> { this })); }
+    // Waits for every worker: called before the application object goes, so
+    // that no picture is still being decoded when its libraries shut down.
+    static void finishPreloads();
 
 private:
     void load();

@@ -9,19 +9,22 @@
 
 #include <QByteArray>
 
+#include <cstring>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 void App::loadMatchesData()
 {
-    MatchesData = QString::fromLatin1(builtInMatchesDataBase64());
+    const QByteArray base64 = QByteArray::fromRawData(builtInMatchesDataBase64(),
+                                                      qsizetype(std::strlen(builtInMatchesDataBase64())));
+    MatchesData = QString::fromLatin1(base64);
 
     // The store reads files, so the data go through a transient file of the
     // data folder, replaced when a crashed run left one behind.
     const fs::path file = dataFile(DBFile_Matches);
     if (!file.empty()) {
-        const QByteArray decoded = QByteArray::fromBase64(MatchesData.toLatin1());
+        const QByteArray decoded = QByteArray::fromBase64(base64);
         if (!platform::writeFileAtomically(file, decoded.toStdString()))
             platform::messageBox(QStringLiteral("error while creating matches data"));
     }

@@ -9,6 +9,7 @@
 #include <QLatin1StringView>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,17 @@ bool isTeamPlaceholder(const QString& code)
 }
 
 } // namespace
+
+void flags::preloadTeamFlags(bool twins)
+{
+    std::vector<Accessor> accessors;
+    for (const TeamFlags& team : kTeams) {
+        for (FlagSize size : {FlagSize::Large, FlagSize::Medium, FlagSize::Small})
+            accessors.push_back(team.accessor(size, twins));
+    }
+    accessors.insert(accessors.end(), {&::unknown_flag_L, &::unknown_flag_M, &::unknown_flag_S});
+    preload(accessors);
+}
 
 std::shared_ptr<platform::Picture> App::flagOfTeam(const QString& code, const QString& size)
 {

@@ -8,6 +8,8 @@
 #include "platform/Picture.h"
 #include "resources/FlagInventory.h"
 
+#include <span>
+
 #define VEREVU_DECLARE_FLAG_ACCESSOR(accessor, file, index) platform::PicturePtr accessor();
 VEREVU_FLAG_FILES(VEREVU_DECLARE_FLAG_ACCESSOR)
 #undef VEREVU_DECLARE_FLAG_ACCESSOR
@@ -16,4 +18,11 @@ namespace flags {
 // The accessor of each file of the inventory, in inventory order.
 using Accessor = platform::PicturePtr (*)();
 extern const std::array<Accessor, kFlagFileCount> kAccessors;
+
+// Starts decoding the files of these accessors on a worker thread (see
+// PictureSlot::preload).
+void preload(std::span<const Accessor> accessors);
+// The team flags of every size, and the unknown flags, at the display's
+// density: what the first pages show.
+void preloadTeamFlags(bool twins);
 } // namespace flags
