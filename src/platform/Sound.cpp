@@ -38,6 +38,7 @@ struct MixerLibrary {
     int (*haltChannel)(int) = nullptr;
     int (*playing)(int) = nullptr;
     Mix_Chunk* (*getChunk)(int) = nullptr;
+    QLibrary* library = nullptr;
 
     // Loaded once; null (with the reason) when the library or one of its
     // functions is missing.
@@ -56,6 +57,7 @@ private:
         // Never unloaded: sounds of static storage are freed after main.
         auto* library = new QLibrary(QStringLiteral("SDL2_mixer-2.0"), 0);
         auto* api = new MixerLibrary;
+        api->library = library;
         bool complete = true;
         auto resolve = [&](auto& function, const char* name) {
             function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library->resolve(name));
