@@ -18,6 +18,13 @@
 
 namespace fs = std::filesystem;
 
+// The application object sets up the font database; the system's font
+// configuration library keeps its caches until the process ends.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\n";
+}
+
 namespace {
 
 App* g_app = nullptr;
