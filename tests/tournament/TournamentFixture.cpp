@@ -15,18 +15,6 @@ const std::string kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                             "<plist version=\"1.0\">\n<dict>\n";
 
-QByteArray availableZone(const QByteArray& zone)
-{
-    if (zone == "UTC" || fs::exists(fs::path("/usr/share/zoneinfo") / zone.toStdString()))
-        return zone;
-    static const std::map<QByteArray, QByteArray> posix{
-        {"Pacific/Honolulu", "HST10"},
-        {"Australia/Darwin", "ACST-9:30"},
-    };
-    const auto found = posix.find(zone);
-    return found != posix.end() ? found->second : zone;
-}
-
 } // namespace
 
 Node readTree(const fs::path& folder, const std::string& body)
@@ -36,24 +24,6 @@ Node readTree(const fs::path& folder, const std::string& body)
     testsupport::writeFile(file, kHeader + body + "</dict>\n</plist>\n");
     plist data(file);
     return data.root;
-}
-
-LocalZone::LocalZone(const QByteArray& zone)
-    : m_previous(qgetenv("TZ"))
-{
-    qputenv("TZ", availableZone(zone));
-    ::tzset();
-}
-
-LocalZone::~LocalZone()
-{
-    qputenv("TZ", m_previous);
-    ::tzset();
-}
-
-double LocalZone::currentOffsetHours()
-{
-    return QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
 }
 
 void TournamentTest::SetUp()

@@ -4,6 +4,8 @@
 // temporary data folder, and small builders for the language and results
 // trees that the queries read.
 
+#include "LocalZone.h"
+#include "PlistXml.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -29,27 +31,7 @@ using Node = std::shared_ptr<plistDict>;
 
 // Property-list XML, one element per line, for building trees in tests.
 namespace xml {
-
-inline std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-inline std::string key(const std::string& name) { return "<key>" + escaped(name) + "</key>\n"; }
-inline std::string string(const std::string& value) { return "<string>" + escaped(value) + "</string>\n"; }
-inline std::string integer(long long value) { return "<integer>" + std::to_string(value) + "</integer>\n"; }
-inline std::string dict(const std::string& body) { return "<dict>\n" + body + "</dict>\n"; }
-inline std::string array(const std::string& body) { return "<array>\n" + body + "</array>\n"; }
-inline std::string entry(const std::string& name, const std::string& value) { return key(name) + value; }
+using namespace testsupport::xml;
 
 // One match event.
 inline std::string event(int side, int minute, int added, const std::string& player, const std::string& code)
@@ -64,22 +46,7 @@ inline std::string phase(const std::string& code) { return event(0, 0, 0, "", co
 // Reads a root dict body (key and value lines) through a real file.
 Node readTree(const std::filesystem::path& folder, const std::string& body);
 
-// Sets the process's local time zone (the TZ variable) and restores the
-// previous one when it goes. Zones without their tzdata file fall back to the
-// equivalent POSIX rule.
-class LocalZone {
-public:
-    explicit LocalZone(const QByteArray& zone);
-    ~LocalZone();
-    LocalZone(const LocalZone&) = delete;
-    LocalZone& operator=(const LocalZone&) = delete;
-
-    // The zone's offset now, in hours, as the start-up records it.
-    static double currentOffsetHours();
-
-private:
-    QByteArray m_previous;
-};
+using testsupport::LocalZone;
 
 class TournamentTest : public ::testing::Test {
 public:

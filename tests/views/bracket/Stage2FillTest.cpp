@@ -2,6 +2,7 @@
 // placeholders while the knockout stage is open, team names, flags and scores
 // once results resolve it, and kick-off texts in the zone the option chooses.
 #include "BracketTestSupport.h"
+#include "LocalZone.h"
 
 #include "resources/flags/Flags.h"
 #include "toolkit/scrollviews/TAK_UI_TableCellView.h"
@@ -15,6 +16,7 @@
 #include <ctime>
 
 using namespace brackettest;
+using testsupport::LocalZone;
 
 namespace {
 
@@ -22,25 +24,6 @@ std::shared_ptr<Stage2Cell> box(const Stage2View& view, int k)
 {
     return std::dynamic_pointer_cast<Stage2Cell>(view.getSubViewAtIndex(k));
 }
-
-// Sets the process's local time zone for one test.
-class LocalZone {
-public:
-    explicit LocalZone(const char* zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        ::tzset();
-    }
-    ~LocalZone()
-    {
-        qputenv("TZ", m_previous);
-        ::tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
 
 } // namespace
 

@@ -7,29 +7,6 @@ namespace matchdetailtest {
 
 namespace xml {
 
-namespace {
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-} // namespace
-
-std::string key(const std::string& name) { return "<key>" + escaped(name) + "</key>\n"; }
-std::string string(const std::string& value) { return "<string>" + escaped(value) + "</string>\n"; }
-std::string integer(long long value) { return "<integer>" + std::to_string(value) + "</integer>\n"; }
-std::string boolean(bool value) { return value ? "<true/>\n" : "<false/>\n"; }
-std::string dict(const std::string& body) { return "<dict>\n" + body + "</dict>\n"; }
-std::string array(const std::string& body) { return "<array>\n" + body + "</array>\n"; }
-
 std::string event(int side, int minute, int added, const std::string& player, const std::string& code,
                   const std::string& pageUrl, const std::string& mediaUrl)
 {

@@ -4,6 +4,7 @@
 // language loaded into a temporary data folder, results data built from
 // small property-list texts, and a table that opens its panes to the tests.
 
+#include "PlistXml.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -24,13 +25,7 @@ namespace matchdetailtest {
 
 // Property-list XML, one element per line.
 namespace xml {
-std::string key(const std::string& name);
-std::string string(const std::string& value);
-std::string integer(long long value);
-std::string boolean(bool value);
-std::string dict(const std::string& body);
-std::string array(const std::string& body);
-inline std::string entry(const std::string& name, const std::string& value) { return key(name) + value; }
+using namespace testsupport::xml;
 
 // One match event; the page and media addresses only when given.
 std::string event(int side, int minute, int added, const std::string& player, const std::string& code,

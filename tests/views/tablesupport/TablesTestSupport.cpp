@@ -19,28 +19,6 @@ namespace tablestest {
 
 namespace xml {
 
-namespace {
-std::string escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-} // namespace
-
-std::string key(const std::string& name) { return "<key>" + escaped(name) + "</key>\n"; }
-std::string string(const std::string& value) { return "<string>" + escaped(value) + "</string>\n"; }
-std::string integer(long long value) { return "<integer>" + std::to_string(value) + "</integer>\n"; }
-std::string dict(const std::string& body) { return "<dict>\n" + body + "</dict>\n"; }
-std::string array(const std::string& body) { return "<array>\n" + body + "</array>\n"; }
-
 std::string event(int side, int minute, const std::string& code)
 {
     return dict(key("T") + integer(side) + key("M") + integer(minute) + key("ME") + integer(0) + key("P")
@@ -53,19 +31,6 @@ std::string record(const std::string& events)
 }
 
 } // namespace xml
-
-LocalZone::LocalZone(const QByteArray& zone)
-    : m_previous(qgetenv("TZ"))
-{
-    qputenv("TZ", zone);
-    ::tzset();
-}
-
-LocalZone::~LocalZone()
-{
-    qputenv("TZ", m_previous);
-    ::tzset();
-}
 
 void TextRecordingGraphics::setTextSize(int pixels)
 {

@@ -5,6 +5,8 @@
 // group tables; results trees built from event lists; a recording surface
 // that also notes text sizes and weights; and pictures of tables.
 
+#include "LocalZone.h"
+#include "PlistXml.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -28,28 +30,14 @@ using Node = std::shared_ptr<plistDict>;
 
 // Property-list XML of results records.
 namespace xml {
-std::string key(const std::string& name);
-std::string string(const std::string& value);
-std::string integer(long long value);
-std::string dict(const std::string& body);
-std::string array(const std::string& body);
+using namespace testsupport::xml;
 // One match event: side, minute, shirt number, event code.
 std::string event(int side, int minute, const std::string& code);
 // A result record holding the events.
 std::string record(const std::string& events);
 } // namespace xml
 
-// Sets the process's local time zone and restores the previous one.
-class LocalZone {
-public:
-    explicit LocalZone(const QByteArray& zone);
-    ~LocalZone();
-    LocalZone(const LocalZone&) = delete;
-    LocalZone& operator=(const LocalZone&) = delete;
-
-private:
-    QByteArray m_previous;
-};
+using testsupport::LocalZone;
 
 // A table that counts its repaint requests.
 class CountingTable : public TAK_UI_ScrollViewTable {
