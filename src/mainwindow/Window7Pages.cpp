@@ -24,6 +24,7 @@
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "tournament/TournamentRecords.h"
+#include "views/WidthClass.h"
 #include "views/bracket/Stage2View.h"
 #include "views/groups/GroupRowCell.h"
 #include "views/matchdetail/MatchDetailEvents.h"
@@ -418,15 +419,6 @@ void Window7::resetAllData()
 // ---- Views, calendar bar and match navigation -----------------------------------------------------------
 
 namespace {
-
-// Row and section heights by the width of a table: below 750, 750 to 1150,
-// above 1150.
-int byWidth(int width, int small, int medium, int large)
-{
-    if (width < 750)
-        return small;
-    return width <= 1150 ? medium : large;
-}
 
 } // namespace
 

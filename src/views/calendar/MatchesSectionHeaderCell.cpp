@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/WidthClass.h"
 
 using platform::Color;
 using platform::toInt32;
@@ -14,11 +15,7 @@ MatchesSectionHeaderCell::MatchesSectionHeaderCell(const QString& name)
 
 int MatchesSectionHeaderCell::titleSize(int W)
 {
-    if (W < 750)
-        return 13;
-    if (W > 1150)
-        return 16;
-    return 14;
+    return byWidth(W, 13, 14, 16);
 }
 
 void MatchesSectionHeaderCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)

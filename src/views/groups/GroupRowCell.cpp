@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/WidthClass.h"
 #include "views/groups/GroupTableColumns.h"
 
 #include <array>
@@ -17,23 +18,22 @@ GroupRowCell::GroupRowCell(const QString& name)
 
 int GroupRowCell::teamNameSize(int W)
 {
-    if (W < 750)
-        return 12;
-    return W > 1150 ? 20 : 16;
+    return byWidth(W, 12, 16, 20);
 }
 
 int GroupRowCell::figureSize(int W)
 {
-    if (W < 750)
-        return 14;
-    return W > 1150 ? 22 : 18;
+    return byWidth(W, 14, 18, 22);
 }
 
 const platform::PicturePtr& GroupRowCell::flagForWidth(int W) const
 {
-    if (W < 750)
-        return flag_S;
-    return W > 1150 ? flag_L : flag_M;
+    switch (widthClassOf(W)) {
+    case WidthClass::Small: return flag_S;
+    case WidthClass::Medium: return flag_M;
+    case WidthClass::Large: break;
+    }
+    return flag_L;
 }
 
 void GroupRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)

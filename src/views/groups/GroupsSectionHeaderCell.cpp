@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/WidthClass.h"
 #include "views/groups/GroupTableColumns.h"
 
 #include <array>
@@ -17,16 +18,12 @@ GroupsSectionHeaderCell::GroupsSectionHeaderCell(const QString& name)
 
 int GroupsSectionHeaderCell::groupNameSize(int W)
 {
-    if (W < 750)
-        return 12;
-    return W > 1150 ? 20 : 16;
+    return byWidth(W, 12, 16, 20);
 }
 
 int GroupsSectionHeaderCell::captionSize(int W)
 {
-    if (W < 750)
-        return 11;
-    return W > 1150 ? 15 : 13;
+    return byWidth(W, 11, 13, 15);
 }
 
 void GroupsSectionHeaderCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)

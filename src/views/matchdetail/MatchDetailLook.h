@@ -5,6 +5,7 @@
 #include "platform/Picture.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
+#include "views/WidthClass.h"
 
 #include <QString>
 
@@ -22,19 +23,6 @@ inline constexpr Color kWhite { 255, 255, 255 };
 inline constexpr Color kBlack { 0, 0, 0 };
 // Statistic values and shirt numbers.
 inline constexpr Color kValueYellow { 255, 230, 67 };
-
-// The width classes of the rows: small below 750, medium from 750 to 1150,
-// large above 1150 (the width of the surface, which is the table's width).
-enum class WidthClass { Small, Medium, Large };
-
-inline WidthClass widthClassOf(int32_t surfaceWidth)
-{
-    if (surfaceWidth < 750)
-        return WidthClass::Small;
-    if (surfaceWidth <= 1150)
-        return WidthClass::Medium;
-    return WidthClass::Large;
-}
 
 inline int32_t px(double value)
 {
