@@ -307,14 +307,14 @@ bool TAK_UI_BaseButton::selectMenuItemByIndex(int32_t index, bool raiseEvent)
     return false;
 }
 
-bool TAK_UI_BaseButton::selectMenuItemByTag(const QVariant& searchTag, bool lastMatch, bool raiseEvent)
+bool TAK_UI_BaseButton::selectMenuItemWhere(const std::function<bool(const platform::MenuItem&)>& matches,
+                                            bool lastMatch, bool raiseEvent)
 {
     if (!popupMenu || popupMenu->children().empty())
         return false;
     std::shared_ptr<platform::MenuItem> found;
-    for (size_t i = 0; i < popupMenu->children().size(); ++i) {
-        const auto& item = popupMenu->children()[i];
-        if (item && item->tag == searchTag) {
+    for (const auto& item : popupMenu->children()) {
+        if (item && matches(*item)) {
             found = item;
             if (!lastMatch)
                 break;
@@ -328,25 +328,19 @@ bool TAK_UI_BaseButton::selectMenuItemByTag(const QVariant& searchTag, bool last
     return true;
 }
 
+bool TAK_UI_BaseButton::selectMenuItemByTag(const QVariant& searchTag, bool lastMatch, bool raiseEvent)
+{
+    return selectMenuItemWhere([&](const platform::MenuItem& item) { return item.tag == searchTag; }, lastMatch,
+                               raiseEvent);
+}
+
 bool TAK_UI_BaseButton::selectMenuItemByText(const QString& searchText, bool lastMatch, bool raiseEvent)
 {
-    if (!popupMenu || popupMenu->children().empty())
-        return false;
-    std::shared_ptr<platform::MenuItem> found;
-    for (size_t i = 0; i < popupMenu->children().size(); ++i) {
-        const auto& item = popupMenu->children()[i];
-        if (item && QString::compare(item->text, searchText, Qt::CaseInsensitive) == 0) {
-            found = item;
-            if (!lastMatch)
-                break;
-        }
-    }
-    if (!found) {
-        clearMenuSelection();
-        return false;
-    }
-    selectMenuItem(found, raiseEvent);
-    return true;
+    return selectMenuItemWhere(
+        [&](const platform::MenuItem& item) {
+            return QString::compare(item.text, searchText, Qt::CaseInsensitive) == 0;
+        },
+        lastMatch, raiseEvent);
 }
 
 // ---- Drawing --------------------------------------------------------------------------------

@@ -161,6 +161,10 @@ private:
     bool insideMenuArea(int32_t x, int32_t y) const;
     bool isMenuPress() const;
     void selectMenuItem(const std::shared_ptr<platform::MenuItem>& item, bool raiseEvent);
+    // Selects the first (or last) menu item that matches; clears the
+    // selection when none does.
+    bool selectMenuItemWhere(const std::function<bool(const platform::MenuItem&)>& matches, bool lastMatch,
+                             bool raiseEvent);
     void clearMenuSelection();
     void drawAppearance(platform::Graphics& g, TAK_UI_Rect& rect, int32_t state);
     void drawLeftArea(const platform::PicturePtr& picture, int32_t state);
