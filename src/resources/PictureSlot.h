@@ -41,3 +41,12 @@ private:
     platform::PicturePtr m_picture;
     std::unique_ptr<std::future<platform::PicturePtr>> m_pending;
 };
+
+// The pieces of a family of picture accessors, for use with a file list of
+// the form X(accessor, "file name", index): a slot per file (slot_<accessor>),
+// the accessor functions over them, and the addresses of both in list order.
+#define VEREVU_PICTURE_SLOT(accessor, file, index) PictureSlot slot_##accessor(file);
+#define VEREVU_PICTURE_SLOT_ADDRESS(accessor, file, index) &slot_##accessor,
+#define VEREVU_PICTURE_ACCESSOR(accessor, file, index)                                                                 \
+    platform::PicturePtr accessor() { return slot_##accessor.get(); }
+#define VEREVU_PICTURE_ACCESSOR_ADDRESS(accessor, file, index) &::accessor,

@@ -3,24 +3,14 @@
 #include "resources/PictureSlot.h"
 
 namespace {
-#define VEREVU_DEFINE_ARTWORK_SLOT(accessor, file, index) PictureSlot slot_##accessor(file);
-VEREVU_ARTWORK_FILES(VEREVU_DEFINE_ARTWORK_SLOT)
-#undef VEREVU_DEFINE_ARTWORK_SLOT
-
-#define VEREVU_LIST_ARTWORK_SLOT(accessor, file, index) &slot_##accessor,
-const std::array<PictureSlot*, artwork::kArtworkFileCount> kSlots = {VEREVU_ARTWORK_FILES(VEREVU_LIST_ARTWORK_SLOT)};
-#undef VEREVU_LIST_ARTWORK_SLOT
+VEREVU_ARTWORK_FILES(VEREVU_PICTURE_SLOT)
+const std::array<PictureSlot*, artwork::kArtworkFileCount> kSlots = {VEREVU_ARTWORK_FILES(VEREVU_PICTURE_SLOT_ADDRESS)};
 } // namespace
 
-#define VEREVU_DEFINE_ARTWORK_ACCESSOR(accessor, file, index)                                                         \
-    platform::PicturePtr accessor() { return slot_##accessor.get(); }
-VEREVU_ARTWORK_FILES(VEREVU_DEFINE_ARTWORK_ACCESSOR)
-#undef VEREVU_DEFINE_ARTWORK_ACCESSOR
+VEREVU_ARTWORK_FILES(VEREVU_PICTURE_ACCESSOR)
 
 namespace artwork {
-#define VEREVU_LIST_ARTWORK_ACCESSOR(accessor, file, index) &::accessor,
-const std::array<Accessor, kArtworkFileCount> kAccessors = {VEREVU_ARTWORK_FILES(VEREVU_LIST_ARTWORK_ACCESSOR)};
-#undef VEREVU_LIST_ARTWORK_ACCESSOR
+const std::array<Accessor, kArtworkFileCount> kAccessors = {VEREVU_ARTWORK_FILES(VEREVU_PICTURE_ACCESSOR_ADDRESS)};
 
 void preload(int index)
 {
