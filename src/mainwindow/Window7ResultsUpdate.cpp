@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kMaxRedirects = 10;
-constexpr int kButtonRestoreMs = 1200;
 
 // The whole number that a text starts with (blanks and a sign allowed),
 // limited to the 32-bit range; 0 when it starts with none.

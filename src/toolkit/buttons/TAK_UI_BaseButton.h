@@ -180,7 +180,5 @@ private:
     int32_t prev_stateLeftArea = -1;
     int32_t prev_stateCenterArea = -1;
     int32_t prev_stateRightArea = -1;
-    int32_t lastDragX = 0;
-    int32_t lastDragY = 0;
     std::unique_ptr<platform::MeasuringGraphics> m_ownGraphics;
 };
