@@ -60,6 +60,4 @@ private:
     int32_t initialWidth = 0;
     std::vector<TAK_UI_SizeManagedControl*> items;
     int32_t lastWidth = 0;
-    int32_t lastWinWidth = 0;
-    int32_t resizeStatus = 0;
 };

@@ -17,7 +17,6 @@ namespace {
 
 const Color kGrey = Color::rgb(128, 128, 128);
 const Color kGold = Color::rgb(230, 190, 0);
-const Color kDarkGrey = Color::rgb(120, 120, 120);
 
 QStringList lines(std::initializer_list<std::array<int, 4>> segments)
 {
