@@ -19,27 +19,39 @@ namespace {
 
 // A property-list node as read back from the text: a container keeps its
 // entries in file order (array entries have empty keys), a scalar its raw text.
+struct Entry;
 struct Node {
     std::string type;
     std::string text;
-    std::vector<std::pair<std::string, Node>> entries;
+    std::vector<Entry> entries;
 
-    std::vector<std::string> keys() const
-    {
-        std::vector<std::string> result;
-        for (const auto& entry : entries)
-            result.push_back(entry.first);
-        return result;
-    }
-    const Node& at(std::string_view key) const
-    {
-        for (const auto& entry : entries)
-            if (entry.first == key)
-                return entry.second;
-        throw std::out_of_range("no key " + std::string(key));
-    }
-    const Node& at(std::size_t index) const { return entries.at(index).second; }
+    std::vector<std::string> keys() const;
+    const Node& at(std::string_view key) const;
+    const Node& at(std::size_t index) const;
 };
+
+struct Entry {
+    std::string first;
+    Node second;
+};
+
+std::vector<std::string> Node::keys() const
+{
+    std::vector<std::string> result;
+    for (const auto& entry : entries)
+        result.push_back(entry.first);
+    return result;
+}
+
+const Node& Node::at(std::string_view key) const
+{
+    for (const auto& entry : entries)
+        if (entry.first == key)
+            return entry.second;
+    throw std::out_of_range("no key " + std::string(key));
+}
+
+const Node& Node::at(std::size_t index) const { return entries.at(index).second; }
 
 // Reads the body of the strict layout: one element per line, no indentation.
 class LineReader {
@@ -87,7 +99,7 @@ private:
                     throw std::runtime_error("expected a key line: " + line);
                 key = m[1];
             }
-            node.entries.emplace_back(key, readValue());
+            node.entries.push_back(Entry{key, readValue()});
         }
     }
 
