@@ -52,10 +52,11 @@ int App::run(int argc, char** argv)
     TAK_UI_Module::setMainWindowProvider(
         []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
     // The pictures of the first paint (the backdrop of every page, the flags
-    // of the calendar and the tables) are decoded on a worker thread while
-    // the data loads.
+    // of the calendar and the tables, the bars, buttons and icons of the
+    // window) are decoded on worker threads while the data loads.
     artwork::preload(artwork::ArtworkIndex::Default_desktop_off);
     flags::preloadTeamFlags(TAK_UI_Module::isRetinaDisplay());
+    artwork::preloadAll();
     platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
     platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
     platform::guarded([&] { app.Event_Open(); });

@@ -2,8 +2,22 @@
 
 #include "platform/Folders.h"
 
+#include <atomic>
+#include <future>
 #include <utility>
 #include <vector>
+
+// One file handed to a preloading worker. Whoever claims it first reads it:
+// the worker, which then hands the picture over through the promise, or the
+// slot's own get(), which then reads it on the spot.
+struct PictureSlot::Pending {
+    std::filesystem::path file;
+    std::atomic<bool> claimed { false };
+    std::promise<platform::PicturePtr> promise;
+    std::future<platform::PicturePtr> future = promise.get_future(); // the slot's side
+
+    bool claim() { return !claimed.exchange(true); }
+};
 
 namespace {
 // The preloading workers. Never destroyed: targets of static storage outlive main.
@@ -17,10 +31,12 @@ std::vector<std::future<void>>& workers()
 void PictureSlot::load()
 {
     if (m_pending) {
-        m_picture = m_pending->get();
-        m_pending.reset();
-        if (m_picture)
-            return;
+        const std::shared_ptr<Pending> pending = std::move(m_pending);
+        if (!pending->claim()) {
+            m_picture = pending->future.get();
+            if (m_picture)
+                return;
+        }
     }
     const std::filesystem::path folder = platform::resourcesFolder();
     if (folder.empty())
@@ -33,25 +49,27 @@ void PictureSlot::preload(std::span<PictureSlot* const> targets)
     const std::filesystem::path folder = platform::resourcesFolder();
     if (folder.empty())
         return;
-    std::vector<std::pair<std::filesystem::path, std::promise<platform::PicturePtr>>> jobs;
+    std::vector<std::shared_ptr<Pending>> jobs;
     for (PictureSlot* slot : targets) {
         if (!slot || slot->m_picture || slot->m_pending)
             continue;
-        std::promise<platform::PicturePtr> promise;
-        slot->m_pending = std::make_unique<std::future<platform::PicturePtr>>(promise.get_future());
-        jobs.emplace_back(folder / slot->m_fileName, std::move(promise));
+        slot->m_pending = std::make_shared<Pending>();
+        slot->m_pending->file = folder / slot->m_fileName;
+        jobs.push_back(slot->m_pending);
     }
     if (jobs.empty())
         return;
-    workers().push_back(std::async(std::launch::async, [jobs = std::move(jobs)]() mutable {
-        for (auto& [file, promise] : jobs) {
+    workers().push_back(std::async(std::launch::async, [jobs = std::move(jobs)] {
+        for (const std::shared_ptr<Pending>& job : jobs) {
+            if (!job->claim())
+                continue;
             platform::PicturePtr picture;
             try {
-                picture = platform::Picture::open(file);
+                picture = platform::Picture::open(job->file);
             } catch (...) {
                 // Out of memory: the slot reads the file itself when asked.
             }
-            promise.set_value(std::move(picture));
+            job->promise.set_value(std::move(picture));
         }
     }));
 }

@@ -3,7 +3,6 @@
 #include "platform/Picture.h"
 
 #include <array>
-#include <future>
 #include <memory>
 #include <span>
 
@@ -26,8 +25,10 @@ public:
 
     // Starts reading the files of the slots, in order, on one worker thread,
     // so that the pictures of the first paint are decoded while the program
-    // sets up; the first get() of each waits for its picture. Slots already
-    // loaded or on their way are left alone. Main thread only, like get().
+    // sets up. The first get() of a slot whose file the worker is reading
+    // waits for it; one the worker has not reached yet reads the file itself
+    // and the worker skips it. Slots already loaded or on their way are left
+    // alone. Main thread only, like get().
     static void preload(std::span<PictureSlot* const> targets);
     void preload() { preload(std::span<PictureSlot* const>(std::array<PictureSlot*, 1> { this })); }
     // Waits for every worker: called before the application object goes, so
@@ -35,11 +36,12 @@ public:
     static void finishPreloads();
 
 private:
+    struct Pending;
     void load();
 
     const char* m_fileName;
     platform::PicturePtr m_picture;
-    std::unique_ptr<std::future<platform::PicturePtr>> m_pending;
+    std::shared_ptr<Pending> m_pending;
 };
 
 // The pieces of a family of picture accessors, for use with a file list of

@@ -80,6 +80,34 @@ TEST(PictureAccessor, PreloadedPictureIsTheFilesAndAFailedPreloadIsTriedAgain)
     EXPECT_EQ(found->height(), 3);
 }
 
+TEST(PictureAccessor, SlotsAskedForWhileTheirBatchIsDecodedGetTheirOwnFiles)
+{
+    // A slot asked for before the worker reaches it reads its file itself;
+    // either way each slot gets its own picture, once, and the worker ends.
+    TempFolder temp;
+    ResourcesFolder resources(temp.path());
+    constexpr int kCount = 40;
+    std::vector<std::string> names;
+    for (int i = 0; i < kCount; ++i) {
+        names.push_back("batch" + std::to_string(i) + ".png");
+        writePng(temp / names.back(), 1 + i, 2);
+    }
+    std::vector<std::unique_ptr<PictureSlot>> batch;
+    std::vector<PictureSlot*> targets;
+    for (const std::string& name : names) {
+        batch.push_back(std::make_unique<PictureSlot>(name.c_str()));
+        targets.push_back(batch.back().get());
+    }
+    PictureSlot::preload(targets);
+    for (int i = kCount - 1; i >= 0; --i) {
+        const platform::PicturePtr picture = batch[size_t(i)]->get();
+        ASSERT_TRUE(picture) << i;
+        EXPECT_EQ(picture->width(), 1 + i);
+        EXPECT_EQ(batch[size_t(i)]->get(), picture);
+    }
+    PictureSlot::finishPreloads();
+}
+
 TEST(PictureAccessor, EveryArtworkFileLoadsThroughItsAccessorAt72Dpi)
 {
     for (size_t i = 0; i < artwork::kArtworkFiles.size(); ++i) {

@@ -17,4 +17,9 @@ void preload(int index)
     if (index >= 0 && std::size_t(index) < kSlots.size())
         kSlots[std::size_t(index)]->preload();
 }
+
+void preloadAll()
+{
+    PictureSlot::preload(kSlots);
+}
 } // namespace artwork

@@ -19,4 +19,7 @@ extern const std::array<Accessor, kArtworkFileCount> kAccessors;
 // then waits for it instead of reading the file itself. For the few large
 // pictures the first paint needs.
 void preload(int index);
+// Starts decoding every file of the inventory on a worker thread: the
+// buttons, bars and icons of the main window, which it builds at start.
+void preloadAll();
 } // namespace artwork
