@@ -434,10 +434,16 @@ ClassDecl::ClassDecl(QString name, const ClassDecl* base, std::vector<Property> 
     , m_base(base)
     , m_properties(std::move(properties))
 {
-    if (m_base)
+    if (m_base) {
+        m_all = m_base->m_all;
         m_index = m_base->m_index;
-    for (const Property& property : m_properties)
+    }
+    for (const Property& property : m_properties) {
+        m_all.push_back(&property);
         m_index.insert(property.key.toLower(), &property);
+    }
+    for (const Property* property : std::as_const(m_index))
+        m_exact.insert(property->key, property);
 }
 
 bool ClassDecl::isA(const QString& cls) const
@@ -451,15 +457,9 @@ bool ClassDecl::isA(const QString& cls) const
 
 const Property* ClassDecl::find(const QString& key) const
 {
+    if (const Property* property = m_exact.value(key, nullptr))
+        return property;
     return m_index.value(key.toLower(), nullptr);
-}
-
-std::vector<const Property*> ClassDecl::properties() const
-{
-    std::vector<const Property*> all = m_base ? m_base->properties() : std::vector<const Property*>();
-    for (const Property& property : m_properties)
-        all.push_back(&property);
-    return all;
 }
 
 TypeLookup ClassDecl::typeLookup() const

@@ -49,14 +49,18 @@ public:
     // The property of that name in this class or a base (case ignored).
     const Property* find(const QString& key) const;
     // Every declared property, the bases' first.
-    std::vector<const Property*> properties() const;
+    const std::vector<const Property*>& properties() const { return m_all; }
     TypeLookup typeLookup() const;
 
 private:
     QString m_name;
     const ClassDecl* m_base;
     std::vector<Property> m_properties;
-    // Lower-case key to property, this class's own over its bases'.
+    std::vector<const Property*> m_all;
+    // Key as declared, and lower-case key, to property, this class's own
+    // over its bases'. Forms spell keys as declared: the first answers them
+    // without making a lower-case copy.
+    QHash<QString, const Property*> m_exact;
     QHash<QString, const Property*> m_index;
 };
 

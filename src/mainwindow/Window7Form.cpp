@@ -392,6 +392,7 @@ QByteArray blobOfRow(const ControlRow& row)
     };
     // The filter field's form carries neither name nor control-array index.
     const bool unnamed = QLatin1String(row.cls) == QLatin1String("TeamFilterField");
+    const bool placedControl = decl.isA(QStringLiteral("Control"));
     QByteArray blob;
     for (const form::Property* property : decl.properties()) {
         if (unnamed && (property->key == QLatin1String("Name") || property->key == QLatin1String("Index")))
@@ -399,7 +400,7 @@ QByteArray blobOfRow(const ControlRow& row)
         form::Value value = property->formDefault;
         if (auto it = values.find(property->key); it != values.end())
             value = parseValue(property->type, it->second);
-        else if (decl.isA(QStringLiteral("Control")))
+        else if (placedControl)
             if (auto p = placed.find(property->key); p != placed.end())
                 value = p->second;
         form::append(blob, property->key, value);
