@@ -42,7 +42,7 @@ bool writeLanguageFile(const fs::path& file, const LanguageEntry& entry)
     const auto decoded = QByteArray::fromBase64Encoding(entry.DATA, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return false;
-    return platform::writeFileAtomically(file, decoded.decoded.toStdString());
+    return platform::writeTransientFile(file, decoded.decoded.toStdString());
 }
 
 // One language pass for a code of the table. The file is read only when this

@@ -64,7 +64,9 @@ bool createFolder(const fs::path& folder, fs::perms permissions)
     return fs::is_directory(folder, ec);
 }
 
-bool writeFileAtomically(const fs::path& file, const std::string& bytes, fs::perms permissions)
+namespace {
+
+bool writeThroughSibling(const fs::path& file, const std::string& bytes, fs::perms permissions, bool flush)
 {
     fs::path temporary = file;
     temporary += ".saving";
@@ -84,7 +86,7 @@ bool writeFileAtomically(const fs::path& file, const std::string& bytes, fs::per
         }
         written += static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0)
+    if (ok && flush && ::fsync(fd) != 0)
         ok = false;
     if (::close(fd) != 0)
         ok = false;
@@ -96,6 +98,18 @@ bool writeFileAtomically(const fs::path& file, const std::string& bytes, fs::per
     if (!ok)
         fs::remove(temporary, ec);
     return ok;
+}
+
+} // namespace
+
+bool writeFileAtomically(const fs::path& file, const std::string& bytes, fs::perms permissions)
+{
+    return writeThroughSibling(file, bytes, permissions, true);
+}
+
+bool writeTransientFile(const fs::path& file, const std::string& bytes, fs::perms permissions)
+{
+    return writeThroughSibling(file, bytes, permissions, false);
 }
 
 void deleteFileIfExists(const fs::path& file)

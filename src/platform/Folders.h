@@ -29,6 +29,13 @@ bool writeFileAtomically(const std::filesystem::path& file, const std::string& b
                          std::filesystem::perms permissions = std::filesystem::perms::owner_read |
                                                               std::filesystem::perms::owner_write);
 
+// The same for a file that is read back at once and deleted: the file is
+// still either absent or complete, but it is not flushed to the disk first,
+// which would only make the start slower.
+bool writeTransientFile(const std::filesystem::path& file, const std::string& bytes,
+                        std::filesystem::perms permissions = std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
+
 // Deletes a file when it exists; missing files are not an error.
 void deleteFileIfExists(const std::filesystem::path& file);
 

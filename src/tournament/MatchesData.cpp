@@ -25,7 +25,7 @@ void App::loadMatchesData()
     const fs::path file = dataFile(DBFile_Matches);
     if (!file.empty()) {
         const QByteArray decoded = QByteArray::fromBase64(base64);
-        if (!platform::writeFileAtomically(file, decoded.toStdString()))
+        if (!platform::writeTransientFile(file, decoded.toStdString()))
             platform::messageBox(QStringLiteral("error while creating matches data"));
     }
 
