@@ -10,10 +10,16 @@ class ReportingWidget : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // Reported like the program does: once the paint is done.
         if (!m_reported) {
             m_reported = true;
-            std::fputs("first-paint\n", stderr);
-            std::fflush(stderr);
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::fputs("first-paint\n", stderr);
+                    std::fflush(stderr);
+                },
+                Qt::QueuedConnection);
         }
     }
 

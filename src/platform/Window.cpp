@@ -131,7 +131,10 @@ protected:
     {
         QWidget::paintEvent(event);
         if (!firstPaintReport.isEmpty()) {
-            printDiagnostic(firstPaintReport);
+            // Reported once the whole window is drawn: the children paint
+            // after this widget, before the event loop takes the next event.
+            QMetaObject::invokeMethod(
+                this, [line = firstPaintReport] { printDiagnostic(line); }, Qt::QueuedConnection);
             firstPaintReport.clear();
         }
     }
