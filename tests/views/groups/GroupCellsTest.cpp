@@ -18,15 +18,6 @@ using platform::Picture;
 
 namespace {
 
-std::unique_ptr<TextRecordingGraphics> anchorSurface(int width, int height)
-{
-    auto g = std::make_unique<TextRecordingGraphics>(width, height);
-    g->charWidth = 0;
-    g->lineHeight = 0;
-    g->ascent = 0;
-    return g;
-}
-
 std::shared_ptr<GroupsSectionHeaderCell> sampleHeader()
 {
     auto header = std::make_shared<GroupsSectionHeaderCell>();

@@ -44,6 +44,15 @@ void TextRecordingGraphics::setBold(bool bold)
     calls << QStringLiteral("bold(%1)").arg(bold ? 1 : 0);
 }
 
+std::unique_ptr<TextRecordingGraphics> anchorSurface(int width, int height)
+{
+    auto g = std::make_unique<TextRecordingGraphics>(width, height);
+    g->charWidth = 0;
+    g->lineHeight = 0;
+    g->ascent = 0;
+    return g;
+}
+
 void TablesTest::SetUp()
 {
     app = std::make_unique<App>(argc, argv);

@@ -58,6 +58,10 @@ public:
     void setBold(bool bold) override;
 };
 
+// A recording surface whose text has no size, so that drawn text lands at
+// its anchor point.
+std::unique_ptr<TextRecordingGraphics> anchorSurface(int width, int height);
+
 class TablesTest : public ::testing::Test {
 protected:
     void SetUp() override;
