@@ -2,13 +2,7 @@
 
 // A real application object started in a temporary data home, with its main
 // window, dialogs answered by the test, opened addresses recorded.
-#include "TestSupport.h"
-
-#include "app/App.h"
-#include "mainwindow/Window7.h"
-#include "platform/Dialogs.h"
-
-#include <gtest/gtest.h>
+#include "HeadlessAppFixture.h"
 
 #include <QImage>
 #include <QStringList>
@@ -20,8 +14,16 @@
 
 namespace mainwindowtest {
 
-class MainWindowFixture : public ::testing::Test {
+using testsupport::runEventsFor;
+using testsupport::waitUntil;
+
+class MainWindowFixture : public testsupport::HeadlessAppFixture {
 protected:
+    MainWindowFixture()
+        : HeadlessAppFixture(platform::DialogButton::Cancel)
+    {
+    }
+
     void SetUp() override;
     void TearDown() override;
 
@@ -31,22 +33,9 @@ protected:
 
     std::filesystem::path folder() const { return home.path() / "ZarvoVerevu2014"; }
 
-    // Lets the event loop run for a while.
-    static void runEventsFor(int ms);
-    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
     // The window's content as the user sees it, also saved as
     // build/test-output/<name>.png.
     QImage grabContent(const QString& name);
-
-    testsupport::TempFolder home;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
-    std::vector<platform::MessageDialog> dialogs;
-    platform::DialogButton dialogAnswer = platform::DialogButton::Cancel;
-    QStringList openedUrls;
-    QStringList messageBoxes;
 
 private:
     Window7* m_window = nullptr;

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <csignal>
 #include <fstream>
@@ -115,6 +117,25 @@ ProcessResult runApplication(const AppRun& run)
         result.crashed = true;
     result.exitCode = process.exitCode();
     return result;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+void runEventsFor(int ms)
+{
+    waitUntil([] { return false; }, ms);
 }
 
 } // namespace testsupport

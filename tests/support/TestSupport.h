@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -61,6 +62,12 @@ struct AppRun {
     int timeoutMs = 60000;
 };
 ProcessResult runApplication(const AppRun& run);
+
+// Runs the event loop until the condition holds (true) or the time is up
+// (false).
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+// Lets the event loop run for a while.
+void runEventsFor(int ms);
 
 // Folder of the source tree and of the build tree (from the test environment).
 std::filesystem::path sourceDir();

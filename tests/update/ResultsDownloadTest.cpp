@@ -11,38 +11,17 @@
 #include "update/ResultsLimits.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 using namespace updatetest;
 using testsupport::readFile;
+using testsupport::runEventsFor;
+using testsupport::waitUntil;
 using testsupport::writeFile;
 
 namespace {
 
 const QByteArray kRequestTarget =
     "/zarvo/verevu2014/onlineupdate/results_update.php?device=mac&type=free&version=1.4&server=main";
-
-// Runs the event loop until the condition holds or the time is up.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void runEventsFor(int ms)
-{
-    waitUntil([] { return false; }, ms);
-}
 
 // Results data with their own file tag, as the server would send them: all
 // on one line, gzip-compressed.

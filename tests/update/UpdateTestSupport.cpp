@@ -61,31 +61,6 @@ std::string messageEntry(const std::string& id, const std::string& fieldLines)
            "</dict>\n</dict>\n</dict>\n";
 }
 
-void AppFixture::SetUp()
-{
-    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    platform::setSecretStore(std::make_unique<platform::MemorySecretStore>());
-    platform::setDialogResponder([this](const platform::MessageDialog& dialog) {
-        dialogs.push_back(dialog);
-        return dialogAnswer;
-    });
-    platform::setUrlOpenerObserver([this](const QString& address) { openedUrls << address; });
-    platform::setMessageBoxObserver([this](const QString& text) { messageBoxes << text; });
-    app = std::make_unique<App>(argc, argv);
-    platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
-}
-
-void AppFixture::TearDown()
-{
-    Window7::destroyInstance();
-    TAK_Debug::destroyInstance();
-    app.reset();
-    platform::setDialogResponder(nullptr);
-    platform::setUrlOpenerObserver(nullptr);
-    platform::setMessageBoxObserver(nullptr);
-    platform::setSecretStore(nullptr);
-}
-
 void AppFixture::start()
 {
     app->Event_Open();

@@ -2,16 +2,7 @@
 
 // A real application object started in a temporary data home, and small
 // helpers for results files.
-#include "TestSupport.h"
-
-#include "app/App.h"
-#include "app/TAK_Debug.h"
-#include "mainwindow/Window7.h"
-#include "platform/Dialogs.h"
-#include "platform/SecretStore.h"
-#include "platform/UrlOpener.h"
-
-#include <gtest/gtest.h>
+#include "HeadlessAppFixture.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,10 +29,12 @@ std::string resultsWithGlobals(const std::string& globalsLines);
 // A message entry under ResultsDataMessage / id / DESKTOP / FREE.
 std::string messageEntry(const std::string& id, const std::string& fieldLines);
 
-class AppFixture : public ::testing::Test {
+class AppFixture : public testsupport::HeadlessAppFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    AppFixture()
+        : HeadlessAppFixture(platform::DialogButton::Alternate)
+    {
+    }
 
     // Runs the real start-up (data folder, preferences, data, main window).
     void start();
@@ -56,16 +49,6 @@ protected:
     // Turns the debug log on; its text is in logText().
     void startLog();
     QString logText() const;
-
-    testsupport::TempFolder home;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
-    std::vector<platform::MessageDialog> dialogs;
-    platform::DialogButton dialogAnswer = platform::DialogButton::Alternate;
-    QStringList openedUrls;
-    QStringList messageBoxes;
 };
 
 } // namespace updatetest

@@ -3,39 +3,34 @@
 // detail of its match.
 #include "BracketTestSupport.h"
 
-#include "app/TAK_Debug.h"
-#include "mainwindow/Window7.h"
+#include "HeadlessAppFixture.h"
+
 #include "mainwindow/WindowWebURL.h"
-#include "platform/Dialogs.h"
 #include "platform/PagePanel.h"
-#include "platform/SecretStore.h"
-#include "platform/UrlOpener.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 #include "views/bracket/Stage2Cell.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 
-#include <cstdlib>
 
 namespace {
 
-class Stage2InMainWindow : public ::testing::Test {
+using testsupport::runEventsFor;
+
+class Stage2InMainWindow : public testsupport::HeadlessAppFixture {
 protected:
+    Stage2InMainWindow()
+        : HeadlessAppFixture(platform::DialogButton::Cancel)
+    {
+    }
+
     void SetUp() override
     {
-        ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-        platform::setSecretStore(std::make_unique<platform::MemorySecretStore>());
-        platform::setDialogResponder([](const platform::MessageDialog&) { return platform::DialogButton::Cancel; });
-        platform::setUrlOpenerObserver([](const QString&) {});
-        platform::setMessageBoxObserver([](const QString&) {});
-        app = std::make_unique<App>(argc, argv);
+        HeadlessAppFixture::SetUp();
         TAK_UI_Module::setMainWindowProvider(
             []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
         app->Event_Open();
@@ -45,32 +40,9 @@ protected:
     void TearDown() override
     {
         WindowWebURL::destroyAll();
-        Window7::destroyInstance();
-        TAK_Debug::destroyInstance();
         TAK_UI_Module::setMainWindowProvider(nullptr);
-        app.reset();
-        platform::setDialogResponder(nullptr);
-        platform::setUrlOpenerObserver(nullptr);
-        platform::setMessageBoxObserver(nullptr);
-        platform::setSecretStore(nullptr);
+        HeadlessAppFixture::TearDown();
     }
-
-    static void runEventsFor(int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms) {
-            QEventLoop loop;
-            QTimer::singleShot(5, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-    }
-
-    testsupport::TempFolder home;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
 };
 
 } // namespace
