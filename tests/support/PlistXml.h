@@ -3,6 +3,7 @@
 // Property-list XML, one element per line, for building data files and trees
 // in tests.
 
+#include <map>
 #include <string>
 
 namespace testsupport::xml {
@@ -28,5 +29,34 @@ inline std::string boolean(bool value) { return value ? "<true/>\n" : "<false/>\
 inline std::string dict(const std::string& body) { return "<dict>\n" + body + "</dict>\n"; }
 inline std::string array(const std::string& body) { return "<array>\n" + body + "</array>\n"; }
 inline std::string entry(const std::string& name, const std::string& value) { return key(name) + value; }
+
+// The body of MatchesResults: the given records at their match index, the
+// others of the 64 matches empty dicts.
+inline std::string matchesResultsBody(const std::map<int, std::string>& records)
+{
+    std::string body;
+    for (int match = 0; match < 64; ++match) {
+        const auto found = records.find(match);
+        body += found != records.end() ? found->second : dict("");
+    }
+    return body;
+}
+
+// The body of TeamsStage2: every open slot of the knockout stage holds the
+// team given for it, else its own name; a slot given "" is left out.
+inline std::string teamsStage2Body(const std::map<std::string, std::string>& filledSlots)
+{
+    static const char* const open[] = {"1A", "2A", "1B", "2B", "1C", "2C", "1D", "2D", "1E", "2E", "1F",
+                                       "2F", "1G", "2G", "1H", "2H", "W49", "W50", "W51", "W52", "W53", "W54",
+                                       "W55", "W56", "W57", "W58", "W59", "W60", "W61", "W62", "L61", "L62"};
+    std::string body;
+    for (const char* slot : open) {
+        const auto mapped = filledSlots.find(slot);
+        if (mapped != filledSlots.end() && mapped->second.empty())
+            continue;
+        body += entry(slot, string(mapped != filledSlots.end() ? mapped->second : slot));
+    }
+    return body;
+}
 
 } // namespace testsupport::xml

@@ -66,21 +66,8 @@ void TournamentTest::loadResults(const std::map<int, std::string>& records,
     const std::map<std::string, std::string>& filledSlots)
 {
     using namespace xml;
-    std::string results;
-    for (int match = 0; match < 64; ++match) {
-        const auto found = records.find(match);
-        results += found != records.end() ? found->second : dict("");
-    }
-    std::string placeholders;
-    const char* open[] = {"1A", "2A", "1B", "2B", "1C", "2C", "1D", "2D", "1E", "2E", "1F", "2F", "1G", "2G", "1H",
-        "2H", "W49", "W50", "W51", "W52", "W53", "W54", "W55", "W56", "W57", "W58", "W59", "W60", "W61", "W62",
-        "L61", "L62"};
-    for (const char* slot : open) {
-        const auto mapped = filledSlots.find(slot);
-        if (mapped != filledSlots.end() && mapped->second.empty())
-            continue; // left out of TeamsStage2
-        placeholders += entry(slot, string(mapped != filledSlots.end() ? mapped->second : slot));
-    }
+    const std::string results = matchesResultsBody(records);
+    const std::string placeholders = teamsStage2Body(filledSlots);
     const std::string standing = entry("G_A", array(string("BRA") + string("MEX") + string("CRO") + string("CMR")));
     const Node root = readTree(folder.path(),
         entry("Standing", dict(standing)) + entry("TeamsStage2", dict(placeholders))
