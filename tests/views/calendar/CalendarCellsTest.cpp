@@ -49,16 +49,6 @@ QStringList drawRow(MatchRowCell& row, int surfaceWidth, int rowHeight)
     return g->calls;
 }
 
-QStringList only(const QStringList& calls, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& call : calls) {
-        if (call.startsWith(prefix))
-            out << call;
-    }
-    return out;
-}
-
 class CalendarCells : public ::testing::Test {
 protected:
     void SetUp() override

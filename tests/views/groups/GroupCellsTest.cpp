@@ -51,16 +51,6 @@ std::shared_ptr<GroupRowCell> sampleRow()
     return row;
 }
 
-QStringList only(const QStringList& calls, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& call : calls) {
-        if (call.startsWith(prefix))
-            out << call;
-    }
-    return out;
-}
-
 // The x of every text drawn (shadow and text alike), in order.
 QList<int> textXs(const QStringList& calls)
 {

@@ -53,6 +53,16 @@ std::unique_ptr<TextRecordingGraphics> anchorSurface(int width, int height)
     return g;
 }
 
+QStringList only(const QStringList& calls, const QString& prefix)
+{
+    QStringList out;
+    for (const QString& call : calls) {
+        if (call.startsWith(prefix))
+            out << call;
+    }
+    return out;
+}
+
 void TablesTest::SetUp()
 {
     app = std::make_unique<App>(argc, argv);

@@ -62,6 +62,9 @@ public:
 // its anchor point.
 std::unique_ptr<TextRecordingGraphics> anchorSurface(int width, int height);
 
+// The recorded calls that start with the prefix, in order.
+QStringList only(const QStringList& calls, const QString& prefix);
+
 class TablesTest : public ::testing::Test {
 protected:
     void SetUp() override;
