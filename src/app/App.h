@@ -225,8 +225,12 @@ public:
 
     // ---- Results update (src/update) -------------------------------------------
     // The results store: results.xml in the data folder, started from the
-    // built-in default and replaced whole by every accepted download.
+    // built-in default and replaced whole by every accepted download. A
+    // results.xml that does not read as results data is moved aside (as
+    // results.xml.bad, never replacing an earlier one) for the default.
     void loadResultsData();
+    // True when the file reads as results data and its four nodes are taken;
+    // otherwise the nodes stay as they were.
     bool updateAppDataWithResultFileName(const QString& fileName);
     void writeDefaultResultsData();
     void resetResultsData();
@@ -239,8 +243,8 @@ public:
     // once the new results.xml is in place, before the reload.
     bool loadDownloadedResultsData(const std::function<void()>& whenAccepted = {});
 
-    // Unpacks and rewrites the download one element per line, checks it is
-    // a property list and moves it over the results file. On false the
+    // Unpacks and rewrites the download one element per line, checks that it
+    // reads as results data and moves it over the results file. On false the
     // results file is untouched and no stage of the download is left.
     bool preProcessResultsData(const QString& downloadName, const QString& resultsName);
     // True when the whole gzip file (or plain file) was unpacked within the

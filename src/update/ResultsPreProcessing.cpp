@@ -1,15 +1,19 @@
 // Pre-processing of a results download: unpacking, rewriting one element per
 // line, checking, and moving the result over results.xml.
 //
-// The download may put any number of elements on one line; the property-list
-// reader reads one element per line. Each line gets a mark (CR) between two
-// adjacent tags, the marks in front of value end tags are taken back, and
-// dict, array and plist end tags are marked again, then the line is cut at
-// every mark. Nothing replaces results.xml before the rewritten file has been
-// written completely and looks like a property list.
+// The download may be laid out in any way (indented or not, any line ends,
+// any number of elements on a line); the property-list reader reads one
+// element per line without indentation. The rewriting gives every download
+// that layout and refuses what is no well-formed property list; the rewritten
+// file is then read through the store's own reader and must hold the results
+// data whole. Nothing replaces results.xml before all of that has passed.
 #include "app/App.h"
 
 #include "app/TAK_Debug.h"
+#include "platform/Environment.h"
+#include "plist/plist.h"
+#include "update/PlistLineNormaliser.h"
+#include "update/ResultsDataShape.h"
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
 
@@ -41,161 +45,11 @@ void removeFile(const fs::path& file)
     fs::remove(file, ec);
 }
 
-void logRejection(const char* reason)
+void logRejection(const std::string& reason)
 {
-    if (TAK_Debug::isLogging())
-        TAK_Debug::log(QStringLiteral("Results download rejected: ") + QLatin1String(reason));
-}
-
-// Replaces every occurrence of `from`, scanning from the start and resuming
-// after each replacement.
-void replaceAll(std::string& text, std::string_view from, std::string_view to)
-{
-    std::size_t at = text.find(from);
-    if (at == std::string::npos)
-        return;
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    std::size_t done = 0;
-    while (at != std::string::npos) {
-        out.append(text, done, at - done);
-        out.append(to);
-        done = at + from.size();
-        at = text.find(from, done);
-    }
-    out.append(text, done, std::string::npos);
-    text.swap(out);
-}
-
-// The seven replacements, in this order. The "></dict>" pass runs twice:
-// of a run of adjacent dict end tags the first pass marks every second one,
-// the second pass the rest.
-void markCuts(std::string& line)
-{
-    replaceAll(line, "<plist version=\"1.0\"><dict>", "<plist version=\"1.0\">\r<dict>");
-    replaceAll(line, "><", ">\r<");
-    replaceAll(line, ">\r</", "></");
-    replaceAll(line, "></dict>", ">\r</dict>");
-    replaceAll(line, "></array>", ">\r</array>");
-    replaceAll(line, "></plist>", ">\r</plist>");
-    replaceAll(line, "></dict>", ">\r</dict>");
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-// Writes the rewritten lines and notes what the property-list reader will
-// need of them: a first line that is markup, a root "<dict>" line before any
-// "<dict/>", and "</plist>" as the last line.
-class ProcessedWriter {
-public:
-    explicit ProcessedWriter(std::FILE* out)
-        : m_out(out)
-    {
-    }
-
-    bool writeLine(std::string_view line)
-    {
-        const std::string_view content = trimmed(line);
-        if (!content.empty()) {
-            if (!m_sawContent) {
-                m_sawContent = true;
-                m_startsWithMarkup = content.front() == '<';
-            }
-            if (!m_sawRootDict && !m_sawEmptyDict) {
-                if (equalsIgnoringCase(line, "<dict>"))
-                    m_sawRootDict = true;
-                else if (equalsIgnoringCase(line, "<dict/>"))
-                    m_sawEmptyDict = true;
-            }
-            m_lastContent.assign(content);
-        }
-        return std::fwrite(line.data(), 1, line.size(), m_out) == line.size() && std::fputc('\n', m_out) != EOF;
-    }
-
-    bool looksLikePropertyList() const
-    {
-        return m_startsWithMarkup && m_sawRootDict && equalsIgnoringCase(m_lastContent, "</plist>");
-    }
-
-private:
-    std::FILE* m_out;
-    bool m_sawContent = false;
-    bool m_startsWithMarkup = false;
-    bool m_sawRootDict = false;
-    bool m_sawEmptyDict = false;
-    std::string m_lastContent;
-};
-
-// Calls onLine for every line of the file. LF, CR LF and a lone CR each end
-// a line. False on a read error, a line longer than the bound, or when
-// onLine returns false.
-template <typename OnLine> bool forEachLine(std::FILE* in, OnLine&& onLine)
-{
-    std::string line;
-    char buffer[64 * 1024];
-    bool skipLineFeed = false;
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
-        if (got == 0)
-            break;
-        std::size_t i = 0;
-        if (skipLineFeed) {
-            skipLineFeed = false;
-            if (buffer[0] == '\n')
-                i = 1;
-        }
-        while (i < got) {
-            std::size_t end = i;
-            while (end < got && buffer[end] != '\n' && buffer[end] != '\r')
-                ++end;
-            if (static_cast<int64_t>(line.size() + (end - i)) > kMaxLineBytes)
-                return false;
-            line.append(buffer + i, end - i);
-            if (end == got)
-                break;
-            if (!onLine(line))
-                return false;
-            line.clear();
-            if (buffer[end] == '\r') {
-                if (end + 1 < got) {
-                    if (buffer[end + 1] == '\n')
-                        ++end;
-                } else {
-                    skipLineFeed = true;
-                }
-            }
-            i = end + 1;
-        }
-    }
-    if (std::ferror(in))
-        return false;
-    if (!line.empty())
-        return onLine(line);
-    return true;
+    const QString line = QStringLiteral("Results download rejected: ") + QString::fromStdString(reason);
+    platform::printDiagnostic(QStringLiteral("verevu2014: ") + line);
+    TAK_Debug::log(line);
 }
 
 // A new file (replacing one of that name), readable by the user only.
@@ -219,43 +73,46 @@ bool finishFile(std::FILE* out, bool ok)
     return ok;
 }
 
-// Rewrites the unpacked download one element per line into `processed`.
-bool rewriteOneElementPerLine(const fs::path& unpacked, const fs::path& processed)
+// Rewrites the unpacked download one element per line into `processed`;
+// false, with the reason, when it is no property list or cannot be written.
+bool rewriteOneElementPerLine(const fs::path& unpacked, const fs::path& processed, std::string& problem)
 {
     std::FILE* in = std::fopen(unpacked.c_str(), "rb");
-    if (!in)
+    if (!in) {
+        problem = "the unpacked download could not be read";
         return false;
+    }
     std::FILE* out = createFile(processed);
     if (!out) {
         std::fclose(in);
+        problem = "the rewritten file could not be created";
         return false;
     }
-    ProcessedWriter writer(out);
-    const bool read = forEachLine(in, [&writer](std::string& line) {
-        markCuts(line);
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t cut = line.find('\r', start);
-            const std::string_view piece =
-                std::string_view(line).substr(start, cut == std::string::npos ? std::string::npos : cut - start);
-            if (!writer.writeLine(piece))
-                return false;
-            if (cut == std::string::npos)
-                return true;
-            start = cut + 1;
-        }
-    });
+    PlistLineNormaliser normaliser(
+        [out](std::string_view line) {
+            return std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
+        },
+        kMaxElementBytes);
+    const bool rewritten = normaliser.run(in);
     std::fclose(in);
-    const bool written = finishFile(out, read);
-    if (!read || !written) {
-        logRejection(read ? "the rewritten file could not be written" : "unreadable text or a line past the bound");
+    const bool written = finishFile(out, rewritten);
+    if (!rewritten) {
+        problem = normaliser.problem();
         return false;
     }
-    if (!writer.looksLikePropertyList()) {
-        logRejection("not a property list");
+    if (!written) {
+        problem = "the rewritten file could not be written";
         return false;
     }
     return true;
+}
+
+// Reads the rewritten file as the results store will and tells why it could
+// not stand as the results data; empty when it can.
+std::string resultsDataProblem(const fs::path& processed)
+{
+    const plist data(processed);
+    return resultsdata::shapeProblem(data);
 }
 
 } // namespace
@@ -304,7 +161,7 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return false;
     const fs::path compressed = withSuffix(download, ".compressed");
     const fs::path processed = withSuffix(download, ".processed");
-    const auto reject = [&](const char* reason) {
+    const auto reject = [&](const std::string& reason) {
         logRejection(reason);
         removeFile(download);
         removeFile(compressed);
@@ -332,9 +189,13 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject("damaged or truncated gzip data, or unpacked data past the size bound");
     removeFile(compressed);
 
-    if (!rewriteOneElementPerLine(download, processed))
-        return reject("rewriting failed");
+    std::string problem;
+    if (!rewriteOneElementPerLine(download, processed, problem))
+        return reject(problem);
     removeFile(download);
+    problem = resultsDataProblem(processed);
+    if (!problem.empty())
+        return reject("no results data: " + problem);
 
     // The one step that touches the results: an atomic rename over them.
     fs::rename(processed, results, ec);

@@ -1,5 +1,6 @@
 // The pre-processing of a download: unpacking, one element per line, the
 // checks before results.xml is replaced, and the atomic replacement.
+#include "RealShapedResults.h"
 #include "UpdateTestSupport.h"
 
 #include "plist/plist.h"
@@ -63,11 +64,11 @@ TEST_F(PreProcessing, OneLineGzipPropertyListBecomesOneElementPerLine)
     EXPECT_EQ(app->standing->child("G_B")->GetString("1"), "NED");
 }
 
-TEST_F(PreProcessing, ElementsAndEndTagsAreCutAsThePropertyListReaderNeedsThem)
+TEST_F(PreProcessing, EveryElementGetsALineOfItsOwnWithoutIndentation)
 {
     struct Case {
         const char* name;
-        std::string body; // between the root dict's tags, on one line
+        std::string body; // inside Globals, on one line unless it says otherwise
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
@@ -83,52 +84,66 @@ TEST_F(PreProcessing, ElementsAndEndTagsAreCutAsThePropertyListReaderNeedsThem)
          "<key>a</key><dict/><key>b</key><true/><key>c</key><false/><key>d</key><array/>",
          {"<key>a</key>", "<dict/>", "<key>b</key>", "<true/>", "<key>c</key>", "<false/>", "<key>d</key>",
           "<array/>"}},
-        {"array end tags get one pass",
+        {"array end tags each on their own line",
          "<key>a</key><array><array><array><integer>1</integer></array></array></array>",
-         {"<key>a</key>", "<array>", "<array>", "<array>", "<integer>1</integer>", "</array></array>",
+         {"<key>a</key>", "<array>", "<array>", "<array>", "<integer>1</integer>", "</array>", "</array>",
           "</array>"}},
+        {"indentation, blank lines and line ends between elements",
+         "\r\n\t\t<key>a</key>\r\n\r\n    <string>x y</string>  \n\n\t<key>b</key>\r<integer>2</integer>\r\n",
+         {"<key>a</key>", "<string>x y</string>", "<key>b</key>", "<integer>2</integer>"}},
+        {"blanks inside tags", "<key >a</key ><string\t>x</string\n><key>t</key><true />",
+         {"<key>a</key>", "<string>x</string>", "<key>t</key>", "<true/>"}},
+        {"a string over several lines keeps its lines and blanks",
+         "<key>m</key><string> Line one\r\n\r\n  line two </string>",
+         {"<key>m</key>", "<string> Line one", "", "  line two </string>"}},
+        {"numbers and dates lose surrounding blanks, data all of them",
+         "<key>n</key><integer>\n\t42\n</integer><key>r</key><real> 2.5 </real>"
+         "<key>d</key><date> 2014-07-13T19:00:00Z </date><key>b</key><data>\n\tAAEC\n\tAwQ=\n</data>",
+         {"<key>n</key>", "<integer>42</integer>", "<key>r</key>", "<real>2.5</real>", "<key>d</key>",
+          "<date>2014-07-13T19:00:00Z</date>", "<key>b</key>", "<data>AAECAwQ=</data>"}},
+        {"comments and instructions in the body are dropped",
+         "<!-- note --><key>c</key><!-- <key>x</key> --><string>y</string><?editor x?>",
+         {"<key>c</key>", "<string>y</string>"}},
+        {"true and false with end tags", "<key>t</key><true></true><key>f</key><false> </false>",
+         {"<key>t</key>", "<true/>", "<key>f</key>", "<false/>"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string output =
-            processed(gzipped(kXmlHeader + "<plist version=\"1.0\"><dict>" + c.body + "</dict></plist>"));
+        const std::string output = processed(
+            gzipped(kXmlHeader + "<plist version=\"1.0\"><dict><key>Globals</key><dict>" + c.body +
+                    "</dict><key>MatchesResults</key><array/><key>Standing</key><dict/><key>TeamsStage2</key>"
+                    "<dict/></dict></plist>"));
         std::vector<std::string> expected = {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
             "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
-            "<plist version=\"1.0\">", "<dict>"};
+            "<plist version=\"1.0\">", "<dict>", "<key>Globals</key>", "<dict>"};
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-        expected.push_back("</dict>");
-        expected.push_back("</plist>");
+        for (const char* line : {"</dict>", "<key>MatchesResults</key>", "<array/>", "<key>Standing</key>", "<dict/>",
+                                 "<key>TeamsStage2</key>", "<dict/>", "</dict>", "</plist>"})
+            expected.push_back(line);
         EXPECT_EQ(linesOf(output), expected);
+        EXPECT_EQ(output.back(), '\n');
     }
-    // The property-list reader takes the two end tags on one line as two.
-    plist nested(results());
-    EXPECT_FALSE(nested.error());
-    ASSERT_EQ(nested.root->count(), 1);
-    const auto outer = nested.root->child("a");
-    ASSERT_TRUE(outer && outer->index(0) && outer->index(0)->index(0));
-    EXPECT_EQ(outer->count(), 1);
-    EXPECT_EQ(outer->index(0)->index(0)->GetInteger("0"), 1);
+    // The property-list reader reads what the rewriting wrote.
+    plist data(results());
+    EXPECT_FALSE(data.error());
+    const auto globals = data.root->child("Globals");
+    EXPECT_EQ(globals->GetBoolean("t", false), true);
+    EXPECT_EQ(globals->GetBoolean("f", true), false);
+    EXPECT_EQ(data.root->GetType("TeamsStage2"), "dict");
 }
 
-TEST_F(PreProcessing, PrettyPrintedFilePassesUnchanged)
+TEST_F(PreProcessing, IndentedFileComesOutAsTheDefaultLayout)
 {
-    const std::string pretty =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n"
-        "\t<key>Globals</key>\n\t<dict>\n\t\t<key>FileType</key>\n\t\t<string>pretty &amp; indented</string>\n"
-        "\t\t<key>Empty</key>\n\t\t<string></string>\n\t</dict>\n"
-        "\t<key>MatchesResults</key>\n\t<array>\n\t\t<dict>\n\t\t\t<key>E</key>\n\t\t\t<array/>\n\t\t</dict>\n"
-        "\t</array>\n"
-        "\t<key>Standing</key>\n\t<dict>\n\t\t<key>G_A</key>\n\t\t<array>\n\t\t\t<string>BRA</string>\n"
-        "\t\t</array>\n\t</dict>\n"
-        "</dict>\n</plist>\n";
-    EXPECT_EQ(processed(gzipped(pretty)), pretty);
-    // A plain, uncompressed property list is taken as it is.
-    EXPECT_EQ(processed(pretty), pretty);
+    const std::string expected = defaultResultsData();
+    const std::string indented = laidOut(expected, Layout::TabIndented);
+    ASSERT_NE(indented, expected);
+    EXPECT_EQ(processed(gzipped(indented)), expected);
+    // A plain, uncompressed property list is taken the same way.
+    EXPECT_EQ(processed(indented), expected);
+    app->loadResultsData();
+    EXPECT_EQ(app->standing->child("G_B")->GetString("1"), "NED");
 }
 
 TEST_F(PreProcessing, CarriageReturnLineEndsAreLineEnds)
@@ -154,7 +169,7 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFiles)
     noPlistEnd.resize(noPlistEnd.rfind("</plist>"));
     const std::string arrayRoot = kXmlHeader + "<plist version=\"1.0\"><array><string>x</string></array></plist>";
     const std::string oneHugeLine = "<plist version=\"1.0\"><dict>" +
-                                    std::string(static_cast<std::size_t>(kMaxLineBytes), ' ') + "</dict></plist>\n";
+                                    std::string(static_cast<std::size_t>(kMaxElementBytes), ' ') + "</dict></plist>\n";
 
     struct Case {
         const char* name;
@@ -172,6 +187,13 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFiles)
         {"no <dict> line", gzipped(arrayRoot)},
         {"empty root dict only", gzipped(kXmlHeader + "<plist version=\"1.0\"><dict/><dict></dict></plist>")},
         {"binary property list", "bplist00" + valid},
+        {"a CDATA value", gzipped(kXmlHeader + "<plist version=\"1.0\"><dict><key>a</key><string><![CDATA[x]]>"
+                                               "</string></dict></plist>")},
+        {"an element the format does not have",
+         gzipped(kXmlHeader + "<plist version=\"1.0\"><dict><key>a</key><number>1</number></dict></plist>")},
+        {"a value past the bound",
+         gzipped("<plist version=\"1.0\"><dict><key>a</key><string>" +
+                 std::string(static_cast<std::size_t>(kMaxElementBytes), 'x') + "</string></dict></plist>")},
         {"download past the bound", std::string(static_cast<std::size_t>(kMaxDownloadBytes) + 1, ' ')},
         {"unpacked past the bound",
          gzipped(valid + std::string(static_cast<std::size_t>(kMaxUnpackedBytes), '\n'))},
