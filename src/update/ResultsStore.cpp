@@ -2,17 +2,29 @@
 // the four results nodes of the application object, and the download files.
 #include "app/App.h"
 
+#include "app/TAK_Debug.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
+#include "plist/plistLineReader.h"
 #include "platform/Dialogs.h"
+#include "platform/Environment.h"
 #include "platform/Folders.h"
 #include "update/ResultsDataBase64.h"
+#include "update/ResultsDataShape.h"
 
 #include <QByteArray>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// How many earlier unreadable results files are kept beside the store.
+constexpr int kMaxSetAside = 100;
 
 App::Node childNode(const App::Node& root, const char* key)
 {
@@ -20,26 +32,104 @@ App::Node childNode(const App::Node& root, const char* key)
     return node ? node : std::make_shared<plistDict>();
 }
 
+void setResultsNodes(App& app, const App::Node& root)
+{
+    app.globals = childNode(root, "Globals");
+    app.standing = childNode(root, "Standing");
+    app.teamStage2 = childNode(root, "TeamsStage2");
+    app.matchesResults = childNode(root, "MatchesResults");
+}
+
+// The tree of a results file and why it cannot stand as the results data
+// (empty when it can).
+struct ResultsRead {
+    App::Node root;
+    std::string problem;
+};
+
+ResultsRead readResults(const fs::path& file)
+{
+    const plist data(file);
+    return {data.root, resultsdata::shapeProblem(data)};
+}
+
+// The built-in default results read straight from the program, for when no
+// file can take them.
+App::Node builtInResultsRoot()
+{
+    const QByteArray text = QByteArray::fromBase64(QByteArray(builtInResultsDataBase64()));
+    plistLineReader reader(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    auto root = std::make_shared<plistDict>();
+    std::string_view line;
+    while (reader.next(line)) {
+        if (line == "<dict>") {
+            root->Load(&reader, "root", false, nullptr, std::make_shared<plistErrorState>(), true);
+            break;
+        }
+    }
+    return root;
+}
+
+// Moves the file to the first free name of "<file>.bad", "<file>.bad.1",
+// "<file>.bad.2" ..., never replacing one; the name it took, empty when it
+// could not be moved.
+fs::path moveAside(const fs::path& file)
+{
+    for (int n = 0; n < kMaxSetAside; ++n) {
+        fs::path target = file;
+        target += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system that cannot rename without replacing: a new link
+            // fails where the name is taken.
+            if (::link(file.c_str(), target.c_str()) == 0) {
+                ::unlink(file.c_str());
+                return target;
+            }
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+void report(const QString& text)
+{
+    platform::printDiagnostic(QStringLiteral("verevu2014: ") + text);
+    TAK_Debug::log(text);
+}
+
 } // namespace
 
 void App::loadResultsData()
 {
     const fs::path file = dataFile(DBFile_Results);
-    bool loaded = false;
     std::error_code ec;
-    if (!file.empty() && fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec)
-        loaded = updateAppDataWithResultFileName(DBFile_Results);
-    if (loaded)
-        return;
+    if (!file.empty() && fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec) {
+        if (updateAppDataWithResultFileName(DBFile_Results))
+            return;
+        // A results file that does not read as results data (damaged on the
+        // disk, or edited by hand) is kept for whoever wants to look at it,
+        // and the tournament starts again from the built-in default.
+        const QString why = QString::fromStdString(readResults(file).problem);
+        const QString name = QString::fromStdString(file.filename().string());
+        const fs::path aside = moveAside(file);
+        if (aside.empty()) {
+            report(name + QStringLiteral(" does not read as results data (") + why +
+                   QStringLiteral(") and cannot be moved aside; it stays, and the built-in results are shown"));
+            setResultsNodes(*this, builtInResultsRoot());
+            return;
+        }
+        report(name + QStringLiteral(" does not read as results data (") + why + QStringLiteral("); kept as ") +
+               QString::fromStdString(aside.filename().string()) +
+               QStringLiteral(", the built-in results take its place"));
+    }
     writeDefaultResultsData();
     if (!updateAppDataWithResultFileName(DBFile_Results)) {
         // Queries and views always find the four nodes, empty when need be.
-        if (!globals) {
-            globals = std::make_shared<plistDict>();
-            standing = std::make_shared<plistDict>();
-            teamStage2 = std::make_shared<plistDict>();
-            matchesResults = std::make_shared<plistDict>();
-        }
+        if (!globals)
+            setResultsNodes(*this, nullptr);
         platform::messageBox(QStringLiteral("Unable to load/parse default results data."));
     }
 }
@@ -50,11 +140,10 @@ bool App::updateAppDataWithResultFileName(const QString& fileName)
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec))
         return false;
-    plist data(file);
-    globals = childNode(data.root, "Globals");
-    standing = childNode(data.root, "Standing");
-    teamStage2 = childNode(data.root, "TeamsStage2");
-    matchesResults = childNode(data.root, "MatchesResults");
+    const ResultsRead read = readResults(file);
+    if (!read.problem.empty())
+        return false;
+    setResultsNodes(*this, read.root);
     return true;
 }
 

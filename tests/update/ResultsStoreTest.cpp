@@ -1,5 +1,6 @@
 // The results store on a real application object: the built-in default,
 // results.xml, the reset and the download files.
+#include "RealShapedResults.h"
 #include "UpdateTestSupport.h"
 
 #include "plist/plistDict.h"
@@ -80,29 +81,99 @@ TEST_F(ResultsStore, ZeroByteResultsAreReplacedByTheDefault)
     EXPECT_EQ(app->globals->GetString("FileType"), "zarvo2014onlinedb");
 }
 
-TEST_F(ResultsStore, ResultsThatAreNoPropertyListGiveEmptyNodesAndStay)
+namespace {
+
+// Results files that do not read as results data: damaged on the disk,
+// edited by hand, or written by an earlier version from a download it should
+// have refused.
+std::vector<std::pair<const char*, std::string>> unreadableResults()
 {
-    writeFile(results(), "<html>no results here</html>\n");
-    start();
-    EXPECT_EQ(app->globals->count(), 0);
-    EXPECT_EQ(app->standing->count(), 0);
-    EXPECT_EQ(app->matchesResults->count(), 0);
-    EXPECT_EQ(readFile(results()), "<html>no results here</html>\n");
+    const std::string data = defaultResultsData();
+    return {
+        {"garbage", "\x01\x02 garbage \xff\n"},
+        {"an html page", "<html>no results here</html>\n"},
+        {"indented with blanks", laidOut(realShapedResults(), Layout::BlankIndented)},
+        {"a blank line after each element", laidOut(realShapedResults(), Layout::BlankLineAfterEach)},
+        {"cut short", data.substr(0, data.size() / 2)},
+        {"no MatchesResults",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>Globals</key>\n<dict>\n"
+         "</dict>\n<key>Standing</key>\n<dict>\n</dict>\n<key>TeamsStage2</key>\n<dict>\n</dict>\n</dict>\n</plist>\n"},
+        {"Standing a plain value",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+         "<key>Standing</key>\n<string>oops</string>\n</dict>\n</plist>\n"},
+    };
+}
+
+void expectTheDefaultResults(App& app)
+{
+    EXPECT_EQ(app.globals->GetString("FileType"), "zarvo2014onlinedb");
+    EXPECT_EQ(app.standing->count(), 8);
+    EXPECT_EQ(app.teamOfGroup(QStringLiteral("G_A"), 2, true, true), QStringLiteral("CRO"));
+    EXPECT_EQ(app.teamStage2->count(), 32);
+    EXPECT_EQ(app.matchesResults->count(), 0);
+    EXPECT_TRUE(app.matchesResults->isArray());
+}
+
+} // namespace
+
+TEST_F(ResultsStore, UnreadableResultsAreKeptAsideAndTheDefaultTakesTheirPlace)
+{
+    const auto cases = unreadableResults();
+    startLog();
+    bool started = false;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& [name, bytes] = cases[i];
+        SCOPED_TRACE(name);
+        writeFile(results(), bytes);
+        if (!started) {
+            start(); // at the program's start, and at every later load
+            started = true;
+        } else {
+            app->loadResultsData();
+        }
+        expectTheDefaultResults(*app);
+        EXPECT_EQ(readFile(results()), defaultResultsData());
+        // Each kept under a name of its own; the earlier ones stay as they were.
+        const std::string aside = i == 0 ? "results.xml.bad" : "results.xml.bad." + std::to_string(i);
+        EXPECT_EQ(readFile(folder() / aside), bytes);
+        EXPECT_TRUE(logText().contains(QStringLiteral("kept as ") + QString::fromStdString(aside)));
+    }
+    EXPECT_EQ(readFile(folder() / "results.xml.bad"), cases[0].second);
     EXPECT_TRUE(messageBoxes.isEmpty());
 }
 
-TEST_F(ResultsStore, MissingOrPlainTopKeysReadAsEmptyNodes)
+TEST_F(ResultsStore, UnreadableResultsThatCannotBeKeptAsideStayAndTheDefaultIsShown)
 {
-    // MatchesResults missing, Standing a plain value: both readable nodes.
-    const std::string data =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-        "<key>Standing</key>\n<string>oops</string>\n</dict>\n</plist>\n";
-    writeFile(results(), data);
+    writeFile(results(), "garbage\n");
+    // Every name for a kept file is taken.
+    writeFile(folder() / "results.xml.bad", "earlier");
+    for (int n = 1; n < 100; ++n)
+        writeFile(folder() / ("results.xml.bad." + std::to_string(n)), "earlier");
     start();
-    ASSERT_TRUE(app->matchesResults && app->standing);
-    EXPECT_EQ(app->matchesResults->count(), 0);
-    EXPECT_EQ(app->standing->count(), 0);
-    EXPECT_EQ(readFile(results()), data);
+    expectTheDefaultResults(*app);
+    EXPECT_EQ(readFile(results()), "garbage\n");
+    EXPECT_EQ(readFile(folder() / "results.xml.bad"), "earlier");
+    EXPECT_EQ(readFile(folder() / "results.xml.bad.99"), "earlier");
+    EXPECT_FALSE(fs::exists(folder() / "results.xml.bad.100"));
+}
+
+TEST(ResultsStoreRun, AGarbageResultsFileAtStartIsKeptAsideAndSaidSo)
+{
+    testsupport::TempFolder home;
+    const fs::path folder = home / "ZarvoVerevu2014";
+    writeFile(folder / "results.xml", "garbage\n");
+    testsupport::AppRun run;
+    run.dataHome = home.path();
+    run.environment << QStringLiteral("VEREVU_STARTUP_REPORT=1");
+    run.terminateWhenStderrHas = "first-paint";
+    const testsupport::ProcessResult result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains("verevu2014: results.xml does not read as results data"))
+        << result.standardError.constData();
+    EXPECT_FALSE(result.standardError.contains("message:")) << result.standardError.constData();
+    EXPECT_EQ(readFile(folder / "results.xml.bad"), "garbage\n");
+    EXPECT_EQ(readFile(folder / "results.xml"), defaultResultsData());
 }
 
 TEST_F(ResultsStore, ResetDeletesDownloadedResultsAndWritesTheDefault)
