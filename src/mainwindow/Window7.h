@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -325,6 +326,9 @@ public:
     void setLanguage(const QString& code);
     void resultsUpdateDone(bool success);
     void resultsUpdateStart();
+    // The time a results download may take from its start to its end,
+    // redirects included; past it the download fails like any other.
+    void setResultsDownloadDeadline(int milliseconds) { m_resultsDownloadDeadlineMs = milliseconds; }
     // Sets the six sound buttons' icons from the sound mixer.
     void updateAudioEffectsButtonStatus();
     // Asks for confirmation, then returns the results data to the default.
@@ -416,4 +420,6 @@ private:
     bool m_proxyPasswordShown = false;
     bool m_resultsUpdateRunning = false;
     int m_resultsUpdateRedirects = 0;
+    int m_resultsDownloadDeadlineMs = 0;
+    std::chrono::steady_clock::time_point m_resultsUpdateStarted;
 };

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/TAK_Debug.h"
 #include "mainwindow/ProxyPreference.h"
+#include "platform/Environment.h"
 #include "platform/Timer.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
@@ -83,6 +84,7 @@ ProxyPreference proxyFromPreferences(bool enabled, const QString& address)
 void Window7::setUpResultsUpdate()
 {
     HTTPSocketUpdate().maximumDownloadBytes = resultslimits::kMaxDownloadBytes;
+    m_resultsDownloadDeadlineMs = resultslimits::kDownloadDeadlineMs;
     m_updateButton = std::make_unique<ToolbarUpdateButton>(ToolbarButton_UpdateResults());
 }
 
@@ -125,6 +127,8 @@ void Window7::resultsUpdateStart()
 
     m_resultsUpdateRunning = true;
     m_resultsUpdateRedirects = 0;
+    m_resultsUpdateStarted = std::chrono::steady_clock::now();
+    HTTPSocketUpdate().deadlineMs = m_resultsDownloadDeadlineMs;
     HTTPSocketUpdate().Get(address, app.getDownloadedResultsFile());
 }
 
@@ -145,8 +149,18 @@ void Window7::HTTPSocketUpdate_ReceiveProgress(platform::HTTPSocket&, int64_t by
                                              QLatin1Char('%'));
 }
 
-void Window7::HTTPSocketUpdate_Error(platform::HTTPSocket&, int)
+void Window7::HTTPSocketUpdate_Error(platform::HTTPSocket&, int code)
 {
+    QString why;
+    switch (code) {
+    case platform::HTTPSocket::kErrorTimeout: why = QStringLiteral("nothing received for too long"); break;
+    case platform::HTTPSocket::kErrorDeadline: why = QStringLiteral("not done within its time"); break;
+    case platform::HTTPSocket::kErrorTooLarge: why = QStringLiteral("past the size bound"); break;
+    case platform::HTTPSocket::kErrorFile: why = QStringLiteral("the download file could not be written"); break;
+    case platform::HTTPSocket::kErrorBadRequest: why = QStringLiteral("no address or proxy it can use"); break;
+    default: why = QStringLiteral("network error ") + QString::number(code); break;
+    }
+    platform::printDiagnostic(QStringLiteral("verevu2014: results download failed: ") + why);
     resultsUpdateDone(false);
 }
 
@@ -168,6 +182,18 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
             TAK_Debug::log(QStringLiteral("Results download: redirect not followed"));
             resultsUpdateDone(false);
             return;
+        }
+        // The deadline is the download's: a redirect gets what is left of it.
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now() - m_resultsUpdateStarted)
+                                 .count();
+        if (m_resultsDownloadDeadlineMs > 0) {
+            if (elapsed >= m_resultsDownloadDeadlineMs) {
+                platform::printDiagnostic(QStringLiteral("verevu2014: results download failed: not done within its time"));
+                resultsUpdateDone(false);
+                return;
+            }
+            HTTPSocketUpdate().deadlineMs = static_cast<int>(m_resultsDownloadDeadlineMs - elapsed);
         }
         HTTPSocketUpdate().Get(target.toString(QUrl::FullyEncoded), App::instance().getDownloadedResultsFile());
         return;

@@ -25,8 +25,8 @@ QString headerValue(const HTTPHeaders& headers, const QString& name)
 }
 
 // One GET: its own network manager (so no proxy setting or cached proxy
-// credentials outlive it), reply, target file and inactivity timer, all
-// owned through `context`.
+// credentials outlive it), reply, target file, inactivity timer and deadline,
+// all owned through `context`.
 struct Request {
     // Names the request in the callbacks: a callback whose request has
     // ended finds another serial (or none) in the socket and does nothing.
@@ -35,6 +35,7 @@ struct Request {
     QNetworkAccessManager* manager = nullptr;
     QPointer<QNetworkReply> reply;
     QTimer* inactivity = nullptr;
+    QTimer* deadline = nullptr;
     QFile file;
     std::filesystem::path path;
     int64_t written = 0;
@@ -47,6 +48,8 @@ struct Request {
     {
         if (inactivity)
             inactivity->stop();
+        if (deadline)
+            deadline->stop();
         if (reply) {
             QObject::disconnect(reply, nullptr, context.get(), nullptr);
             reply->abort();
@@ -240,6 +243,15 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
     request->inactivity->setInterval(inactivityTimeoutMs > 0 ? inactivityTimeoutMs : 30000);
     QObject::connect(request->inactivity, &QTimer::timeout, context,
                      [this, serial] { d->fail(serial, kErrorTimeout); });
+    if (deadlineMs > 0) {
+        // Unlike the inactivity timer, never restarted: a server that keeps
+        // sending a byte now and then cannot hold the request open.
+        request->deadline = new QTimer(context);
+        request->deadline->setSingleShot(true);
+        request->deadline->setInterval(deadlineMs);
+        QObject::connect(request->deadline, &QTimer::timeout, context,
+                         [this, serial] { d->fail(serial, kErrorDeadline); });
+    }
 
     QObject::connect(reply, &QNetworkReply::requestSent, context, [this, serial] {
         Request* request = d->live(serial);
@@ -266,6 +278,8 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
                      });
     QObject::connect(reply, &QNetworkReply::finished, context, [this, serial] { d->finished(serial); });
     request->inactivity->start();
+    if (request->deadline)
+        request->deadline->start();
 }
 
 } // namespace platform

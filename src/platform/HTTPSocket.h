@@ -54,6 +54,9 @@ public:
     int32_t httpProxyPort = 0;
     // A request that receives nothing for this long fails.
     int inactivityTimeoutMs = 30000;
+    // A request that has not ended this long after Get fails (with
+    // kErrorDeadline), however steadily its bytes come; 0 or below: none.
+    int deadlineMs = 0;
     // A body past this many bytes fails the request; 0 or below: no bound.
     int64_t maximumDownloadBytes = 0;
 
@@ -70,6 +73,7 @@ public:
     static constexpr int kErrorTooLarge = -2;
     static constexpr int kErrorFile = -3;
     static constexpr int kErrorBadRequest = -4;
+    static constexpr int kErrorDeadline = -5;
 
 private:
     struct Private;

@@ -2,15 +2,20 @@
 // proxy) on 127.0.0.1: the update button's states, redirects, failures,
 // cancelling, the proxy's credentials, and the real executable updating at
 // start.
+#include "RealShapedResults.h"
 #include "TestHttpServer.h"
 #include "UpdateTestSupport.h"
 
 #include "mainwindow/ProxyPreference.h"
 #include "platform/Timer.h"
 #include "plist/plistDict.h"
+#include "tournament/TournamentRecords.h"
 #include "update/ResultsLimits.h"
 
 #include <QCoreApplication>
+
+#include <map>
+#include <sstream>
 
 using namespace updatetest;
 using testsupport::readFile;
@@ -59,6 +64,130 @@ HttpResponse status(int code)
     if (code == 304)
         response.body.clear();
     return response;
+}
+
+// What the program shows of the results, through its queries: the group
+// tables (order and figures) and every match's sides and score strings.
+std::string shownFigures(App& app)
+{
+    std::ostringstream out;
+    for (const auto& [group, teams] : finalStanding()) {
+        for (int position = 1; position <= 4; ++position) {
+            const QString team = app.teamOfGroup(QString::fromStdString(group), position, true, true);
+            out << group << ' ' << position << ' ' << team.toStdString();
+            const GroupStatistics statistics = app.groupStatsOfTeam(team);
+            for (const auto& [key, value] : statistics.entries())
+                out << ' ' << key.toStdString() << value;
+            out << '\n';
+        }
+    }
+    for (int match = 0; match < 64; ++match) {
+        const QStringList scores = app.stringArrayResultsOfMatch(match, false);
+        out << match << ' ' << app.team1OfMatch(match, true).toStdString() << ' ' << scores.value(0).toStdString()
+            << ' ' << app.team2OfMatch(match, true).toStdString() << ' ' << scores.value(1).toStdString() << '\n';
+    }
+    return out.str();
+}
+
+// The same figures worked out from the table of results the served file was
+// made of (the teams of the group matches come from the matches data).
+std::string expectedFigures(App& app)
+{
+    struct Row {
+        int played = 0, won = 0, drawn = 0, lost = 0, goalsFor = 0, goalsAgainst = 0;
+    };
+    std::map<std::string, Row> rows;
+    const auto& matches = playedMatches();
+    for (int match = 0; match < 48; ++match) {
+        const PlayedMatch& m = matches[static_cast<std::size_t>(match)];
+        const auto count = [&](const QString& team, int own, int other) {
+            Row& row = rows[team.toStdString()];
+            ++row.played;
+            row.won += own > other;
+            row.drawn += own == other;
+            row.lost += own < other;
+            row.goalsFor += own;
+            row.goalsAgainst += other;
+        };
+        count(app.team1OfMatch(match, true), m.goals1, m.goals2);
+        count(app.team2OfMatch(match, true), m.goals2, m.goals1);
+    }
+    std::ostringstream out;
+    for (const auto& [group, teams] : finalStanding()) {
+        for (int position = 1; position <= 4; ++position) {
+            const std::string& team = teams[static_cast<std::size_t>(position - 1)];
+            const Row& r = rows[team];
+            out << group << ' ' << position << ' ' << team << " MP" << r.played << " MW" << r.won << " MD" << r.drawn
+                << " ML" << r.lost << " GF" << r.goalsFor << " GA" << r.goalsAgainst << " PT"
+                << 3 * r.won + r.drawn << '\n';
+        }
+    }
+    const std::map<std::string, std::string> slotTeams(filledSlots().begin(), filledSlots().end());
+    const auto side = [&](int match, const char* key) {
+        const std::string id = app.dataOfMatch(match, QString::fromLatin1(key)).text().toStdString();
+        return match < 48 ? id : slotTeams.at(id);
+    };
+    const auto score = [](int goals, int shootOutGoals, bool shootOut) {
+        return std::to_string(goals) + (shootOut ? "(" + std::to_string(shootOutGoals) + ")" : "");
+    };
+    for (int match = 0; match < 64; ++match) {
+        const PlayedMatch& m = matches[static_cast<std::size_t>(match)];
+        const bool shootOut = m.shootOutTaken1 > 0;
+        out << match << ' ' << side(match, "Team1_ID") << ' ' << score(m.goals1, m.shootOutScored1, shootOut) << ' '
+            << side(match, "Team2_ID") << ' ' << score(m.goals2, m.shootOutScored2, shootOut) << '\n';
+    }
+    return out.str();
+}
+
+// Figures the table above does not give, compared between layouts: the
+// scorer lines and the statistics of every match.
+std::string shownDetails(App& app)
+{
+    std::ostringstream out;
+    for (int match = 0; match < 64; ++match) {
+        for (const QString& lines : app.stringArrayResultsOfMatch(match, true))
+            out << lines.toStdString() << '|';
+        const MatchStatistics statistics = app.statsOfMatch(match);
+        for (const auto& [key, values] : statistics.entries()) {
+            out << key.toStdString() << ' ' << values->team1_v1 << ' ' << values->team2_v1 << ' '
+                << values->team1_v2.value_or(-1) << ' ' << values->team2_v2.value_or(-1) << ';';
+        }
+        out << '\n';
+    }
+    return out.str();
+}
+
+// Real-shaped results with their MatchesResults value replaced.
+std::string withMatchesResults(const std::string& value)
+{
+    const std::string text = realShapedResults();
+    const std::string from = "<key>MatchesResults</key>\n";
+    const std::size_t start = text.find(from) + from.size();
+    const std::size_t end = text.find("<key>Standing</key>\n");
+    return text.substr(0, start) + value + text.substr(end);
+}
+
+// The real-shaped match records, one text each.
+std::vector<std::string> realRecords()
+{
+    const std::string text = realShapedResults();
+    const std::string marker = "<dict>\n<key>E</key>\n";
+    const std::size_t end = text.find("</array>\n<key>Standing</key>");
+    std::vector<std::string> records;
+    for (std::size_t at = text.find(marker); at != std::string::npos && at < end;) {
+        const std::size_t next = text.find(marker, at + 1);
+        records.push_back(text.substr(at, std::min(next, end) - at));
+        at = next;
+    }
+    return records;
+}
+
+std::string recordsArray(const std::vector<std::string>& records)
+{
+    std::string body;
+    for (const std::string& record : records)
+        body += record;
+    return "<array>\n" + body + "</array>\n";
 }
 
 class Download : public AppFixture {
@@ -299,6 +428,141 @@ TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
     expectFailedAndUnchanged(before);
 }
 
+TEST_F(Download, EveryLayoutOfRealResultsGivesTheSameFileAndFigures)
+{
+    const std::string canonical = realShapedResults();
+    ASSERT_EQ(realRecords().size(), 64u);
+    startAgainst(QStringLiteral("http://127.0.0.1:1"));
+    const std::string expected = expectedFigures(*app);
+
+    std::vector<std::pair<std::string, std::string>> bodies = {{"one element per line", canonical}};
+    for (const NamedLayout& layout : allLayouts())
+        bodies.emplace_back(layout.name, laidOut(canonical, layout.layout));
+    std::string details;
+    for (const auto& [name, text] : bodies) {
+        SCOPED_TRACE(name);
+        if (name != bodies[0].first) {
+            ASSERT_NE(text, canonical);
+        }
+        app->resetResultsData();
+        ASSERT_EQ(app->standing->child("G_A")->GetString("1"), "CRO");
+        const QByteArray body = QByteArray::fromStdString(gzipped(text));
+        TestHttpServer server([&](const HttpRequest&) { return ok(body); });
+        app->resultsServerBaseUrl = server.base();
+        download();
+        EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+        EXPECT_EQ(readFile(results()), canonical);
+        EXPECT_EQ(shownFigures(*app), expected);
+        if (details.empty())
+            details = shownDetails(*app);
+        else
+            EXPECT_EQ(shownDetails(*app), details);
+    }
+
+    // What the table does not give reads as it was written: the own goal of
+    // match 1 listed for the side it counts for, the shoot-out of match 49,
+    // the line-ups of the final.
+    const QString ownGoalScorer = app->playerOfTeam(QStringLiteral("BRA"), QStringLiteral("5"), false, false);
+    ASSERT_FALSE(ownGoalScorer.isEmpty());
+    EXPECT_EQ(app->stringResultsOfMatch(0, 2, true), QStringLiteral("18' ") + ownGoalScorer + QLatin1Char('\n'));
+    const auto kicks = app->statsOfMatch(48).value(QStringLiteral("kStatPenaltyStage"));
+    ASSERT_TRUE(kicks);
+    EXPECT_EQ(*kicks, (StatisticValues{5, 5, 3, 2}));
+    EXPECT_EQ(app->formationsOfMatch(63).rowCount(), 14);
+}
+
+TEST_F(Download, DamagedResultsInValidGzipChangeNothing)
+{
+    const std::string real = realShapedResults();
+    const std::vector<std::string> records = realRecords();
+    const std::string prolog = real.substr(0, real.find("<plist"));
+    const std::string rootDict = real.substr(real.find("<dict>"), real.rfind("</plist>") - real.find("<dict>"));
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    std::vector<std::string> tooFew(records.begin(), records.begin() + 10);
+    std::vector<std::string> tooMany = records;
+    tooMany.push_back(records.back());
+    std::vector<std::string> oneIsNoDict = records;
+    oneIsNoDict[5] = "<string>3-1</string>\n";
+    const std::size_t middle = real.find('<', real.size() * 3 / 5);
+    const std::string standing = real.substr(real.find("<key>Standing</key>"),
+                                             real.find("<key>TeamsStage2</key>") - real.find("<key>Standing</key>"));
+
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"cut inside a tag", real.substr(0, middle + 3)},
+        {"cut between two elements", real.substr(0, real.find(records[40]))},
+        {"cut before </plist>", real.substr(0, real.rfind("</plist>"))},
+        {"garbage between valid lines", replaced(real, records[1], "3-1 ### not a tag ###\n" + records[1])},
+        {"plist and dict, garbage, end of plist", "<plist><dict>\nthis is no results data\n</plist>\n"},
+        {"empty root dictionary", prolog + "<plist version=\"1.0\">\n<dict>\n</dict>\n</plist>\n"},
+        {"empty root dictionary tag", prolog + "<plist version=\"1.0\"><dict/></plist>"},
+        {"root array around the results", prolog + "<plist version=\"1.0\">\n<array>\n" + rootDict + "</array>\n</plist>\n"},
+        {"MatchesResults a dict", withMatchesResults("<dict>\n</dict>\n")},
+        {"MatchesResults a string", withMatchesResults("<string>none</string>\n")},
+        {"10 match records", withMatchesResults(recordsArray(tooFew))},
+        {"65 match records", withMatchesResults(recordsArray(tooMany))},
+        {"a match record that is no dict", withMatchesResults(recordsArray(oneIsNoDict))},
+        {"no Standing", replaced(real, standing, "")},
+        {"TeamsStage2 an array", real.substr(0, real.find("<key>TeamsStage2</key>")) +
+                                     "<key>TeamsStage2</key>\n<array>\n<string>BRA</string>\n</array>\n</dict>\n</plist>\n"},
+        {"a key without its value", replaced(real, "<string>zarvo2014onlinedb</string>\n", "")},
+        {"end tags that do not match", replaced(real, "</array>\n<key>EES</key>", "</dict>\n<key>EES</key>")},
+        {"text after </plist>", real + "trailing text\n"},
+    };
+
+    startAgainst(QStringLiteral("http://127.0.0.1:1"));
+    writeFile(results(), real);
+    app->loadResultsData();
+    app->pref_UpdatesCountForUserMessageDisplay = 3;
+    const std::string before = readFile(results());
+    const auto globalsBefore = app->globals;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray body = QByteArray::fromStdString(gzipped(c.body));
+        TestHttpServer server([&](const HttpRequest&) { return ok(body); });
+        app->resultsServerBaseUrl = server.base();
+        download();
+        expectFailedAndUnchanged(before);
+        EXPECT_EQ(server.requestCount(), 1);
+        EXPECT_EQ(app->pref_UpdatesCountForUserMessageDisplay, 3);
+        EXPECT_EQ(app->globals, globalsBefore);
+    }
+    EXPECT_EQ(shownFigures(*app), expectedFigures(*app));
+}
+
+TEST_F(Download, ADripThatNeverEndsFailsAtTheDeadline)
+{
+    // A whole results file, a small piece every 100 ms: without a deadline
+    // it would arrive after some seconds and be taken; the inactivity
+    // time-out never fires.
+    const QByteArray valid = oneLineGzip(servedResults("dripped"));
+    TestHttpServer server([&](const HttpRequest&) { return ok(valid, 60, 100); });
+    startAgainst(server.base());
+    window->setResultsDownloadDeadline(1000);
+    const std::string before = readFile(results());
+    download();
+    expectFailedAndUnchanged(before);
+    EXPECT_EQ(server.requestCount(), 1);
+
+    // The deadline is the download's: a redirect does not start it again.
+    TestHttpServer redirecting([&](const HttpRequest& request) {
+        if (request.target == "/drip")
+            return ok(valid, 60, 100);
+        return redirect(302, "/drip");
+    });
+    app->resultsServerBaseUrl = redirecting.base();
+    download();
+    expectFailedAndUnchanged(before);
+    EXPECT_EQ(redirecting.requestCount(), 2);
+}
+
 TEST_F(Download, APressDuringADownloadCancelsItOnce)
 {
     const QByteArray valid = oneLineGzip(servedResults("never"));
@@ -418,6 +682,8 @@ TEST_F(Download, SocketEndsEachRequestExactlyOnce)
             r.ending = HttpResponse::Ending::CutShort;
             return r;
         }
+        if (request.target == "/drip")
+            return ok(valid, 50, 100);
         if (request.target == "/nolength") {
             HttpResponse r = ok(valid);
             r.ending = HttpResponse::Ending::NoLength;
@@ -476,6 +742,21 @@ TEST_F(Download, SocketEndsEachRequestExactlyOnce)
     runEventsFor(50);
     EXPECT_EQ(errors, 2);
     EXPECT_EQ(completes, 3);
+
+    // A request that keeps receiving ends at its deadline, once, with the
+    // deadline's own code.
+    int lastError = 0;
+    socket.error = [&](int code) {
+        ++errors;
+        lastError = code;
+    };
+    socket.deadlineMs = 300;
+    socket.Get(server.base() + QStringLiteral("/drip"), temp / "file");
+    ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
+    runEventsFor(100);
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(completes, 3);
+    EXPECT_EQ(lastError, platform::HTTPSocket::kErrorDeadline);
 }
 
 TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
