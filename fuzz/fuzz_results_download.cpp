@@ -1,7 +1,11 @@
 // Arbitrary bytes as a results download, taken through the pre-processing and
 // the results store of a real application object. Whatever comes in,
-// results.xml afterwards is either exactly the file it was or a property list
-// that the reader reads without error, and no stage of the download is left.
+// results.xml afterwards is either exactly the file it was or results data
+// the program can use: one element per line without indentation or blank
+// lines, read without error, a root dict holding Globals, Standing and
+// TeamsStage2 as dicts and MatchesResults as an array of none or 64 dicts,
+// loaded into the program's four results nodes. No stage of the download is
+// left.
 #include "app/App.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
@@ -15,6 +19,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +52,47 @@ void writeAll(const fs::path& file, const uint8_t* data, size_t size)
 {
     std::fprintf(stderr, "fuzz_results_download: %s\n", what);
     std::abort();
+}
+
+// The shape the program relies on, checked here on its own terms rather
+// than with the program's check.
+void checkResultsData(const fs::path& results)
+{
+    const std::string text = readAll(results);
+    if (text.empty() || text.back() != '\n')
+        fail("an accepted download left results.xml without a final line end");
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line(text.data() + start, end - start);
+        if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.find('\r') != std::string_view::npos)
+            fail("an accepted download left an empty, indented or CR line in results.xml");
+        start = end + 1;
+    }
+
+    plist check(results);
+    if (check.error())
+        fail("an accepted download left results.xml unreadable");
+    const auto& root = check.root;
+    const std::pair<const char*, const char*> entries[] = {
+        {"Globals", "dict"}, {"MatchesResults", "array"}, {"Standing", "dict"}, {"TeamsStage2", "dict"}};
+    for (const auto& [key, type] : entries) {
+        if (root->GetType(key) != type)
+            fail("an accepted download lacks a results node of its type");
+    }
+    const auto matches = root->child("MatchesResults");
+    const int32_t count = matches->count();
+    if (count != 0 && count != 64)
+        fail("an accepted download holds a match record count other than 0 or 64");
+    for (int32_t match = 0; match < count; ++match) {
+        const auto record = matches->index(match);
+        if (!record || record->isArray())
+            fail("an accepted download holds a match record that is no dict");
+    }
+
+    if (!g_app->globals || !g_app->standing || !g_app->teamStage2 || !g_app->matchesResults)
+        fail("a results node is missing after the reload");
+    if (g_app->matchesResults->count() != count || g_app->standing->isArray() || !g_app->matchesResults->isArray())
+        fail("the reloaded results nodes are not those of results.xml");
 }
 
 } // namespace
@@ -90,13 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (!accepted && after != before)
         fail("a rejected download changed results.xml");
-    if (accepted) {
-        plist check(results);
-        if (check.error())
-            fail("an accepted download left results.xml unreadable");
-        if (!g_app->globals || !g_app->standing || !g_app->teamStage2 || !g_app->matchesResults)
-            fail("a results node is missing after the reload");
-    }
+    if (accepted)
+        checkResultsData(results);
     for (const char* stage : {"results_db.downloaded", "results_db.downloaded.compressed",
                               "results_db.downloaded.processed"}) {
         if (fs::exists(g_folder / stage))
