@@ -2,10 +2,10 @@
 // the results store of a real application object. Whatever comes in,
 // results.xml afterwards is either exactly the file it was or results data
 // the program can use: one element per line without indentation or blank
-// lines, read without error, a root dict holding Globals, Standing and
-// TeamsStage2 as dicts and MatchesResults as an array of none or 64 dicts,
-// loaded into the program's four results nodes. No stage of the download is
-// left.
+// lines (except inside a string value that holds line ends), read without
+// error, a root dict holding Globals, Standing and TeamsStage2 as dicts and
+// MatchesResults as an array of none or 64 dicts, loaded into the program's
+// four results nodes. No stage of the download is left.
 #include "app/App.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
@@ -61,13 +61,26 @@ void checkResultsData(const fs::path& results)
     const std::string text = readAll(results);
     if (text.empty() || text.back() != '\n')
         fail("an accepted download left results.xml without a final line end");
+    // Only the further lines of a string value that holds line ends may be
+    // empty or start with blanks.
+    bool inString = false;
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = text.find('\n', start);
         const std::string_view line(text.data() + start, end - start);
-        if (line.empty() || line.front() == ' ' || line.front() == '\t' || line.find('\r') != std::string_view::npos)
-            fail("an accepted download left an empty, indented or CR line in results.xml");
+        if (line.find('\r') != std::string_view::npos)
+            fail("an accepted download left a CR in results.xml");
+        const bool closes = line.find("</string>") != std::string_view::npos;
+        if (inString) {
+            inString = !closes;
+        } else {
+            if (line.empty() || line.front() != '<')
+                fail("an accepted download left an empty or indented line in results.xml");
+            inString = line.rfind("<string>", 0) == 0 && !closes;
+        }
         start = end + 1;
     }
+    if (inString)
+        fail("an accepted download left a string value without its end tag");
 
     plist check(results);
     if (check.error())

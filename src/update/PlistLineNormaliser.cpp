@@ -115,8 +115,17 @@ bool PlistLineNormaliser::append(std::string& text, char c)
 
 bool PlistLineNormaliser::refuse(const std::string& why)
 {
-    if (m_problem.empty())
-        m_problem = why;
+    if (!m_problem.empty())
+        return false;
+    // The reason quotes the input, which may hold anything: it is shown as
+    // printable ASCII only, and short.
+    constexpr std::size_t kShown = 160;
+    for (std::size_t i = 0; i < why.size() && i < kShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(why[i]);
+        m_problem.push_back(c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?');
+    }
+    if (why.size() > kShown)
+        m_problem += "...";
     return false;
 }
 

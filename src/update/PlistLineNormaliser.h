@@ -34,7 +34,8 @@ public:
     PlistLineNormaliser(LineSink sink, int64_t maxElementBytes);
 
     // Reads `in` to its end. False when the text was refused, the file could
-    // not be read or the sink stopped; problem() then says why.
+    // not be read or the sink stopped; problem() then says why, in printable
+    // ASCII.
     bool run(std::FILE* in);
     const std::string& problem() const { return m_problem; }
 

@@ -7,6 +7,8 @@
 #include "plist/plistDict.h"
 #include "update/ResultsLimits.h"
 
+#include <functional>
+
 using namespace updatetest;
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -70,6 +72,7 @@ TEST_F(PreProcessing, EveryElementGetsALineOfItsOwnWithoutIndentation)
         const char* name;
         std::string body; // inside Globals, on one line unless it says otherwise
         std::vector<std::string> lines;
+        std::function<void(plistDict& globals)> read = {}; // checks of what the reader makes of it
     };
     const std::vector<Case> cases = {
         {"empty string value stays one line",
@@ -105,7 +108,19 @@ TEST_F(PreProcessing, EveryElementGetsALineOfItsOwnWithoutIndentation)
          "<!-- note --><key>c</key><!-- <key>x</key> --><string>y</string><?editor x?>",
          {"<key>c</key>", "<string>y</string>"}},
         {"true and false with end tags", "<key>t</key><true></true><key>f</key><false> </false>",
-         {"<key>t</key>", "<true/>", "<key>f</key>", "<false/>"}},
+         {"<key>t</key>", "<true/>", "<key>f</key>", "<false/>"},
+         [](plistDict& globals) {
+             EXPECT_TRUE(globals.GetBoolean("t", false));
+             EXPECT_FALSE(globals.GetBoolean("f", true));
+         }},
+        {"a string over several lines in an array leaves the elements in place",
+         "<key>s</key><array><string>one\r\ntwo</string><string>three</string></array>",
+         {"<key>s</key>", "<array>", "<string>one", "two</string>", "<string>three</string>", "</array>"},
+         [](plistDict& globals) {
+             const auto strings = globals.child("s");
+             EXPECT_EQ(strings->count(), 2);
+             EXPECT_EQ(strings->GetString("1"), "three");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,14 +139,11 @@ TEST_F(PreProcessing, EveryElementGetsALineOfItsOwnWithoutIndentation)
             expected.push_back(line);
         EXPECT_EQ(linesOf(output), expected);
         EXPECT_EQ(output.back(), '\n');
+        plist data(results());
+        EXPECT_FALSE(data.error());
+        if (c.read)
+            c.read(*data.root->child("Globals"));
     }
-    // The property-list reader reads what the rewriting wrote.
-    plist data(results());
-    EXPECT_FALSE(data.error());
-    const auto globals = data.root->child("Globals");
-    EXPECT_EQ(globals->GetBoolean("t", false), true);
-    EXPECT_EQ(globals->GetBoolean("f", true), false);
-    EXPECT_EQ(data.root->GetType("TeamsStage2"), "dict");
 }
 
 TEST_F(PreProcessing, IndentedFileComesOutAsTheDefaultLayout)
@@ -214,6 +226,13 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFiles)
     EXPECT_FALSE(app->loadDownloadedResultsData());
     EXPECT_EQ(app->globals, nodeBefore);
     EXPECT_TRUE(dialogs.empty());
+
+    // The reason logged quotes the download in printable characters only.
+    startLog();
+    writeFile(download(), "<plist version=\"1.0\"><dict><key>a</key><\x1b[2J\x07x>");
+    EXPECT_FALSE(preProcess());
+    EXPECT_TRUE(logText().contains(QStringLiteral("Results download rejected: <?[2J?x> is no value"))) << logText().toStdString();
+    EXPECT_FALSE(logText().contains(QLatin1Char('\x1b')));
 }
 
 TEST_F(PreProcessing, AFailedMoveKeepsTheOldResults)
