@@ -189,7 +189,8 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
                                  .count();
         if (m_resultsDownloadDeadlineMs > 0) {
             if (elapsed >= m_resultsDownloadDeadlineMs) {
-                platform::printDiagnostic(QStringLiteral("verevu2014: results download failed: not done within its time"));
+                platform::printDiagnostic(
+                    QStringLiteral("verevu2014: results download failed: not done within its time"));
                 resultsUpdateDone(false);
                 return;
             }

@@ -166,7 +166,8 @@ bool PlistLineNormaliser::readMarkup(Token& token)
     std::string raw;
     raw.push_back(static_cast<char>(get())); // '<'
     const auto ended = [this](const char* where) {
-        return refuse(m_readFailed ? std::string("the file could not be read") : std::string("the file ends inside ") + where);
+        return refuse(m_readFailed ? std::string("the file could not be read")
+                                   : std::string("the file ends inside ") + where);
     };
 
     if (peek() == '?') {
@@ -337,10 +338,10 @@ bool PlistLineNormaliser::handleValue(const Token& token)
             return true;
         }
         if (!top.isArray && !top.awaitsValue) {
-            if (token.kind != TokenKind::StartTag || name != "key")
+            if (token.kind == TokenKind::EndTag || name != "key")
                 return refuse("<" + name + "> where a key belongs");
-            std::string key;
-            if (!readScalar(name, key))
+            std::string key; // "<key/>" is the empty key
+            if (token.kind == TokenKind::StartTag && !readScalar(name, key))
                 return false;
             if (key.find('\n') != std::string::npos)
                 return refuse("a key over several lines");

@@ -94,8 +94,12 @@ TEST_F(PreProcessing, EveryElementGetsALineOfItsOwnWithoutIndentation)
         {"indentation, blank lines and line ends between elements",
          "\r\n\t\t<key>a</key>\r\n\r\n    <string>x y</string>  \n\n\t<key>b</key>\r<integer>2</integer>\r\n",
          {"<key>a</key>", "<string>x y</string>", "<key>b</key>", "<integer>2</integer>"}},
-        {"blanks inside tags", "<key >a</key ><string\t>x</string\n><key>t</key><true />",
-         {"<key>a</key>", "<string>x</string>", "<key>t</key>", "<true/>"}},
+        {"blanks inside tags, an empty key", "<key >a</key ><string\t>x</string\n><key>t</key><true /><key/><string/>",
+         {"<key>a</key>", "<string>x</string>", "<key>t</key>", "<true/>", "<key></key>", "<string/>"},
+         [](plistDict& globals) {
+             EXPECT_EQ(globals.GetString("a"), "x");
+             EXPECT_EQ(globals.GetType(""), "string");
+         }},
         {"a string over several lines keeps its lines and blanks",
          "<key>m</key><string> Line one\r\n\r\n  line two </string>",
          {"<key>m</key>", "<string> Line one", "", "  line two </string>"}},
@@ -231,7 +235,8 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFiles)
     startLog();
     writeFile(download(), "<plist version=\"1.0\"><dict><key>a</key><\x1b[2J\x07x>");
     EXPECT_FALSE(preProcess());
-    EXPECT_TRUE(logText().contains(QStringLiteral("Results download rejected: <?[2J?x> is no value"))) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Results download rejected: <?[2J?x> is no value")))
+        << logText().toStdString();
     EXPECT_FALSE(logText().contains(QLatin1Char('\x1b')));
 }
 

@@ -52,11 +52,17 @@ std::string matchRecord(int index, const PlayedMatch& m)
 {
     // Events with the time they happen at (minute times 100), in order.
     std::vector<std::pair<int, std::string>> timed = {
-        {0, phase("T1S")},         {4500, phase("T1E")},      {4501, phase("T2S")},
-        {3000, event(1, 30, 0, "6", "YC")},  {6200, event(2, 62, 0, "3", "YC")},
-        {7000, event(1, 70, 0, "18", "IN")}, {7000, event(1, 70, 0, "11", "OUT")},
-        {7500, event(2, 75, 0, "19", "IN")}, {7500, event(2, 75, 0, "7", "OUT")},
-        {9000, phase("T2E")},      {13001, phase("TME")},
+        {0, phase("T1S")},
+        {3000, event(1, 30, 0, "6", "YC")},
+        {4500, phase("T1E")},
+        {4501, phase("T2S")},
+        {6200, event(2, 62, 0, "3", "YC")},
+        {7000, event(1, 70, 0, "18", "IN")},
+        {7000, event(1, 70, 0, "11", "OUT")},
+        {7500, event(2, 75, 0, "19", "IN")},
+        {7500, event(2, 75, 0, "7", "OUT")},
+        {9000, phase("T2E")},
+        {13001, phase("TME")},
     };
     if (index == 22)
         timed.push_back({8800, event(2, 88, 0, "4", "RC")});
@@ -94,10 +100,13 @@ std::string matchRecord(int index, const PlayedMatch& m)
     if (m.shootOutTaken1 > 0) {
         timed.push_back({12001, phase("TEPS")});
         for (int kick = 0; kick < std::max(m.shootOutTaken1, m.shootOutTaken2); ++kick) {
+            const auto kickEvent = [&](int side, int scored) {
+                return event(side, 0, 0, kScorers[kick], kick < scored ? "GPPS" : "PKPS");
+            };
             if (kick < m.shootOutTaken1)
-                timed.push_back({12002 + 2 * kick, event(1, 0, 0, kScorers[kick], kick < m.shootOutScored1 ? "GPPS" : "PKPS")});
+                timed.push_back({12002 + 2 * kick, kickEvent(1, m.shootOutScored1)});
             if (kick < m.shootOutTaken2)
-                timed.push_back({12003 + 2 * kick, event(2, 0, 0, kScorers[kick], kick < m.shootOutScored2 ? "GPPS" : "PKPS")});
+                timed.push_back({12003 + 2 * kick, kickEvent(2, m.shootOutScored2)});
         }
         timed.push_back({13000, phase("TEPE")});
     }
@@ -186,14 +195,15 @@ std::string realShapedResults()
     const std::string messageFields = entry("Message", string("")) + entry("MessageCloseString", string("Ok")) +
                                       entry("MessageMoreString", string("More info...")) +
                                       entry("MessageMoreURL", string("https://www.morvel.example/zarvo/"));
+    const std::string switchOff = dict(entry("DESKTOP", dict(entry("FREE", boolean(false)))));
     const std::string globals =
-        entry("AppFeaturesEnabled",
-              dict(entry("app.feature.showeventsdetailurl", dict(entry("DESKTOP", dict(entry("FREE", boolean(false)))))))) +
+        entry("AppFeaturesEnabled", dict(entry("app.feature.showeventsdetailurl", switchOff))) +
         entry("FileType", string("zarvo2014onlinedb")) +
         entry("LatestDataUpdate", "<date>2014-07-14T02:00:00Z</date>\n") +
         entry("ResultsDataMessage",
               dict(entry("AppUpdate", messageEntries(entry("LastAppVersion", string("1.0")) + messageFields)) +
-                   entry("Default", messageEntries(entry("AlwaysForceMessageDisplay", boolean(false)) + messageFields))));
+                   entry("Default",
+                         messageEntries(entry("AlwaysForceMessageDisplay", boolean(false)) + messageFields))));
 
     std::string records;
     for (std::size_t index = 0; index < playedMatches().size(); ++index)
