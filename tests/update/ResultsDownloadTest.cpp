@@ -541,13 +541,13 @@ TEST_F(Download, DamagedResultsInValidGzipChangeNothing)
 
 TEST_F(Download, ADripThatNeverEndsFailsAtTheDeadline)
 {
-    // A whole results file, a small piece every 100 ms: without a deadline
-    // it would arrive after some seconds and be taken; the inactivity
+    // A whole results file, a small piece every 150 ms: without a deadline
+    // it would arrive after nine seconds and be taken; the inactivity
     // time-out never fires.
     const QByteArray valid = oneLineGzip(servedResults("dripped"));
-    TestHttpServer server([&](const HttpRequest&) { return ok(valid, 60, 100); });
+    TestHttpServer server([&](const HttpRequest&) { return ok(valid, 60, 150); });
     startAgainst(server.base());
-    window->setResultsDownloadDeadline(1000);
+    window->setResultsDownloadDeadline(2500);
     const std::string before = readFile(results());
     download();
     expectFailedAndUnchanged(before);
@@ -556,7 +556,7 @@ TEST_F(Download, ADripThatNeverEndsFailsAtTheDeadline)
     // The deadline is the download's: a redirect does not start it again.
     TestHttpServer redirecting([&](const HttpRequest& request) {
         if (request.target == "/drip")
-            return ok(valid, 60, 100);
+            return ok(valid, 60, 150);
         return redirect(302, "/drip");
     });
     app->resultsServerBaseUrl = redirecting.base();
