@@ -1,5 +1,5 @@
 // Pre-processing of a results download: unpacking, rewriting one element per
-// line, checking, and moving the result over results.xml.
+// line, checking, and replacing results.xml with the result.
 //
 // The download may put any number of elements on one line; the property-list
 // reader reads one element per line. Each line gets a mark (CR) between two
@@ -10,6 +10,7 @@
 #include "app/App.h"
 
 #include "app/TAK_Debug.h"
+#include "platform/FileReplacement.h"
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
 
@@ -219,13 +220,14 @@ bool finishFile(std::FILE* out, bool ok)
     return ok;
 }
 
-// Rewrites the unpacked download one element per line into `processed`.
-bool rewriteOneElementPerLine(const fs::path& unpacked, const fs::path& processed)
+// Rewrites the unpacked download one element per line into the replacement
+// of the results file (committed by the caller).
+bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacement& processed)
 {
     std::FILE* in = std::fopen(unpacked.c_str(), "rb");
     if (!in)
         return false;
-    std::FILE* out = createFile(processed);
+    std::FILE* out = processed.stream();
     if (!out) {
         std::fclose(in);
         return false;
@@ -246,7 +248,7 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, const fs::path& processe
         }
     });
     std::fclose(in);
-    const bool written = finishFile(out, read);
+    const bool written = read && std::fflush(out) == 0 && !std::ferror(out);
     if (!read || !written) {
         logRejection(read ? "the rewritten file could not be written" : "unreadable text or a line past the bound");
         return false;
@@ -332,17 +334,13 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject("damaged or truncated gzip data, or unpacked data past the size bound");
     removeFile(compressed);
 
-    if (!rewriteOneElementPerLine(download, processed))
+    platform::FileReplacement replacement(results);
+    if (!rewriteOneElementPerLine(download, replacement))
         return reject("rewriting failed");
     removeFile(download);
 
-    // The one step that touches the results: an atomic rename over them.
-    fs::rename(processed, results, ec);
-    if (ec)
+    // The one step that touches the results: the rewritten file replaces them whole.
+    if (!replacement.commit())
         return reject("the rewritten file could not be moved into place");
-    if (const int folder = ::open(results.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
     return true;
 }

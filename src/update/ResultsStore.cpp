@@ -2,9 +2,11 @@
 // the four results nodes of the application object, and the download files.
 #include "app/App.h"
 
+#include "app/TAK_Debug.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "update/ResultsDataBase64.h"
 
@@ -20,6 +22,14 @@ App::Node childNode(const App::Node& root, const char* key)
     return node ? node : std::make_shared<plistDict>();
 }
 
+void takeResults(App& app, const plist& data)
+{
+    app.globals = childNode(data.root, "Globals");
+    app.standing = childNode(data.root, "Standing");
+    app.teamStage2 = childNode(data.root, "TeamsStage2");
+    app.matchesResults = childNode(data.root, "MatchesResults");
+}
+
 } // namespace
 
 void App::loadResultsData()
@@ -32,7 +42,15 @@ void App::loadResultsData()
     if (loaded)
         return;
     writeDefaultResultsData();
-    if (!updateAppDataWithResultFileName(DBFile_Results)) {
+    if (updateAppDataWithResultFileName(DBFile_Results))
+        return;
+    // A data folder that cannot take results.xml (read-only, full or gone)
+    // still shows the built-in results.
+    const QByteArray bytes = QByteArray::fromBase64(ResultsData.toLatin1());
+    const plist builtIn(plist::Text{std::string_view(bytes.constData(), size_t(bytes.size()))});
+    if (!builtIn.damaged()) {
+        takeResults(*this, builtIn);
+    } else {
         // Queries and views always find the four nodes, empty when need be.
         if (!globals) {
             globals = std::make_shared<plistDict>();
@@ -51,10 +69,9 @@ bool App::updateAppDataWithResultFileName(const QString& fileName)
     if (file.empty() || !fs::is_regular_file(file, ec))
         return false;
     plist data(file);
-    globals = childNode(data.root, "Globals");
-    standing = childNode(data.root, "Standing");
-    teamStage2 = childNode(data.root, "TeamsStage2");
-    matchesResults = childNode(data.root, "MatchesResults");
+    if (data.error() && !data.damaged())
+        return false; // gone or unreadable since
+    takeResults(*this, data);
     return true;
 }
 
@@ -65,8 +82,10 @@ void App::writeDefaultResultsData()
     if (file.empty())
         return;
     const QByteArray bytes = QByteArray::fromBase64(ResultsData.toLatin1());
-    if (!platform::writeFileAtomically(file, bytes.toStdString()))
-        platform::messageBox(QStringLiteral("error while creating default results data"));
+    // A folder that takes no file is reported once by the start-up or the
+    // save; the built-in results are then read from memory.
+    if (!platform::replaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size()))))
+        TAK_Debug::log(QStringLiteral("results: the default results.xml could not be written"));
 }
 
 void App::resetResultsData()

@@ -142,19 +142,35 @@ TEST_F(AppShell, ProxyPasswordIsReadFromTheStoreOnlyWhenNeeded)
     EXPECT_EQ(app->proxyPassword(), QStringLiteral("from-store"));
 }
 
-TEST_F(AppShell, UnreachableStoreKeepsThePasswordForTheRunAndLogsWithoutIt)
+TEST_F(AppShell, WithoutAStoreThatConfirmsThePasswordTheFileKeepsIt)
 {
-    secrets->reachable = false;
-    TAK_Debug& log = TAK_Debug::instance();
-    log.start();
-    log.enableLog();
-    app->Event_Open();
-    app->setProxyPassword(QStringLiteral("hunter2"));
-    app->closeApplication();
-    EXPECT_EQ(app->proxyPassword(), QStringLiteral("hunter2"));
-    EXPECT_EQ(readFile(prefs()).find("hunter2"), std::string::npos);
-    EXPECT_TRUE(log.Log().text().contains(QStringLiteral("secret store cannot be reached")));
-    EXPECT_FALSE(log.Log().text().contains(QStringLiteral("hunter2")));
+    // A store that cannot be reached, and one that takes the password but
+    // does not give it back.
+    class ForgetfulStore : public platform::MemorySecretStore {
+    public:
+        std::optional<QString> read(const QString&) override { return QString(); }
+    };
+    for (const bool reachable : {false, true}) {
+        SCOPED_TRACE(reachable ? "forgetful store" : "unreachable store");
+        if (reachable) {
+            platform::setSecretStore(std::make_unique<ForgetfulStore>());
+        } else {
+            secrets->reachable = false;
+        }
+        TAK_Debug& log = TAK_Debug::instance();
+        log.start();
+        log.enableLog();
+        app->Event_Open();
+        app->setProxyPassword(QStringLiteral("hunter2 & <co>"));
+        app->closeApplication();
+        EXPECT_EQ(app->proxyPassword(), QStringLiteral("hunter2 & <co>"));
+        EXPECT_NE(readFile(prefs()).find("<key>ProxyPassword</key>\n\t<string>hunter2 &amp; &lt;co&gt;</string>"),
+                  std::string::npos);
+        EXPECT_TRUE(log.Log().text().contains(QStringLiteral("the password is kept in prefs.xml")));
+        EXPECT_FALSE(log.Log().text().contains(QStringLiteral("hunter2")));
+        Window7::destroyInstance();
+        TAK_Debug::destroyInstance();
+    }
 }
 
 TEST_F(AppShell, ResetAllDataAsksFirstAndDoesNothingWhenCancelled)

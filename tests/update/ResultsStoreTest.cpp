@@ -126,14 +126,13 @@ TEST_F(ResultsStore, LeftoverDownloadFilesAreDeletedAtStart)
     EXPECT_EQ(app->getDownloadedResultsFile(), download());
 }
 
-TEST_F(ResultsStore, DefaultThatCannotBeWrittenIsReportedAndNodesStayUsable)
+TEST_F(ResultsStore, DefaultThatCannotBeWrittenIsReadFromMemory)
 {
     // A folder where results.xml belongs: nothing can be written there.
     fs::create_directories(results() / "blocked");
     start();
-    EXPECT_EQ(messageBoxes, QStringList({QStringLiteral("error while creating default results data"),
-                                         QStringLiteral("Unable to load/parse default results data.")}));
+    EXPECT_TRUE(messageBoxes.isEmpty()) << messageBoxes.join('|').toStdString();
     ASSERT_TRUE(app->globals && app->standing && app->teamStage2 && app->matchesResults);
-    EXPECT_EQ(app->standing->count(), 0);
-    EXPECT_FALSE(app->featureForceBackupResultsUpdateUrlEnabled());
+    EXPECT_EQ(app->standing->count(), 8);
+    EXPECT_TRUE(fs::is_directory(results() / "blocked"));
 }
