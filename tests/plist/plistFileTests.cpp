@@ -331,10 +331,13 @@ TEST(plistBinaryFile, ConverterIsReplaceable)
     plist p(file, fs::path(), converter);
     EXPECT_EQ(p.root->GetInteger("a"), 1);
     p.root->SetInteger("a", 2);
-    p.Save(true);
+    p.Save();
     EXPECT_EQ(converter->calls, 2);
     EXPECT_TRUE(p.error());
+    EXPECT_TRUE(p.saveFailed());
+    // A failed conversion back keeps the original and leaves nothing beside it.
     EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2); // file and copy
 }
 
 TEST(plistBinaryFile, ConverterWorksInPlace)

@@ -143,6 +143,18 @@ TEST(plistReader, NestingDeeperThanTheBoundIsRefused)
     }
 }
 
+TEST(plistReader, ADeepTreeBuiltInMemoryIsFreedWithoutRecursion)
+{
+    auto root = std::make_shared<plistDict>();
+    auto node = root;
+    for (int i = 0; i < 100000; ++i) {
+        node->AddChild("k");
+        node = node->child("k");
+    }
+    node.reset();
+    root.reset(); // freeing the deep tree must not recurse
+}
+
 TEST(plistReader, TextOperations)
 {
     EXPECT_EQ(plistDict::CodeToBrackets("&lt;a&gt; &amp;lt; & &quot;"), "<a> &lt; & &quot;");
