@@ -293,14 +293,11 @@ TEST(DataFolderRun, AReadOnlyFullOrVanishedFolderStillShowsEverythingAndSaysOnce
                                                "{ dd if=/dev/zero of=\"$1/filler\" bs=4k 2>/dev/null; true; } && "
                                                "shift 2 && exec \"$@\""))
              : std::nullopt;
-    if (!readOnly)
-        GTEST_SKIP() << "as root without mount namespaces nothing makes the data folder read-only";
-
-    enum class Kind { ReadOnly, Full, Vanished };
-    for (const Kind kind : {Kind::ReadOnly, Kind::Full, Kind::Vanished}) {
+    enum class Kind { Vanished, ReadOnly, Full };
+    for (const Kind kind : {Kind::Vanished, Kind::ReadOnly, Kind::Full}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        if (kind == Kind::Full && !full)
-            continue; // a full file system of its own needs a mount namespace
+        if ((kind == Kind::ReadOnly && !readOnly) || (kind == Kind::Full && !full))
+            continue; // a read-only or full file system of its own needs a mount namespace
         TempFolder home;
         const fs::path folder = dataFolder(home);
         writeFile(folder / "prefs.xml", germanPrefs);
@@ -333,6 +330,8 @@ TEST(DataFolderRun, AReadOnlyFullOrVanishedFolderStillShowsEverythingAndSaysOnce
             EXPECT_EQ(readFile(folder / "prefs.xml"), germanPrefs);
         }
     }
+    if (!readOnly)
+        GTEST_SKIP() << "as root without mount namespaces nothing makes the data folder read-only here";
 }
 
 TEST(DataFolderRun, TwoStartsTogetherLeaveOneProgramAndALeftLockIsTakenOver)
