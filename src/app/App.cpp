@@ -9,6 +9,7 @@
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/Flags.h"
 #include "platform/ShutdownSignals.h"
+#include "platform/SingleInstance.h"
 #include "platform/Window.h"
 #include "sound/TAK_SoundMixer.h"
 #include "toolkit/drawing/TAK_UI_Module.h"

@@ -11,6 +11,7 @@
 class plistDict;
 namespace platform {
 class Picture;
+class SingleInstance;
 }
 class TAK_ComparableItemsSorter;
 class TournamentValue;
@@ -77,7 +78,7 @@ public:
     QString pref_CurrentLanguageID;
     QString currentLanguageLabel;
     QString currentLanguageCredits;
-    QString pref_ProxyPassword; // see proxyPassword(): kept in the secret store
+    QString pref_ProxyPassword; // see proxyPassword()
     QString pref_ProxyUsername;
     QString pref_ProxyAddress;
     bool pref_ProxyEnabled = false;
@@ -133,13 +134,18 @@ public:
     void loadPreferences();
     void savePreferences();
 
-    // The proxy password. prefs.xml keeps its key but never the secret: it
-    // lives in the desktop's secret store and is read on first need.
+    // The proxy password. It lives in the desktop's secret store, read on
+    // first need; only while no store can take it, prefs.xml keeps it (as
+    // the file format intends), until a store confirms it holds it.
     QString proxyPassword();
     void setProxyPassword(const QString& password);
 
     // A file of the data folder (empty path when there is no data folder).
     std::filesystem::path dataFile(const QString& name) const;
+
+    // Tells the user, once per run, that the data folder takes no changes
+    // (read-only, full or gone): nothing of this run will be kept.
+    void reportCannotSave();
 
     // Closes the main window through the normal shutdown (quit command,
     // termination signals); quits directly when there is no main window.
@@ -270,7 +276,9 @@ public:
 private:
     void establishDataFolder();
     void setPreferenceDefaults();
-    void storeProxyPasswordSecret();
+    // Moves the proxy password into the secret store when it needs to go
+    // there; returns what prefs.xml must keep (empty once the store holds it).
+    QString storeProxyPasswordSecret();
 
     // Whether pref_ProxyPassword holds the secret (read from the store, set by
     // the user, or found in clear in an old prefs.xml).
@@ -278,4 +286,7 @@ private:
     // A clear password found in prefs.xml: moved to the store at the next save.
     bool m_proxyPasswordNeedsStoring = false;
     std::shared_ptr<MenuBarDefault> m_menuBar;
+    // This process's hold on the data folder (one running program per folder).
+    std::unique_ptr<platform::SingleInstance> m_instance;
+    bool m_cannotSaveReported = false;
 };

@@ -3,8 +3,11 @@
 
 #include "mainwindow/Window7.h"
 #include "platform/Dialogs.h"
+#include "platform/Environment.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/Screens.h"
+#include "platform/SingleInstance.h"
 #include "sound/TAK_SoundMixer.h"
 
 #include <QDateTime>
@@ -76,6 +79,34 @@ void App::Event_Open()
         return;
     }
 
+    // One running program per data folder: a second start brings the first
+    // one's window to the front and ends.
+    if (!m_instance)
+        m_instance = std::make_unique<platform::SingleInstance>();
+    m_instance->activationRequested = [] {
+        if (Window7::exists())
+            Window7::instance().bringToFront();
+    };
+    switch (m_instance->claim(appDataFolder)) {
+    case platform::SingleInstance::Claim::HandedOver:
+        platform::printDiagnostic(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder: "
+                                                 "its window was brought to the front"));
+        quit(0);
+        return;
+    case platform::SingleInstance::Claim::Busy:
+        platform::messageBox(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder."));
+        quit(1);
+        return;
+    case platform::SingleInstance::Claim::Owner:
+        // What a killed run left half-written is of no use to anyone.
+        platform::removeStaleReplacements(appDataFolder);
+        break;
+    case platform::SingleInstance::Claim::Unguarded:
+        break;
+    }
+    if (!platform::folderTakesNewFiles(appDataFolder))
+        reportCannotSave();
+
     loadPreferences();
     deleteDownloadedResultsData();
 
@@ -86,11 +117,18 @@ void App::Event_Open()
 
     Window7& window = Window7::instance();
     window.hide();
-    window.setTop(pref_MainWindowTop);
-    window.setLeft(pref_MainWindowLeft);
-    window.setWidth(pref_MainWindowWidth);
-    window.setHeight(pref_MainWindowHeight);
+    window.setBoundsWithinScreen(pref_MainWindowLeft, pref_MainWindowTop, pref_MainWindowWidth,
+                                 pref_MainWindowHeight);
     window.show();
+}
+
+void App::reportCannotSave()
+{
+    if (m_cannotSaveReported)
+        return;
+    m_cannotSaveReported = true;
+    platform::messageBox(QStringLiteral("Unable to save in the data folder %1: the changes of this run will not be kept.")
+                             .arg(QString::fromStdString(appDataFolder.string())));
 }
 
 void App::setPreferenceDefaults()

@@ -5,6 +5,7 @@
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
 #include "plist/plist.h"
+#include "platform/FileReplacement.h"
 #include "platform/SecretStore.h"
 
 #include <QString>
@@ -87,9 +88,10 @@ void App::loadPreferences()
             },
             preference.property);
     }
-    // A password in clear from an older file is used for this run and moved
-    // into the secret store at the next save; otherwise the store is asked
-    // only when the password is needed.
+    // A password found in the file (kept there when no secret store could
+    // take it, or from an older version) is used for this run and moved into
+    // the secret store at the next save; otherwise the store is asked only
+    // when the password is needed.
     m_proxyPasswordNeedsStoring = !pref_ProxyPassword.isEmpty();
     m_proxyPasswordLoaded = m_proxyPasswordNeedsStoring;
 }
@@ -114,18 +116,26 @@ void App::setProxyPassword(const QString& password)
     m_proxyPasswordNeedsStoring = true;
 }
 
-void App::storeProxyPasswordSecret()
+QString App::storeProxyPasswordSecret()
 {
     if (!m_proxyPasswordNeedsStoring)
-        return;
-    const bool stored = pref_ProxyPassword.isEmpty()
-                            ? platform::secretStore().remove(kProxyPasswordSecret)
-                            : platform::secretStore().write(kProxyPasswordSecret, pref_ProxyPassword);
-    if (stored)
+        return QString();
+    platform::SecretStore& store = platform::secretStore();
+    if (pref_ProxyPassword.isEmpty()) {
+        if (store.remove(kProxyPasswordSecret))
+            m_proxyPasswordNeedsStoring = false;
+        return QString();
+    }
+    // Only a store that gives the password back holds it: until then the
+    // file keeps it.
+    if (store.write(kProxyPasswordSecret, pref_ProxyPassword) &&
+        store.read(kProxyPasswordSecret) == std::optional<QString>(pref_ProxyPassword)) {
         m_proxyPasswordNeedsStoring = false;
-    else
-        TAK_Debug::log(QStringLiteral("proxy password: the secret store cannot be reached; "
-                                      "the password is kept for this run only"));
+        return QString();
+    }
+    TAK_Debug::log(QStringLiteral("proxy password: the secret store cannot be reached; "
+                                  "the password is kept in prefs.xml"));
+    return pref_ProxyPassword;
 }
 
 void App::savePreferences()
@@ -133,35 +143,34 @@ void App::savePreferences()
     const fs::path file = dataFile(DBFile_AppPreferences);
     if (file.empty())
         return;
-    storeProxyPasswordSecret();
+    const QString passwordInFile = storeProxyPasswordSecret();
 
     auto preferences = std::make_unique<plist>(file);
-    std::error_code ec;
-    if (preferences->error() && preferences->root->count() == 0 && fs::exists(file, ec) &&
-        preferences->errorMessage() == "Not a plist file") {
-        // A file without a "<dict>" line never becomes readable by writing
-        // into it: keep it aside and start a fresh one.
-        fs::path aside = file;
-        aside += ".bad";
-        fs::rename(file, aside, ec);
+    if (preferences->damaged()) {
+        // A damaged file never becomes readable by writing into it: keep it
+        // aside, next to any earlier one, and start a fresh one.
+        if (platform::moveAside(file).empty()) {
+            reportCannotSave();
+            return;
+        }
         preferences = std::make_unique<plist>(file);
     }
+    preferences->setFilePermissions(fs::perms::owner_read | fs::perms::owner_write);
     plistDict& root = *preferences->root;
 
     Window7* window = Window7::exists() ? &Window7::instance() : nullptr;
     for (const Preference& preference : kPreferences) {
         const std::string key = preference.key;
         // A value stored with another type would refuse the setter and lose
-        // this run's value: replace it with the right type.
+        // this run's value: the entry takes the right type where it stands.
         if (root.Exists(key) && root.GetType(key) != typeName(preference))
-            root.Remove(key);
+            root.Retype(key, typeName(preference));
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(this->*member)>;
                 if constexpr (std::is_same_v<T, QString>) {
-                    // The secret never reaches the file.
                     const bool secret = member == &App::pref_ProxyPassword;
-                    root.SetString(key, secret ? std::string() : utf8(this->*member));
+                    root.SetString(key, utf8(secret ? passwordInFile : this->*member));
                 } else if constexpr (std::is_same_v<T, int32_t>) {
                     int32_t value = this->*member;
                     if (window && member == &App::pref_MainWindowTop)
@@ -180,5 +189,6 @@ void App::savePreferences()
             preference.property);
     }
     preferences->Save();
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+    if (preferences->saveFailed())
+        reportCannotSave();
 }

@@ -9,13 +9,15 @@
 
 #include "localization/BuiltInLanguages.h"
 #include "localization/LanguageDataTable.h"
+#include "app/TAK_Debug.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 
 #include <filesystem>
-#include <system_error>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -35,40 +37,39 @@ QString textOf(const App::Node& tree, const std::string& key)
     return tree->Exists(key) ? QString::fromStdString(tree->GetString(key)) : QString();
 }
 
-// Writes the decoded language data to the transient file; false when the
-// file could not be made.
-bool writeLanguageFile(const fs::path& file, const LanguageEntry& entry)
-{
-    const auto decoded = QByteArray::fromBase64Encoding(entry.DATA, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return false;
-    return platform::writeTransientFile(file, decoded.decoded.toStdString());
-}
-
-// One language pass for a code of the table. The file is read only when this
-// pass wrote it: a file of the same name left by an earlier run would hold
-// some other language and must never be taken for this one.
+// One language pass for a code of the table. The decoded data go through the
+// transient file of the data folder, which is read only when this pass wrote
+// it: a file of the same name left by an earlier run would hold some other
+// language and must never be taken for this one. A folder that cannot take
+// the file (read-only, full or gone) does not keep the user from the
+// language: the data are then read from memory.
 void runLanguagePass(App& app, const QString& code, const LanguageEntry& entry, const QString& creationMessage)
 {
-    const fs::path file = app.dataFile(app.DBFile_Language);
-    if (file.empty())
-        return;
-
-    const bool written = writeLanguageFile(file, entry);
-    if (!written)
+    const auto decoded = QByteArray::fromBase64Encoding(entry.DATA, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
         platform::messageBox(creationMessage);
-
-    std::error_code ec;
-    if (!written || !fs::is_regular_file(file, ec)) {
+        platform::messageBox(QStringLiteral("Language file not parsed"));
+        return;
+    }
+    const std::string_view bytes(decoded.decoded.constData(), size_t(decoded.decoded.size()));
+    const fs::path file = app.dataFile(app.DBFile_Language);
+    std::unique_ptr<plist> languageFile;
+    if (!file.empty() &&
+        platform::replaceFile(file, bytes, std::nullopt, platform::FileReplacement::Durability::Transient)) {
+        languageFile = std::make_unique<plist>(file);
+        platform::deleteFileIfExists(file);
+    }
+    if (!languageFile || languageFile->error()) {
+        TAK_Debug::log(QStringLiteral("language data: read from memory, the data folder takes no transient file"));
+        languageFile = std::make_unique<plist>(plist::Text{bytes});
+    }
+    if (languageFile->damaged()) {
         platform::messageBox(QStringLiteral("Language file not parsed"));
         return;
     }
 
-    App::Node root;
-    {
-        plist languageFile(file);
-        root = languageFile.root;
-    }
+    const App::Node root = languageFile->root;
+    languageFile.reset();
     app.language = languageTree(root, "Language");
     app.uiStrings = languageTree(root, "UIStrings");
     app.teams = languageTree(root, "Teams");
@@ -76,7 +77,6 @@ void runLanguagePass(App& app, const QString& code, const LanguageEntry& entry, 
     app.locations = languageTree(root, "Locations");
     app.currentLanguageLabel = textOf(app.uiStrings, kLanguageLabelKey);
     app.currentLanguageCredits = textOf(app.language, "Credits");
-    platform::deleteFileIfExists(file);
     app.pref_CurrentLanguageID = code;
 }
 

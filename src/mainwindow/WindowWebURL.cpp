@@ -170,10 +170,8 @@ WindowWebURL* WindowWebURL::openEventWindow()
     App& app = App::instance();
     auto* window = new WindowWebURL();
     window->hide();
-    window->setTop(app.pref_WebWindowTop);
-    window->setLeft(app.pref_WebWindowLeft);
-    window->setWidth(app.pref_WebWindowWidth);
-    window->setHeight(app.pref_WebWindowHeight);
+    window->setBoundsWithinScreen(app.pref_WebWindowLeft, app.pref_WebWindowTop, app.pref_WebWindowWidth,
+                                  app.pref_WebWindowHeight);
     return window;
 }
 

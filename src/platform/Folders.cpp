@@ -64,54 +64,6 @@ bool createFolder(const fs::path& folder, fs::perms permissions)
     return fs::is_directory(folder, ec);
 }
 
-namespace {
-
-bool writeThroughSibling(const fs::path& file, const std::string& bytes, fs::perms permissions, bool flush)
-{
-    fs::path temporary = file;
-    temporary += ".saving";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                          static_cast<mode_t>(permissions));
-    if (fd < 0)
-        return false;
-    size_t written = 0;
-    bool ok = true;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (ok && flush && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(temporary, file, ec);
-        ok = !ec;
-    }
-    if (!ok)
-        fs::remove(temporary, ec);
-    return ok;
-}
-
-} // namespace
-
-bool writeFileAtomically(const fs::path& file, const std::string& bytes, fs::perms permissions)
-{
-    return writeThroughSibling(file, bytes, permissions, true);
-}
-
-bool writeTransientFile(const fs::path& file, const std::string& bytes, fs::perms permissions)
-{
-    return writeThroughSibling(file, bytes, permissions, false);
-}
-
 void deleteFileIfExists(const fs::path& file)
 {
     std::error_code ec;

@@ -23,19 +23,6 @@ bool folderIsWritableOrCreatable(const std::filesystem::path& folder);
 bool createFolder(const std::filesystem::path& folder,
                   std::filesystem::perms permissions = std::filesystem::perms::owner_all);
 
-// Writes bytes to a temporary sibling and renames it over the file, so the
-// file is either the old one or the complete new one.
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& bytes,
-                         std::filesystem::perms permissions = std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_write);
-
-// The same for a file that is read back at once and deleted: the file is
-// still either absent or complete, but it is not flushed to the disk first,
-// which would only make the start slower.
-bool writeTransientFile(const std::filesystem::path& file, const std::string& bytes,
-                        std::filesystem::perms permissions = std::filesystem::perms::owner_read |
-                                                             std::filesystem::perms::owner_write);
-
 // Deletes a file when it exists; missing files are not an error.
 void deleteFileIfExists(const std::filesystem::path& file);
 

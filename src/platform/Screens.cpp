@@ -17,4 +17,15 @@ QRect mainScreenAvailableGeometry()
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+QRect availableGeometryAt(const QPoint& point)
+{
+    if (qGuiApp) {
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            if (screen->geometry().contains(point))
+                return screen->availableGeometry();
+        }
+    }
+    return mainScreenAvailableGeometry();
+}
+
 } // namespace platform

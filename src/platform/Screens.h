@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 
 namespace platform {
@@ -7,5 +8,8 @@ namespace platform {
 // The main screen's full area, and the part left free by panels and docks.
 QRect mainScreenGeometry();
 QRect mainScreenAvailableGeometry();
+// The available area of the screen that holds the point, or of the main
+// screen when none does.
+QRect availableGeometryAt(const QPoint& point);
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/SecretStore.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
@@ -59,17 +62,86 @@ public:
     }
 };
 
+// The test double of the real executable: secrets kept in a file (one line
+// "key<TAB>Base64 of the secret" each), so that they outlive a run.
+class FileSecretStore : public SecretStore {
+public:
+    explicit FileSecretStore(QString file)
+        : m_file(std::move(file))
+    {
+    }
+
+    std::optional<QString> read(const QString& key) override
+    {
+        const auto entries = load();
+        const auto it = entries.find(key);
+        return it == entries.end() ? QString() : it->second;
+    }
+
+    bool write(const QString& key, const QString& secret) override
+    {
+        auto entries = load();
+        entries[key] = secret;
+        return save(entries);
+    }
+
+    bool remove(const QString& key) override
+    {
+        auto entries = load();
+        entries.erase(key);
+        return save(entries);
+    }
+
+private:
+    std::map<QString, QString> load() const
+    {
+        std::map<QString, QString> entries;
+        QFile file(m_file);
+        if (!file.open(QIODevice::ReadOnly))
+            return entries;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const qsizetype tab = line.indexOf('\t');
+            if (tab > 0)
+                entries[QString::fromUtf8(line.left(tab))] = QString::fromUtf8(QByteArray::fromBase64(line.mid(tab + 1)));
+        }
+        return entries;
+    }
+
+    bool save(const std::map<QString, QString>& entries) const
+    {
+        QByteArray bytes;
+        for (const auto& [key, secret] : entries)
+            bytes += key.toUtf8() + '\t' + secret.toUtf8().toBase64() + '\n';
+        return replaceFile(m_file.toStdString(), std::string_view(bytes.constData(), size_t(bytes.size())));
+    }
+
+    QString m_file;
+};
+
 std::unique_ptr<SecretStore>& storeSlot()
 {
     static std::unique_ptr<SecretStore> store;
     return store;
+}
+
+std::unique_ptr<SecretStore> defaultStore()
+{
+    const QString test = qEnvironmentVariable("VEREVU_TEST_SECRET_STORE");
+    if (test == QLatin1String("unreachable")) {
+        auto store = std::make_unique<MemorySecretStore>();
+        store->reachable = false;
+        return store;
+    }
+    if (!test.isEmpty())
+        return std::make_unique<FileSecretStore>(test);
+    return std::make_unique<KeychainSecretStore>();
 }
 } // namespace
 
 SecretStore& secretStore()
 {
     if (!storeSlot())
-        storeSlot() = std::make_unique<KeychainSecretStore>();
+        storeSlot() = defaultStore();
     return *storeSlot();
 }
 

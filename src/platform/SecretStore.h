@@ -20,7 +20,9 @@ public:
     virtual bool remove(const QString& key) = 0;
 };
 
-// The desktop's secret store (through QtKeychain).
+// The desktop's secret store (through QtKeychain). VEREVU_TEST_SECRET_STORE
+// replaces it for tests of the real program: "unreachable" gives a store that
+// cannot be reached, any other value names a file that keeps the secrets.
 SecretStore& secretStore();
 // Test seam: replaces the store for the rest of the process (null restores the default).
 void setSecretStore(std::unique_ptr<SecretStore> store);

@@ -4,6 +4,7 @@
 #include "platform/Control.h"
 #include "platform/Environment.h"
 #include "platform/Menu.h"
+#include "platform/Screens.h"
 #include "platform/Timer.h"
 
 #include <QAction>
@@ -22,6 +23,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace platform {
 
@@ -214,6 +217,29 @@ void Window::setBounds(int left, int top, int width, int height)
     applyFrameGeometry(left, top, width, height);
 }
 
+void Window::setBoundsWithinScreen(int left, int top, int width, int height)
+{
+    const int64_t bar = menuBarHeight();
+    const auto toInt = [](int64_t value) {
+        return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    const QRect area = availableGeometryAt(
+        QPoint(toInt(int64_t(left) + width / 2), toInt(int64_t(top) - bar + (int64_t(height) + bar) / 2)));
+    // Within the screen, then within the window's own limits, which win.
+    const auto size = [](int64_t value, int64_t available, int minimum, int maximum) {
+        value = std::min(value, available);
+        value = std::max<int64_t>(value, std::max(1, minimum));
+        return static_cast<int>(std::min<int64_t>(value, std::max(1, maximum)));
+    };
+    const int w = size(width, area.width(), m_minWidth, m_maxWidth);
+    const int h = size(height, int64_t(area.height()) - bar, m_minHeight, m_maxHeight);
+    const int64_t lowestLeft = area.left();
+    const int64_t lowestTop = area.top() + bar;
+    const int l = toInt(std::clamp<int64_t>(left, lowestLeft, std::max(lowestLeft, int64_t(area.left()) + area.width() - w)));
+    const int t = toInt(std::clamp<int64_t>(top, lowestTop, std::max(lowestTop, int64_t(area.top()) + area.height() - h)));
+    setBounds(l, t, w, h);
+}
+
 void Window::applyFrameGeometry(int left, int top, int width, int height)
 {
     const int bar = menuBarHeight();
@@ -285,6 +311,14 @@ void Window::activate()
 {
     m_peer->raise();
     m_peer->activateWindow();
+}
+
+void Window::bringToFront()
+{
+    if (m_peer->windowState() & Qt::WindowMinimized)
+        m_peer->setWindowState(m_peer->windowState() & ~Qt::WindowMinimized);
+    m_peer->show();
+    activate();
 }
 
 bool Window::close()

@@ -42,6 +42,11 @@ public:
     void setWidth(int width);
     void setHeight(int height);
     void setBounds(int left, int top, int width, int height);
+    // setBounds for a stored geometry: the size is brought within the
+    // available area of the screen the window falls on (the main screen when
+    // none) and within the window's size limits, the place within that area,
+    // whatever the values (a damaged file may hold any number).
+    void setBoundsWithinScreen(int left, int top, int width, int height);
 
     QString title() const;
     void setTitle(const QString& title);
@@ -66,6 +71,8 @@ public:
     bool close();
     bool isActive() const;
     void activate();
+    // Shows the window, restored when it was minimized, above the others and active.
+    void bringToFront();
 
     // Raises the open events: every control's in control order, then the window's.
     void open();

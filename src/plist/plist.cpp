@@ -6,6 +6,8 @@
 #include "plist/plistLineWriter.h"
 #include "plist/plistText.h"
 
+#include "platform/FileReplacement.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -52,32 +54,6 @@ struct FileDescriptor {
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 };
-
-// A new, empty file beside `target` with a unique name; empty path on failure.
-fs::path reserveSibling(const fs::path& target, int& fd)
-{
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string name = ".";
-    name += target.filename().string();
-    name += ".XXXXXX";
-    std::string pattern = (folder / name).string();
-    fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return {};
-    return fs::path(pattern);
-}
-
-mode_t modeFor(const fs::path& target)
-{
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 bool samePlace(const fs::path& a, const fs::path& b)
 {
@@ -131,6 +107,15 @@ plist::plist(const fs::path& file, const fs::path& fallback, std::shared_ptr<pli
     , m_converter(converter ? std::move(converter) : defaultConverter())
 {
     Load(file, fallback);
+}
+
+plist::plist(Text text)
+    : root(std::make_shared<plistDict>())
+    , m_errors(std::make_shared<plistErrorState>())
+    , m_converter(defaultConverter())
+{
+    plistLineReader reader(text.bytes);
+    readFrom(reader);
 }
 
 plist::~plist() = default;
@@ -232,15 +217,18 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
         m_isBinary = true;
         m_org = file;
         m_savePath = file.parent_path() / (file.filename().string() + " temp");
+        // A copy left by an earlier run never stands for this file.
         fs::remove(m_savePath, ec);
-        if (!m_converter || !m_converter->convert(source, m_savePath, plistConverter::Format::XML)) {
+        if (!m_converter || !m_converter->convertFile(source, m_savePath, plistConverter::Format::XML)) {
             m_binaryUnread = true;
+            m_damaged = true;
             setError(true, "Not a plist file");
             return;
         }
         fd = ::open(m_savePath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             m_binaryUnread = true;
+            m_damaged = true;
             setError(true, "Not a plist file");
             return;
         }
@@ -248,6 +236,11 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
 
     FileDescriptor guard(fd);
     plistLineReader reader(fd);
+    readFrom(reader);
+}
+
+void plist::readFrom(plistLineReader& reader)
+{
     std::string_view line;
     bool dictFound = false;
     while (reader.next(line)) {
@@ -266,10 +259,17 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
     if (!dictFound) {
         if (m_isBinary)
             m_binaryUnread = true;
+        m_damaged = true;
         setError(true, "Not a plist file");
         return;
     }
-    root->Load(&reader, "root", false, nullptr, m_errors, true);
+    if (!root->Load(&reader, "root", false, nullptr, m_errors, true)) {
+        // Nested deeper than any real file: nothing of it is used.
+        root = std::make_shared<plistDict>();
+        root->Load(nullptr, "root", false, nullptr, m_errors, false);
+        m_damaged = true;
+        setError(true, "Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -277,17 +277,10 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
 
 bool plist::writeTo(const fs::path& target)
 {
-    int fd = -1;
-    const fs::path temporary = reserveSibling(target, fd);
-    if (temporary.empty())
+    platform::FileReplacement replacement(target, m_permissions);
+    std::FILE* file = replacement.stream();
+    if (!file)
         return false;
-    ::fchmod(fd, modeFor(target));
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (!file) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    }
     plistLineWriter out(file);
     // A file that was no property list gets the standard headers, so the
     // file written is one.
@@ -299,38 +292,27 @@ bool plist::writeTo(const fs::path& target)
     root->Write(out, 1);
     out.line("</dict>");
     out.line("</plist>");
-    bool ok = out.finish();
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+    return out.finish() && replacement.commit();
 }
 
 void plist::Save(bool cleanup)
 {
+    m_saveFailed = true;
     if (m_isBinary && m_binaryUnread) {
         // Never replace a binary file by a copy that was not read.
         setError(true, "Could not read " + m_org.string() + "; not saved");
-    } else if (!writeTo(m_savePath)) {
+    } else if (m_savePath.empty() || !writeTo(m_savePath)) {
         setError(true, "Could not open file for saving");
-    } else if (m_isBinary) {
-        int fd = -1;
-        const fs::path converted = reserveSibling(m_org, fd);
-        if (fd >= 0)
-            ::close(fd);
-        std::error_code ec;
-        const bool ok = !converted.empty() && m_converter
-            && m_converter->convert(m_savePath, converted, plistConverter::Format::Binary);
-        if (ok) {
-            fs::permissions(converted, static_cast<fs::perms>(modeFor(m_org)), ec);
-            fs::rename(converted, m_org, ec);
-        }
-        if (!ok || ec) {
-            if (!converted.empty())
-                fs::remove(converted, ec);
+    } else if (!m_isBinary) {
+        m_saveFailed = false;
+    } else {
+        platform::FileReplacement original(m_org, m_permissions);
+        const bool ok = original.isOpen() && m_converter
+            && m_converter->convert(m_savePath, original.descriptor(), plistConverter::Format::Binary)
+            && original.commit();
+        if (!ok)
             setError(true, "Could not convert " + m_org.string() + " to the binary format");
-        }
+        m_saveFailed = !ok;
     }
     if (cleanup)
         Cleanup();

@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class plistClipboard;
 class plistConverter;
+class plistLineReader;
 
 // One property-list file on disk and the tree read from it. Constructing it
 // reads the file at once; failures set error()/errorMessage() and leave a
@@ -21,6 +24,12 @@ class plistConverter;
 class plist {
 public:
     explicit plist(const std::filesystem::path& file);
+    // Property-list text held in memory, read like a file (Save has no file
+    // to write until one is given to SaveAsInvisible).
+    struct Text {
+        std::string_view bytes;
+    };
+    explicit plist(Text text);
     plist(const std::filesystem::path& file, const std::filesystem::path& fallback);
     plist(const std::filesystem::path& file, const std::filesystem::path& fallback,
         std::shared_ptr<plistConverter> converter);
@@ -31,6 +40,10 @@ public:
     std::shared_ptr<plistDict> root;
 
     bool error() const;
+    // Whether the file was there but could not be taken for a property list:
+    // no "<dict>" line, an unreadable binary file, or nesting deeper than any
+    // real file needs. Its tree is empty.
+    bool damaged() const { return m_damaged; }
     const std::string& errorMessage() const;
     void setDebug(bool on);
     const std::shared_ptr<plistErrorState>& errorState() const { return m_errors; }
@@ -42,12 +55,19 @@ public:
     // Header lines (everything up to and including "<dict>"), in file order.
     const std::vector<std::string>& headers() const { return m_headers; }
 
+    // Permission bits of the files Save writes; by default those of the file
+    // replaced, 0600 for a new one. The XML copy of a binary file is always
+    // private to the user.
+    void setFilePermissions(std::filesystem::perms permissions) { m_permissions = permissions; }
+
     virtual void Load(const std::filesystem::path& file, const std::filesystem::path& fallback);
-    // Writes the headers, the tree and the closing lines to savePath through
-    // a temporary sibling renamed into place; for a binary file then converts
-    // it back over the original (which is kept when that fails).
+    // Writes the headers, the tree and the closing lines to savePath, replacing
+    // it whole (platform::FileReplacement); for a binary file then converts it
+    // back over the original the same way (which is kept when that fails).
     virtual void Save(bool cleanup);
     virtual void Save() { Save(false); }
+    // Whether the last Save left the file on disk as it was.
+    bool saveFailed() const { return m_saveFailed; }
     // For a binary file: deletes the XML copy.
     virtual void Cleanup();
 
@@ -84,6 +104,7 @@ public:
 
 protected:
     void setError(bool failed, const std::string& message);
+    void readFrom(plistLineReader& reader);
     bool writeTo(const std::filesystem::path& target);
     bool readStructure(plistDict& node, const std::string& text);
 
@@ -95,5 +116,8 @@ protected:
     bool m_isBinary = false;
     // A binary file whose conversion or reading failed is never written back.
     bool m_binaryUnread = false;
+    bool m_damaged = false;
+    bool m_saveFailed = false;
+    std::optional<std::filesystem::perms> m_permissions;
     std::string m_lastSearch;
 };

@@ -1,29 +1,36 @@
 #include "plist/plistConverter.h"
 
+#include "platform/FileReplacement.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
-#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
+
+bool plistConverter::convertFile(const std::filesystem::path& input, const std::filesystem::path& output,
+    Format format)
+{
+    platform::FileReplacement replacement(output, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    return replacement.isOpen() && convert(input, replacement.descriptor(), format) && replacement.commit();
+}
 
 plistutilConverter::plistutilConverter(std::string program)
     : m_program(std::move(program))
 {
 }
 
-bool plistutilConverter::convert(const std::filesystem::path& input, const std::filesystem::path& output,
-    Format format)
+bool plistutilConverter::convert(const std::filesystem::path& input, int output, Format format)
 {
-    std::error_code ec;
-    // Converting a file in place goes through a sibling renamed over it.
-    const bool inPlace = std::filesystem::equivalent(input, output, ec) && !ec;
-    const std::filesystem::path target = inPlace ? std::filesystem::path(output.string() + ".converting") : output;
-    std::filesystem::remove(target, ec);
+    struct stat before {};
+    if (::fstat(output, &before) != 0)
+        return false;
 
-    std::vector<std::string> args = {m_program, "-i", input.string(), "-o", target.string(), "-f",
+    std::vector<std::string> args = {m_program, "-i", input.string(), "-o", "-", "-f",
         format == Format::XML ? "xml" : "bin"};
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -33,7 +40,7 @@ bool plistutilConverter::convert(const std::filesystem::path& input, const std::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, m_program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -45,19 +52,8 @@ bool plistutilConverter::convert(const std::filesystem::path& input, const std::
         if (errno != EINTR)
             return false;
     }
-    // plistutil reports some failures only by writing no file.
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::is_regular_file(target, ec)
-        && std::filesystem::file_size(target, ec) > 0 && !ec;
-    if (!ok) {
-        std::filesystem::remove(target, ec);
-        return false;
-    }
-    if (inPlace) {
-        std::filesystem::rename(target, output, ec);
-        if (ec) {
-            std::filesystem::remove(target, ec);
-            return false;
-        }
-    }
-    return true;
+    // plistutil reports some failures only by writing nothing.
+    struct stat after {};
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && ::fstat(output, &after) == 0
+        && after.st_size > before.st_size;
 }

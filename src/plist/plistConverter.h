@@ -10,17 +10,23 @@ public:
     enum class Format { XML, Binary };
 
     virtual ~plistConverter() = default;
-    // Writes the property list in `input` (either format) to `output` in
-    // `format`. True when the tool succeeded and `output` was written.
-    virtual bool convert(const std::filesystem::path& input, const std::filesystem::path& output, Format format) = 0;
+    // Writes the property list in `input` (either format) in `format` to the
+    // open file `output` (not closed). True when the tool succeeded and wrote
+    // something.
+    virtual bool convert(const std::filesystem::path& input, int output, Format format) = 0;
+
+    // Converts into a file, replaced whole (private to the user) only when the
+    // conversion succeeded; `input` and `output` may be the same file.
+    bool convertFile(const std::filesystem::path& input, const std::filesystem::path& output, Format format);
 };
 
 // Runs Debian's plistutil (libplist-utils) with an argument list, never
-// through a shell: plistutil -i <input> -o <output> -f xml|bin.
+// through a shell: plistutil -i <input> -o - -f xml|bin, its standard output
+// going to the output file.
 class plistutilConverter final : public plistConverter {
 public:
     explicit plistutilConverter(std::string program = "plistutil");
-    bool convert(const std::filesystem::path& input, const std::filesystem::path& output, Format format) override;
+    bool convert(const std::filesystem::path& input, int output, Format format) override;
 
 private:
     std::string m_program;

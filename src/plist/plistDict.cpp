@@ -203,6 +203,22 @@ void plistDict::setEntryType(Entry& entry, Type type, std::string_view typeName)
     }
 }
 
+void plistDict::Retype(const std::string& key, std::string_view typeName)
+{
+    const int at = find(key);
+    if (at < 0)
+        return;
+    Entry& entry = m_entries[static_cast<std::size_t>(at)];
+    const Type type = typeFromName(typeName);
+    setEntryType(entry, type, typeName);
+    entry.child.reset();
+    entry.value.clear();
+    entry.hasValue = !entry.isContainer();
+    entry.searched = 0;
+    if (entry.isContainer())
+        entry.child = makeChild(key, type == Type::Array);
+}
+
 std::shared_ptr<plistDict> plistDict::child(const std::string& key)
 {
     int at = find(key);

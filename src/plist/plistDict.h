@@ -44,16 +44,20 @@ public:
     // Reading and writing the one-element-per-line layout. Load reads the
     // lines of this node from `in`, which stands just after the node's opening
     // line, up to its end tag; with `read` false it only sets the node up as an
-    // empty container (`in` may then be null).
-    void Load(plistLineReader* in, const std::string& name, bool isArray,
+    // empty container (`in` may then be null). It refuses containers nested
+    // deeper than kMaxNestingDepth below this node: it then stops reading and
+    // returns false, the node holding what was read so far.
+    static constexpr int kMaxNestingDepth = 256;
+    bool Load(plistLineReader* in, const std::string& name, bool isArray,
         const std::shared_ptr<plistDict>& parent, const std::shared_ptr<plistErrorState>& owner, bool read);
     // Writes the content of this node, each line indented by `depth` TABs.
     void Write(plistLineWriter& out, int32_t depth) const;
     // The same content as text.
     std::string WriteText(int32_t depth) const;
-    // "<" and ">" to "&lt;" and "&gt;"; nothing else.
+    // "&", "<" and ">" to "&amp;", "&lt;" and "&gt;"; nothing else.
     static std::string BracketsToCode(std::string_view text);
-    // "&lt;" and "&gt;" back to "<" and ">"; nothing else.
+    // "&amp;", "&lt;" and "&gt;" back to "&", "<" and ">" in one pass; every
+    // other "&" stays as it is.
     static std::string CodeToBrackets(std::string_view text);
 
     // Structure
@@ -100,6 +104,10 @@ public:
     void SetData(const std::string& key, const std::string& value);
 
     void SetError(bool failed, const std::string& message);
+    // Gives an existing key another type where it stands: its value (or
+    // child) is dropped, an empty one of the new type takes its place. A
+    // missing key is left missing.
+    void Retype(const std::string& key, std::string_view typeName);
 
     // Array building. Element keys are "0", "1", ...; an append takes the
     // smallest free number not below count(). indexOf holds the number of the

@@ -17,32 +17,34 @@ using plistText::ieq;
 
 namespace {
 
-// Appends `text` with "&lt;" and "&gt;" decoded.
+// Appends `text` with the entities the writer makes ("&amp;", "&lt;",
+// "&gt;") decoded in one pass, so "&amp;lt;" gives "&lt;". Any other "&",
+// such as a bare one in files written before "&" was escaped, stays.
 void appendDecoded(std::string& out, std::string_view text)
 {
-    std::size_t amp = text.find('&');
-    if (amp == std::string_view::npos) {
-        out.append(text);
-        return;
-    }
-    // "&lt;" first, then "&gt;" over the result, as two passes would do.
-    std::string first;
-    first.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t at = text.find("&lt;"); at != std::string_view::npos; at = text.find("&lt;", from)) {
-        first.append(text.substr(from, at - from));
-        first.push_back('<');
-        from = at + 4;
+    for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+        const std::string_view rest = text.substr(at);
+        char decoded = 0;
+        std::size_t length = 0;
+        if (rest.substr(0, 4) == "&lt;") {
+            decoded = '<';
+            length = 4;
+        } else if (rest.substr(0, 4) == "&gt;") {
+            decoded = '>';
+            length = 4;
+        } else if (rest.substr(0, 5) == "&amp;") {
+            decoded = '&';
+            length = 5;
+        } else {
+            continue;
+        }
+        out.append(text.substr(from, at - from));
+        out.push_back(decoded);
+        from = at + length;
+        at = from - 1;
     }
-    first.append(text.substr(from));
-    std::string_view second(first);
-    from = 0;
-    for (std::size_t at = second.find("&gt;"); at != std::string_view::npos; at = second.find("&gt;", from)) {
-        out.append(second.substr(from, at - from));
-        out.push_back('>');
-        from = at + 4;
-    }
-    out.append(second.substr(from));
+    out.append(text.substr(from));
 }
 
 // Whether `piece` is "</" + tag + ">", letter case ignored.
@@ -195,7 +197,13 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
         std::string_view key = piece.substr(5);
         if (plistText::iendsWith(key, "</key>"))
             key.remove_suffix(6);
-        s.setKey(key);
+        if (key.find('&') == std::string_view::npos) {
+            s.setKey(key);
+        } else {
+            std::string decoded;
+            appendDecoded(decoded, key);
+            s.setKey(decoded);
+        }
         after = key;
     } else if (ieq(piece, s.endTag())) {
         // Ends the node when it is the last piece of its line.
@@ -321,7 +329,7 @@ plistDict* plistReadState::handlePieces(plistReadState& s, std::string_view line
     return nullptr;
 }
 
-void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
+bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
     const std::shared_ptr<plistDict>& parent, const std::shared_ptr<plistErrorState>& owner, bool read)
 {
     m_entries.clear();
@@ -332,7 +340,7 @@ void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
     m_isArray = isArray;
     indexOf = -1;
     if (!read || !in)
-        return;
+        return true;
 
     std::vector<plistReadState> stack(1);
     std::size_t depth = 0;
@@ -346,6 +354,8 @@ void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
             s.hasTail = false;
             const std::string_view rest = std::string_view(s.tail).substr(s.tailPos);
             if (plistDict* childNode = plistReadState::handlePieces(s, rest, true)) {
+                if (depth == kMaxNestingDepth)
+                    return false;
                 if (++depth == stack.size())
                     stack.emplace_back();
                 stack[depth].reset(childNode, childNode->m_isArray);
@@ -371,9 +381,12 @@ void plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
             continue;
         line = LStripNonPrintingChars(line);
         if (plistDict* childNode = plistReadState::handlePieces(s, line, false)) {
+            if (depth == kMaxNestingDepth)
+                return false;
             if (++depth == stack.size())
                 stack.emplace_back();
             stack[depth].reset(childNode, childNode->m_isArray);
         }
     }
+    return true;
 }

@@ -14,16 +14,17 @@ using plistText::ieq;
 
 namespace {
 
-// Appends `text` with "<" and ">" escaped.
+// Appends `text` with "&", "<" and ">" escaped, so the output is well-formed
+// XML that the binary converter accepts.
 void appendEscaped(plistLineWriter& out, std::string_view text)
 {
     std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c != '<' && c != '>')
+        if (c != '<' && c != '>' && c != '&')
             continue;
         out.put(text.substr(from, i - from));
-        out.put(c == '<' ? "&lt;" : "&gt;");
+        out.put(c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&amp;");
         from = i + 1;
     }
     out.put(text.substr(from));
@@ -101,7 +102,7 @@ public:
             if (!f.node->m_isArray) {
                 m_out.indent(d);
                 m_out.put("<key>");
-                m_out.put(e.key);
+                appendEscaped(m_out, e.key);
                 m_out.put("</key>");
                 m_out.endLine();
                 if (m_dump) {

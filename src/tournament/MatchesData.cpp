@@ -2,15 +2,17 @@
 // the 32 squads.
 #include "app/App.h"
 
+#include "app/TAK_Debug.h"
 #include "plist/plist.h"
 #include "platform/Dialogs.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "tournament/MatchesDataBase64.h"
 
 #include <QByteArray>
 
 #include <cstring>
-#include <system_error>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -20,29 +22,27 @@ void App::loadMatchesData()
                                                       qsizetype(std::strlen(builtInMatchesDataBase64())));
     MatchesData = QString::fromLatin1(base64);
 
-    // The store reads files, so the data go through a transient file of the
-    // data folder, replaced when a crashed run left one behind.
+    // The data go through a transient file of the data folder, replaced when
+    // a crashed run left one behind. A folder that cannot take it (read-only,
+    // full or gone) does not keep the program from its data: they are then
+    // read from memory.
+    const QByteArray decoded = QByteArray::fromBase64(base64);
     const fs::path file = dataFile(DBFile_Matches);
-    if (!file.empty()) {
-        const QByteArray decoded = QByteArray::fromBase64(base64);
-        if (!platform::writeTransientFile(file, decoded.toStdString()))
-            platform::messageBox(QStringLiteral("error while creating matches data"));
-    }
-
-    bool loaded = false;
-    std::error_code ec;
-    if (!file.empty() && fs::is_regular_file(file, ec)) {
-        {
-            plist data(file);
-            matches = data.root->child("Matches");
-            groups = data.root->child("Groups");
-            teamsPlayers = data.root->child("TeamsPlayers");
-        }
-        loaded = true;
+    const std::string_view bytes(decoded.constData(), size_t(decoded.size()));
+    std::unique_ptr<plist> data;
+    if (!file.empty() &&
+        platform::replaceFile(file, bytes, std::nullopt, platform::FileReplacement::Durability::Transient)) {
+        data = std::make_unique<plist>(file);
         platform::deleteFileIfExists(file);
     }
-
-    if (!loaded) {
+    if (!data || data->error()) {
+        TAK_Debug::log(QStringLiteral("matches data: read from memory, the data folder takes no transient file"));
+        data = std::make_unique<plist>(plist::Text{bytes});
+    }
+    matches = data->root->child("Matches");
+    groups = data->root->child("Groups");
+    teamsPlayers = data->root->child("TeamsPlayers");
+    if (data->damaged()) {
         platform::messageBox(QStringLiteral("Matches data not parsed"));
         // Empty trees: every query answers empty and the orders stay empty.
         matches = std::make_shared<plistDict>();

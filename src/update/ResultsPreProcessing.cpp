@@ -1,5 +1,5 @@
 // Pre-processing of a results download: unpacking, rewriting one element per
-// line, checking, and moving the result over results.xml.
+// line, checking, and replacing results.xml with the result.
 //
 // The download may be laid out in any way (indented or not, any line ends,
 // any number of elements on a line); the property-list reader reads one
@@ -11,6 +11,7 @@
 
 #include "app/TAK_Debug.h"
 #include "platform/Environment.h"
+#include "platform/FileReplacement.h"
 #include "plist/plist.h"
 #include "update/PlistLineNormaliser.h"
 #include "update/ResultsDataShape.h"
@@ -73,16 +74,17 @@ bool finishFile(std::FILE* out, bool ok)
     return ok;
 }
 
-// Rewrites the unpacked download one element per line into `processed`;
-// false, with the reason, when it is no property list or cannot be written.
-bool rewriteOneElementPerLine(const fs::path& unpacked, const fs::path& processed, std::string& problem)
+// Rewrites the unpacked download one element per line into the replacement
+// of the results file (checked and committed by the caller); false, with the
+// reason, when it is no property list or cannot be written.
+bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacement& processed, std::string& problem)
 {
     std::FILE* in = std::fopen(unpacked.c_str(), "rb");
     if (!in) {
         problem = "the unpacked download could not be read";
         return false;
     }
-    std::FILE* out = createFile(processed);
+    std::FILE* out = processed.stream();
     if (!out) {
         std::fclose(in);
         problem = "the rewritten file could not be created";
@@ -95,7 +97,8 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, const fs::path& processe
         kMaxElementBytes);
     const bool rewritten = normaliser.run(in);
     std::fclose(in);
-    const bool written = finishFile(out, rewritten);
+    // Flushed so that the check can read the sibling; commit() syncs it.
+    const bool written = std::fflush(out) == 0 && !std::ferror(out);
     if (!rewritten) {
         problem = normaliser.problem();
         return false;
@@ -189,21 +192,17 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject("damaged or truncated gzip data, or unpacked data past the size bound");
     removeFile(compressed);
 
+    platform::FileReplacement replacement(results);
     std::string problem;
-    if (!rewriteOneElementPerLine(download, processed, problem))
+    if (!rewriteOneElementPerLine(download, replacement, problem))
         return reject(problem);
     removeFile(download);
-    problem = resultsDataProblem(processed);
+    problem = resultsDataProblem(replacement.sibling());
     if (!problem.empty())
         return reject("no results data: " + problem);
 
-    // The one step that touches the results: an atomic rename over them.
-    fs::rename(processed, results, ec);
-    if (ec)
+    // The one step that touches the results: the rewritten file replaces them whole.
+    if (!replacement.commit())
         return reject("the rewritten file could not be moved into place");
-    if (const int folder = ::open(results.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
     return true;
 }

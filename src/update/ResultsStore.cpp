@@ -5,26 +5,20 @@
 #include "app/TAK_Debug.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
-#include "plist/plistLineReader.h"
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
+#include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "update/ResultsDataBase64.h"
 #include "update/ResultsDataShape.h"
 
 #include <QByteArray>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// How many earlier unreadable results files are kept beside the store.
-constexpr int kMaxSetAside = 100;
 
 App::Node childNode(const App::Node& root, const char* key)
 {
@@ -54,44 +48,15 @@ ResultsRead readResults(const fs::path& file)
 }
 
 // The built-in default results read straight from the program, for when no
-// file can take them.
-App::Node builtInResultsRoot()
+// file can hold them; false when even they do not read.
+bool setBuiltInResults(App& app)
 {
-    const QByteArray text = QByteArray::fromBase64(QByteArray(builtInResultsDataBase64()));
-    plistLineReader reader(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    auto root = std::make_shared<plistDict>();
-    std::string_view line;
-    while (reader.next(line)) {
-        if (line == "<dict>") {
-            root->Load(&reader, "root", false, nullptr, std::make_shared<plistErrorState>(), true);
-            break;
-        }
-    }
-    return root;
-}
-
-// Moves the file to the first free name of "<file>.bad", "<file>.bad.1",
-// "<file>.bad.2" ..., never replacing one; the name it took, empty when it
-// could not be moved.
-fs::path moveAside(const fs::path& file)
-{
-    for (int n = 0; n < kMaxSetAside; ++n) {
-        fs::path target = file;
-        target += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
-        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-            return target;
-        if (errno == EINVAL || errno == ENOSYS) {
-            // A file system that cannot rename without replacing: a new link
-            // fails where the name is taken.
-            if (::link(file.c_str(), target.c_str()) == 0) {
-                ::unlink(file.c_str());
-                return target;
-            }
-        }
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray(builtInResultsDataBase64()));
+    const plist builtIn(plist::Text{std::string_view(bytes.constData(), size_t(bytes.size()))});
+    if (builtIn.damaged())
+        return false;
+    setResultsNodes(app, builtIn.root);
+    return true;
 }
 
 void report(const QString& text)
@@ -106,6 +71,7 @@ void App::loadResultsData()
 {
     const fs::path file = dataFile(DBFile_Results);
     std::error_code ec;
+    bool writeDefault = true;
     if (!file.empty() && fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec) {
         if (updateAppDataWithResultFileName(DBFile_Results))
             return;
@@ -114,24 +80,30 @@ void App::loadResultsData()
         // and the tournament starts again from the built-in default.
         const QString why = QString::fromStdString(readResults(file).problem);
         const QString name = QString::fromStdString(file.filename().string());
-        const fs::path aside = moveAside(file);
+        const fs::path aside = platform::moveAside(file);
         if (aside.empty()) {
             report(name + QStringLiteral(" does not read as results data (") + why +
                    QStringLiteral(") and cannot be moved aside; it stays, and the built-in results are shown"));
-            setResultsNodes(*this, builtInResultsRoot());
-            return;
+            writeDefault = false;
+        } else {
+            report(name + QStringLiteral(" does not read as results data (") + why + QStringLiteral("); kept as ") +
+                   QString::fromStdString(aside.filename().string()) +
+                   QStringLiteral(", the built-in results take its place"));
         }
-        report(name + QStringLiteral(" does not read as results data (") + why + QStringLiteral("); kept as ") +
-               QString::fromStdString(aside.filename().string()) +
-               QStringLiteral(", the built-in results take its place"));
     }
-    writeDefaultResultsData();
-    if (!updateAppDataWithResultFileName(DBFile_Results)) {
-        // Queries and views always find the four nodes, empty when need be.
-        if (!globals)
-            setResultsNodes(*this, nullptr);
-        platform::messageBox(QStringLiteral("Unable to load/parse default results data."));
+    if (writeDefault) {
+        writeDefaultResultsData();
+        if (updateAppDataWithResultFileName(DBFile_Results))
+            return;
     }
+    // A data folder that cannot take results.xml (read-only, full or gone)
+    // still shows the built-in results.
+    if (setBuiltInResults(*this))
+        return;
+    // Queries and views always find the four nodes, empty when need be.
+    if (!globals)
+        setResultsNodes(*this, nullptr);
+    platform::messageBox(QStringLiteral("Unable to load/parse default results data."));
 }
 
 bool App::updateAppDataWithResultFileName(const QString& fileName)
@@ -154,8 +126,10 @@ void App::writeDefaultResultsData()
     if (file.empty())
         return;
     const QByteArray bytes = QByteArray::fromBase64(ResultsData.toLatin1());
-    if (!platform::writeFileAtomically(file, bytes.toStdString()))
-        platform::messageBox(QStringLiteral("error while creating default results data"));
+    // A folder that takes no file is reported once by the start-up or the
+    // save; the built-in results are then read from memory.
+    if (!platform::replaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size()))))
+        TAK_Debug::log(QStringLiteral("results: the default results.xml could not be written"));
 }
 
 void App::resetResultsData()

@@ -99,10 +99,12 @@ TEST_F(AppShell, StartupWithoutDataFolderQuitsWithStatusOne)
 
 TEST_F(AppShell, FileWithoutDictLineIsKeptAsideAndReplaced)
 {
+    writeFile(fs::path(prefs()) += ".bad", "set aside earlier\n");
     writeFile(prefs(), "this is not a property list\n");
     app->Event_Open();
     app->closeApplication();
-    EXPECT_EQ(readFile(fs::path(prefs()) += ".bad"), "this is not a property list\n");
+    EXPECT_EQ(readFile(fs::path(prefs()) += ".bad"), "set aside earlier\n");
+    EXPECT_EQ(readFile(fs::path(prefs()) += ".bad.2"), "this is not a property list\n");
     const std::string saved = readFile(prefs());
     EXPECT_EQ(saved.substr(0, kHeader.size()), kHeader);
     EXPECT_NE(saved.find("<key>UpdatesCountForUserMessageDisplay</key>"), std::string::npos);
@@ -116,10 +118,13 @@ TEST_F(AppShell, ValueOfTheWrongTypeReadsAsDefaultAndIsRewrittenWithItsType)
     EXPECT_FALSE(app->pref_ConvertMatchDateToLocalTimezone); // a non-boolean entry reads as false
     app->pref_ConvertMatchDateToLocalTimezone = true;
     app->closeApplication();
+    // Each entry is rewritten in its own place, ahead of the entries added.
     const std::string saved = readFile(prefs());
-    EXPECT_NE(saved.find("<key>ConvertMatchDateToLocalTimezone</key>\n\t<true/>"), std::string::npos) << saved;
+    const std::string start = kHeader + "\t<key>ConvertMatchDateToLocalTimezone</key>\n\t<true/>\n"
+                                        "\t<key>MainWindowWidth</key>\n\t<integer>";
+    EXPECT_EQ(saved.substr(0, start.size()), start) << saved;
     EXPECT_EQ(saved.find("<string>wide</string>"), std::string::npos);
-    EXPECT_NE(saved.find("<key>MainWindowWidth</key>\n\t<integer>"), std::string::npos);
+    EXPECT_EQ(saved.find("ConvertMatchDateToLocalTimezone", start.size()), std::string::npos);
 }
 
 TEST_F(AppShell, ProxyPasswordLivesInTheSecretStoreNotInTheFile)
@@ -142,19 +147,35 @@ TEST_F(AppShell, ProxyPasswordIsReadFromTheStoreOnlyWhenNeeded)
     EXPECT_EQ(app->proxyPassword(), QStringLiteral("from-store"));
 }
 
-TEST_F(AppShell, UnreachableStoreKeepsThePasswordForTheRunAndLogsWithoutIt)
+TEST_F(AppShell, WithoutAStoreThatConfirmsThePasswordTheFileKeepsIt)
 {
-    secrets->reachable = false;
-    TAK_Debug& log = TAK_Debug::instance();
-    log.start();
-    log.enableLog();
-    app->Event_Open();
-    app->setProxyPassword(QStringLiteral("hunter2"));
-    app->closeApplication();
-    EXPECT_EQ(app->proxyPassword(), QStringLiteral("hunter2"));
-    EXPECT_EQ(readFile(prefs()).find("hunter2"), std::string::npos);
-    EXPECT_TRUE(log.Log().text().contains(QStringLiteral("secret store cannot be reached")));
-    EXPECT_FALSE(log.Log().text().contains(QStringLiteral("hunter2")));
+    // A store that cannot be reached, and one that takes the password but
+    // does not give it back.
+    class ForgetfulStore : public platform::MemorySecretStore {
+    public:
+        std::optional<QString> read(const QString&) override { return QString(); }
+    };
+    for (const bool reachable : {false, true}) {
+        SCOPED_TRACE(reachable ? "forgetful store" : "unreachable store");
+        if (reachable) {
+            platform::setSecretStore(std::make_unique<ForgetfulStore>());
+        } else {
+            secrets->reachable = false;
+        }
+        TAK_Debug& log = TAK_Debug::instance();
+        log.start();
+        log.enableLog();
+        app->Event_Open();
+        app->setProxyPassword(QStringLiteral("hunter2 & <co>"));
+        app->closeApplication();
+        EXPECT_EQ(app->proxyPassword(), QStringLiteral("hunter2 & <co>"));
+        EXPECT_NE(readFile(prefs()).find("<key>ProxyPassword</key>\n\t<string>hunter2 &amp; &lt;co&gt;</string>"),
+                  std::string::npos);
+        EXPECT_TRUE(log.Log().text().contains(QStringLiteral("the password is kept in prefs.xml")));
+        EXPECT_FALSE(log.Log().text().contains(QStringLiteral("hunter2")));
+        Window7::destroyInstance();
+        TAK_Debug::destroyInstance();
+    }
 }
 
 TEST_F(AppShell, ResetAllDataAsksFirstAndDoesNothingWhenCancelled)

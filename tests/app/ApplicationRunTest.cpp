@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 namespace fs = std::filesystem;
 using testsupport::AppRun;
@@ -73,14 +75,15 @@ TEST(ApplicationRun, FirstRunCreatesDataFolderAndWritesDefaultPreferences)
     EXPECT_EQ(fs::status(prefsFile(dataHome)).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
-    // The offscreen platform's screen is 800 x 600: the web window is centred.
+    // The offscreen platform's screen is 800 x 600: the web window is centred,
+    // the main window moved up so that all of its 560 pixels fit.
     const std::string expected = std::string(kHeader) + str("CurrentLanguageID", "en") +
                                  str("CurrentPanelId", "calendar") + str("CurrentDetailPanelId", "scorers") +
                                  integer("CurrentDetailMatchIndex", 0) + boolean("UpdateOnStart", false) +
                                  boolean("RestoreLastScreen", false) +
                                  boolean("ConvertMatchDateToLocalTimezone", true) + boolean("ProxyEnabled", false) +
                                  str("ProxyAddress", "") + str("ProxyUsername", "") + str("ProxyPassword", "") +
-                                 integer("MainWindowTop", 48) + integer("MainWindowLeft", 16) +
+                                 integer("MainWindowTop", 40) + integer("MainWindowLeft", 16) +
                                  integer("MainWindowWidth", 640) + integer("MainWindowHeight", 560) +
                                  integer("WebWindowTop", 120) + integer("WebWindowLeft", 220) +
                                  integer("WebWindowWidth", 360) + integer("WebWindowHeight", 360) +
@@ -140,17 +143,48 @@ TEST(ApplicationRun, DataHomeBelowARegularFileCannotContinue)
     EXPECT_EQ(readFile(temp / "plain-file"), "not a folder");
 }
 
-TEST(ApplicationRun, StoredWindowGeometryIsWrittenBackUnchanged)
+TEST(ApplicationRun, StoredWindowGeometryIsBroughtWithinTheScreen)
 {
-    TempFolder temp;
-    writeFile(prefsFile(temp.path()), std::string(kHeader) + integer("MainWindowTop", -5) +
-                                          integer("MainWindowLeft", -20) + integer("MainWindowWidth", 700) +
-                                          integer("MainWindowHeight", 600) + "</dict>\n</plist>\n");
-    const auto result = runUntilShown(temp.path());
-    ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
-    const std::string saved = readFile(prefsFile(temp.path()));
-    EXPECT_NE(saved.find(integer("MainWindowTop", -5) + integer("MainWindowLeft", -20) +
-                         integer("MainWindowWidth", 700) + integer("MainWindowHeight", 600)),
-              std::string::npos)
-        << saved;
+    struct Case {
+        int top, left, width, height;
+        bool kept;
+    };
+    const int most = std::numeric_limits<int32_t>::max();
+    const int least = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {
+        {30, 30, 700, 560, true},
+        {-5, -20, 700, 600, false},
+        {most, most, most, most, false},
+        {least, least, least, least, false},
+        {least, most, 0, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.top << " " << c.left << " " << c.width << " " << c.height);
+        TempFolder temp;
+        writeFile(prefsFile(temp.path()), std::string(kHeader) + integer("MainWindowTop", c.top) +
+                                              integer("MainWindowLeft", c.left) + integer("MainWindowWidth", c.width) +
+                                              integer("MainWindowHeight", c.height) + "</dict>\n</plist>\n");
+        const auto result = runUntilShown(temp.path());
+        ASSERT_FALSE(result.crashed) << result.standardError.constData();
+        ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
+        const std::string saved = readFile(prefsFile(temp.path()));
+        const auto stored = [&](const std::string& key) {
+            const std::string start = "<key>" + key + "</key>\n\t<integer>";
+            const std::size_t at = saved.find(start);
+            EXPECT_NE(at, std::string::npos) << key;
+            return at == std::string::npos ? 0 : std::stoi(saved.substr(at + start.size()));
+        };
+        const int top = stored("MainWindowTop"), left = stored("MainWindowLeft");
+        const int width = stored("MainWindowWidth"), height = stored("MainWindowHeight");
+        if (c.kept) {
+            EXPECT_EQ(std::vector<int>({top, left, width, height}), std::vector<int>({c.top, c.left, c.width, c.height}));
+        }
+        // Within the 800 x 600 screen and the window's smallest size.
+        EXPECT_GE(left, 0);
+        EXPECT_GE(top, 0);
+        EXPECT_LE(left + width, 800);
+        EXPECT_LE(top + height, 600);
+        EXPECT_GE(width, 630);
+        EXPECT_GE(height, 560);
+    }
 }

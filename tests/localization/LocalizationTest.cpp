@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using localizationtest::kTreeKeys;
 using localizationtest::readLanguage;
 using localizationtest::textsOf;
+using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
@@ -43,10 +44,6 @@ const char* const kReadKeys[] = {
     "kStatFoulsSuffered", "kStatYellows", "kStatYellowsReds", "kStatReds", "kStatPossession"};
 
 const std::set<std::string> kWithoutClassicKeys = {"da", "nb", "vi", "bg", "he", "zh", "zht"};
-
-const QString kDefaultCreation = QStringLiteral("error while creating default language data");
-const QString kCreation = QStringLiteral("error while creating language data");
-const QString kNotParsed = QStringLiteral("Language file not parsed");
 
 class Localization : public ::testing::Test {
 protected:
@@ -334,74 +331,32 @@ TEST_F(Localization, TheTableIsBuiltOnceForEveryLoad)
     EXPECT_EQ(germanData, static_cast<const void*>(builtInLanguages()[4].base64Data));
 }
 
-TEST_F(Localization, WithoutADataFolderNothingIsLoadedOrShown)
+TEST_F(Localization, WhereTheDataFolderTakesNoFileTheLanguageIsReadFromMemory)
 {
-    app->appDataFolder.clear();
-    app->pref_CurrentLanguageID = QStringLiteral("xx");
-    for (const char* code : {"en", "de", "xx"}) {
-        app->loadLocalizationData(QString::fromLatin1(code));
-        for (const App::Node& tree : loadedTrees())
-            EXPECT_FALSE(tree) << code;
-    }
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("xx"));
-    EXPECT_TRUE(app->currentLanguageLabel.isEmpty());
-    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kOk")), QStringLiteral("kOk"));
-    EXPECT_TRUE(app->LanguageDataDict);
-}
-
-TEST_F(Localization, ADataFolderThatCannotTakeTheFileReportsEachPassAndChangesNothing)
-{
-    // A plain file where the data folder should be: nothing can be created in it.
     writeFile(dataFolder / "not-a-folder", "x");
-    app->appDataFolder = dataFolder / "not-a-folder";
-    app->pref_CurrentLanguageID = QStringLiteral("de");
-
-    app->loadLocalizationData(QStringLiteral("en"));
-    EXPECT_EQ(messages, QStringList({kDefaultCreation, kNotParsed}));
-    messages.clear();
-    app->loadLocalizationData(QStringLiteral("de"));
-    EXPECT_EQ(messages, QStringList({kDefaultCreation, kNotParsed, kCreation, kNotParsed}));
-
-    for (const App::Node& tree : loadedTrees())
-        EXPECT_FALSE(tree);
-    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("de"));
-    EXPECT_TRUE(app->currentLanguageLabel.isEmpty());
-    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kOk")), QStringLiteral("kOk"));
+    const fs::path unusable[] = {fs::path(), dataFolder / "not-a-folder", dataFolder / "gone"};
+    for (const fs::path& folder : unusable) {
+        SCOPED_TRACE(folder.string());
+        app->appDataFolder = folder;
+        app->loadLocalizationData(QStringLiteral("de"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+        EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("de"));
+        expectTreesOf(QStringLiteral("de"));
+        EXPECT_EQ(app->currentLanguageLabel, QStringLiteral("Sprache"));
+        app->loadLocalizationData(QStringLiteral("en"));
+        expectTreesOf(QStringLiteral("en"));
+    }
+    EXPECT_FALSE(fs::exists(dataFolder / "gone"));
+    EXPECT_EQ(readFile(dataFolder / "not-a-folder"), "x");
 }
 
 TEST_F(Localization, AFileLeftFromEarlierIsNeverTakenForTheLanguageAsked)
 {
-    app->loadLocalizationData(QStringLiteral("en"));
-    messages.clear();
-
-    // A French language file left behind, and the new file cannot be written
-    // (a folder stands where the file is written before it replaces the old one).
+    // A French language file left behind by a crashed run.
     writeFile(languageFile(), QByteArray::fromBase64(entry(QStringLiteral("fr")).DATA).toStdString());
-    fs::create_directory(dataFolder / "language.xml.saving");
-
     app->loadLocalizationData(QStringLiteral("de"));
-    EXPECT_EQ(messages, QStringList({kDefaultCreation, kNotParsed, kCreation, kNotParsed}));
-    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
-    expectTreesOf(QStringLiteral("en"));
-    EXPECT_EQ(app->currentLanguageLabel, QStringLiteral("Language"));
-}
-
-TEST_F(Localization, AFailedDefaultPassStillLoadsTheLanguageAsked)
-{
-    // Only the default language cannot be written: a folder stands in its way
-    // for the first pass, and is gone before the second (the message box runs
-    // between the two).
-    const fs::path blocker = dataFolder / "language.xml.saving";
-    fs::create_directory(blocker);
-    platform::setMessageBoxObserver([&](const QString& text) {
-        messages << text;
-        fs::remove(blocker);
-    });
-    app->loadLocalizationData(QStringLiteral("fr"));
-    EXPECT_EQ(messages, QStringList({kDefaultCreation, kNotParsed}));
-    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("fr"));
-    expectTreesOf(QStringLiteral("fr"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    expectTreesOf(QStringLiteral("de"));
     EXPECT_FALSE(fs::exists(languageFile()));
 }
 

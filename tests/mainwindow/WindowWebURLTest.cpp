@@ -8,6 +8,10 @@
 #include "views/matchdetail/MatchDetailEvents.h"
 #include "views/matchdetail/MatchTextInfoCell.h"
 
+#include <array>
+#include <cstdint>
+#include <limits>
+
 using namespace mainwindowtest;
 
 namespace {
@@ -119,4 +123,28 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
     WindowWebURL* next = WindowWebURL::openEventWindow();
     EXPECT_EQ(next->left(), 120);
     EXPECT_EQ(next->width(), 580);
+}
+
+TEST_F(WebWindow, AStoredGeometryOffEveryScreenOpensTheWindowOnTheScreen)
+{
+    start();
+    const int most = std::numeric_limits<int32_t>::max();
+    const int least = std::numeric_limits<int32_t>::min();
+    const std::array<int, 4> stored[] = {{most, most, most, most}, {least, least, least, least}, {40, -900, 0, 5000}};
+    for (const auto& [top, left, width, height] : stored) {
+        SCOPED_TRACE(testing::Message() << top << " " << left << " " << width << " " << height);
+        app->pref_WebWindowTop = top;
+        app->pref_WebWindowLeft = left;
+        app->pref_WebWindowWidth = width;
+        app->pref_WebWindowHeight = height;
+        WindowWebURL* window = WindowWebURL::openEventWindow();
+        // Within the 800 x 600 screen and the window's smallest size.
+        EXPECT_GE(window->left(), 0);
+        EXPECT_GE(window->top(), 0);
+        EXPECT_LE(window->left() + window->width(), 800);
+        EXPECT_LE(window->top() + window->height(), 600);
+        EXPECT_GE(window->width(), 64);
+        EXPECT_GE(window->height(), 64);
+        delete window;
+    }
 }

@@ -40,27 +40,12 @@ TEST(Folders, WritableOrCreatableFollowsTheNearestExistingAncestor)
     }
 }
 
-TEST(Folders, CreateFolderIsPrivateAndWriteIsAtomic)
+TEST(Folders, CreateFolderIsPrivate)
 {
     TempFolder temp;
     const fs::path folder = temp / "one" / "two";
     ASSERT_TRUE(platform::createFolder(folder, fs::perms::owner_all));
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-
-    // Durable and transient writes replace the file whole through a sibling
-    // and leave the same file behind, private to the user.
-    using Writer = bool (*)(const fs::path&, const std::string&, fs::perms);
-    for (Writer write : {Writer(&platform::writeFileAtomically), Writer(&platform::writeTransientFile)}) {
-        const fs::path file = folder / "data.txt";
-        writeFile(file, "old");
-        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-        ASSERT_TRUE(write(file, "new contents", fs::perms::owner_read | fs::perms::owner_write));
-        EXPECT_EQ(readFile(file), "new contents");
-        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-        EXPECT_FALSE(fs::exists(fs::path(file) += ".saving"));
-        EXPECT_FALSE(write(temp / "missing" / "x.txt", "y", fs::perms::owner_read));
-        EXPECT_FALSE(fs::exists(temp / "missing"));
-    }
 }
 
 TEST(Dialogs, HeadlessDialogsPrintAndTakeTheHarmlessAnswer)

@@ -213,7 +213,7 @@ fs::path makeBinary(const TempDir& dir, const std::string& name, const std::stri
     writeFile(xml, kHeader + body + kFooter);
     const fs::path bin = dir / name;
     plistutilConverter converter;
-    EXPECT_TRUE(converter.convert(xml, bin, plistConverter::Format::Binary));
+    EXPECT_TRUE(converter.convertFile(xml, bin, plistConverter::Format::Binary));
     fs::remove(xml);
     return bin;
 }
@@ -284,25 +284,32 @@ TEST(plistBinaryFile, UnreadableBinaryIsNeverReplaced)
     EXPECT_EQ(readFile(file), garbage);
 }
 
-TEST(plistBinaryFile, FailedConversionBackKeepsOriginal)
+TEST(plistBinaryFile, MarkupCharactersRoundTripThroughTheBinaryFormat)
 {
     TempDir dir;
-    const fs::path file = makeBinary(dir, "data.plist", "\t<key>Name</key>\n\t<string>Zodada</string>\n");
-    const std::string original = readFile(file);
-    plist p(file);
-    ASSERT_FALSE(p.error());
-    // A bare "&" is kept as written, which the binary converter refuses.
-    p.root->SetString("Name", "Tom & Jerry");
-    p.Save();
-    EXPECT_TRUE(p.error());
-    EXPECT_EQ(p.errorMessage(), "Could not convert " + file.string() + " to the binary format");
-    EXPECT_EQ(readFile(file), original);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2); // file and copy
+    const fs::path file = makeBinary(dir, "data.plist",
+        "\t<key>Name</key>\n\t<string>Zodada &amp; friends</string>\n"
+        "\t<key>a&amp;b &lt;c&gt;</key>\n\t<string>kept</string>\n");
+    {
+        plist p(file);
+        ASSERT_FALSE(p.error()) << p.errorMessage();
+        EXPECT_EQ(p.root->GetValue("Name"), "Zodada & friends");
+        EXPECT_EQ(p.root->GetValue("a&b <c>"), "kept");
+        p.root->SetString("Name", "Tom & Jerry <3> &amp;");
+        p.Save(true);
+        EXPECT_FALSE(p.saveFailed()) << p.errorMessage();
+    }
+    EXPECT_TRUE(isBinaryFile(file));
+    plist again(file);
+    EXPECT_EQ(again.root->GetValue("Name"), "Tom & Jerry <3> &amp;");
+    EXPECT_EQ(again.root->GetValue("a&b <c>"), "kept");
+    again.Cleanup();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 class CountingConverter : public plistConverter {
 public:
-    bool convert(const fs::path& input, const fs::path& output, Format format) override
+    bool convert(const fs::path& input, int output, Format format) override
     {
         ++calls;
         if (format == Format::Binary && failBinary)
@@ -324,10 +331,13 @@ TEST(plistBinaryFile, ConverterIsReplaceable)
     plist p(file, fs::path(), converter);
     EXPECT_EQ(p.root->GetInteger("a"), 1);
     p.root->SetInteger("a", 2);
-    p.Save(true);
+    p.Save();
     EXPECT_EQ(converter->calls, 2);
     EXPECT_TRUE(p.error());
+    EXPECT_TRUE(p.saveFailed());
+    // A failed conversion back keeps the original and leaves nothing beside it.
     EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2); // file and copy
 }
 
 TEST(plistBinaryFile, ConverterWorksInPlace)
@@ -335,7 +345,7 @@ TEST(plistBinaryFile, ConverterWorksInPlace)
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
     plistutilConverter converter;
-    ASSERT_TRUE(converter.convert(file, file, plistConverter::Format::XML));
+    ASSERT_TRUE(converter.convertFile(file, file, plistConverter::Format::XML));
     EXPECT_EQ(readFile(file).rfind("<?xml", 0), 0u);
     EXPECT_EQ(plist(file).root->GetInteger("a"), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);

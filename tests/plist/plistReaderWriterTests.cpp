@@ -43,8 +43,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, plistReaderTable,
         ReadCase{"ValueOverTwoLines", "<key>a</key>\n<string>line1\nline2</string>\n</dict>\n",
             "a:string=line1\\rline2\\r"},
         ReadCase{"DataBlockJoined", "<key>d</key>\n\t<data>\n\tQUJD\n\tREVG\n\t</data>\n</dict>\n", "d:data=QUJDREVG"},
-        ReadCase{"BracketEntitiesDecodedOthersKept", "<key>a</key><string>x &lt;b&gt; &amp; c</string>\n</dict>\n",
-            "a:string=x <b> &amp; c"},
+        ReadCase{"WritersEntitiesDecodedOthersKept",
+            "<key>a &amp;lt;&gt;</key><string>x &lt;b&gt; &amp; c &amp;amp; &quot; &apos; & d</string>\n</dict>\n",
+            "a &lt;>:string=x <b> & c &amp; &quot; &apos; & d"},
         ReadCase{"EmptyString", "<key>a</key><string></string>\n</dict>\n", "a:string="},
         ReadCase{"EmptyDictDoesNotEndParent",
             "<key>e</key>\n<dict/>\n<key>f</key>\n<string>y</string>\n</dict>\n", "e:dict{} f:string=y"},
@@ -120,24 +121,44 @@ TEST(plistReader, EndsAtOwnEndTagAndLeavesTheRest)
     EXPECT_EQ(line, "</plist>");
 }
 
-TEST(plistReader, DeepNestingNeitherCrashesNorRecurses)
+TEST(plistReader, NestingDeeperThanTheBoundIsRefused)
 {
-    std::string body;
-    const int depth = 100000;
-    for (int i = 0; i < depth; ++i)
-        body += "<key>k</key><dict>\n";
-    auto root = readBody(body);
-    int levels = 0;
-    for (auto node = root; node->Exists("k"); node = node->child("k"))
-        ++levels;
-    EXPECT_EQ(levels, depth);
-    root.reset(); // freeing the deep tree must not recurse either
+    const auto nested = [](int depth) {
+        std::string body;
+        for (int i = 0; i < depth; ++i)
+            body += "<key>k</key><dict>\n";
+        return body;
+    };
+    for (const int depth : {plistDict::kMaxNestingDepth, plistDict::kMaxNestingDepth + 1, 200000}) {
+        SCOPED_TRACE(depth);
+        const std::string body = nested(depth);
+        plistLineReader in(body);
+        auto root = std::make_shared<plistDict>();
+        EXPECT_EQ(root->Load(&in, "root", false, nullptr, nullptr, true), depth <= plistDict::kMaxNestingDepth);
+        int levels = 0;
+        for (auto node = root; node->Exists("k"); node = node->child("k"))
+            ++levels;
+        // Reading stops at the container that goes one level too deep.
+        EXPECT_EQ(levels, std::min(depth, plistDict::kMaxNestingDepth + 1));
+    }
+}
+
+TEST(plistReader, ADeepTreeBuiltInMemoryIsFreedWithoutRecursion)
+{
+    auto root = std::make_shared<plistDict>();
+    auto node = root;
+    for (int i = 0; i < 100000; ++i) {
+        node->AddChild("k");
+        node = node->child("k");
+    }
+    node.reset();
+    root.reset(); // freeing the deep tree must not recurse
 }
 
 TEST(plistReader, TextOperations)
 {
-    EXPECT_EQ(plistDict::CodeToBrackets("&lt;a&gt; &amp;lt;"), "<a> &amp;lt;");
-    EXPECT_EQ(plistDict::BracketsToCode("<a> & \"b\""), "&lt;a&gt; & \"b\"");
+    EXPECT_EQ(plistDict::CodeToBrackets("&lt;a&gt; &amp;lt; & &quot;"), "<a> &lt; & &quot;");
+    EXPECT_EQ(plistDict::BracketsToCode("<a> & \"b\""), "&lt;a&gt; &amp; \"b\"");
 }
 
 // --- Writer --------------------------------------------------------------------
@@ -147,11 +168,15 @@ std::string written(const std::shared_ptr<plistDict>& node, int depth = 1)
     return node->WriteText(depth);
 }
 
-TEST(plistWriter, EscapesBracketsButNotAmpersand)
+TEST(plistWriter, EscapesMarkupInKeysAndValuesAndReadsBackTheSameText)
 {
     auto root = std::make_shared<plistDict>();
-    root->SetString("s", "a <b> & c");
-    EXPECT_EQ(written(root), "\t<key>s</key>\n\t<string>a &lt;b&gt; & c</string>\n");
+    root->SetString("s", "a <b> & c &amp; &lt;");
+    root->SetString("k&<y>", "v");
+    const std::string text = written(root);
+    EXPECT_EQ(text, "\t<key>s</key>\n\t<string>a &lt;b&gt; &amp; c &amp;amp; &amp;lt;</string>\n"
+                    "\t<key>k&amp;&lt;y&gt;</key>\n\t<string>v</string>\n");
+    EXPECT_EQ(describe(*readBody(text + "</dict>\n")), "s:string=a <b> & c &amp; &lt; k&<y>:string=v");
 }
 
 TEST(plistWriter, EmptyContainersBooleansAndData)

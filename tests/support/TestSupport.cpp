@@ -70,9 +70,8 @@ std::filesystem::path buildDir()
     return qEnvironmentVariable("VEREVU_BUILD_DIR").toStdString();
 }
 
-ProcessResult runApplication(const AppRun& run)
+void prepareApplicationProcess(QProcess& process, const AppRun& run)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", QString::fromStdString(run.dataHome.string()));
     env.insert("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=") +
@@ -83,7 +82,21 @@ ProcessResult runApplication(const AppRun& run)
         env.insert(entry.left(eq), entry.mid(eq + 1));
     }
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEREVU_APP_EXECUTABLE), run.arguments);
+    QStringList arguments = run.launcher.mid(1);
+    if (run.launcher.isEmpty())
+        process.setProgram(QStringLiteral(VEREVU_APP_EXECUTABLE));
+    else {
+        process.setProgram(run.launcher.first());
+        arguments << QStringLiteral(VEREVU_APP_EXECUTABLE);
+    }
+    process.setArguments(arguments + run.arguments);
+}
+
+ProcessResult runApplication(const AppRun& run)
+{
+    QProcess process;
+    prepareApplicationProcess(process, run);
+    process.start();
     ProcessResult result;
     if (!process.waitForStarted(run.timeoutMs)) {
         result.standardError = "could not start " VEREVU_APP_EXECUTABLE;
@@ -100,6 +113,8 @@ ProcessResult runApplication(const AppRun& run)
         out += process.readAllStandardOutput();
         if (!signalled && !run.terminateWhenStderrHas.isEmpty() &&
             err.contains(run.terminateWhenStderrHas)) {
+            if (run.beforeTerminating)
+                run.beforeTerminating();
             ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
             signalled = true;
         }

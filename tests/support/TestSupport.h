@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -60,8 +62,16 @@ struct AppRun {
     QStringList arguments;
     QByteArray terminateWhenStderrHas; // empty: wait for the program to end by itself
     int timeoutMs = 60000;
+    // A program (and its arguments) that starts the application: the
+    // application's path and arguments follow them.
+    QStringList launcher;
+    // Runs just before SIGTERM is sent.
+    std::function<void()> beforeTerminating;
 };
 ProcessResult runApplication(const AppRun& run);
+// Sets up a process to run the application as runApplication does (its
+// environment, program and arguments), for tests that drive it themselves.
+void prepareApplicationProcess(QProcess& process, const AppRun& run);
 
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).

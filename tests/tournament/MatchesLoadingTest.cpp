@@ -48,27 +48,31 @@ TEST_F(TournamentTest, LeftoverTransientFileIsReplacedReadAndDeleted)
     EXPECT_FALSE(fs::exists(folder / "matches.xml"));
 }
 
-TEST_F(TournamentTest, FailedLoadLeavesEmptyTreesThatEveryQueryAnswersEmpty)
+TEST_F(TournamentTest, ADataFolderThatTakesNoFileStillGivesTheMatchesFromMemory)
 {
-    struct Case {
-        const char* what;
-        fs::path dataFolder;
-        QStringList messages;
-    };
-    const Case cases[] = {
-        {"unwritable data folder", folder / "missing" / "folder",
-            {QStringLiteral("error while creating matches data"), QStringLiteral("Matches data not parsed")}},
-        {"no data folder", fs::path(), {QStringLiteral("Matches data not parsed")}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        App& fresh = *app;
-        fresh.appDataFolder = c.dataFolder;
+    const fs::path unusable[] = {folder / "missing" / "folder", fs::path()};
+    for (const fs::path& dataFolder : unusable) {
+        SCOPED_TRACE(dataFolder.string());
+        app->appDataFolder = dataFolder;
+        app->matches.reset();
         MessageBoxes boxes;
-        fresh.loadMatchesData();
-        EXPECT_EQ(boxes.shown, c.messages);
-        ASSERT_TRUE(fresh.matches && fresh.groups && fresh.teamsPlayers);
-        EXPECT_EQ(fresh.matches->count() + fresh.groups->count() + fresh.teamsPlayers->count(), 0);
+        app->loadMatchesData();
+        EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(app->matches->count(), 64);
+        EXPECT_EQ(app->groups->count(), 8);
+        EXPECT_EQ(app->teamsPlayers->count(), 32);
+    }
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(TournamentTest, EmptyTreesAnswerEveryQueryEmpty)
+{
+    {
+        App& fresh = *app;
+        // What the trees hold when the matches data cannot be parsed.
+        fresh.matches = std::make_shared<plistDict>();
+        fresh.groups = std::make_shared<plistDict>();
+        fresh.teamsPlayers = std::make_shared<plistDict>();
 
         fresh.buildIndexes();
         ASSERT_TRUE(fresh.byDateIndex && fresh.byStageIndex);

@@ -134,7 +134,7 @@ TEST_F(ResultsStore, UnreadableResultsAreKeptAsideAndTheDefaultTakesTheirPlace)
         expectTheDefaultResults(*app);
         EXPECT_EQ(readFile(results()), defaultResultsData());
         // Each kept under a name of its own; the earlier ones stay as they were.
-        const std::string aside = i == 0 ? "results.xml.bad" : "results.xml.bad." + std::to_string(i);
+        const std::string aside = i == 0 ? "results.xml.bad" : "results.xml.bad." + std::to_string(i + 1);
         EXPECT_EQ(readFile(folder() / aside), bytes);
         EXPECT_TRUE(logText().contains(QStringLiteral("kept as ") + QString::fromStdString(aside)));
     }
@@ -147,14 +147,14 @@ TEST_F(ResultsStore, UnreadableResultsThatCannotBeKeptAsideStayAndTheDefaultIsSh
     writeFile(results(), "garbage\n");
     // Every name for a kept file is taken.
     writeFile(folder() / "results.xml.bad", "earlier");
-    for (int n = 1; n < 100; ++n)
+    for (int n = 2; n <= 1000; ++n)
         writeFile(folder() / ("results.xml.bad." + std::to_string(n)), "earlier");
     start();
     expectTheDefaultResults(*app);
     EXPECT_EQ(readFile(results()), "garbage\n");
     EXPECT_EQ(readFile(folder() / "results.xml.bad"), "earlier");
-    EXPECT_EQ(readFile(folder() / "results.xml.bad.99"), "earlier");
-    EXPECT_FALSE(fs::exists(folder() / "results.xml.bad.100"));
+    EXPECT_EQ(readFile(folder() / "results.xml.bad.1000"), "earlier");
+    EXPECT_FALSE(fs::exists(folder() / "results.xml.bad.1001"));
 }
 
 TEST(ResultsStoreRun, AGarbageResultsFileAtStartIsKeptAsideAndSaidSo)
@@ -197,14 +197,13 @@ TEST_F(ResultsStore, LeftoverDownloadFilesAreDeletedAtStart)
     EXPECT_EQ(app->getDownloadedResultsFile(), download());
 }
 
-TEST_F(ResultsStore, DefaultThatCannotBeWrittenIsReportedAndNodesStayUsable)
+TEST_F(ResultsStore, DefaultThatCannotBeWrittenIsReadFromMemory)
 {
     // A folder where results.xml belongs: nothing can be written there.
     fs::create_directories(results() / "blocked");
     start();
-    EXPECT_EQ(messageBoxes, QStringList({QStringLiteral("error while creating default results data"),
-                                         QStringLiteral("Unable to load/parse default results data.")}));
+    EXPECT_TRUE(messageBoxes.isEmpty()) << messageBoxes.join('|').toStdString();
     ASSERT_TRUE(app->globals && app->standing && app->teamStage2 && app->matchesResults);
-    EXPECT_EQ(app->standing->count(), 0);
-    EXPECT_FALSE(app->featureForceBackupResultsUpdateUrlEnabled());
+    EXPECT_EQ(app->standing->count(), 8);
+    EXPECT_TRUE(fs::is_directory(results() / "blocked"));
 }

@@ -1,0 +1,166 @@
+// Replacing files whole, removing what interrupted replacements left, and
+// moving bad files aside.
+#include "TestSupport.h"
+
+#include "platform/FileReplacement.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+
+namespace fs = std::filesystem;
+using platform::FileReplacement;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+fs::perms permissionsOf(const fs::path& file)
+{
+    return fs::symlink_status(file).permissions() & fs::perms::all;
+}
+
+} // namespace
+
+TEST(FileReplacement, ReplacesWholeWithTheTargetsOrTheGivenPermissions)
+{
+    TempFolder temp;
+    const fs::path shared = temp / "shared.txt";
+    writeFile(shared, "old");
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    struct Case {
+        fs::path file;
+        std::optional<fs::perms> given;
+        FileReplacement::Durability durability;
+        fs::perms expected;
+    };
+    const Case cases[] = {
+        {shared, std::nullopt, FileReplacement::Durability::Durable,
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+        {shared, kPrivate, FileReplacement::Durability::Durable, kPrivate},
+        {temp / "new.txt", std::nullopt, FileReplacement::Durability::Durable, kPrivate},
+        {temp / "transient.txt", std::nullopt, FileReplacement::Durability::Transient, kPrivate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        EXPECT_TRUE(platform::replaceFile(c.file, "new contents", c.given, c.durability));
+        EXPECT_EQ(readFile(c.file), "new contents");
+        EXPECT_EQ(permissionsOf(c.file), c.expected);
+    }
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"shared.txt", "new.txt", "transient.txt"}));
+}
+
+TEST(FileReplacement, FailureLeavesTheTargetAndTouchesNothingElse)
+{
+    TempFolder temp;
+    // A folder where a file is expected: neither replaced nor made untraversable.
+    const fs::path folderTarget = temp / "prefs.xml";
+    fs::create_directory(folderTarget);
+    writeFile(folderTarget / "inside", "x");
+    const fs::perms folderPermissions = permissionsOf(folderTarget);
+    EXPECT_FALSE(platform::replaceFile(folderTarget, "data", kPrivate));
+    EXPECT_EQ(permissionsOf(folderTarget), folderPermissions);
+    EXPECT_EQ(readFile(folderTarget / "inside"), "x");
+
+    // A missing folder gets nothing at all.
+    EXPECT_FALSE(platform::replaceFile(temp / "missing" / "file", "data"));
+    EXPECT_FALSE(fs::exists(temp / "missing"));
+
+    // A replacement given up, or ended without commit, keeps the old file.
+    const fs::path file = temp / "results.xml";
+    writeFile(file, "old");
+    {
+        FileReplacement replacement(file);
+        ASSERT_TRUE(replacement.isOpen());
+        EXPECT_TRUE(replacement.write("half of the new"));
+    }
+    {
+        FileReplacement replacement(file);
+        std::fputs("buffered", replacement.stream());
+        replacement.discard();
+        EXPECT_FALSE(replacement.commit());
+    }
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"prefs.xml", "results.xml"}));
+}
+
+TEST(FileReplacement, ASymlinkIsReplacedItselfNeverWrittenThrough)
+{
+    TempFolder temp;
+    const fs::path outside = temp / "outside.txt";
+    writeFile(outside, "not ours");
+    fs::permissions(outside, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    const fs::path link = temp / "prefs.xml";
+    fs::create_symlink(outside, link);
+
+    EXPECT_TRUE(platform::replaceFile(link, "ours", kPrivate));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(link), "ours");
+    EXPECT_EQ(permissionsOf(link), kPrivate);
+    EXPECT_EQ(readFile(outside), "not ours");
+    EXPECT_EQ(permissionsOf(outside), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST(FileReplacement, StaleSiblingsAreRemovedAndNothingElse)
+{
+    TempFolder temp;
+    const char* stale[] = {".prefs.xml.a1B2c3.tmp", ".results.xml.ZZZZZZ.tmp", ".probe.000000.tmp",
+                           ".prefs.xml.Qw3rty", ".prefs.xml temp.abcdef", "results.xml.saving", "matches.xml.saving"};
+    const char* kept[] = {"prefs.xml", "prefs.xml temp", "results.xml", "prefs.xml.bad", "verevu2014.lock",
+                          ".prefs.xml.short.tmp", ".notes.txt.abcdef", "my.tmp", ".hidden"};
+    for (const char* name : stale)
+        writeFile(temp / name, "left over");
+    for (const char* name : kept)
+        writeFile(temp / name, "keep");
+    // Only files: a folder of such a name is not ours to remove.
+    fs::create_directory(temp / ".results.xml.AAAAAA.tmp");
+
+    platform::removeStaleReplacements(temp.path());
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert(".results.xml.AAAAAA.tmp");
+    EXPECT_EQ(namesIn(temp.path()), expected);
+}
+
+TEST(FileReplacement, MovingAsideNeverOverwritesAnEarlierFile)
+{
+    TempFolder temp;
+    const fs::path file = temp / "prefs.xml";
+    for (int i = 1; i <= 3; ++i) {
+        writeFile(file, "bad " + std::to_string(i));
+        const fs::path aside = platform::moveAside(file);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(readFile(aside), "bad " + std::to_string(i));
+    }
+    EXPECT_EQ(readFile(temp / "prefs.xml.bad"), "bad 1");
+    EXPECT_EQ(readFile(temp / "prefs.xml.bad.2"), "bad 2");
+    EXPECT_EQ(readFile(temp / "prefs.xml.bad.3"), "bad 3");
+    EXPECT_TRUE(platform::moveAside(temp / "missing.xml").empty());
+}
+
+TEST(FileReplacement, AFolderTakesNewFilesOnlyWhenItExistsAndIsWritable)
+{
+    TempFolder temp;
+    EXPECT_TRUE(platform::folderTakesNewFiles(temp.path()));
+    EXPECT_TRUE(namesIn(temp.path()).empty());
+    EXPECT_FALSE(platform::folderTakesNewFiles(temp / "missing"));
+    if (::geteuid() != 0) { // permissions do not stop root
+        fs::create_directory(temp / "locked");
+        fs::permissions(temp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(platform::folderTakesNewFiles(temp / "locked"));
+    }
+}
