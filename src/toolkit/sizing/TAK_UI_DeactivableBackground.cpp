@@ -38,15 +38,20 @@ bool TAK_UI_DeactivableBackground::Event_MouseDown(int x, int y)
     clickX = x;
     clickY = y;
     handlingPublicMouseDown = mouseDown ? mouseDown(x, y) : false;
-    if (moveWindowByBackground && window() && window()->platformIgnoresMoves())
-        window()->beginSystemMove();
+    systemMove = SystemMove::NotAsked;
     return moveWindowByBackground || handlingPublicMouseDown;
 }
 
 void TAK_UI_DeactivableBackground::Event_MouseDrag(int x, int y)
 {
     platform::Window* trueWindow = window();
-    if (moveWindowByBackground && trueWindow && !trueWindow->platformIgnoresMoves()) {
+    // The pointer resting on the press point moves nothing. At the first
+    // movement the window manager is asked to move the window, as it does
+    // by a title bar; where it cannot, the background moves the window.
+    const bool moved = x != clickX || y != clickY;
+    if (moveWindowByBackground && trueWindow && moved && systemMove == SystemMove::NotAsked)
+        systemMove = trueWindow->beginSystemMove() ? SystemMove::Started : SystemMove::Refused;
+    if (moveWindowByBackground && trueWindow && moved && systemMove == SystemMove::Refused) {
         const int32_t newLeft = trueWindow->left() + (x - clickX);
         int32_t newTop = trueWindow->top() + (y - clickY);
         const int32_t margin = TAK_Utils::getWindowMarginTop(trueWindow);
