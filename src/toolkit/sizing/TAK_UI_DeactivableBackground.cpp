@@ -38,20 +38,20 @@ bool TAK_UI_DeactivableBackground::Event_MouseDown(int x, int y)
     clickX = x;
     clickY = y;
     handlingPublicMouseDown = mouseDown ? mouseDown(x, y) : false;
-    systemMove = SystemMove::NotAsked;
+    systemMove = false;
     return moveWindowByBackground || handlingPublicMouseDown;
 }
 
 void TAK_UI_DeactivableBackground::Event_MouseDrag(int x, int y)
 {
     platform::Window* trueWindow = window();
-    // The pointer resting on the press point moves nothing. At the first
-    // movement the window manager is asked to move the window, as it does
-    // by a title bar; where it cannot, the background moves the window.
+    // The pointer resting on the press point moves nothing (a click stays a
+    // click). The background follows the pointer's first movement itself and
+    // then hands the move to the window manager, which moves the window as
+    // by its title bar; where the platform offers no such move, the
+    // background goes on moving the window.
     const bool moved = x != clickX || y != clickY;
-    if (moveWindowByBackground && trueWindow && moved && systemMove == SystemMove::NotAsked)
-        systemMove = trueWindow->beginSystemMove() ? SystemMove::Started : SystemMove::Refused;
-    if (moveWindowByBackground && trueWindow && moved && systemMove == SystemMove::Refused) {
+    if (moveWindowByBackground && trueWindow && moved && !systemMove) {
         const int32_t newLeft = trueWindow->left() + (x - clickX);
         int32_t newTop = trueWindow->top() + (y - clickY);
         const int32_t margin = TAK_Utils::getWindowMarginTop(trueWindow);
@@ -60,6 +60,7 @@ void TAK_UI_DeactivableBackground::Event_MouseDrag(int x, int y)
             newTop = screenTop + margin;
         trueWindow->setLeft(newLeft);
         trueWindow->setTop(newTop);
+        systemMove = trueWindow->beginSystemMove();
     }
     if (handlingPublicMouseDown && mouseDrag)
         mouseDrag(x, y);

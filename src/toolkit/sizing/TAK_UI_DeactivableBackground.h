@@ -36,7 +36,6 @@ private:
     int32_t clickX = 0;
     int32_t clickY = 0;
     bool handlingPublicMouseDown = false;
-    // Who moves the window during the press under way.
-    enum class SystemMove { NotAsked, Started, Refused };
-    SystemMove systemMove = SystemMove::NotAsked;
+    // The window manager moves the window during the press under way.
+    bool systemMove = false;
 };
