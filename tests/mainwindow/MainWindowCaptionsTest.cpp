@@ -43,9 +43,9 @@ protected:
     }
 };
 
-// The width a button needs for its caption: its content (Part of the
-// button's own sizing) and, beside a centred caption, room for the menu
-// indicator on both sides.
+// The width a button needs for its caption: its content as the button
+// measures it to size itself and, beside a centred caption, room for the
+// menu indicator on both sides.
 int neededWidth(TAK_UI_BaseButton& button)
 {
     int need = button.getWidthByContent();
