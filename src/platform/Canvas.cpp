@@ -2,15 +2,22 @@
 
 #include "platform/Application.h"
 #include "platform/Graphics.h"
+#include "platform/Window.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
 namespace platform {
+
+// How often a held press reports a drag while the pointer rests.
+constexpr int kDragRepeatMs = 50;
 
 class CanvasPeer : public QWidget {
 public:
@@ -21,6 +28,8 @@ public:
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         setFocusPolicy(Qt::ClickFocus);
+        m_dragRepeat.setInterval(kDragRepeatMs);
+        QObject::connect(&m_dragRepeat, &QTimer::timeout, this, [this] { repeatDrag(); });
     }
 
 protected:
@@ -41,56 +50,69 @@ protected:
             event->ignore();
             return;
         }
-        const QPoint p = event->position().toPoint();
-        bool takes = false;
-        guarded([&] { takes = m_owner->Event_MouseDown(p.x(), p.y()); });
-        m_tracking = takes;
-        event->setAccepted(true);
+        press(event, false);
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const QPoint p = event->position().toPoint();
-        if (m_tracking && (event->buttons() & Qt::LeftButton))
-            guarded([&] { m_owner->Event_MouseDrag(p.x(), p.y()); });
-        else
+        const bool held = event->buttons() & Qt::LeftButton;
+        if (m_tracking && held) {
+            m_dragGlobal = event->globalPosition().toPoint();
+            raiseDrag(p);
+        } else if (held) {
+            // A press this control refused: the control that took it, behind
+            // this one, follows the pointer.
+            event->ignore();
+        } else {
             guarded([&] { m_owner->Event_MouseMove(p.x(), p.y()); });
+        }
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() != Qt::LeftButton || !m_tracking)
+        if (event->button() != Qt::LeftButton || !m_tracking) {
+            event->ignore();
             return;
-        m_tracking = false;
+        }
+        endTracking();
         const QPoint p = event->position().toPoint();
         guarded([&] { m_owner->Event_MouseUp(p.x(), p.y()); });
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
-        if (event->button() != Qt::LeftButton)
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
             return;
-        const QPoint p = event->position().toPoint();
+        }
         // The second press of a double click is a press too.
-        bool takes = false;
-        guarded([&] { takes = m_owner->Event_MouseDown(p.x(), p.y()); });
-        m_tracking = takes;
-        guarded([&] { m_owner->Event_DoubleClick(p.x(), p.y()); });
+        press(event, true);
     }
 
     void wheelEvent(QWheelEvent* event) override
     {
         const QPoint p = event->position().toPoint();
-        // A trackpad sends many small deltas: they add up to whole lines.
-        m_wheelRemainder += event->angleDelta();
-        const QPoint steps(m_wheelRemainder.x() / 120, m_wheelRemainder.y() / 120); // toward zero
-        m_wheelRemainder -= steps * 120;
-        if (steps.isNull()) {
+        // One notch of a standard wheel (120) is the desktop's number of
+        // lines; finer deltas (touchpads) add up into whole steps. A turn the
+        // other way drops what was left of the old direction.
+        const QPoint delta = event->angleDelta() * QApplication::wheelScrollLines();
+        const auto accumulate = [](int& remainder, int d) {
+            if ((remainder > 0 && d < 0) || (remainder < 0 && d > 0))
+                remainder = 0;
+            remainder += d;
+            const int steps = remainder / 120; // toward zero
+            remainder -= steps * 120;
+            return steps;
+        };
+        const int stepsX = accumulate(m_wheelRemainder.rx(), delta.x());
+        const int stepsY = accumulate(m_wheelRemainder.ry(), delta.y());
+        if (!stepsX && !stepsY) {
             event->accept();
             return;
         }
         bool handled = false;
-        guarded([&] { handled = m_owner->Event_MouseWheel(p.x(), p.y(), -steps.x(), -steps.y()); });
+        guarded([&] { handled = m_owner->Event_MouseWheel(p.x(), p.y(), -stepsX, -stepsY); });
         event->setAccepted(handled);
     }
 
@@ -109,26 +131,87 @@ protected:
     void focusInEvent(QFocusEvent*) override { guarded([&] { m_owner->Event_GotFocus(); }); }
     void focusOutEvent(QFocusEvent*) override { guarded([&] { m_owner->Event_LostFocus(); }); }
 
-    void changeEvent(QEvent* event) override
+private:
+    // A press (or the second press of a double click). A press that the
+    // control refuses goes on to the control behind it, so that the empty
+    // parts of a bar act as the bar. A taken press reports a drag at once
+    // and then repeatedly while the button is held, moving or not: a plain
+    // click on a menu button opens its menu.
+    void press(QMouseEvent* event, bool doubleClick)
     {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange) {
-            if (isActiveWindow())
-                guarded([&] { m_owner->Event_Activate(); });
-            else
-                guarded([&] { m_owner->Event_Deactivate(); });
+        const QPoint p = event->position().toPoint();
+        if (Window* window = m_owner->window())
+            window->activateForPress();
+        const QPointer<CanvasPeer> self(this);
+        bool takes = false;
+        guarded([&] { takes = m_owner->Event_MouseDown(p.x(), p.y()); });
+        if (!self)
+            return;
+        if (doubleClick)
+            guarded([&] { m_owner->Event_DoubleClick(p.x(), p.y()); });
+        if (!self)
+            return;
+        if (!takes) {
+            endTracking();
+            event->ignore();
+            return;
         }
+        event->accept();
+        m_tracking = true;
+        m_dragGlobal = event->globalPosition().toPoint();
+        m_dragRepeat.start();
+        raiseDrag(p);
     }
 
-private:
+    void repeatDrag()
+    {
+        // The release went elsewhere (to a pop-up menu opened by the press,
+        // or to the window manager moving the window): the press is over.
+        if (!m_tracking || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+            endTracking();
+            return;
+        }
+        raiseDrag(mapFromGlobal(m_dragGlobal));
+    }
+
+    // One drag report at a time: a handler that runs a modal loop (a pop-up
+    // menu) gets no nested reports.
+    void raiseDrag(const QPoint& p)
+    {
+        if (m_inDrag)
+            return;
+        const QPointer<CanvasPeer> self(this);
+        m_inDrag = true;
+        guarded([&] { m_owner->Event_MouseDrag(p.x(), p.y()); });
+        if (self)
+            m_inDrag = false;
+    }
+
+    void endTracking()
+    {
+        m_tracking = false;
+        m_dragRepeat.stop();
+    }
+
     Canvas* m_owner;
     bool m_tracking { false };
-    QPoint m_wheelRemainder;
+    bool m_inDrag { false };
+    QPoint m_dragGlobal; // the pointer during a press, in screen coordinates
+    QTimer m_dragRepeat;
+    QPoint m_wheelRemainder; // in 1/120 of a step
 };
 
 QWidget* Canvas::createPeer(QWidget* parentPeer)
 {
     return new CanvasPeer(this, parentPeer);
+}
+
+void Canvas::windowActivationChanged(bool active)
+{
+    if (active)
+        guarded([&] { Event_Activate(); });
+    else
+        guarded([&] { Event_Deactivate(); });
 }
 
 void Canvas::invalidate(bool)

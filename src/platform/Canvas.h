@@ -6,10 +6,17 @@ namespace platform {
 
 class Graphics;
 
-// An owner-drawn control. Its peer forwards paint, mouse, focus and
-// activation to the virtual handlers below, in coordinates local to the
-// control. Every handler runs guarded: an exception goes to the last-resort
-// handler, never through Qt.
+// An owner-drawn control. Its peer forwards paint, mouse and focus to the
+// virtual handlers below, in coordinates local to the control; its window
+// tells it of activation. Every handler runs guarded: an exception goes to
+// the last-resort handler, never through Qt.
+//
+// Pointer: a press the control refuses goes on to the control behind it. A
+// taken press reports a drag right after the press and then repeatedly while
+// the button is held, also while the pointer rests, until the release. A
+// press in an inactive window activates the window before the control hears
+// of it, so the first click both activates and acts. The wheel reports whole
+// steps: one notch is the desktop's number of lines.
 class Canvas : public Control {
 public:
     using Control::Control;
@@ -23,7 +30,7 @@ public:
     virtual void Event_MouseEnter() {}
     virtual void Event_MouseExit() {}
     virtual void Event_MouseMove(int x, int y) { (void)x; (void)y; }
-    // Wheel: deltas in lines; answer true when handled.
+    // Wheel: deltas in steps (lines); answer true when handled.
     virtual bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) { (void)x; (void)y; (void)deltaX; (void)deltaY; return false; }
     virtual void Event_DoubleClick(int x, int y) { (void)x; (void)y; }
     virtual void Event_GotFocus() {}
@@ -41,6 +48,7 @@ public:
 
 protected:
     QWidget* createPeer(QWidget* parentPeer) override;
+    void windowActivationChanged(bool active) override;
 
 private:
     friend class CanvasPeer;

@@ -90,6 +90,9 @@ protected:
     void updatePeerGeometry();
     // Called after the control's size changed.
     virtual void sizeChanged() {}
+    // The control's window became active or inactive (every control of the
+    // window hears it, shown or not).
+    virtual void windowActivationChanged(bool active) { (void)active; }
 
 private:
     friend class Window;

@@ -71,9 +71,11 @@ void Label::syncPeer()
     auto* label = qobject_cast<QLabel*>(peer());
     label->setText(m_text);
     applyFont(label, m_textSize, m_bold);
-    const Qt::Alignment horizontal = m_alignment == 2 ? Qt::AlignRight
+    // Left and right as the form places them: text of a right-to-left
+    // language does not mirror them.
+    const Qt::Alignment horizontal = m_alignment == 2 ? Qt::AlignRight | Qt::AlignAbsolute
                                      : m_alignment == 1 ? Qt::AlignHCenter
-                                                        : Qt::AlignLeft;
+                                                        : Qt::AlignLeft | Qt::AlignAbsolute;
     label->setAlignment(horizontal | (m_multiline ? Qt::AlignTop : Qt::AlignVCenter));
     label->setWordWrap(m_multiline);
 }

@@ -5,9 +5,11 @@
 #include "platform/WebViewBackend.h"
 #include "platform/Window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QPointer>
 #include <QWidget>
 
 namespace platform {
@@ -69,11 +71,17 @@ void WebView::registerEditHandlers()
     Window* owner = window();
     if (!owner)
         return;
-    owner->addMenuHandler(QStringLiteral("EditClear"), [this] { clear(); return true; });
-    owner->addMenuHandler(QStringLiteral("EditCopy"), [this] { copy(); return true; });
-    owner->addMenuHandler(QStringLiteral("EditCut"), [this] { cut(); return true; });
-    owner->addMenuHandler(QStringLiteral("EditPaste"), [this] { paste(); return true; });
-    owner->addMenuHandler(QStringLiteral("EditSelectAll"), [this] { selectAll(); return true; });
+    // The commands are there while the view holds the focus (asked also
+    // while the window is being taken down: the view is held weakly).
+    const auto focused = [view = QPointer<QWidget>(peer())] {
+        QWidget* focus = QApplication::focusWidget();
+        return view && focus && (focus == view || view->isAncestorOf(focus));
+    };
+    owner->addMenuHandler(QStringLiteral("EditClear"), [this] { clear(); return true; }, focused);
+    owner->addMenuHandler(QStringLiteral("EditCopy"), [this] { copy(); return true; }, focused);
+    owner->addMenuHandler(QStringLiteral("EditCut"), [this] { cut(); return true; }, focused);
+    owner->addMenuHandler(QStringLiteral("EditPaste"), [this] { paste(); return true; }, focused);
+    owner->addMenuHandler(QStringLiteral("EditSelectAll"), [this] { selectAll(); return true; }, focused);
 }
 
 QWidget* WebView::createPeer(QWidget* parentPeer)

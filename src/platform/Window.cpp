@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QTextEdit>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -31,11 +32,29 @@ namespace platform {
 namespace {
 // A user's drag of the window's size raises "resized" this long after its last change.
 constexpr int kResizedDelayMs = 150;
+// How long a press that activated the window waits for the windowing system
+// to confirm the activation.
+constexpr int kPressActivationCheckMs = 1000;
 
 QKeySequence toKeySequence(QString shortcut)
 {
     shortcut.replace(QLatin1String("Cmd+"), QLatin1String("Ctrl+"));
     return QKeySequence(shortcut);
+}
+
+const std::map<QString, const char*>& editSlots()
+{
+    static const std::map<QString, const char*> names = {
+        {QStringLiteral("EditUndo"), "undo"},   {QStringLiteral("EditCut"), "cut"},
+        {QStringLiteral("EditCopy"), "copy"},   {QStringLiteral("EditPaste"), "paste"},
+        {QStringLiteral("EditSelectAll"), "selectAll"},
+    };
+    return names;
+}
+
+bool isEditCommand(const QString& itemName)
+{
+    return itemName == QLatin1String("EditClear") || editSlots().count(itemName);
 }
 
 // The editing commands answer the focused text control.
@@ -44,11 +63,6 @@ bool runEditCommand(const QString& itemName)
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return false;
-    static const std::map<QString, const char*> editSlots = {
-        {QStringLiteral("EditUndo"), "undo"},   {QStringLiteral("EditCut"), "cut"},
-        {QStringLiteral("EditCopy"), "copy"},   {QStringLiteral("EditPaste"), "paste"},
-        {QStringLiteral("EditSelectAll"), "selectAll"},
-    };
     if (itemName == QLatin1String("EditClear")) {
         if (auto* line = qobject_cast<QLineEdit*>(focus)) {
             line->del();
@@ -64,8 +78,8 @@ bool runEditCommand(const QString& itemName)
         }
         return false;
     }
-    auto it = editSlots.find(itemName);
-    if (it == editSlots.end())
+    auto it = editSlots().find(itemName);
+    if (it == editSlots().end())
         return false;
     return QMetaObject::invokeMethod(focus, it->second);
 }
@@ -95,13 +109,14 @@ public:
     std::map<QString, QAction*> actions;
 
 protected:
-    void changeEvent(QEvent* event) override
+    bool event(QEvent* event) override
     {
-        QMainWindow::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && m_owner) {
-            const bool active = isActiveWindow();
+        const bool result = QMainWindow::event(event);
+        if (m_owner && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
+            const bool active = event->type() == QEvent::WindowActivate;
             guarded([&] { m_owner->peerActivationChanged(active); });
         }
+        return result;
     }
 
     void closeEvent(QCloseEvent* event) override
@@ -164,10 +179,14 @@ Window::Window()
     m_peer->setCentralWidget(m_content);
     m_resizedTimer->setPeriod(kResizedDelayMs);
     m_resizedTimer->action = [this] { Event_Resized(); };
+    // The Edit menu follows the focus, also for its shortcuts.
+    m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, m_peer,
+                                         [this] { guarded([this] { updateEditItems(); }); });
 }
 
 Window::~Window()
 {
+    QObject::disconnect(m_focusConnection);
     m_resizedTimer->setMode(Timer::Off);
     for (Control* control : std::vector<Control*>(m_controls)) {
         control->m_window = nullptr;
@@ -305,7 +324,7 @@ void Window::setMaximizeButton(bool on) { m_peer->setWindowFlag(Qt::WindowMaximi
 void Window::show() { m_peer->show(); }
 void Window::hide() { m_peer->hide(); }
 bool Window::isVisible() const { return m_peer->isVisible(); }
-bool Window::isActive() const { return m_peer->isActiveWindow(); }
+bool Window::isActive() const { return m_active; }
 
 void Window::activate()
 {
@@ -409,10 +428,40 @@ void Window::contentResized(int newWidth, int newHeight, bool byCode)
 
 void Window::peerActivationChanged(bool active)
 {
+    m_pressActivationPending = false;
+    setActiveState(active);
+}
+
+// The window and every one of its controls hear each change once, shown or
+// not, so that whatever they draw from the window's state is drawn again.
+void Window::setActiveState(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
     if (active)
         Event_Activate();
     else
         Event_Deactivate();
+    for (Control* control : std::vector<Control*>(m_controls))
+        control->windowActivationChanged(active);
+}
+
+void Window::activateForPress()
+{
+    if (m_active || !m_peer->isVisible())
+        return;
+    // The press activates the window as the window manager will: the
+    // controls act on it as in an active window. Should the windowing system
+    // not activate the window after all, the inactive state comes back.
+    m_peer->activateWindow();
+    setActiveState(true);
+    m_pressActivationPending = true;
+    QTimer::singleShot(kPressActivationCheckMs, m_peer, [this] {
+        if (m_pressActivationPending && !m_peer->isActiveWindow())
+            guarded([this] { setActiveState(false); });
+        m_pressActivationPending = false;
+    });
 }
 
 void Window::setMenuBar(std::shared_ptr<MenuBar> menuBar)
@@ -424,6 +473,7 @@ void Window::setMenuBar(std::shared_ptr<MenuBar> menuBar)
     measureMenuBar();
     applyFrameGeometry(content.x(), content.y(), content.width(), content.height());
     applySizeConstraints();
+    updateMenuItems();
 }
 
 void Window::buildMenus()
@@ -459,10 +509,19 @@ void Window::buildMenus()
 
 void Window::menuAboutToShow()
 {
+    updateMenuItems();
+}
+
+// Automatic items are enabled, except the editing commands, which are enabled
+// only while something of this window can carry them out: a text field with
+// the focus, or a control that registered them and says it can. Then the
+// window enables what it handles itself.
+void Window::updateMenuItems()
+{
     if (!m_menuBar)
         return;
     std::function<void(MenuItem&)> reset = [&](MenuItem& item) {
-        item.enabled = item.autoEnable;
+        item.enabled = item.autoEnable && (!isEditCommand(item.name) || editCommandAvailable(item.name));
         for (const auto& child : item.children())
             reset(*child);
     };
@@ -474,9 +533,37 @@ void Window::menuAboutToShow()
     }
 }
 
-void Window::addMenuHandler(const QString& itemName, std::function<bool()> handler)
+// The editing commands alone, as the focus moves (shortcuts follow the items).
+void Window::updateEditItems()
+{
+    if (!m_menuBar)
+        return;
+    for (auto& [name, action] : m_peer->actions) {
+        if (!isEditCommand(name))
+            continue;
+        if (auto item = m_menuBar->find(name)) {
+            item->enabled = item->autoEnable && editCommandAvailable(name);
+            action->setEnabled(item->enabled);
+        }
+    }
+}
+
+bool Window::editCommandAvailable(const QString& itemName) const
+{
+    if (auto enabler = m_menuEnablers.find(itemName); enabler != m_menuEnablers.end() && enabler->second) {
+        if (enabler->second())
+            return true;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != m_peer)
+        return false;
+    return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
+}
+
+void Window::addMenuHandler(const QString& itemName, std::function<bool()> handler, std::function<bool()> enabled)
 {
     m_menuHandlers[itemName] = std::move(handler);
+    m_menuEnablers[itemName] = std::move(enabled);
 }
 
 bool Window::triggerMenuItem(const QString& itemName)
@@ -512,15 +599,10 @@ void Window::setStyleMask(uint32_t mask)
         m_peer->show();
 }
 
-bool Window::platformIgnoresMoves() const
+bool Window::beginSystemMove()
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-void Window::beginSystemMove()
-{
-    if (QWindow* handle = m_peer->windowHandle())
-        handle->startSystemMove();
+    QWindow* handle = m_peer->windowHandle();
+    return handle && handle->startSystemMove();
 }
 
 void Window::reportFirstPaint(const QString& line)

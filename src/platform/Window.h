@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMetaObject>
 #include <QSize>
 #include <QString>
 
@@ -69,10 +70,14 @@ public:
     // Closes the window as the user's close button does: Event_CancelClose
     // may refuse, then Event_Close runs. Returns whether it closed.
     bool close();
+    // Whether the window is active, as its controls were last told.
     bool isActive() const;
     void activate();
     // Shows the window, restored when it was minimized, above the others and active.
     void bringToFront();
+    // A press arrived on the window: an inactive window becomes active at
+    // once, as the window manager makes it, so the press acts.
+    void activateForPress();
 
     // Raises the open events: every control's in control order, then the window's.
     void open();
@@ -89,17 +94,19 @@ public:
     // Menus: the window shows the menu bar model; handlers answer items by name.
     void setMenuBar(std::shared_ptr<MenuBar> menuBar);
     const std::shared_ptr<MenuBar>& menuBar() const { return m_menuBar; }
-    void addMenuHandler(const QString& itemName, std::function<bool()> handler);
+    // enabled, when given, tells whether the handler can act now (the editing
+    // commands are enabled only then, or while a text field has the focus).
+    void addMenuHandler(const QString& itemName, std::function<bool()> handler, std::function<bool()> enabled = {});
     // Runs the item as if the user chose it; false when nobody handled it.
     bool triggerMenuItem(const QString& itemName);
 
     // The title-bar style as a bit mask: 1 titled, 2 closable, 4 can be
     // minimized, 8 resizable; other bits (such as a textured look) are ignored.
     void setStyleMask(uint32_t mask);
-    // Whether the windowing system ignores windows moving themselves (Wayland);
-    // such a window is moved by beginSystemMove() at the press instead.
-    bool platformIgnoresMoves() const;
-    void beginSystemMove();
+    // Hands the move of the window to the window manager for the press under
+    // way; false when the platform offers no such move (the caller then
+    // moves the window itself).
+    bool beginSystemMove();
 
     // The backing scale factor of the window's screen (2 on a high-density display).
     double backingScaleFactor() const;
@@ -132,8 +139,12 @@ private:
     // The content area has its new size: edge locks, then resizing/resized.
     void contentResized(int newWidth, int newHeight, bool byCode);
     void peerActivationChanged(bool active);
+    void setActiveState(bool active);
     bool peerCloseRequested();
     void menuAboutToShow();
+    void updateMenuItems();
+    void updateEditItems();
+    bool editCommandAvailable(const QString& itemName) const;
     int menuBarHeight() const;
     void measureMenuBar();
     void buildMenus();
@@ -145,7 +156,9 @@ private:
     std::vector<Control*> m_controls;
     std::shared_ptr<MenuBar> m_menuBar;
     std::map<QString, std::function<bool()>> m_menuHandlers;
+    std::map<QString, std::function<bool()>> m_menuEnablers;
     std::unique_ptr<Timer> m_resizedTimer;
+    QMetaObject::Connection m_focusConnection;
     int m_minWidth { 0 };
     int m_minHeight { 0 };
     int m_maxWidth { 32000 };
@@ -154,6 +167,8 @@ private:
     bool m_resizingByCode { false };
     bool m_deleteOnClose { false };
     bool m_closing { false };
+    bool m_active { false };
+    bool m_pressActivationPending { false };
     QSize m_expectedContentSize;
     QSize m_contentSize; // as last seen; invalid before the first
     int m_menuBarHeight { 0 };

@@ -141,12 +141,14 @@ TEST(TableWindow, PointerWheelAndResizeByCode)
     QTest::mouseDClick(peer, Qt::LeftButton, {}, QPoint(60, 24 + 2 * 48 + 20));
     EXPECT_EQ(doubleClicks, std::vector<int>{3});
 
-    // Two notches of the wheel down: two line steps of the bar.
+    // Two notches of the wheel down: the desktop's lines per notch (3) of
+    // line steps each.
+    ASSERT_EQ(QApplication::wheelScrollLines(), 3);
     QWheelEvent wheel(QPointF(60, 60), peer->mapToGlobal(QPointF(60, 60)), QPoint(), QPoint(0, -240), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(peer, &wheel);
-    EXPECT_EQ(bar.value(), 20);
-    EXPECT_EQ(table.scrollPositionY, 20);
+    EXPECT_EQ(bar.value(), 60);
+    EXPECT_EQ(table.scrollPositionY, 60);
 
     // The user drags the bar near its end.
     auto* barPeer = qobject_cast<QScrollBar*>(bar.peer());

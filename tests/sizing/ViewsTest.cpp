@@ -252,24 +252,21 @@ TEST(DeactivableBackground, StateFollowsWindowAndParents)
     window.show();
     other.show();
     window.activate();
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isActive(); }));
     background.initialize();
     EXPECT_EQ(background.numberOfStates(), 2);
-    if (window.isActive()) {
-        EXPECT_EQ(background.Event_getState(), 1);
-        grandparent.setEnabled(false); // only the direct parent counts
-        EXPECT_EQ(background.Event_getState(), 1);
-        parent.setEnabled(false);
-        EXPECT_EQ(background.Event_getState(), 2);
-        parent.setEnabled(true);
-    }
+    EXPECT_EQ(background.Event_getState(), 1);
+    grandparent.setEnabled(false); // only the direct parent counts
+    EXPECT_EQ(background.Event_getState(), 1);
+    parent.setEnabled(false);
+    EXPECT_EQ(background.Event_getState(), 2);
+    parent.setEnabled(true);
+
     other.activate();
-    QApplication::processEvents();
-    if (!window.isActive()) {
-        EXPECT_EQ(background.Event_getState(), 2);
-        background.autoDeactivate = false;
-        EXPECT_EQ(background.Event_getState(), 1);
-    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return other.isActive() && !window.isActive(); }));
+    EXPECT_EQ(background.Event_getState(), 2);
+    background.autoDeactivate = false;
+    EXPECT_EQ(background.Event_getState(), 1);
 }
 
 TEST(DeactivableBackground, DraggingMovesTheWindowBelowTheTopMargin)

@@ -13,7 +13,7 @@ LANGUAGES = (
     ("de", "Deutsch", "German"),
     ("es", "Español", "Spanish"),
     ("esm", "Español - Mexico", "Spanish - Mexico"),
-    ("esa", "Español - Argentina", "Spanish - Argentina"),
+    ("esa", "Español - Argentina", "Spanish - AR"),
     ("fr", "Français", "French"),
     ("hr", "Hrvatski", "Croatian"),
     ("hu", "Magyar", "Hungarian"),

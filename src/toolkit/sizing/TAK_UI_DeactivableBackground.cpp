@@ -38,15 +38,20 @@ bool TAK_UI_DeactivableBackground::Event_MouseDown(int x, int y)
     clickX = x;
     clickY = y;
     handlingPublicMouseDown = mouseDown ? mouseDown(x, y) : false;
-    if (moveWindowByBackground && window() && window()->platformIgnoresMoves())
-        window()->beginSystemMove();
+    systemMove = false;
     return moveWindowByBackground || handlingPublicMouseDown;
 }
 
 void TAK_UI_DeactivableBackground::Event_MouseDrag(int x, int y)
 {
     platform::Window* trueWindow = window();
-    if (moveWindowByBackground && trueWindow && !trueWindow->platformIgnoresMoves()) {
+    // The pointer resting on the press point moves nothing (a click stays a
+    // click). The background follows the pointer's first movement itself and
+    // then hands the move to the window manager, which moves the window as
+    // by its title bar; where the platform offers no such move, the
+    // background goes on moving the window.
+    const bool moved = x != clickX || y != clickY;
+    if (moveWindowByBackground && trueWindow && moved && !systemMove) {
         const int32_t newLeft = trueWindow->left() + (x - clickX);
         int32_t newTop = trueWindow->top() + (y - clickY);
         const int32_t margin = TAK_Utils::getWindowMarginTop(trueWindow);
@@ -55,6 +60,7 @@ void TAK_UI_DeactivableBackground::Event_MouseDrag(int x, int y)
             newTop = screenTop + margin;
         trueWindow->setLeft(newLeft);
         trueWindow->setTop(newTop);
+        systemMove = trueWindow->beginSystemMove();
     }
     if (handlingPublicMouseDown && mouseDrag)
         mouseDrag(x, y);

@@ -127,12 +127,12 @@ TEST_F(Stage2OnWindow, ClicksSelectBoxesAndDoubleClicksReportTheirMatch)
     QTest::mouseDClick(peer, Qt::LeftButton, {}, QPoint(400, 140));
     EXPECT_EQ(doubleClickedTags, (std::vector<int>{56, 63}));
 
-    // Two notches of a sideways wheel: two line steps of the bar.
+    // Two notches of a sideways wheel: three line steps of the bar each.
     QWheelEvent wheel(QPointF(60, 60), peer->mapToGlobal(QPointF(60, 60)), QPoint(), QPoint(-240, 0), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(peer, &wheel);
-    EXPECT_EQ(bar.value(), 620);
-    EXPECT_EQ(view.scrollPositionX, 620);
+    EXPECT_EQ(bar.value(), 600 + 2 * QApplication::wheelScrollLines() * bar.lineStep());
+    EXPECT_EQ(view.scrollPositionX, bar.value());
 }
 
 TEST_F(Stage2OnWindow, PicturesAtThreeSizes)

@@ -1,0 +1,363 @@
+// The main window under real input: presses, releases, wheel turns and
+// activation go through the window as the windowing system delivers them,
+// and menus are the real pop-up menus, chosen from as a user clicks them.
+#include "MainWindowFixture.h"
+
+#include "mainwindow/WindowWebURL.h"
+#include "platform/PagePanel.h"
+#include "platform/StandardControls.h"
+#include "platform/WebView.h"
+#include "resources/artwork/Artwork.h"
+#include "toolkit/buttons/TAK_UI_Button.h"
+#include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
+#include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
+#include "toolkit/toolbars/TAK_UI_SearchField.h"
+#include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
+
+using namespace mainwindowtest;
+
+namespace {
+
+QWindow* handleOf(const platform::Control& control)
+{
+    return control.peer()->window()->windowHandle();
+}
+
+// A point of a control (its centre by default) in its window's coordinates.
+QPoint windowPoint(const platform::Control& control, QPoint local = QPoint(-1, -1))
+{
+    if (local == QPoint(-1, -1))
+        local = QPoint(control.width() / 2, control.height() / 2);
+    return control.peer()->mapTo(control.peer()->window(), local);
+}
+
+// A click of the primary button, pressed and released at once.
+void click(const platform::Control& control, QPoint local = QPoint(-1, -1))
+{
+    QTest::mouseClick(handleOf(control), Qt::LeftButton, {}, windowPoint(control, local));
+}
+
+void wheel(const platform::Control& control, QPoint angleDelta)
+{
+    QWindow* handle = handleOf(control);
+    const QPointF at = windowPoint(control);
+    QWheelEvent event(at, handle->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(handle, &event);
+}
+
+void activate(platform::Window& window)
+{
+    window.activate();
+    ASSERT_TRUE(waitUntil([&] { return window.isActive() && window.peer()->isActiveWindow(); }));
+}
+
+// The next pop-up menu, as it shows: its items are recorded and the first
+// whose text starts with the prefix is clicked (none: the menu is left with
+// Escape).
+class MenuChoice {
+public:
+    explicit MenuChoice(QString prefix)
+        : m_prefix(std::move(prefix))
+    {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { tryChoose(); });
+        m_poll.start();
+    }
+
+    bool shown = false;
+    QStringList items;
+    QString chosen;
+
+private:
+    void tryChoose()
+    {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        m_poll.stop();
+        shown = true;
+        QAction* target = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            items << action->text();
+            if (!target && !m_prefix.isEmpty() && action->text().startsWith(m_prefix))
+                target = action;
+        }
+        if (!target || !menu->actionGeometry(target).intersects(menu->rect())) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        chosen = target->text();
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(target).center());
+    }
+
+    QString m_prefix;
+    QTimer m_poll;
+};
+
+class MainWindowInput : public MainWindowFixture {
+protected:
+    void startShown()
+    {
+        start();
+        activate(window());
+        runEventsFor(100);
+    }
+
+    // What the window shows on the screen now (its backing store), not a
+    // fresh rendering.
+    QImage onScreen()
+    {
+        runEventsFor(100);
+        QWidget* peer = window().peer();
+        return peer->screen()->grabWindow(peer->winId()).toImage();
+    }
+
+    // The same window after every widget of it was repainted.
+    QImage afterFullRepaint()
+    {
+        QWidget* peer = window().peer();
+        peer->update();
+        for (QWidget* widget : peer->findChildren<QWidget*>())
+            widget->update();
+        return onScreen();
+    }
+
+    QAction* editAction(platform::Window& w, const char* name)
+    {
+        return w.peer()->findChild<QAction*>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
+{
+    startShown();
+    Window7& w = window();
+
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
+    {
+        MenuChoice choice(QStringLiteral("Italiano"));
+        click(w.Option_LanguageMenu());
+        ASSERT_TRUE(choice.shown);
+        EXPECT_EQ(choice.items.size(), 35);
+        EXPECT_EQ(choice.chosen, QStringLiteral("Italiano (Italian)"));
+    }
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
+    EXPECT_EQ(w.Option_LanguageMenu().caption(), QStringLiteral("Italiano (Italian)"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The press is over: the next click opens the menu again.
+    {
+        MenuChoice dismissed {QString()};
+        click(w.Option_LanguageMenu());
+        EXPECT_TRUE(dismissed.shown);
+    }
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
+
+    w.showDetailOfMatch(0);
+    runEventsFor(50);
+    {
+        MenuChoice choice(QStringLiteral("5: "));
+        click(w.Button_MatchesNumberMenu());
+        ASSERT_TRUE(choice.shown);
+        EXPECT_EQ(choice.items.size(), 64);
+        EXPECT_FALSE(choice.chosen.isEmpty());
+    }
+    EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 4);
+    EXPECT_EQ(w.Button_MatchesNumberMenu().caption(), QStringLiteral("5"));
+    EXPECT_EQ(w.MainPagePanel().value(), 0);
+}
+
+TEST_F(MainWindowInput, AfterEachActivationChangeTheScreenShowsWhatAFullRepaintShows)
+{
+    startShown();
+    Window7& w = window();
+    platform::Window other;
+    other.setBounds(500, 400, 200, 100);
+    other.show();
+
+    // An opaque pixel of the search field's left cap that differs between
+    // the picture's active row 0 and inactive row 1.
+    const QImage strip = SearchField_bg()->image().convertToFormat(QImage::Format_ARGB32);
+    const int rowHeight = w.TeamFilterField().height();
+    QPoint searchFieldMark(-1, -1);
+    QColor searchFieldRows[2];
+    for (int y = 0; y < rowHeight && searchFieldMark.x() < 0; ++y) {
+        for (int x = 0; x < TAK_UI_SearchField::kLeftCapWidth && searchFieldMark.x() < 0; ++x) {
+            const QColor row0 = strip.pixelColor(x, y), row1 = strip.pixelColor(x, y + rowHeight);
+            if (row0.alpha() == 255 && row1.alpha() == 255 && row0 != row1) {
+                searchFieldMark = QPoint(x, y);
+                searchFieldRows[0] = row0;
+                searchFieldRows[1] = row1;
+            }
+        }
+    }
+    ASSERT_GE(searchFieldMark.x(), 0);
+
+    for (const char* page : {"calendar", "options"}) {
+        w.switchPanel(QString::fromLatin1(page));
+        activate(w);
+        const QImage active = onScreen();
+        EXPECT_EQ(active, afterFullRepaint()) << page;
+
+        activate(other);
+        ASSERT_FALSE(w.isActive());
+        const QImage inactive = onScreen();
+        EXPECT_NE(inactive, active) << page << ": the inactive look differs";
+        EXPECT_EQ(inactive, afterFullRepaint()) << page;
+        // Also what a control draws from what it was told: the row of the
+        // search field's background (a pixel of its left cap that differs
+        // between the rows).
+        if (w.TeamFilterField().peer()->isVisible()) {
+            const QPoint cap = windowPoint(w.TeamFilterField(), QPoint(0, 0));
+            EXPECT_EQ(active.pixelColor(cap + searchFieldMark), searchFieldRows[0]) << page;
+            EXPECT_EQ(inactive.pixelColor(cap + searchFieldMark), searchFieldRows[1]) << page;
+        }
+
+        activate(w);
+        EXPECT_EQ(onScreen(), afterFullRepaint()) << page;
+        EXPECT_EQ(onScreen(), active) << page;
+    }
+}
+
+TEST_F(MainWindowInput, TheFirstClickIntoAnInactiveWindowActivatesItAndActs)
+{
+    startShown();
+    Window7& w = window();
+    platform::Window other;
+    other.setBounds(500, 400, 200, 100);
+    other.show();
+    activate(other);
+    ASSERT_FALSE(w.isActive());
+
+    click(w.ToolbarButton_Groups());
+    EXPECT_TRUE(w.isActive());
+    EXPECT_EQ(w.MainPagePanel().value(), 2);
+    EXPECT_TRUE(w.ToolbarButton_Groups().value());
+    // The windowing system confirms it.
+    EXPECT_TRUE(waitUntil([&] { return w.peer()->isActiveWindow(); }));
+    runEventsFor(1100);
+    EXPECT_TRUE(w.isActive());
+}
+
+TEST_F(MainWindowInput, OneWheelNotchScrollsTheDesktopsLinesAndTouchpadDeltasAddUp)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    runEventsFor(50);
+    TAK_UI_RSScrollbar& bar = w.ScrollBar1();
+    const int step = bar.lineStep();
+    ASSERT_EQ(step, 10);
+    ASSERT_EQ(QApplication::wheelScrollLines(), 3);
+    ASSERT_EQ(bar.value(), 0);
+
+    // The calendar follows its bar (and shows another row at its top).
+    const QImage before = w.TableMatches().peer()->grab().toImage();
+    wheel(w.TableMatches(), QPoint(0, -120));
+    EXPECT_EQ(bar.value(), 3 * step);
+    EXPECT_NE(w.TableMatches().peer()->grab().toImage(), before);
+
+    // A touchpad's small deltas: nothing at the first, a notch's worth after eight.
+    wheel(w.TableMatches(), QPoint(0, -15));
+    EXPECT_EQ(bar.value(), 3 * step);
+    for (int i = 1; i < 8; ++i)
+        wheel(w.TableMatches(), QPoint(0, -15));
+    EXPECT_EQ(bar.value(), 6 * step);
+
+    // Back up.
+    wheel(w.TableMatches(), QPoint(0, 240));
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWorks)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    runEventsFor(50);
+    ASSERT_EQ(w.matchesGroupingOrder, 0);
+
+    // A menu opened by the click would be seen (and closed) from inside it.
+    bool popupDuringClick = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popupDuringClick = true;
+            popup->close();
+        }
+    });
+    click(w.TeamFilterField(), QPoint(8, w.TeamFilterField().height() / 2));
+    runEventsFor(20);
+    EXPECT_FALSE(popupDuringClick);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    click(w.ButtonByStage());
+    EXPECT_EQ(w.matchesGroupingOrder, 1);
+    EXPECT_TRUE(w.ButtonByStage().value());
+}
+
+TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    runEventsFor(50);
+    const char* items[] = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
+
+    click(w.TableMatches());
+    for (const char* item : items)
+        EXPECT_FALSE(editAction(w, item)->isEnabled()) << item;
+
+    click(w.TeamFilterField());
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    for (const char* item : items)
+        EXPECT_TRUE(editAction(w, item)->isEnabled()) << item;
+    // The menu as the user opens it from the bar says the same.
+    auto* bar = qobject_cast<QMenuBar*>(w.peer()->findChild<QMenuBar*>());
+    auto* editMenu = w.peer()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    ASSERT_TRUE(bar && editMenu);
+    QTest::mouseClick(bar->window()->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(bar->window(), bar->actionGeometry(editMenu->menuAction()).center()));
+    ASSERT_TRUE(waitUntil([&] { return editMenu->isVisible(); }));
+    EXPECT_TRUE(editAction(w, "EditCopy")->isEnabled());
+    QTest::keyClick(editMenu, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !editMenu->isVisible(); }));
+
+    click(w.ButtonByStage());
+    for (const char* item : items)
+        EXPECT_FALSE(editAction(w, item)->isEnabled()) << item;
+    QTest::mouseClick(bar->window()->windowHandle(), Qt::LeftButton, {},
+                      bar->mapTo(bar->window(), bar->actionGeometry(editMenu->menuAction()).center()));
+    ASSERT_TRUE(waitUntil([&] { return editMenu->isVisible(); }));
+    EXPECT_FALSE(editAction(w, "EditCopy")->isEnabled());
+    QTest::keyClick(editMenu, Qt::Key_Escape);
+
+    // The web page window: its view takes the editing commands (but Undo)
+    // while it has the focus, which it takes with the window.
+    auto* web = new WindowWebURL();
+    web->show();
+    activate(*web);
+    web->HTMLViewer1().setFocus();
+    ASSERT_TRUE(waitUntil([&] { return editAction(*web, "EditCopy")->isEnabled(); }));
+    for (const char* item : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+        EXPECT_TRUE(editAction(*web, item)->isEnabled()) << item;
+    EXPECT_FALSE(editAction(*web, "EditUndo")->isEnabled());
+    QApplication::focusWidget()->clearFocus();
+    for (const char* item : items)
+        EXPECT_FALSE(editAction(*web, item)->isEnabled()) << item;
+}
