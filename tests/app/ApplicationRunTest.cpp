@@ -154,3 +154,17 @@ TEST(ApplicationRun, StoredWindowGeometryIsWrittenBackUnchanged)
               std::string::npos)
         << saved;
 }
+
+TEST(ApplicationRun, StoredScreenOfNoPageOrPaneIsSavedAsTheCalendarAndTheScorers)
+{
+    TempFolder temp;
+    writeFile(prefsFile(temp.path()), std::string(kHeader) + boolean("RestoreLastScreen", true) +
+                                          str("CurrentPanelId", "standings") +
+                                          str("CurrentDetailPanelId", "lineups") + "</dict>\n</plist>\n");
+    const auto result = runUntilShown(temp.path());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
+    const std::string saved = readFile(prefsFile(temp.path()));
+    EXPECT_NE(saved.find(str("CurrentPanelId", "calendar") + str("CurrentDetailPanelId", "scorers")),
+              std::string::npos)
+        << saved;
+}
