@@ -99,3 +99,40 @@ TEST_F(MainWindowState, StoredIdsInAnotherCaseOpenTheirPageAndPane)
         << openedUrls[0].toStdString();
     EXPECT_TRUE(openedUrls[0].endsWith(QStringLiteral("?m=1"))) << openedUrls[0].toStdString();
 }
+
+TEST_F(MainWindowState, AnInactiveWindowShowsTheIconsOfThePageShownNow)
+{
+    start(restoring("matchdetail", "scorers"));
+    Window7& w = window();
+    QWidget other;
+    other.setGeometry(700, 500, 80, 60);
+    other.show();
+    const auto deactivate = [&] {
+        other.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return !w.isActive(); }));
+    };
+    const auto looks = [](TAK_UI_BaseButton& button) { return button.peer()->grab().toImage(); };
+
+    // Opened on the match detail: the inactive look of the Matches button and
+    // of a share button on that page.
+    activate();
+    deactivate();
+    const QImage matchesOff = looks(w.ToolbarButton_Matches());
+    const QImage shareOnDetail = looks(w.ButtonFBShare());
+
+    // On the calendar the inactive Matches button shows its page as shown.
+    activate();
+    clickOn(w.ToolbarButton_Matches());
+    ASSERT_EQ(w.MainPagePanel().value(), 1);
+    deactivate();
+    EXPECT_NE(looks(w.ToolbarButton_Matches()), matchesOff);
+    EXPECT_NE(looks(w.ButtonFBShare()), shareOnDetail);
+
+    // Back on the match detail, the inactive window looks as when it opened there.
+    activate();
+    clickOn(w.ToolbarButton_MatchDetail());
+    ASSERT_EQ(w.MainPagePanel().value(), 0);
+    deactivate();
+    EXPECT_EQ(looks(w.ToolbarButton_Matches()), matchesOff);
+    EXPECT_EQ(looks(w.ButtonFBShare()), shareOnDetail);
+}
