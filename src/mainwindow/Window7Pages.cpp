@@ -767,11 +767,17 @@ void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable
                           app.team1OfMatch(i, false) + QStringLiteral(" : ") + app.team2OfMatch(i, false) +
                           QStringLiteral(" | ");
     const QString text = row->eventTime + QStringLiteral(" | ") + row->eventText;
+    // The addresses come from the results server: anything but an absolute
+    // http or https address (a data: page, a local file) opens nothing.
     if (!row->eventMediaURL.isEmpty()) {
+        if (!WindowWebURL::canShow(row->eventMediaURL))
+            return;
         WindowWebURL* window = WindowWebURL::openEventWindow();
         window->showWebMediaUrl(row->eventMediaURL, title, text);
         window->show();
     } else if (!row->eventPageURL.isEmpty()) {
+        if (!WindowWebURL::canShow(row->eventPageURL))
+            return;
         WindowWebURL* window = WindowWebURL::openEventWindow();
         window->showWebPageUrl(row->eventPageURL, title, text);
         window->show();

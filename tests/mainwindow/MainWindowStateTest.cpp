@@ -2,28 +2,18 @@
 // pane put back whatever prefs.xml holds, and the icons an inactive window
 // shows follow the page switches.
 #include "MainWindowFixture.h"
+#include "WindowInput.h"
 
 #include "platform/PagePanel.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 
-#include <QApplication>
-#include <QTest>
 #include <QWidget>
 
 using namespace mainwindowtest;
 
 namespace {
-
-// A press and release in the middle of the button, as the user clicks it.
-void clickOn(TAK_UI_BaseButton& button)
-{
-    QWidget* peer = button.peer();
-    ASSERT_NE(peer, nullptr) << button.name().toStdString();
-    QTest::mouseClick(peer, Qt::LeftButton, {}, peer->rect().center());
-    runEventsFor(20);
-}
 
 std::string restoring(const char* page, const char* pane)
 {
@@ -34,12 +24,7 @@ std::string restoring(const char* page, const char* pane)
 
 class MainWindowState : public MainWindowFixture {
 protected:
-    // Makes the main window the active window, as a click on it does.
-    void activate()
-    {
-        window().activate();
-        ASSERT_TRUE(waitUntil([this] { return window().isActive(); }));
-    }
+    void activate() { activateWindow(window()); }
     int pageButtonsOn()
     {
         Window7& w = window();

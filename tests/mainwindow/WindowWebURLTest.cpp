@@ -1,10 +1,14 @@
 // The web page window: its declared form, event pages opened from the
 // match detail's events pane, "Share" windows and the stored geometry.
 #include "MainWindowFixture.h"
+#include "WindowInput.h"
 
+#include "app/TAK_Debug.h"
 #include "mainwindow/WindowWebURL.h"
 #include "platform/WebView.h"
+#include "plist/plist.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
+#include "update/ResultsDataBase64.h"
 #include "views/matchdetail/MatchDetailEvents.h"
 #include "views/matchdetail/MatchTextInfoCell.h"
 
@@ -29,6 +33,65 @@ protected:
         table.showPanel(QStringLiteral("events"), false);
     }
 };
+
+struct EventLinks {
+    const char* page;
+    const char* media;
+};
+
+// The default results with the server's event links switched on and the
+// opening match under way: its kick-off, then one goal per pair of links.
+void writeResultsWithEventLinks(const std::filesystem::path& file, const std::vector<EventLinks>& links)
+{
+    testsupport::writeFile(file, QByteArray::fromBase64(builtInResultsDataBase64()).toStdString());
+    plist results(file);
+    results.root->child("Globals")
+        ->child("AppFeaturesEnabled")
+        ->child("app.feature.showeventsdetailurl")
+        ->child("DESKTOP")
+        ->SetBoolean("FREE", true);
+    // The default results hold no match record yet: this is the first.
+    const auto records = results.root->child("MatchesResults");
+    ASSERT_EQ(records->count(), 0);
+    records->AppendDict();
+    const auto match = records->index(0);
+    ASSERT_TRUE(match);
+    match->AddArray("E");
+    const auto events = match->child("E");
+    const auto add = [&](int minute, const char* code, const EventLinks* link) {
+        events->AppendDict();
+        const auto event = events->index(events->indexOf);
+        event->SetInteger("T", link ? 1 : 0);
+        event->SetInteger("M", minute);
+        event->SetInteger("ME", 0);
+        event->SetString("P", link ? "10" : "");
+        event->SetString("K", code);
+        if (link && *link->page)
+            event->SetString("PU", link->page);
+        if (link && *link->media)
+            event->SetString("MU", link->media);
+    };
+    add(0, "T1S", nullptr);
+    for (std::size_t i = 0; i < links.size(); ++i)
+        add(int(10 + i), "GS", &links[i]);
+    results.Save();
+    ASSERT_FALSE(results.error()) << results.errorMessage();
+}
+
+// The middle of the row's rectangle as the table places it, in the table's
+// own coordinates.
+QPoint pointOfRow(TAK_UI_ScrollViewMultiPanelTable& table, const TAK_UI_ScrollView::ViewPtr& row)
+{
+    for (int y = 0; y < table.height(); ++y) {
+        if (table.getSubViewAtPoint(table.width() / 2, y) == row) {
+            int bottom = y;
+            while (bottom + 1 < table.height() && table.getSubViewAtPoint(table.width() / 2, bottom + 1) == row)
+                ++bottom;
+            return QPoint(table.width() / 2, (y + bottom) / 2);
+        }
+    }
+    return QPoint(-1, -1);
+}
 
 } // namespace
 
@@ -119,4 +182,63 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
     WindowWebURL* next = WindowWebURL::openEventWindow();
     EXPECT_EQ(next->left(), 120);
     EXPECT_EQ(next->width(), 580);
+}
+
+TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
+{
+    // Each goal carries one kind of address; the table lists the newest first.
+    const std::vector<EventLinks> links = {
+        {"data:text/html,<h1>page</h1>", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"goal.html", ""},
+        {"http:///no-host", ""},
+        {"", "data:text/html,<video>"},
+        {"", "file:///tmp/goal.mp4"},
+        {"HTTPS://page.example/goal", ""},
+        {"", "http://media.example/goal.mp4"},
+    };
+    std::filesystem::create_directories(folder());
+    writeResultsWithEventLinks(folder() / "results.xml", links);
+    start(preferencesWith("<key>RestoreLastScreen</key>\n<true/>\n"
+                          "<key>CurrentPanelId</key>\n<string>matchdetail</string>\n"
+                          "<key>CurrentDetailPanelId</key>\n<string>events</string>\n"
+                          "<key>CurrentDetailMatchIndex</key>\n<integer>0</integer>\n"));
+    Window7& w = window();
+    w.setHeight(700);
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    activateWindow(w);
+    runEventsFor(100);
+
+    auto& table = w.MatchDetailView();
+    ASSERT_EQ(table.getCellItemCount(), int(links.size()) + 1);
+    int rows = 0;
+    for (int i = 0; i < table.getCellItemCount(); ++i) {
+        const auto row = std::dynamic_pointer_cast<MatchDetailEvents>(table.getCellItem(i));
+        ASSERT_TRUE(row);
+        if (row->eventPageURL.isEmpty() && row->eventMediaURL.isEmpty())
+            continue;
+        const QPoint point = pointOfRow(table, row);
+        ASSERT_GE(point.y(), 0) << "row " << i << " is not in view";
+        doubleClickAt(table, point);
+        ++rows;
+    }
+    EXPECT_EQ(rows, int(links.size()));
+    // The web page as it is, the media through the server's event-detail page.
+    QStringList requested;
+    for (WindowWebURL* window : WindowWebURL::openWindows())
+        requested << window->HTMLViewer1().requestedURL();
+    ASSERT_EQ(requested.size(), 2) << requested.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(requested.contains(QStringLiteral("HTTPS://page.example/goal")))
+        << requested.join(QLatin1Char(' ')).toStdString();
+    const auto detail = std::find_if(requested.begin(), requested.end(), [](const QString& address) {
+        return address.contains(QStringLiteral("/event_details.php?media_url="));
+    });
+    ASSERT_NE(detail, requested.end()) << requested.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(detail->startsWith(app->resultsServerBaseUrl)) << detail->toStdString();
+
+    // Every refused address is noted in the log.
+    EXPECT_EQ(TAK_Debug::instance().Log().text().count(QStringLiteral("web page not shown")), 7)
+        << TAK_Debug::instance().Log().text().toStdString();
 }
