@@ -59,8 +59,9 @@ int App::run(int argc, char** argv)
     artwork::preloadAll();
     platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
     platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
-    platform::guarded([&] { app.Event_Open(); });
-    const int status = app.exec();
+    // A start-up that throws has shown its message and ends the program with
+    // status 1; nothing is saved, so the user's files stay as they were.
+    const int status = app.start([&] { app.Event_Open(); }) ? app.exec() : 1;
     PictureSlot::finishPreloads();
     WindowWebURL::destroyAll();
     Window7::destroyInstance();

@@ -106,6 +106,30 @@ Application::~Application()
     delete d;
 }
 
+bool Application::start(const std::function<void()>& openEvent) noexcept
+{
+    try {
+        openEvent();
+        return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        try {
+            QString reason = QStringLiteral("unknown error");
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                reason = QString::fromUtf8(e.what());
+            } catch (...) {
+            }
+            printDiagnostic(QStringLiteral("verevu2014: start-up failed: ") + describe(error));
+            messageBox(QStringLiteral("Unable to start: ") + reason);
+        } catch (...) {
+            // The exit status still tells that the start failed.
+        }
+        return false;
+    }
+}
+
 int Application::exec()
 {
     if (m_quitRequested)
