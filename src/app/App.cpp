@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/MenuBarDefault.h"
+#include "app/PlistServices.h"
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
 #include "mainwindow/WindowWebURL.h"
@@ -24,10 +25,12 @@ App::App(int& argc, char** argv)
     : platform::Application(argc, argv)
 {
     g_app = this;
+    connectPlistToDesktop();
 }
 
 App::~App()
 {
+    disconnectPlistFromDesktop();
     if (g_app == this)
         g_app = nullptr;
 }
