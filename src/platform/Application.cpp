@@ -2,11 +2,13 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
+#include "platform/Folders.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <typeinfo>
@@ -96,7 +98,14 @@ Application::Application(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("verevu2014"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Verevu 2014"));
     QApplication::setApplicationVersion(QStringLiteral("1.4"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VEREVU_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    // A misplaced installation still runs, without pictures and sounds: it
+    // says where it looked.
+    std::error_code ec;
+    const std::filesystem::path resources = resourcesFolder();
+    if (!std::filesystem::is_directory(resources, ec))
+        printDiagnostic(QStringLiteral("verevu2014: no pictures and sounds at ") + QString::fromStdString(resources.string()));
 }
 
 Application::~Application()

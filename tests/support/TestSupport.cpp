@@ -70,6 +70,11 @@ std::filesystem::path buildDir()
     return qEnvironmentVariable("VEREVU_BUILD_DIR").toStdString();
 }
 
+std::filesystem::path appExecutable()
+{
+    return VEREVU_APP_EXECUTABLE;
+}
+
 ProcessResult runApplication(const AppRun& run)
 {
     QProcess process;
@@ -82,8 +87,12 @@ ProcessResult runApplication(const AppRun& run)
         const qsizetype eq = entry.indexOf('=');
         env.insert(entry.left(eq), entry.mid(eq + 1));
     }
+    for (const QString& name : run.unsetEnvironment)
+        env.remove(name);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEREVU_APP_EXECUTABLE), run.arguments);
+    process.start(run.executable.empty() ? QStringLiteral(VEREVU_APP_EXECUTABLE)
+                                         : QString::fromStdString(run.executable.string()),
+                  run.arguments);
     ProcessResult result;
     if (!process.waitForStarted(run.timeoutMs)) {
         result.standardError = "could not start " VEREVU_APP_EXECUTABLE;
