@@ -12,12 +12,32 @@
 #include "views/matchdetail/MatchDetailEvents.h"
 #include "views/matchdetail/MatchTextInfoCell.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
+
 using namespace mainwindowtest;
 
 namespace {
 
+// The pages the windows load go to a local server that takes the connection
+// and never answers, the results server's event-detail page included: the
+// tests look at what the windows ask for, nothing goes out to the network,
+// and the web engine has no page to show before the windows close.
 class WebWindow : public MainWindowFixture {
 protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+        base = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+        ::setenv("VEREVU_RESULTS_SERVER", base.toUtf8().constData(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("VEREVU_RESULTS_SERVER");
+        MainWindowFixture::TearDown();
+    }
+
     // Puts one event row into the events pane and shows it.
     void showEventRow(const QString& media, const QString& page)
     {
@@ -32,6 +52,9 @@ protected:
         table.addRow(row);
         table.showPanel(QStringLiteral("events"), false);
     }
+
+    QTcpServer silent;
+    QString base;
 };
 
 struct EventLinks {
@@ -105,10 +128,11 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
     app->pref_WebWindowHeight = 300;
     w.showDetailOfMatch(0);
 
-    showEventRow(QStringLiteral("http://media.example/goal.mp4"), QStringLiteral("http://page.example/goal"));
+    const QString page = base + QStringLiteral("/goal");
+    showEventRow(base + QStringLiteral("/goal.mp4"), page);
     w.MatchDetailView().doubleClickCell(0);
     ASSERT_EQ(WindowWebURL::openWindowCount(), 1);
-    showEventRow(QString(), QStringLiteral("http://page.example/goal"));
+    showEventRow(QString(), page);
     w.MatchDetailView().doubleClickCell(0);
     showEventRow(QString(), QString());
     w.MatchDetailView().doubleClickCell(0);
@@ -126,7 +150,7 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
         EXPECT_EQ(window->height(), 300);
         EXPECT_TRUE(window->isVisible());
         const QString address = window->HTMLViewer1().requestedURL();
-        if (address.startsWith(QStringLiteral("http://page.example")))
+        if (address == page)
             ++checked;
         else if (address.contains(QStringLiteral("event_details.php")))
             checked += 10;
@@ -186,6 +210,9 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
 
 TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
 {
+    // A scheme in capitals is still http.
+    const std::string page = "HTTP://127.0.0.1:" + std::to_string(silent.serverPort()) + "/goal";
+    const std::string media = base.toStdString() + "/goal.mp4";
     // Each goal carries one kind of address; the table lists the newest first.
     const std::vector<EventLinks> links = {
         {"data:text/html,<h1>page</h1>", ""},
@@ -195,8 +222,8 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
         {"http:///no-host", ""},
         {"", "data:text/html,<video>"},
         {"", "file:///tmp/goal.mp4"},
-        {"HTTPS://page.example/goal", ""},
-        {"", "http://media.example/goal.mp4"},
+        {page.c_str(), ""},
+        {"", media.c_str()},
     };
     std::filesystem::create_directories(folder());
     writeResultsWithEventLinks(folder() / "results.xml", links);
@@ -230,13 +257,13 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
     for (WindowWebURL* window : WindowWebURL::openWindows())
         requested << window->HTMLViewer1().requestedURL();
     ASSERT_EQ(requested.size(), 2) << requested.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(requested.contains(QStringLiteral("HTTPS://page.example/goal")))
+    EXPECT_TRUE(requested.contains(QString::fromStdString(page)))
         << requested.join(QLatin1Char(' ')).toStdString();
     const auto detail = std::find_if(requested.begin(), requested.end(), [](const QString& address) {
         return address.contains(QStringLiteral("/event_details.php?media_url="));
     });
     ASSERT_NE(detail, requested.end()) << requested.join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(detail->startsWith(app->resultsServerBaseUrl)) << detail->toStdString();
+    EXPECT_TRUE(detail->startsWith(base)) << detail->toStdString();
 
     // Every refused address is noted in the log.
     EXPECT_EQ(TAK_Debug::instance().Log().text().count(QStringLiteral("web page not shown")), 7)
