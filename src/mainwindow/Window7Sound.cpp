@@ -14,9 +14,9 @@ namespace {
 // The effect id of a sound button control, by its name in the table.
 int32_t effectOf(const TAK_UI_Button& button)
 {
-    for (const soundbuttons::ButtonSpec& spec : soundbuttons::kButtons) {
-        if (button.name() == QLatin1String(spec.buttonName))
-            return spec.effectId;
+    for (const soundbuttons::ButtonSpec& entry : soundbuttons::kButtons) {
+        if (button.name() == QLatin1String(entry.buttonName))
+            return entry.effectId;
     }
     return 0;
 }
@@ -24,12 +24,12 @@ int32_t effectOf(const TAK_UI_Button& button)
 // The control of an effect id.
 TAK_UI_Button* soundButton(Window7& window, int32_t effectId)
 {
-    const soundbuttons::ButtonSpec* spec = soundbuttons::buttonOfEffect(effectId);
-    if (!spec)
+    const soundbuttons::ButtonSpec* entry = soundbuttons::buttonOfEffect(effectId);
+    if (!entry)
         return nullptr;
-    auto* button = dynamic_cast<TAK_UI_Button*>(window.control(QLatin1String(spec->buttonName)));
+    auto* button = dynamic_cast<TAK_UI_Button*>(window.control(QLatin1String(entry->buttonName)));
     if (!button)
-        throw std::logic_error(std::string("the main window has no sound button ") + spec->buttonName);
+        throw std::logic_error(std::string("the main window has no sound button ") + entry->buttonName);
     return button;
 }
 
