@@ -24,11 +24,14 @@ endfunction()
 # zone and locale) in tests/support, so running a test binary by hand behaves
 # as under CTest.
 
-# verevu_add_test(<name> SOURCES ... [QT] [LIBS ...] [ENVIRONMENT ...])
+# verevu_add_test(<name> SOURCES ... [QT] [LIBS ...] [ENVIRONMENT ...] [NAME_PREFIX <prefix>])
 # One GoogleTest executable; every test case runs as its own CTest test.
 # QT tests get a QApplication and their own temporary XDG_DATA_HOME.
+# An executable built from the sources of another one (the same tests in
+# another environment) gives its tests a NAME_PREFIX: CTest names must be
+# unique, or the properties of one copy (its environment) apply to both.
 function(verevu_add_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "QT" "NAME_PREFIX" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_QT)
@@ -45,7 +48,12 @@ function(verevu_add_test name)
     endif()
     set(properties ENVIRONMENT "${T_ENVIRONMENT}")
   endif()
+  set(prefix "")
+  if(T_NAME_PREFIX)
+    set(prefix TEST_PREFIX ${T_NAME_PREFIX})
+  endif()
   gtest_discover_tests(${name}
+    ${prefix}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties} TIMEOUT 300)

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/MenuBarDefault.h"
+#include "app/PlistServices.h"
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
 #include "mainwindow/WindowWebURL.h"
@@ -25,10 +26,12 @@ App::App(int& argc, char** argv)
     : platform::Application(argc, argv)
 {
     g_app = this;
+    connectPlistToDesktop();
 }
 
 App::~App()
 {
+    disconnectPlistFromDesktop();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -60,8 +63,9 @@ int App::run(int argc, char** argv)
     artwork::preloadAll();
     platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
     platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
-    platform::guarded([&] { app.Event_Open(); });
-    const int status = app.exec();
+    // A start-up that throws has shown its message and ends the program with
+    // status 1; nothing is saved, so the user's files stay as they were.
+    const int status = app.start([&] { app.Event_Open(); }) ? app.exec() : 1;
     PictureSlot::finishPreloads();
     WindowWebURL::destroyAll();
     Window7::destroyInstance();

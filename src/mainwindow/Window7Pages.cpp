@@ -90,43 +90,49 @@ QString labelText(const QString& text)
 
 void Window7::switchPanel(const QString& id)
 {
+    // An id of no page (an older or hand-edited prefs.xml) shows the
+    // calendar, and the calendar is what is stored and saved: otherwise the
+    // window would keep opening with no page chosen.
+    const Page* shown = &kPages[1];
+    for (const Page& page : kPages) {
+        if (sameId(id, QLatin1String(page.id))) {
+            shown = &page;
+            break;
+        }
+    }
+
     for (const Page& page : kPages)
         (this->*page.button)().setIcon(iconOf(page.normal, page.normal2x));
     for (const Page& page : kPages)
         (this->*page.button)().setValue(false);
 
-    showShareIcons(sameId(id, QStringLiteral("matchdetail")));
+    showShareIcons(shown->number == 0);
 
-    for (const Page& page : kPages) {
-        if (!sameId(id, QLatin1String(page.id)))
-            continue;
-        TAK_UI_ToolbarButton& button = (this->*page.button)();
-        button.setIcon(iconOf(page.shown, page.shown2x));
-        button.setValue(true);
-        setTitle(button.caption());
-        MainPagePanel().setValue(page.number);
-        switch (page.number) {
-        case 0:
-            MatchDetailView().setFocus();
-            break;
-        case 1:
-            TableMatches().setFocus();
-            break;
-        case 2:
-            TableGroups().setFocus();
-            break;
-        case 3:
-            Stage2().setFocus();
-            break;
-        default:
-            showProxyPassword();
-            refresh(true);
-            break;
-        }
+    TAK_UI_ToolbarButton& button = (this->*shown->button)();
+    button.setIcon(iconOf(shown->shown, shown->shown2x));
+    button.setValue(true);
+    setTitle(button.caption());
+    MainPagePanel().setValue(shown->number);
+    switch (shown->number) {
+    case 0:
+        MatchDetailView().setFocus();
+        break;
+    case 1:
+        TableMatches().setFocus();
+        break;
+    case 2:
+        TableGroups().setFocus();
+        break;
+    case 3:
+        Stage2().setFocus();
+        break;
+    default:
+        showProxyPassword();
+        refresh(true);
         break;
     }
     MainPagePanel().invalidate(false);
-    App::instance().pref_CurrentPanelId = id;
+    App::instance().pref_CurrentPanelId = QLatin1String(shown->id);
 }
 
 void Window7::showShareIcons(bool matchDetail)
@@ -648,7 +654,7 @@ namespace {
 
 bool onMatchDetail()
 {
-    return App::instance().pref_CurrentPanelId == QLatin1String("matchdetail");
+    return sameId(App::instance().pref_CurrentPanelId, QStringLiteral("matchdetail"));
 }
 
 QString sharedMatchAddress(const QString& shareTemplate)
@@ -746,7 +752,7 @@ void Window7::ButtonMORVEL_email_action(TAK_UI_Button&)
 
 void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable& table, int32_t index)
 {
-    if (table.getCurrentPanelId() != QLatin1String("events"))
+    if (!sameId(table.getCurrentPanelId(), QStringLiteral("events")))
         return;
     const auto* row = dynamic_cast<MatchDetailEvents*>(table.getCellItem(index).get());
     if (!row)
@@ -761,11 +767,17 @@ void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable
                           app.team1OfMatch(i, false) + QStringLiteral(" : ") + app.team2OfMatch(i, false) +
                           QStringLiteral(" | ");
     const QString text = row->eventTime + QStringLiteral(" | ") + row->eventText;
+    // The addresses come from the results server: anything but an absolute
+    // http or https address (a data: page, a local file) opens nothing.
     if (!row->eventMediaURL.isEmpty()) {
+        if (!WindowWebURL::canShow(row->eventMediaURL))
+            return;
         WindowWebURL* window = WindowWebURL::openEventWindow();
         window->showWebMediaUrl(row->eventMediaURL, title, text);
         window->show();
     } else if (!row->eventPageURL.isEmpty()) {
+        if (!WindowWebURL::canShow(row->eventPageURL))
+            return;
         WindowWebURL* window = WindowWebURL::openEventWindow();
         window->showWebPageUrl(row->eventPageURL, title, text);
         window->show();

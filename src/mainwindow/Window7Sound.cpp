@@ -1,60 +1,68 @@
 // The six sound buttons of the match-detail toolbar and their icon timer,
-// wired to the sound buttons' logic over the application's sound mixer.
+// wired to the sound buttons' logic over the application's sound mixer. The
+// sound buttons' table says which control toggles which effect.
 #include "mainwindow/Window7.h"
 
 #include "platform/Timer.h"
 #include "sound/SoundButtons.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 
+#include <stdexcept>
+
 namespace {
 
-enum Effect : int32_t { Anthem1 = 1, Anthem2, StadiumBg, Clapping, AirHornet, GoalScored };
+// The effect id of a sound button control, by its name in the table.
+int32_t effectOf(const TAK_UI_Button& button)
+{
+    for (const soundbuttons::ButtonSpec& entry : soundbuttons::kButtons) {
+        if (button.name() == QLatin1String(entry.buttonName))
+            return entry.effectId;
+    }
+    return 0;
+}
+
+// The control of an effect id.
+TAK_UI_Button* soundButton(Window7& window, int32_t effectId)
+{
+    const soundbuttons::ButtonSpec* entry = soundbuttons::buttonOfEffect(effectId);
+    if (!entry)
+        return nullptr;
+    auto* button = dynamic_cast<TAK_UI_Button*>(window.control(QLatin1String(entry->buttonName)));
+    if (!button)
+        throw std::logic_error(std::string("the main window has no sound button ") + entry->buttonName);
+    return button;
+}
 
 } // namespace
-
-// The button of an effect id (1 to 6), in the toolbar's order.
-static TAK_UI_Button& soundButton(Window7& window, int32_t effectId)
-{
-    switch (effectId) {
-    case Anthem1:
-        return window.Button_Anthem1();
-    case Anthem2:
-        return window.Button_Anthem2();
-    case StadiumBg:
-        return window.Button_StadiumBg();
-    case Clapping:
-        return window.Button_Clapping();
-    case AirHornet:
-        return window.Button_AirHornet();
-    default:
-        return window.Button_GoalScored();
-    }
-}
 
 SoundButtons& Window7::soundButtons()
 {
     if (!m_soundButtons) {
         m_soundButtons = std::make_unique<SoundButtons>();
         m_soundButtons->setIcon = [this](int32_t effectId, const platform::PicturePtr& icon) {
-            soundButton(*this, effectId).setIcon(icon);
+            if (TAK_UI_Button* button = soundButton(*this, effectId))
+                button->setIcon(icon);
         };
-        m_soundButtons->refresh = [this](int32_t effectId) { soundButton(*this, effectId).Refresh(true); };
+        m_soundButtons->refresh = [this](int32_t effectId) {
+            if (TAK_UI_Button* button = soundButton(*this, effectId))
+                button->Refresh(true);
+        };
     }
     return *m_soundButtons;
 }
 
-void Window7::Button_Anthem1_open(TAK_UI_Button&) { soundButtons().buttonOpened(Anthem1); }
-void Window7::Button_Anthem1_action(TAK_UI_Button&) { soundButtons().buttonPressed(Anthem1); }
-void Window7::Button_Anthem2_open(TAK_UI_Button&) { soundButtons().buttonOpened(Anthem2); }
-void Window7::Button_Anthem2_action(TAK_UI_Button&) { soundButtons().buttonPressed(Anthem2); }
-void Window7::Button_StadiumBg_open(TAK_UI_Button&) { soundButtons().buttonOpened(StadiumBg); }
-void Window7::Button_StadiumBg_action(TAK_UI_Button&) { soundButtons().buttonPressed(StadiumBg); }
-void Window7::Button_Clapping_open(TAK_UI_Button&) { soundButtons().buttonOpened(Clapping); }
-void Window7::Button_Clapping_action(TAK_UI_Button&) { soundButtons().buttonPressed(Clapping); }
-void Window7::Button_AirHornet_open(TAK_UI_Button&) { soundButtons().buttonOpened(AirHornet); }
-void Window7::Button_AirHornet_action(TAK_UI_Button&) { soundButtons().buttonPressed(AirHornet); }
-void Window7::Button_GoalScored_open(TAK_UI_Button&) { soundButtons().buttonOpened(GoalScored); }
-void Window7::Button_GoalScored_action(TAK_UI_Button&) { soundButtons().buttonPressed(GoalScored); }
+void Window7::Button_Anthem1_open(TAK_UI_Button& button) { soundButtons().buttonOpened(effectOf(button)); }
+void Window7::Button_Anthem1_action(TAK_UI_Button& button) { soundButtons().buttonPressed(effectOf(button)); }
+void Window7::Button_Anthem2_open(TAK_UI_Button& button) { soundButtons().buttonOpened(effectOf(button)); }
+void Window7::Button_Anthem2_action(TAK_UI_Button& button) { soundButtons().buttonPressed(effectOf(button)); }
+void Window7::Button_StadiumBg_open(TAK_UI_Button& button) { soundButtons().buttonOpened(effectOf(button)); }
+void Window7::Button_StadiumBg_action(TAK_UI_Button& button) { soundButtons().buttonPressed(effectOf(button)); }
+void Window7::Button_Clapping_open(TAK_UI_Button& button) { soundButtons().buttonOpened(effectOf(button)); }
+void Window7::Button_Clapping_action(TAK_UI_Button& button) { soundButtons().buttonPressed(effectOf(button)); }
+void Window7::Button_AirHornet_open(TAK_UI_Button& button) { soundButtons().buttonOpened(effectOf(button)); }
+void Window7::Button_AirHornet_action(TAK_UI_Button& button) { soundButtons().buttonPressed(effectOf(button)); }
+void Window7::Button_GoalScored_open(TAK_UI_Button& button) { soundButtons().buttonOpened(effectOf(button)); }
+void Window7::Button_GoalScored_action(TAK_UI_Button& button) { soundButtons().buttonPressed(effectOf(button)); }
 
 void Window7::updateAudioEffectsButtonStatus()
 {

@@ -2,9 +2,12 @@
 
 #include "app/App.h"
 #include "app/MenuBarDefault.h"
+#include "app/TAK_Debug.h"
 #include "mainwindow/FormClasses.h"
 #include "mainwindow/FormPropertyBlob.h"
 #include "mainwindow/Window7.h"
+#include "platform/Environment.h"
+#include "platform/UrlOpener.h"
 #include "platform/WebView.h"
 
 #include <set>
@@ -153,16 +156,31 @@ bool WindowWebURL::Event_CancelClose()
     return false;
 }
 
+bool WindowWebURL::canShow(const QString& url)
+{
+    if (platform::isWebAddress(url))
+        return true;
+    const QString note = QStringLiteral("web page not shown: not an absolute http or https address");
+    TAK_Debug::log(note);
+    platform::printDiagnostic(QStringLiteral("verevu2014: ") + note);
+    return false;
+}
+
 void WindowWebURL::showWebMediaUrl(const QString& url, const QString& title, const QString& text)
 {
     setTitle(title + text);
-    HTMLViewer1().loadURL(App::instance().getEventDetailMediaUrl(url, title, text));
+    if (!canShow(url))
+        return;
+    const QString page = App::instance().getEventDetailMediaUrl(url, title, text);
+    if (canShow(page))
+        HTMLViewer1().loadURL(page);
 }
 
 void WindowWebURL::showWebPageUrl(const QString& url, const QString& title, const QString& text)
 {
     setTitle(title + text);
-    HTMLViewer1().loadURL(url);
+    if (canShow(url))
+        HTMLViewer1().loadURL(url);
 }
 
 WindowWebURL* WindowWebURL::openEventWindow()

@@ -34,7 +34,10 @@ public:
     void Event_Resized() override;
     bool Event_CancelClose() override;
 
-    // Title (title followed by text) and the address to load.
+    // Title (title followed by text) and the address to load. Only absolute
+    // http and https addresses are loaded; any other is noted in the log and
+    // on standard error, and the view stays empty.
+    static bool canShow(const QString& url);
     void showWebMediaUrl(const QString& url, const QString& title, const QString& text);
     void showWebPageUrl(const QString& url, const QString& title, const QString& text);
 

@@ -2,11 +2,13 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
+#include "platform/Folders.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
 
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <typeinfo>
@@ -96,7 +98,14 @@ Application::Application(int& argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("verevu2014"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Verevu 2014"));
     QApplication::setApplicationVersion(QStringLiteral("1.4"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(VEREVU_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    // A misplaced installation still runs, without pictures and sounds: it
+    // says where it looked.
+    std::error_code ec;
+    const std::filesystem::path resources = resourcesFolder();
+    if (!std::filesystem::is_directory(resources, ec))
+        printDiagnostic(QStringLiteral("verevu2014: no pictures and sounds at ") + QString::fromStdString(resources.string()));
 }
 
 Application::~Application()
@@ -104,6 +113,30 @@ Application::~Application()
     if (d->fonts.valid())
         d->fonts.wait();
     delete d;
+}
+
+bool Application::start(const std::function<void()>& openEvent) noexcept
+{
+    try {
+        openEvent();
+        return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        try {
+            QString reason = QStringLiteral("unknown error");
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                reason = QString::fromUtf8(e.what());
+            } catch (...) {
+            }
+            printDiagnostic(QStringLiteral("verevu2014: start-up failed: ") + describe(error));
+            messageBox(QStringLiteral("Unable to start: ") + reason);
+        } catch (...) {
+            // The exit status still tells that the start failed.
+        }
+        return false;
+    }
 }
 
 int Application::exec()

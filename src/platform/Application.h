@@ -35,6 +35,11 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Runs the application's open event. An exception that escapes it means
+    // the program cannot start: the error is shown (a message box, or the
+    // line "message: ..." without a user) and false is answered, so that the
+    // caller ends with exit status 1 instead of an event loop without a window.
+    bool start(const std::function<void()>& openEvent) noexcept;
     // Runs the event loop unless quit() was already asked for; returns the
     // exit status.
     int exec();

@@ -31,6 +31,12 @@ fs::path resourcesFolder()
         std::error_code ec;
         executableFolder = fs::read_symlink("/proc/self/exe", ec).parent_path();
     }
+    // Installed: <prefix>/bin beside <prefix>/share/verevu2014. The build
+    // tree keeps bin beside Resources.
+    const fs::path installed = (executableFolder / ".." / "share" / "verevu2014").lexically_normal();
+    std::error_code ec;
+    if (fs::is_directory(installed, ec))
+        return installed;
     return (executableFolder / ".." / "Resources").lexically_normal();
 }
 

@@ -9,7 +9,8 @@ namespace platform {
 std::filesystem::path applicationDataFolder();
 
 // The folder of the pictures and sounds: $VEREVU_RESOURCES_DIR, else
-// <folder of the executable>/../Resources.
+// <folder of the executable>/../share/verevu2014 when it exists (installed),
+// else <folder of the executable>/../Resources (the build tree).
 std::filesystem::path resourcesFolder();
 
 // Whether a folder at this path exists or could be created: true when the

@@ -20,14 +20,19 @@ void setUrlOpenerObserver(std::function<void(const QString&)> newObserver)
     observer() = std::move(newObserver);
 }
 
-bool openUrl(const QString& address)
+bool isWebAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-                           scheme != QLatin1String("mailto")))
-        return false;
-    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && url.host().isEmpty())
+    return url.isValid() && !url.isRelative() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool openUrl(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const bool mail = url.isValid() && url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0;
+    if (!mail && !isWebAddress(address))
         return false;
     if (observer())
         observer()(address);

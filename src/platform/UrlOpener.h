@@ -11,6 +11,11 @@ namespace platform {
 // false returned. Headless, the address is printed as "open-url: <address>".
 bool openUrl(const QString& address);
 
+// Whether the address is an absolute http or https address with a host: the
+// only kind the program loads or opens when it comes from outside (the
+// results server's data, redirects, message links).
+bool isWebAddress(const QString& address);
+
 // Test double: receives every address that would be opened.
 void setUrlOpenerObserver(std::function<void(const QString&)> observer);
 

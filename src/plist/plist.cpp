@@ -32,6 +32,12 @@ std::shared_ptr<plistClipboard>& clipboardSlot()
     return clipboard;
 }
 
+std::function<void(const std::string&)>& debugMessageBoxSlot()
+{
+    static std::function<void(const std::string&)> show;
+    return show;
+}
+
 std::string absoluteText(const fs::path& file)
 {
     std::error_code ec;
@@ -106,6 +112,7 @@ plist::plist(const fs::path& file, const fs::path& fallback, std::shared_ptr<pli
     , m_errors(std::make_shared<plistErrorState>())
     , m_converter(converter ? std::move(converter) : defaultConverter())
 {
+    m_errors->showMessage = debugMessageBoxSlot();
     Load(file, fallback);
 }
 
@@ -133,6 +140,11 @@ std::shared_ptr<plistConverter> plist::defaultConverter()
 void plist::setClipboard(std::shared_ptr<plistClipboard> clipboard)
 {
     clipboardSlot() = std::move(clipboard);
+}
+
+void plist::setDebugMessageBox(std::function<void(const std::string&)> show)
+{
+    debugMessageBoxSlot() = std::move(show);
 }
 
 const std::vector<std::string>& plist::standardHeaders()

@@ -3,6 +3,7 @@
 #include "plist/plistDict.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,10 +95,13 @@ public:
     void SaveAsInvisible(const std::filesystem::path& file) { SaveAsInvisible(file, false); }
 
     // The converter for binary files used by objects made without one
-    // (plistutil by default), and the clipboard of Dump (none by default).
+    // (plistutil by default), the clipboard of Dump (none by default) and
+    // the modal message box that shows node errors of files made from then
+    // on while their debug switch is on (none by default: nothing is shown).
     static void setDefaultConverter(std::shared_ptr<plistConverter> converter);
     static std::shared_ptr<plistConverter> defaultConverter();
     static void setClipboard(std::shared_ptr<plistClipboard> clipboard);
+    static void setDebugMessageBox(std::function<void(const std::string&)> show);
 
     // The four header lines of a new file.
     static const std::vector<std::string>& standardHeaders();

@@ -72,6 +72,8 @@ void SoundButtons::buttonOpened(int32_t effectId)
 
 void SoundButtons::buttonPressed(int32_t effectId)
 {
+    if (!soundbuttons::buttonOfEffect(effectId))
+        return;
     App& app = App::instance();
     if (app.soundMixer)
         app.soundMixer->playEffectWithId(effectId, soundbuttons::teamCodeForPress(effectId));

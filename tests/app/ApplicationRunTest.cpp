@@ -1,4 +1,5 @@
 // The real executable, started offscreen with its own data home.
+#include "TestEnvironment.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -187,4 +188,56 @@ TEST(ApplicationRun, StoredWindowGeometryIsBroughtWithinTheScreen)
         EXPECT_GE(width, 630);
         EXPECT_GE(height, 560);
     }
+}
+
+TEST(ApplicationRun, StoredScreenOfNoPageOrPaneIsSavedAsTheCalendarAndTheScorers)
+{
+    TempFolder temp;
+    writeFile(prefsFile(temp.path()), std::string(kHeader) + boolean("RestoreLastScreen", true) +
+                                          str("CurrentPanelId", "standings") +
+                                          str("CurrentDetailPanelId", "lineups") + "</dict>\n</plist>\n");
+    const auto result = runUntilShown(temp.path());
+    ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
+    const std::string saved = readFile(prefsFile(temp.path()));
+    EXPECT_NE(saved.find(str("CurrentPanelId", "calendar") + str("CurrentDetailPanelId", "scorers")),
+              std::string::npos)
+        << saved;
+}
+
+// The build's program in a tree laid out as installed: <prefix>/bin beside
+// <prefix>/share/verevu2014, without a resources folder named in the
+// environment.
+TEST(ApplicationRun, InstalledLayoutFindsItsPicturesAndSoundsInShare)
+{
+    TempFolder temp;
+    const auto runIn = [&](const fs::path& prefix) {
+        fs::create_directories(prefix / "bin");
+        std::error_code ec;
+        fs::create_hard_link(testsupport::appExecutable(), prefix / "bin" / "verevu2014", ec);
+        if (ec)
+            fs::copy_file(testsupport::appExecutable(), prefix / "bin" / "verevu2014");
+        AppRun run;
+        run.dataHome = prefix / "home";
+        run.executable = prefix / "bin" / "verevu2014";
+        run.unsetEnvironment << QStringLiteral("VEREVU_RESOURCES_DIR");
+        run.environment << QStringLiteral("VEREVU_STARTUP_REPORT=1");
+        run.terminateWhenStderrHas = "first-paint";
+        return runApplication(run);
+    };
+
+    const fs::path installed = temp / "installed";
+    fs::create_directories(installed / "share");
+    fs::create_directory_symlink(testsupport::builtResourcesFolder(), installed / "share" / "verevu2014");
+    const auto result = runIn(installed);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_EQ(result.standardError.indexOf("no pictures and sounds"), -1) << result.standardError.constData();
+    EXPECT_TRUE(fs::exists(prefsFile(installed / "home")));
+
+    // Without them it still runs, and says where it looked.
+    const auto bare = runIn(temp / "bare");
+    EXPECT_EQ(bare.exitCode, 0) << bare.standardError.constData();
+    EXPECT_NE(bare.standardError.indexOf("verevu2014: no pictures and sounds at " + (temp / "bare" / "Resources").string()),
+              -1)
+        << bare.standardError.constData();
 }

@@ -41,10 +41,10 @@ struct DrawnButton {
     }
 };
 
-platform::PicturePtr iconOf(int w, int h, bool retina = false)
+platform::PicturePtr iconOf(int w, int h, bool retina = false, const QColor& colour = QColor(30, 140, 220))
 {
     auto icon = Picture::create(w, h, true);
-    icon->image().fill(QColor(30, 140, 220));
+    icon->image().fill(colour);
     if (retina)
         icon->horizontalResolution = icon->verticalResolution = 144;
     return icon;
@@ -251,10 +251,26 @@ TEST(ButtonDrawing, IconLooksForDisabledAndPressedStates)
     ASSERT_TRUE(b.iconPressed());
     EXPECT_LT(b.iconPressed()->pixel(3, 3).blue, b.icon()->pixel(3, 3).blue);
 
-    // A new icon keeps the variants made from the old one.
-    const platform::PicturePtr pressed = b.iconPressed();
+    // A new icon drops the looks made from the old one: the next drawing
+    // makes them from the new icon.
+    b.setIcon(iconOf(16, 16, false, QColor(220, 40, 30)));
+    EXPECT_FALSE(b.iconPressed());
+    EXPECT_FALSE(b.iconDisabled());
+    drawn.draw(8, 14, 11);
+    ASSERT_TRUE(b.iconPressed());
+    EXPECT_GT(b.iconPressed()->pixel(3, 3).red, b.iconPressed()->pixel(3, 3).blue);
+    b.forceApperanceState(2);
+    drawn.draw(8, 14, 11);
+    ASSERT_TRUE(b.iconDisabled());
+    EXPECT_GT(b.iconDisabled()->pixel(3, 3).red, b.iconDisabled()->pixel(3, 3).blue);
+
+    // Looks given by the button's owner stay with a new icon.
+    const platform::PicturePtr ownPressed = iconOf(16, 16, false, QColor(0, 200, 0));
+    b.setIconPressed(ownPressed);
     b.setIcon(iconOf(16, 16));
-    EXPECT_EQ(b.iconPressed(), pressed);
+    EXPECT_FALSE(b.iconDisabled());
+    ASSERT_TRUE(b.iconPressed());
+    EXPECT_EQ(b.iconPressed()->pixel(3, 3).green, 200);
 }
 
 TEST(ButtonDrawing, BackgroundIsComposedFromTheStripColumns)

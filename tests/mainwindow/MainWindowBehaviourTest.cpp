@@ -115,7 +115,7 @@ TEST_F(MainWindowBehaviour, SwitchingPagesSetsButtonsIconsTitleAndStoredId)
         EXPECT_EQ(buttonsOn(), 1) << c.id;
         EXPECT_TRUE(showsPicture(c.button.icon(), c.shownIcon)) << c.id;
         EXPECT_EQ(w.title(), QString::fromLatin1(c.title)) << c.id;
-        EXPECT_EQ(app->pref_CurrentPanelId, QString::fromLatin1(c.id));
+        EXPECT_EQ(app->pref_CurrentPanelId, QString::fromLatin1(c.id).toLower());
         const bool detail = c.page == 0;
         EXPECT_TRUE(showsPicture(w.ButtonFBShare().icon(), detail ? share_fb() : page_fb())) << c.id;
         EXPECT_TRUE(showsPicture(w.ButtonTWShare().icon(), detail ? share_tw() : page_tw())) << c.id;
@@ -126,12 +126,13 @@ TEST_F(MainWindowBehaviour, SwitchingPagesSetsButtonsIconsTitleAndStoredId)
     click(w.ToolbarButton_Stage2());
     EXPECT_EQ(w.MainPagePanel().value(), 3);
 
-    // An id of no page: every button off, the page and title stay, the id is kept.
+    // An id of no page shows the calendar, which is what is stored.
     w.switchPanel(QStringLiteral("nowhere"));
-    EXPECT_EQ(buttonsOn(), 0);
-    EXPECT_EQ(w.MainPagePanel().value(), 3);
-    EXPECT_EQ(w.title(), QStringLiteral("2nd Stage"));
-    EXPECT_EQ(app->pref_CurrentPanelId, QStringLiteral("nowhere"));
+    EXPECT_EQ(buttonsOn(), 1);
+    EXPECT_TRUE(w.ToolbarButton_Matches().value());
+    EXPECT_EQ(w.MainPagePanel().value(), 1);
+    EXPECT_EQ(w.title(), QStringLiteral("Matches"));
+    EXPECT_EQ(app->pref_CurrentPanelId, QStringLiteral("calendar"));
     EXPECT_TRUE(showsPicture(w.ButtonGPShare().icon(), page_gp()));
 }
 

@@ -1,13 +1,19 @@
 // The web page window: its declared form, event pages opened from the
 // match detail's events pane, "Share" windows and the stored geometry.
 #include "MainWindowFixture.h"
+#include "WindowInput.h"
 
+#include "app/TAK_Debug.h"
 #include "mainwindow/WindowWebURL.h"
 #include "platform/WebView.h"
+#include "plist/plist.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
+#include "update/ResultsDataBase64.h"
 #include "views/matchdetail/MatchDetailEvents.h"
 #include "views/matchdetail/MatchTextInfoCell.h"
 
+#include <QHostAddress>
+#include <QTcpServer>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -16,8 +22,25 @@ using namespace mainwindowtest;
 
 namespace {
 
+// The pages the windows load go to a local server that takes the connection
+// and never answers, the results server's event-detail page included: the
+// tests look at what the windows ask for, nothing goes out to the network,
+// and the web engine has no page to show before the windows close.
 class WebWindow : public MainWindowFixture {
 protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+        base = QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort());
+        ::setenv("VEREVU_RESULTS_SERVER", base.toUtf8().constData(), 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("VEREVU_RESULTS_SERVER");
+        MainWindowFixture::TearDown();
+    }
+
     // Puts one event row into the events pane and shows it.
     void showEventRow(const QString& media, const QString& page)
     {
@@ -32,7 +55,72 @@ protected:
         table.addRow(row);
         table.showPanel(QStringLiteral("events"), false);
     }
+
+    QTcpServer silent;
+    QString base;
 };
+
+struct EventLinks {
+    const char* page;
+    const char* media;
+};
+
+// The default results with the server's event links switched on and the
+// opening match under way: its kick-off, then one goal per pair of links.
+void writeResultsWithEventLinks(const std::filesystem::path& file, const std::vector<EventLinks>& links)
+{
+    testsupport::writeFile(file, QByteArray::fromBase64(builtInResultsDataBase64()).toStdString());
+    plist results(file);
+    results.root->child("Globals")
+        ->child("AppFeaturesEnabled")
+        ->child("app.feature.showeventsdetailurl")
+        ->child("DESKTOP")
+        ->SetBoolean("FREE", true);
+    // The default results hold no match record yet: this is the first.
+    const auto records = results.root->child("MatchesResults");
+    ASSERT_EQ(records->count(), 0);
+    records->AppendDict();
+    const auto match = records->index(0);
+    ASSERT_TRUE(match);
+    match->AddArray("E");
+    const auto events = match->child("E");
+    const auto add = [&](int minute, const char* code, const EventLinks* link) {
+        events->AppendDict();
+        const auto event = events->index(events->indexOf);
+        event->SetInteger("T", link ? 1 : 0);
+        event->SetInteger("M", minute);
+        event->SetInteger("ME", 0);
+        event->SetString("P", link ? "10" : "");
+        event->SetString("K", code);
+        if (link && *link->page)
+            event->SetString("PU", link->page);
+        if (link && *link->media)
+            event->SetString("MU", link->media);
+    };
+    add(0, "T1S", nullptr);
+    for (std::size_t i = 0; i < links.size(); ++i)
+        add(int(10 + i), "GS", &links[i]);
+    // Results data hold a record for every match, or none.
+    while (records->count() < 64)
+        records->AppendDict();
+    results.Save();
+    ASSERT_FALSE(results.error()) << results.errorMessage();
+}
+
+// The middle of the row's rectangle as the table places it, in the table's
+// own coordinates.
+QPoint pointOfRow(TAK_UI_ScrollViewMultiPanelTable& table, const TAK_UI_ScrollView::ViewPtr& row)
+{
+    for (int y = 0; y < table.height(); ++y) {
+        if (table.getSubViewAtPoint(table.width() / 2, y) == row) {
+            int bottom = y;
+            while (bottom + 1 < table.height() && table.getSubViewAtPoint(table.width() / 2, bottom + 1) == row)
+                ++bottom;
+            return QPoint(table.width() / 2, (y + bottom) / 2);
+        }
+    }
+    return QPoint(-1, -1);
+}
 
 } // namespace
 
@@ -46,10 +134,11 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
     app->pref_WebWindowHeight = 300;
     w.showDetailOfMatch(0);
 
-    showEventRow(QStringLiteral("http://media.example/goal.mp4"), QStringLiteral("http://page.example/goal"));
+    const QString page = base + QStringLiteral("/goal");
+    showEventRow(base + QStringLiteral("/goal.mp4"), page);
     w.MatchDetailView().doubleClickCell(0);
     ASSERT_EQ(WindowWebURL::openWindowCount(), 1);
-    showEventRow(QString(), QStringLiteral("http://page.example/goal"));
+    showEventRow(QString(), page);
     w.MatchDetailView().doubleClickCell(0);
     showEventRow(QString(), QString());
     w.MatchDetailView().doubleClickCell(0);
@@ -67,7 +156,7 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
         EXPECT_EQ(window->height(), 300);
         EXPECT_TRUE(window->isVisible());
         const QString address = window->HTMLViewer1().requestedURL();
-        if (address.startsWith(QStringLiteral("http://page.example")))
+        if (address == page)
             ++checked;
         else if (address.contains(QStringLiteral("event_details.php")))
             checked += 10;
@@ -147,4 +236,66 @@ TEST_F(WebWindow, AStoredGeometryOffEveryScreenOpensTheWindowOnTheScreen)
         EXPECT_GE(window->height(), 64);
         delete window;
     }
+}
+
+TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
+{
+    // A scheme in capitals is still http.
+    const std::string page = "HTTP://127.0.0.1:" + std::to_string(silent.serverPort()) + "/goal";
+    const std::string media = base.toStdString() + "/goal.mp4";
+    // Each goal carries one kind of address; the table lists the newest first.
+    const std::vector<EventLinks> links = {
+        {"data:text/html,<h1>page</h1>", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"goal.html", ""},
+        {"http:///no-host", ""},
+        {"", "data:text/html,<video>"},
+        {"", "file:///tmp/goal.mp4"},
+        {page.c_str(), ""},
+        {"", media.c_str()},
+    };
+    std::filesystem::create_directories(folder());
+    writeResultsWithEventLinks(folder() / "results.xml", links);
+    start(preferencesWith("<key>RestoreLastScreen</key>\n<true/>\n"
+                          "<key>CurrentPanelId</key>\n<string>matchdetail</string>\n"
+                          "<key>CurrentDetailPanelId</key>\n<string>events</string>\n"
+                          "<key>CurrentDetailMatchIndex</key>\n<integer>0</integer>\n"));
+    Window7& w = window();
+    w.setHeight(700);
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    activateWindow(w);
+    runEventsFor(100);
+
+    auto& table = w.MatchDetailView();
+    ASSERT_EQ(table.getCellItemCount(), int(links.size()) + 1);
+    int rows = 0;
+    for (int i = 0; i < table.getCellItemCount(); ++i) {
+        const auto row = std::dynamic_pointer_cast<MatchDetailEvents>(table.getCellItem(i));
+        ASSERT_TRUE(row);
+        if (row->eventPageURL.isEmpty() && row->eventMediaURL.isEmpty())
+            continue;
+        const QPoint point = pointOfRow(table, row);
+        ASSERT_GE(point.y(), 0) << "row " << i << " is not in view";
+        doubleClickAt(table, point);
+        ++rows;
+    }
+    EXPECT_EQ(rows, int(links.size()));
+    // The web page as it is, the media through the server's event-detail page.
+    QStringList requested;
+    for (WindowWebURL* window : WindowWebURL::openWindows())
+        requested << window->HTMLViewer1().requestedURL();
+    ASSERT_EQ(requested.size(), 2) << requested.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(requested.contains(QString::fromStdString(page)))
+        << requested.join(QLatin1Char(' ')).toStdString();
+    const auto detail = std::find_if(requested.begin(), requested.end(), [](const QString& address) {
+        return address.contains(QStringLiteral("/event_details.php?media_url="));
+    });
+    ASSERT_NE(detail, requested.end()) << requested.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(detail->startsWith(base)) << detail->toStdString();
+
+    // Every refused address is noted in the log.
+    EXPECT_EQ(TAK_Debug::instance().Log().text().count(QStringLiteral("web page not shown")), 7)
+        << TAK_Debug::instance().Log().text().toStdString();
 }

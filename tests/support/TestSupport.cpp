@@ -70,6 +70,11 @@ std::filesystem::path buildDir()
     return qEnvironmentVariable("VEREVU_BUILD_DIR").toStdString();
 }
 
+std::filesystem::path appExecutable()
+{
+    return VEREVU_APP_EXECUTABLE;
+}
+
 void prepareApplicationProcess(QProcess& process, const AppRun& run)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -81,13 +86,17 @@ void prepareApplicationProcess(QProcess& process, const AppRun& run)
         const qsizetype eq = entry.indexOf('=');
         env.insert(entry.left(eq), entry.mid(eq + 1));
     }
+    for (const QString& name : run.unsetEnvironment)
+        env.remove(name);
     process.setProcessEnvironment(env);
+    const QString executable = run.executable.empty() ? QStringLiteral(VEREVU_APP_EXECUTABLE)
+                                                       : QString::fromStdString(run.executable.string());
     QStringList arguments = run.launcher.mid(1);
     if (run.launcher.isEmpty())
-        process.setProgram(QStringLiteral(VEREVU_APP_EXECUTABLE));
+        process.setProgram(executable);
     else {
         process.setProgram(run.launcher.first());
-        arguments << QStringLiteral(VEREVU_APP_EXECUTABLE);
+        arguments << executable;
     }
     process.setArguments(arguments + run.arguments);
 }

@@ -58,7 +58,9 @@ struct ProcessResult {
 // given), then sends SIGTERM and waits for the end.
 struct AppRun {
     std::filesystem::path dataHome;
+    std::filesystem::path executable; // empty: the build's verevu2014
     QStringList environment;          // extra NAME=value entries
+    QStringList unsetEnvironment;     // names taken out of the environment
     QStringList arguments;
     QByteArray terminateWhenStderrHas; // empty: wait for the program to end by itself
     int timeoutMs = 60000;
@@ -72,6 +74,8 @@ ProcessResult runApplication(const AppRun& run);
 // Sets up a process to run the application as runApplication does (its
 // environment, program and arguments), for tests that drive it themselves.
 void prepareApplicationProcess(QProcess& process, const AppRun& run);
+// The build's verevu2014 executable.
+std::filesystem::path appExecutable();
 
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).

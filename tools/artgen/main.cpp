@@ -4,11 +4,13 @@
 //   artgen --list artwork.txt --inventory <header>
 //   artgen --list artwork.txt --contact-sheet <png> --resources <folder> [--only <group or name>] [--magnify <n>]
 //   artgen --list artwork.txt --mockup <png> --resources <folder>
+//   artgen --app-icon <name> --icons <folder>
 //
 // Pictures are painted with shapes only (no text), so every machine makes
 // the same files; they need no windowing platform. The contact sheet and the
 // mock-up have texts and therefore run a GUI application (offscreen is enough).
 
+#include "AppIcon.h"
 #include "ContactSheet.h"
 #include "Description.h"
 #include "Inventory.h"
@@ -64,8 +66,19 @@ int main(int argc, char** argv)
     const QCommandLineOption groupOption(QStringLiteral("only"), QStringLiteral("Only this group, or the pictures whose names begin so, on the contact sheet."), QStringLiteral("name"));
     const QCommandLineOption magnifyOption(QStringLiteral("magnify"), QStringLiteral("Enlarge the contact sheet's pictures, or each page of a mock-up written page by page."), QStringLiteral("factor"), QStringLiteral("1"));
     const QCommandLineOption mockupOption(QStringLiteral("mockup"), QStringLiteral("PNG still of the main window's pages to write."), QStringLiteral("file"));
-    parser.addOptions({ listOption, outOption, inventoryOption, sheetOption, resourcesOption, groupOption, magnifyOption, mockupOption });
+    const QCommandLineOption appIconOption(QStringLiteral("app-icon"), QStringLiteral("Draw the program's icon under this name."), QStringLiteral("name"));
+    const QCommandLineOption iconsOption(QStringLiteral("icons"), QStringLiteral("Icon theme folder to write the program's icon into."), QStringLiteral("folder"));
+    parser.addOptions({ listOption, outOption, inventoryOption, sheetOption, resourcesOption, groupOption, magnifyOption, mockupOption, appIconOption, iconsOption });
     parser.process(*app);
+
+    if (parser.isSet(appIconOption)) {
+        if (!parser.isSet(iconsOption))
+            return fail(QStringLiteral("--app-icon needs --icons"));
+        QString error;
+        if (!artgen::writeAppIcons(parser.value(iconsOption), parser.value(appIconOption), error))
+            return fail(error);
+        return 0;
+    }
 
     if (!parser.isSet(listOption))
         return fail(QStringLiteral("--list is required"));

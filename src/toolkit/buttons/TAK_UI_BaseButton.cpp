@@ -52,18 +52,26 @@ void TAK_UI_BaseButton::setValue(bool on)
 void TAK_UI_BaseButton::setIcon(const PicturePtr& picture)
 {
     icon_ = TAK_UI_Module::convertToPictureWithAlphaChannel(picture);
+    if (iconPressedDerived_)
+        iconPressed_.reset();
+    if (iconDisabledDerived_)
+        iconDisabled_.reset();
+    iconPressedDerived_ = false;
+    iconDisabledDerived_ = false;
     cachedImageForState.reset();
 }
 
 void TAK_UI_BaseButton::setIconPressed(const PicturePtr& picture)
 {
     iconPressed_ = TAK_UI_Module::convertToPictureWithAlphaChannel(picture);
+    iconPressedDerived_ = false;
     cachedImageForState.reset();
 }
 
 void TAK_UI_BaseButton::setIconDisabled(const PicturePtr& picture)
 {
     iconDisabled_ = TAK_UI_Module::convertToPictureWithAlphaChannel(picture);
+    iconDisabledDerived_ = false;
     cachedImageForState.reset();
 }
 
@@ -561,12 +569,16 @@ void TAK_UI_BaseButton::drawIcon(platform::Graphics& g, TAK_UI_Rect& rect, int32
 
     PicturePtr picture = icon_;
     if (state == 2 || state == 6) {
-        if (!iconDisabled_)
+        if (!iconDisabled_) {
             setIconDisabled(TAK_UI_Module::makeDisabledApperance(icon_));
+            iconDisabledDerived_ = true;
+        }
         picture = iconDisabled_;
     } else if ((state == 4 || state == 8) && !movingInsideMenuArea) {
-        if (!iconPressed_)
+        if (!iconPressed_) {
             setIconPressed(TAK_UI_Module::makePressedApperance(icon_));
+            iconPressedDerived_ = true;
+        }
         picture = iconPressed_;
     }
     if (!picture)

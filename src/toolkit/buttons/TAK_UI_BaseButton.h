@@ -79,6 +79,9 @@ public:
     void setValue(bool on);
 
     // Icons are kept with an alpha channel; setting one does not redraw.
+    // Without a pressed or disabled icon of its own, the button draws those
+    // looks from its icon when it first needs them; a new icon drops such
+    // derived looks, so that they are made again from the new icon.
     const platform::PicturePtr& icon() const { return icon_; }
     void setIcon(const platform::PicturePtr& picture);
     const platform::PicturePtr& iconPressed() const { return iconPressed_; }
@@ -177,6 +180,9 @@ private:
     platform::PicturePtr icon_;
     platform::PicturePtr iconPressed_;
     platform::PicturePtr iconDisabled_;
+    // Whether the pressed or disabled icon was made from icon_ by the drawing.
+    bool iconPressedDerived_ = false;
+    bool iconDisabledDerived_ = false;
     int32_t prev_stateLeftArea = -1;
     int32_t prev_stateCenterArea = -1;
     int32_t prev_stateRightArea = -1;

@@ -63,7 +63,7 @@ Stage2View::Stage2View(const QString& name)
 
 // ---- Layout -------------------------------------------------------------------
 
-Stage2View::Geometry Stage2View::geometryFor(int32_t width, int32_t height)
+Stage2View::Geometry Stage2View::geometryFor(int32_t width, int32_t height, bool boundedWidth)
 {
     Geometry geometry;
     // A quarter of the width, and a fifth of the height less a 36-pixel
@@ -74,9 +74,9 @@ Stage2View::Geometry Stage2View::geometryFor(int32_t width, int32_t height)
     geometry.columnGap = quarter / 7;
     geometry.rowGap = geometry.boxHeight / 3;
     double boxWidth = quarter;
-    if (boxWidth < 290)
+    if (boundedWidth && boxWidth < 290)
         boxWidth = 290;
-    if (boxWidth > 370)
+    if (boundedWidth && boxWidth > 370)
         boxWidth = 370;
     geometry.boxWidth = boxWidth;
     return geometry;
@@ -111,7 +111,16 @@ void Stage2View::boxOrigin(const Geometry& geometry, int32_t box, double& x, dou
 
 void Stage2View::layoutSubViews()
 {
-    const Geometry geometry = geometryFor(width(), height());
+    placeBoxes(geometryFor(width(), height()));
+}
+
+void Stage2View::layoutSubViewsEUROSIZE()
+{
+    placeBoxes(geometryFor(width(), height(), false));
+}
+
+void Stage2View::placeBoxes(const Geometry& geometry)
+{
     const size_t count = std::min<size_t>(subViewsArray.size(), kBoxCount);
     for (size_t k = 0; k < count; ++k) {
         double x = 0;

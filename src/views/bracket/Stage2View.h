@@ -24,14 +24,16 @@ public:
     void drawConnection(platform::Graphics& g, double x1, double y1, double x2, double y2, double x3, double y3,
                         bool reversed, const platform::Color& color1, const platform::Color& color2);
 
-    // Box geometry of a view of the given whole-pixel size.
+    // Box geometry of a view of the given whole-pixel size. The box width is
+    // a quarter of the view's width, kept between 290 and 370 unless the
+    // bounds are lifted.
     struct Geometry {
         double boxWidth = 0;
         double boxHeight = 0;
         double columnGap = 0;
         double rowGap = 0;
     };
-    static Geometry geometryFor(int32_t width, int32_t height);
+    static Geometry geometryFor(int32_t width, int32_t height, bool boundedWidth = true);
     // The position (content coordinates) of box k, 0 to 15, in that geometry.
     static void boxOrigin(const Geometry& geometry, int32_t box, double& x, double& y);
 
@@ -39,4 +41,10 @@ public:
 
 protected:
     void layoutSubViews() override;
+    // The same placement with boxes a quarter of the view wide, however
+    // narrow or wide that is.
+    void layoutSubViewsEUROSIZE();
+
+private:
+    void placeBoxes(const Geometry& geometry);
 };

@@ -304,19 +304,21 @@ void switchDetailPanel(const MatchDetailControls& controls, const QString& id)
             button->setValue(false);
     }
     // The table files its panes under their own ids: a stored id that
-    // differs only in case shows the pane its button shows.
-    QString paneId = id;
+    // differs only in case shows the pane its button shows, and an id of no
+    // pane (an older or hand-edited prefs.xml) shows the scorers, which is
+    // then what is stored and saved.
+    std::size_t pane = 0;
     for (std::size_t k = 0; k < kPaneIds.size(); ++k) {
         if (sameText(id, kPaneIds[k])) {
-            if (controls.paneButtons[k])
-                controls.paneButtons[k]->setValue(true);
-            paneId = kPaneIds[k];
+            pane = k;
             break;
         }
     }
-    App::instance().pref_CurrentDetailPanelId = id;
+    if (controls.paneButtons[pane])
+        controls.paneButtons[pane]->setValue(true);
+    App::instance().pref_CurrentDetailPanelId = kPaneIds[pane];
     if (controls.table)
-        controls.table->showPanel(paneId, true);
+        controls.table->showPanel(kPaneIds[pane], true);
 }
 
 void showDetailOfMatch(const MatchDetailControls& controls, int32_t index)

@@ -29,6 +29,7 @@ public:
     using Stage2View::contentSizeRect;
     using Stage2View::findSubViewIndexByPoint;
     using Stage2View::layoutIfNeeded;
+    using Stage2View::layoutSubViewsEUROSIZE;
     using Stage2View::scrollPositionX;
     using Stage2View::scrollPositionY;
     using Stage2View::subViewsRectArray;

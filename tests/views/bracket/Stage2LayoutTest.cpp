@@ -186,3 +186,31 @@ TEST(Stage2Layout, EdgeCasesOfTheBoxList)
     EXPECT_DOUBLE_EQ(extra.rect(16).h, 8);
     EXPECT_DOUBLE_EQ(extra.rect(15).x, 941.3571428571429);
 }
+
+TEST(Stage2Layout, TheEuroSizePlacementGivesBoxesAQuarterOfAnyWidth)
+{
+    struct Case {
+        int width;
+        double boxWidth;
+        double column6;
+    };
+    // Below and above the bounds of the usual placement.
+    for (const Case c : {Case {666, 166.5, 1141.7142857142858}, Case {2000, 500, 3428.5714285714284}}) {
+        Built b(c.width, 438);
+        b.view.layoutSubViewsEUROSIZE();
+        const Stage2View::Geometry g = Stage2View::geometryFor(c.width, 438, false);
+        EXPECT_DOUBLE_EQ(g.boxWidth, c.boxWidth) << c.width;
+        EXPECT_DOUBLE_EQ(g.columnGap, c.width / 4.0 / 7) << c.width;
+        for (int k = 0; k < 16; ++k) {
+            double x = 0, y = 0;
+            Stage2View::boxOrigin(g, k, x, y);
+            EXPECT_DOUBLE_EQ(b.rect(k).x, x) << c.width << " box " << k;
+            EXPECT_DOUBLE_EQ(b.rect(k).y, y) << c.width << " box " << k;
+            EXPECT_DOUBLE_EQ(b.rect(k).w, c.boxWidth) << c.width << " box " << k;
+            EXPECT_DOUBLE_EQ(b.rect(k).h, 80.4) << c.width << " box " << k;
+            EXPECT_EQ(b.view.getSubViewAtIndex(k)->width(), int(c.boxWidth)) << c.width << " box " << k;
+        }
+        EXPECT_DOUBLE_EQ(b.rect(2).x, c.column6) << c.width;
+        EXPECT_EQ(b.view.getSubViewAtIndex(2)->left(), int(c.column6)) << c.width;
+    }
+}

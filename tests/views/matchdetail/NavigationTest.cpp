@@ -129,26 +129,24 @@ TEST_F(NavigationTest, PaneChoiceShowsItsCellsAndSurvivesAChangeOfMatch)
     }
 }
 
-TEST_F(NavigationTest, UnknownPaneIdIsStoredAndShowsNothing)
+TEST_F(NavigationTest, UnknownPaneIdShowsTheScorersAndStoresThem)
 {
     showDetailOfMatch(controls, 3);
     switchDetailPanel(controls, QStringLiteral("events"));
     app->pref_CurrentDetailPanelId = QStringLiteral("lineup");
     showDetailOfMatch(controls, 4);
-    EXPECT_EQ(paneValues(), std::vector<bool>({ false, false, false, false }));
-    EXPECT_EQ(app->pref_CurrentDetailPanelId, QStringLiteral("lineup"));
-    EXPECT_TRUE(table.shown().empty());
-    // A pane button mends it.
-    switchDetailPanel(controls, QStringLiteral("scorers"));
+    EXPECT_EQ(paneValues(), std::vector<bool>({ true, false, false, false }));
+    EXPECT_EQ(app->pref_CurrentDetailPanelId, QStringLiteral("scorers"));
+    EXPECT_EQ(table.shown(), table.panel(QStringLiteral("scorers")));
     EXPECT_EQ(table.shown().size(), 1u);
 }
 
-TEST_F(NavigationTest, PaneIdInOtherCaseShowsThatPaneAndIsStoredAsGiven)
+TEST_F(NavigationTest, PaneIdInOtherCaseShowsThatPaneAndIsStoredInItsOwnSpelling)
 {
     showDetailOfMatch(controls, 0);
     switchDetailPanel(controls, QStringLiteral("Events"));
     EXPECT_EQ(paneValues(), std::vector<bool>({ false, true, false, false }));
-    EXPECT_EQ(app->pref_CurrentDetailPanelId, QStringLiteral("Events"));
+    EXPECT_EQ(app->pref_CurrentDetailPanelId, QStringLiteral("events"));
     EXPECT_EQ(table.shown(), table.panel(QStringLiteral("events")));
     EXPECT_FALSE(table.shown().empty());
 }

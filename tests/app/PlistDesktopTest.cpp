@@ -1,0 +1,195 @@
+// The property-list store on the desktop: its dump fills the real clipboard,
+// its debug errors show in the real message box, and the state of real
+// windows and controls (offscreen) is kept in a file and put back.
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "app/ControlStateAdapters.h"
+#include "platform/Clipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Menu.h"
+#include "platform/StandardControls.h"
+#include "platform/Window.h"
+#include "plist/plist.h"
+#include "toolkit/buttons/TAK_UI_Button.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace fs = std::filesystem;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+const std::string kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n<dict>\n";
+
+// The application object, which connects the store to the desktop.
+class PlistDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<App>(argc, argv);
+        platform::setMessageBoxObserver([this](const QString& text) { messages << text; });
+    }
+    void TearDown() override
+    {
+        platform::setMessageBoxObserver(nullptr);
+        app.reset();
+    }
+
+    TempFolder folder;
+    int argc = 1;
+    char name[16] = "verevu-test";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<App> app;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_F(PlistDesktop, TheDumpFillsTheDesktopClipboard)
+{
+    writeFile(folder / "a.xml", kHeader + "\t<key>Team</key>\n\t<string>A &lt;1&gt;</string>\n"
+                                          "\t<key>On</key>\n\t<true/>\n</dict>\n</plist>\n");
+    plist file(folder / "a.xml");
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    file.Dump();
+    const QString expected = QString::fromStdString(file.DumpText());
+    EXPECT_TRUE(expected.contains(QStringLiteral("\t<string>A &lt;1&gt;</string>\r"))) << expected.toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_EQ(platform::clipboardText(), expected);
+}
+
+TEST_F(PlistDesktop, NodeErrorsShowInTheMessageBoxOnlyWhileDebugIsOn)
+{
+    writeFile(folder / "a.xml", kHeader + "\t<key>Name</key>\n\t<string>x</string>\n</dict>\n</plist>\n");
+    plist file(folder / "a.xml");
+    file.root->SetInteger("Name", 3);
+    EXPECT_TRUE(file.error());
+    EXPECT_TRUE(messages.isEmpty());
+
+    file.setDebug(true);
+    file.root->SetInteger("Name", 3);
+    EXPECT_EQ(messages, QStringList {QStringLiteral("Type Mismatch: Name is a string")});
+    file.root->SetString("Name", "y");
+    EXPECT_EQ(messages.size(), 1);
+
+    // Without the application object the store shows nothing.
+    app.reset();
+    plist later(folder / "a.xml");
+    later.setDebug(true);
+    later.root->SetInteger("Name", 3);
+    EXPECT_TRUE(later.error());
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(PlistDesktop, RealWindowsAndControlsAreKeptInAFileAndPutBack)
+{
+    platform::Window first;
+    first.setTitle(QStringLiteral("Results"));
+    first.setBounds(40, 60, 420, 300);
+    platform::TextField address(QStringLiteral("ProxyAddress"));
+    address.setBounds(10, 10, 200, 22);
+    platform::Label label(QStringLiteral("LanguageLabel"));
+    label.setBounds(10, 40, 200, 22);
+    platform::CheckBox box(QStringLiteral("UseProxy"));
+    box.setBounds(10, 70, 200, 22);
+    TAK_UI_Button restoreSwitch(QStringLiteral("RestoreLastScreen"));
+    restoreSwitch.setBounds(10, 100, 40, 21);
+    for (platform::Control* control : std::initializer_list<platform::Control*> {&address, &label, &box, &restoreSwitch})
+        first.addControl(control);
+    first.show();
+    address.setText(QStringLiteral("proxy.example:8080"));
+    label.setText(QStringLiteral("Deutsch"));
+    box.setValue(true);
+    restoreSwitch.setValue(true);
+    std::shared_ptr<platform::MenuItem> menu = std::make_shared<platform::MenuItem>();
+    for (const char* text : {"English", "-", "Deutsch", "Italiano"})
+        menu->append(std::make_shared<platform::MenuItem>(QString(), QString::fromLatin1(text)));
+    menu->children()[2]->checked = true;
+
+    writeFile(folder / "state.xml", kHeader + "</dict>\n</plist>\n");
+    {
+        plist file(folder / "state.xml");
+        file.root->SetWindow("Main", WindowState(first));
+        file.root->SetTextField(TextControlState(address));
+        file.root->SetStaticText(TextControlState(label));
+        file.root->SetCheckbox(ToggleState(box));
+        file.root->SetCheckbox(ToggleState(restoreSwitch));
+        file.root->SetPopup(PopupMenuState(QStringLiteral("LanguageMenu"), menu));
+        file.Save();
+        ASSERT_FALSE(file.error()) << file.errorMessage();
+    }
+
+    // A second window with controls of the same names, in their first state.
+    platform::Window second;
+    second.setBounds(300, 300, 200, 150);
+    platform::TextField address2(QStringLiteral("ProxyAddress"));
+    address2.setBounds(10, 10, 200, 22);
+    platform::Label label2(QStringLiteral("LanguageLabel"));
+    label2.setBounds(10, 40, 200, 22);
+    platform::CheckBox box2(QStringLiteral("UseProxy"));
+    box2.setBounds(10, 70, 200, 22);
+    TAK_UI_Button restoreSwitch2(QStringLiteral("RestoreLastScreen"));
+    restoreSwitch2.setBounds(10, 100, 40, 21);
+    for (platform::Control* control :
+         std::initializer_list<platform::Control*> {&address2, &label2, &box2, &restoreSwitch2})
+        second.addControl(control);
+    second.show();
+    int boxActions = 0;
+    box2.action = [&] { ++boxActions; };
+    std::shared_ptr<platform::MenuItem> menu2;
+
+    plist file(folder / "state.xml");
+    WindowState windowState(second);
+    file.root->GetWindow("Main", windowState);
+    TextControlState addressState(address2);
+    file.root->GetTextField(addressState);
+    TextControlState labelState(label2);
+    file.root->GetStaticText(labelState);
+    ToggleState boxState(box2);
+    file.root->GetCheckbox(boxState);
+    ToggleState switchState(restoreSwitch2);
+    file.root->GetCheckbox(switchState);
+    PopupMenuState menuState(QStringLiteral("LanguageMenu"), menu2);
+    file.root->GetPopup(menuState, true);
+    EXPECT_FALSE(file.error()) << file.errorMessage();
+    QApplication::processEvents();
+
+    EXPECT_EQ(second.title(), QStringLiteral("Results"));
+    EXPECT_EQ(second.peer()->windowTitle(), QStringLiteral("Results"));
+    EXPECT_EQ(second.left(), 40);
+    EXPECT_EQ(second.top(), 60);
+    EXPECT_EQ(second.width(), 420);
+    EXPECT_EQ(second.height(), 300);
+    EXPECT_EQ(second.contentWidget()->size(), QSize(420, 300));
+
+    auto* line = qobject_cast<QLineEdit*>(address2.peer());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("proxy.example:8080"));
+    auto* text = qobject_cast<QLabel*>(label2.peer());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("Deutsch"));
+    auto* check = qobject_cast<QCheckBox*>(box2.peer());
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(boxActions, 1);
+    EXPECT_TRUE(restoreSwitch2.value());
+
+    ASSERT_TRUE(menu2);
+    ASSERT_EQ(menu2->children().size(), 4u);
+    EXPECT_TRUE(menu2->children()[1]->isSeparator());
+    EXPECT_EQ(menu2->children()[3]->text, QStringLiteral("Italiano"));
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(menu2->children()[i]->checked, i == 2) << i;
+}

@@ -1,0 +1,76 @@
+// A start-up that throws: the program shows why, ends with status 1 and
+// leaves the user's files as they were.
+#include "TestSupport.h"
+
+#include "app/App.h"
+#include "mainwindow/Window7.h"
+#include "platform/Dialogs.h"
+#include "platform/SecretStore.h"
+#include "update/ResultsDataBase64.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+// A desktop secret service that fails by throwing.
+class BrokenSecretStore : public platform::SecretStore {
+public:
+    std::optional<QString> read(const QString&) override { throw std::runtime_error("the secret service went away"); }
+    bool write(const QString&, const QString&) override { throw std::runtime_error("the secret service went away"); }
+    bool remove(const QString&) override { throw std::runtime_error("the secret service went away"); }
+};
+
+} // namespace
+
+TEST(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
+{
+    TempFolder home;
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    const fs::path folder = home / "ZarvoVerevu2014";
+    // Reopening the options page reads the proxy password during the start.
+    const std::string prefs =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>RestoreLastScreen</key>\n\t<true/>\n"
+        "\t<key>CurrentPanelId</key>\n\t<string>options</string>\n"
+        "</dict>\n</plist>\n";
+    writeFile(folder / "prefs.xml", prefs);
+    const std::string results = QByteArray::fromBase64(builtInResultsDataBase64()).toStdString();
+    writeFile(folder / "results.xml", results);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(folder / "prefs.xml", longAgo);
+    fs::last_write_time(folder / "results.xml", longAgo);
+
+    platform::setSecretStore(std::make_unique<BrokenSecretStore>());
+    QStringList messages;
+    platform::setMessageBoxObserver([&](const QString& text) { messages << text; });
+    int argc = 1;
+    char name[] = "verevu2014";
+    char* argv[] = {name, nullptr};
+    const int status = App::run(argc, argv);
+    platform::setMessageBoxObserver(nullptr);
+    platform::setSecretStore(nullptr);
+
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("Unable to start: the secret service went away"));
+    EXPECT_FALSE(App::exists());
+    EXPECT_FALSE(Window7::exists());
+    EXPECT_EQ(readFile(folder / "prefs.xml"), prefs);
+    EXPECT_EQ(readFile(folder / "results.xml"), results);
+    EXPECT_EQ(fs::last_write_time(folder / "prefs.xml"), longAgo);
+    EXPECT_EQ(fs::last_write_time(folder / "results.xml"), longAgo);
+}

@@ -1,0 +1,98 @@
+// The sound buttons of the match detail in the real window, on the silent
+// audio device: a click toggles its effect in the mixer and lights its icon,
+// and the 500 ms timer puts the icon of an effect that ended back.
+#include "MainWindowFixture.h"
+#include "WindowInput.h"
+
+#include "sound/SoundButtons.h"
+#include "sound/TAK_SoundMixer.h"
+#include "toolkit/buttons/TAK_UI_Button.h"
+
+using namespace mainwindowtest;
+
+namespace {
+
+bool samePicture(const platform::PicturePtr& a, const platform::PicturePtr& b)
+{
+    return a && b && a->image().convertToFormat(QImage::Format_ARGB32) == b->image().convertToFormat(QImage::Format_ARGB32);
+}
+
+class SoundButtonsInWindow : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        start(preferencesWith("<key>RestoreLastScreen</key>\n<true/>\n"
+                              "<key>CurrentPanelId</key>\n<string>matchdetail</string>\n"
+                              "<key>CurrentDetailMatchIndex</key>\n<integer>0</integer>\n"));
+        activateWindow(window());
+    }
+
+    TAK_UI_Button& button(int32_t effectId)
+    {
+        auto* control = window().control(QLatin1String(soundbuttons::buttonOfEffect(effectId)->buttonName));
+        auto* found = dynamic_cast<TAK_UI_Button*>(control);
+        EXPECT_NE(found, nullptr) << effectId;
+        return *found;
+    }
+    bool lit(int32_t effectId) { return samePicture(button(effectId).icon(), soundbuttons::iconOfEffect(effectId, true)); }
+    bool dark(int32_t effectId) { return samePicture(button(effectId).icon(), soundbuttons::iconOfEffect(effectId, false)); }
+    // The effects that play, and the buttons whose icons are lit.
+    std::vector<int32_t> playing()
+    {
+        std::vector<int32_t> ids;
+        for (int32_t id = 1; id <= 6; ++id)
+            if (app->soundMixer->isPlayingEffectWithId(id))
+                ids.push_back(id);
+        return ids;
+    }
+    std::vector<int32_t> litButtons()
+    {
+        std::vector<int32_t> ids;
+        for (int32_t id = 1; id <= 6; ++id) {
+            EXPECT_TRUE(lit(id) || dark(id)) << id;
+            if (lit(id))
+                ids.push_back(id);
+        }
+        return ids;
+    }
+};
+
+using Ids = std::vector<int32_t>;
+
+} // namespace
+
+TEST_F(SoundButtonsInWindow, EachButtonTogglesItsOwnEffectAndLightsItsOwnIcon)
+{
+    ASSERT_TRUE(app->soundMixer);
+    EXPECT_EQ(litButtons(), Ids {});
+    for (int32_t id = 1; id <= 6; ++id) {
+        clickOn(button(id));
+        EXPECT_EQ(playing(), Ids {id}) << id;
+        EXPECT_EQ(litButtons(), Ids {id}) << id;
+        clickOn(button(id));
+        EXPECT_EQ(playing(), Ids {}) << id;
+        EXPECT_EQ(litButtons(), Ids {}) << id;
+    }
+
+    // Two at once, stopped in the other order.
+    clickOn(button(1));
+    clickOn(button(4));
+    EXPECT_EQ(playing(), (Ids {1, 4}));
+    EXPECT_EQ(litButtons(), (Ids {1, 4}));
+    clickOn(button(1));
+    EXPECT_EQ(litButtons(), Ids {4});
+}
+
+TEST_F(SoundButtonsInWindow, TheTimerPutsTheIconOfAnEffectThatEndedBack)
+{
+    clickOn(button(5)); // the air horn, under three seconds
+    clickOn(button(3)); // the stadium, longer
+    EXPECT_EQ(litButtons(), (Ids {3, 5}));
+    // No further input: the mixer drops the ended horn and the timer shows it.
+    ASSERT_TRUE(waitUntil([&] { return dark(5); }, 15000));
+    EXPECT_EQ(playing(), Ids {3});
+    EXPECT_EQ(litButtons(), Ids {3});
+    clickOn(button(3));
+    EXPECT_EQ(litButtons(), Ids {});
+}
