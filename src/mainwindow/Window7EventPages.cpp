@@ -1,0 +1,48 @@
+// The event pages: a double-click on an event of the match detail that
+// carries a link shows its page or media in a web page window.
+#include "mainwindow/Window7.h"
+
+#include "app/App.h"
+#include "mainwindow/Window7Support.h"
+#include "mainwindow/WindowWebURL.h"
+#include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
+#include "tournament/TournamentRecords.h"
+#include "views/matchdetail/MatchDetailEvents.h"
+
+#include <QLocale>
+
+using window7::sameId;
+
+void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable& table, int32_t index)
+{
+    if (!sameId(table.getCurrentPanelId(), QStringLiteral("events")))
+        return;
+    const auto* row = dynamic_cast<MatchDetailEvents*>(table.getCellItem(index).get());
+    if (!row)
+        return;
+    App& app = App::instance();
+    const int32_t i = app.pref_CurrentDetailMatchIndex;
+    const TournamentDateTime kickOff =
+        app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date().value_or(TournamentDateTime());
+    const QLocale locale;
+    const QString title = locale.toString(kickOff.date(), QLocale::LongFormat) + QLatin1Char(' ') +
+                          locale.toString(kickOff.time(), QLocale::ShortFormat) + QStringLiteral(" | ") +
+                          app.team1OfMatch(i, false) + QStringLiteral(" : ") + app.team2OfMatch(i, false) +
+                          QStringLiteral(" | ");
+    const QString text = row->eventTime + QStringLiteral(" | ") + row->eventText;
+    // The addresses come from the results server: anything but an absolute
+    // http or https address (a data: page, a local file) opens nothing.
+    if (!row->eventMediaURL.isEmpty()) {
+        if (!WindowWebURL::canShow(row->eventMediaURL))
+            return;
+        WindowWebURL* window = WindowWebURL::openEventWindow();
+        window->showWebMediaUrl(row->eventMediaURL, title, text);
+        window->show();
+    } else if (!row->eventPageURL.isEmpty()) {
+        if (!WindowWebURL::canShow(row->eventPageURL))
+            return;
+        WindowWebURL* window = WindowWebURL::openEventWindow();
+        window->showWebPageUrl(row->eventPageURL, title, text);
+        window->show();
+    }
+}

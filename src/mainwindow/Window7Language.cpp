@@ -1,0 +1,78 @@
+// The one refresh of every caption, table and view of the main window in the
+// interface language, and the change of language.
+#include "mainwindow/Window7.h"
+
+#include "app/App.h"
+#include "platform/Menu.h"
+#include "platform/StandardControls.h"
+#include "toolkit/buttons/TAK_UI_Button.h"
+#include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
+#include "views/matchdetail/MatchDetailHeaderView.h"
+
+namespace {
+
+// Every option label ends in a colon.
+QString labelText(const QString& text)
+{
+    return text + QLatin1Char(':');
+}
+
+} // namespace
+
+void Window7::updateUILanguage()
+{
+    App& app = App::instance();
+    const auto text = [&app](const char* key) { return app.getLocalizedString(QLatin1String(key)); };
+
+    Option_LanguageLabel().setText(labelText(app.currentLanguageLabel));
+    Option_LanguageCreditsLabel().setText(app.currentLanguageCredits);
+    Option_UpdateOnStartLabel().setText(labelText(text("kOptionsViewUpdateOnStartLabel")));
+    Option_UpdateOnStartDescriptionLabel().setText(text("kOptionsViewUpdateOnStartText"));
+    Option_RestoreLastScreenLabel().setText(labelText(text("kOptionsViewRestoreLastTabLabel")));
+    Option_RestoreLastScreenDescriptionLabel().setText(text("kOptionsViewRestoreLastTabText"));
+    Option_TimezoneConversionLabel().setText(labelText(text("kOptionsViewTimezoneConversionLabel")));
+    Option_TimezoneConversionDescriptionLabel().setText(text("kOptionsViewTimezoneConversionText"));
+    Option_ResetAllDataButton().setCaption(text("kOptionsViewResetDataLabel"));
+
+    QString languageCaption;
+    if (const auto& menu = Option_LanguageMenu().popupMenu) {
+        for (const auto& item : menu->children()) {
+            if (item->tag.toString() == app.pref_CurrentLanguageID) {
+                languageCaption = item->text;
+                break;
+            }
+        }
+    }
+    Option_LanguageMenu().setCaption(languageCaption);
+
+    ToolbarButton_MatchDetail().setCaption(text("kMatchDetailsViewTitle"));
+    ToolbarButton_Matches().setCaption(text("kMatchesViewTitle"));
+    ToolbarButton_Groups().setCaption(text("kGroupsViewTitle"));
+    ToolbarButton_Stage2().setCaption(text("kStage2ViewTitle"));
+    ToolbarButton_Options().setCaption(text("kOptionsViewTitle"));
+    ButtonByDate().setCaption(text("kMatchesbyDate"));
+    ButtonByStage().setCaption(text("kMatchesbyStage"));
+
+    buildDetailOfMatch(app.pref_CurrentDetailMatchIndex);
+    MatchDetailHeaderView().Refresh(true);
+    switchDetailPanel(QString(app.pref_CurrentDetailPanelId));
+    updateMatchesTable(true);
+    buildGroupsTable();
+    updateGroupsTable(true);
+    updateStage2Table(true);
+
+    ToolbarButtonDetail_Scorers().setCaption(text("kScorersPaneTitle"));
+    ToolbarButtonDetail_Events().setCaption(text("kEventsPaneTitle"));
+    ToolbarButtonDetail_Statistics().setCaption(text("kStatsPaneTitle"));
+    ToolbarButtonDetail_Formations().setCaption(text("kFormationsPaneTitle"));
+
+    buildMatchesMenu();
+}
+
+void Window7::setLanguage(const QString& code)
+{
+    App& app = App::instance();
+    app.pref_CurrentLanguageID = code;
+    app.loadLocalizationData(code);
+    updateUILanguage();
+}
