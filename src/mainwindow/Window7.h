@@ -181,7 +181,7 @@ public:
     QByteArray formBlobOf(const QString& name) const;
 
     // ---- Control event handlers ----------------------------------------------------
-    // Top toolbar and page switching.
+    // Page switching: the top toolbar's page buttons (Window7PageSwitching.cpp).
     void ToolbarButton_Stage2_open(TAK_UI_ToolbarButton& button);
     void ToolbarButton_Stage2_action(TAK_UI_ToolbarButton& button);
     void ToolbarButton_Groups_open(TAK_UI_ToolbarButton& button);
@@ -190,20 +190,9 @@ public:
     void ToolbarButton_Matches_action(TAK_UI_ToolbarButton& button);
     void ToolbarButton_Options_open(TAK_UI_ToolbarButton& button);
     void ToolbarButton_Options_action(TAK_UI_ToolbarButton& button);
-    void ToolbarButton_UpdateResults_open(TAK_UI_ToolbarButton& button);
-    void ToolbarButton_UpdateResults_action(TAK_UI_ToolbarButton& button);
     void ToolbarButton_MatchDetail_open(TAK_UI_ToolbarButton& button);
     void ToolbarButton_MatchDetail_action(TAK_UI_ToolbarButton& button);
-    // Share and mobile-edition buttons.
-    void ButtonTWShare_open(TAK_UI_Button& button);
-    void ButtonTWShare_action(TAK_UI_Button& button);
-    void ButtonGPShare_open(TAK_UI_Button& button);
-    void ButtonGPShare_action(TAK_UI_Button& button);
-    void ButtonFBShare_open(TAK_UI_Button& button);
-    void ButtonFBShare_action(TAK_UI_Button& button);
-    void ButtonIOSVersion_open(TAK_UI_Button& button);
-    void ButtonIOSVersion_action(TAK_UI_Button& button);
-    // Views, calendar bar and match navigation.
+    // The page views, their scroll bars and double-clicks (Window7PageViews.cpp).
     void ScrollBar1_ValueChanged(TAK_UI_RSScrollbar& bar);
     void TableGroups_open(TAK_UI_ScrollViewTable& table);
     void TableGroups_willDrawView(TAK_UI_ScrollViewTable& table, platform::Graphics& g, TAK_UI_Rect& rect);
@@ -216,20 +205,36 @@ public:
     void Stage2_didPaintBackground(Stage2View& view, platform::Graphics& g);
     void Stage2_subViewDoubleClicked(Stage2View& view, int32_t index);
     void ScrollBarMatchDetail_valueChanged(TAK_UI_RSScrollbar& bar);
+    void ScrollBarStage2_valueChanged(TAK_UI_RSScrollbar& bar);
+    void MatchDetailView_open(TAK_UI_ScrollViewMultiPanelTable& table);
+    void MatchDetailView_willDrawView(TAK_UI_ScrollViewMultiPanelTable& table, platform::Graphics& g,
+                                      TAK_UI_Rect& rect);
+    // The calendar's bar (Window7CalendarBar.cpp).
     void TAK_UI_MultiStateImageCanvas1_open(TAK_UI_DeactivableBackground& bar);
     void ButtonByDate_action(TAK_UI_Button& button);
     void ButtonByStage_action(TAK_UI_Button& button);
     void TeamFilterField_textChange(TAK_UI_SearchField& field);
+    // The match detail's pane buttons and match navigator (Window7MatchNavigator.cpp).
     void ToolbarButtonDetail_Events_action(TAK_UI_Button& button);
     void ToolbarButtonDetail_Formations_action(TAK_UI_Button& button);
     void ToolbarButtonDetail_Statistics_action(TAK_UI_Button& button);
     void ToolbarButtonDetail_Scorers_action(TAK_UI_Button& button);
     void Button_MatchesNumberLast_open(TAK_UI_Button& button);
     void Button_MatchesNumberLast_action(TAK_UI_Button& button);
-    void Button_Anthem1_open(TAK_UI_Button& button);
-    void Button_Anthem1_action(TAK_UI_Button& button);
     void Button_MatchesNumberNext_open(TAK_UI_Button& button);
     void Button_MatchesNumberNext_action(TAK_UI_Button& button);
+    void Button_MatchesNumberMenu_popupMenuAction(TAK_UI_Button& button,
+                                                  const std::shared_ptr<platform::MenuItem>& item);
+    void Button_MatchesNumberMenu_open(TAK_UI_Button& button);
+    void Button_MatchesNumberPrev_open(TAK_UI_Button& button);
+    void Button_MatchesNumberPrev_action(TAK_UI_Button& button);
+    void Button_MatchesNumberFirst_open(TAK_UI_Button& button);
+    void Button_MatchesNumberFirst_action(TAK_UI_Button& button);
+    // The event pages of the match detail (Window7EventPages.cpp).
+    void MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable& table, int32_t index);
+    // The sound buttons and their icon timer (Window7Sound.cpp).
+    void Button_Anthem1_open(TAK_UI_Button& button);
+    void Button_Anthem1_action(TAK_UI_Button& button);
     void Button_Anthem2_open(TAK_UI_Button& button);
     void Button_Anthem2_action(TAK_UI_Button& button);
     void Button_StadiumBg_open(TAK_UI_Button& button);
@@ -238,19 +243,27 @@ public:
     void Button_AirHornet_action(TAK_UI_Button& button);
     void Button_Clapping_open(TAK_UI_Button& button);
     void Button_Clapping_action(TAK_UI_Button& button);
-    void Button_MatchesNumberMenu_popupMenuAction(TAK_UI_Button& button,
-                                                  const std::shared_ptr<platform::MenuItem>& item);
-    void Button_MatchesNumberMenu_open(TAK_UI_Button& button);
-    void Button_MatchesNumberPrev_open(TAK_UI_Button& button);
-    void Button_MatchesNumberPrev_action(TAK_UI_Button& button);
-    void Button_MatchesNumberFirst_open(TAK_UI_Button& button);
-    void Button_MatchesNumberFirst_action(TAK_UI_Button& button);
     void Button_GoalScored_open(TAK_UI_Button& button);
     void Button_GoalScored_action(TAK_UI_Button& button);
-    // Options page.
-    void TAK_UI_DeactivableBackground2_open(TAK_UI_BaseToolbar& box);
+    void TimerAudioEffectsIconHandler_Action(platform::Timer& timer);
+    // The share buttons (Window7Sharing.cpp).
+    void ButtonTWShare_open(TAK_UI_Button& button);
+    void ButtonTWShare_action(TAK_UI_Button& button);
+    void ButtonGPShare_open(TAK_UI_Button& button);
+    void ButtonGPShare_action(TAK_UI_Button& button);
+    void ButtonFBShare_open(TAK_UI_Button& button);
+    void ButtonFBShare_action(TAK_UI_Button& button);
+    // The buttons that open web pages (Window7WebLinks.cpp).
+    void ButtonIOSVersion_open(TAK_UI_Button& button);
+    void ButtonIOSVersion_action(TAK_UI_Button& button);
     void TAK_UI_Button1_open(TAK_UI_Button& button);
     void TAK_UI_Button1_action(TAK_UI_Button& button);
+    void ButtonMORVEL_logo_open(TAK_UI_Button& button);
+    void ButtonMORVEL_logo_action(TAK_UI_Button& button);
+    void ButtonMORVEL_site_action(TAK_UI_Button& button);
+    void ButtonMORVEL_email_action(TAK_UI_Button& button);
+    // The options page (Window7Options.cpp; its reset button in Window7Reset.cpp).
+    void TAK_UI_DeactivableBackground2_open(TAK_UI_BaseToolbar& box);
     void Option_RestoreLastScreenButton_action(TAK_UI_Button& button);
     void Option_RestoreLastScreenButton_open(TAK_UI_Button& button);
     void Option_TimezoneConversionButton_action(TAK_UI_Button& button);
@@ -269,17 +282,9 @@ public:
     void Option_LanguageMenu_popupMenuAction(TAK_UI_Button& button, const std::shared_ptr<platform::MenuItem>& item);
     void Option_ResetAllDataButton_action(TAK_UI_Button& button);
     void TAK_UI_DeactivableBackground21_open(TAK_UI_BaseToolbar& box);
-    void ButtonMORVEL_logo_open(TAK_UI_Button& button);
-    void ButtonMORVEL_logo_action(TAK_UI_Button& button);
-    void ButtonMORVEL_site_action(TAK_UI_Button& button);
-    void ButtonMORVEL_email_action(TAK_UI_Button& button);
-    // The bracket's bar and the match-detail table.
-    void ScrollBarStage2_valueChanged(TAK_UI_RSScrollbar& bar);
-    void MatchDetailView_open(TAK_UI_ScrollViewMultiPanelTable& table);
-    void MatchDetailView_willDrawView(TAK_UI_ScrollViewMultiPanelTable& table, platform::Graphics& g,
-                                      TAK_UI_Rect& rect);
-    void MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable& table, int32_t index);
-    // Results download.
+    // The results download (Window7ResultsUpdate.cpp).
+    void ToolbarButton_UpdateResults_open(TAK_UI_ToolbarButton& button);
+    void ToolbarButton_UpdateResults_action(TAK_UI_ToolbarButton& button);
     void HTTPSocketUpdate_Connected(platform::HTTPSocket& socket);
     void HTTPSocketUpdate_ReceiveProgress(platform::HTTPSocket& socket, int64_t bytesReceived, int64_t totalBytes,
                                           const QByteArray& newData);
@@ -289,7 +294,6 @@ public:
     bool HTTPSocketUpdate_ProxyAuthenticationRequired(platform::HTTPSocket& socket, const QString& realm,
                                                       const platform::HTTPHeaders& headers, QString& name,
                                                       QString& password);
-    void TimerAudioEffectsIconHandler_Action(platform::Timer& timer);
     void TimerSyncButtonRestore_Action(platform::Timer& timer);
 
     // ---- Menu items ----------------------------------------------------------------
@@ -317,21 +321,25 @@ public:
     bool _FileResetalldata_Action();
 
     // ---- Methods -------------------------------------------------------------------
-    // The one refresh of every caption, table and view.
+    // The one refresh of every caption, table and view (Window7Language.cpp).
     void updateUILanguage();
     // Shows the page of a panel id ("matchdetail", "calendar", "groups",
-    // "stage2", "options"; case ignored) and stores the id.
+    // "stage2", "options"; case ignored) and stores the id; an id of no page
+    // shows and stores the calendar (Window7PageSwitching.cpp).
     void switchPanel(const QString& id);
-    // Stores and loads the interface language, then refreshes.
+    // Stores and loads the interface language, then refreshes
+    // (Window7Language.cpp).
     void setLanguage(const QString& code);
+    // The results download (Window7ResultsUpdate.cpp).
     void resultsUpdateDone(bool success);
     void resultsUpdateStart();
     // The time a results download may take from its start to its end,
     // redirects included; past it the download fails like any other.
     void setResultsDownloadDeadline(int milliseconds) { m_resultsDownloadDeadlineMs = milliseconds; }
-    // Sets the six sound buttons' icons from the sound mixer.
+    // Sets the six sound buttons' icons from the sound mixer (Window7Sound.cpp).
     void updateAudioEffectsButtonStatus();
-    // Asks for confirmation, then returns the results data to the default.
+    // Asks for confirmation, then returns the results data to the default
+    // (Window7Reset.cpp).
     void resetAllData();
 
     // The update button as the results download drives it.
@@ -371,7 +379,8 @@ public:
     // header and the four panes; it chooses no pane and redraws nothing.
     void buildDetailOfMatch(int32_t index);
     // Shows the pane of a panel id ("scorers", "events", "statistics",
-    // "formations"; case ignored) and stores the id as given.
+    // "formations"; case ignored) and stores the pane's own id; an id of no
+    // pane shows and stores the scorers.
     void switchDetailPanel(const QString& id);
     // Gives the match-number button a new menu of the 64 matches.
     void buildMatchesMenu();

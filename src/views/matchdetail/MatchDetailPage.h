@@ -73,8 +73,8 @@ void buildMatchesMenu(TAK_UI_BaseButton& menuButton);
 // header.
 void buildDetailOfMatch(const MatchDetailControls& controls, int32_t index);
 
-// Shows the pane and stores its id. Pane ids compare ignoring case; an id
-// that names no pane is stored as it is and leaves the table empty.
+// Shows the pane and stores its id as kPaneIds spells it. Pane ids compare
+// ignoring case; an id that names no pane shows and stores the scorers.
 void switchDetailPanel(const MatchDetailControls& controls, const QString& id);
 
 // Shows the match on the detail page (switching to the page when another
