@@ -7,10 +7,7 @@
 
 void Window7::buildMatchesTable()
 {
-    if (matchesGroupingOrder == MatchesTableBuilder::ByDate)
-        buildMatchestableByDate();
-    else if (matchesGroupingOrder == MatchesTableBuilder::ByStage)
-        buildMatchestableByStage();
+    MatchesTableBuilder::build(TableMatches(), matchesGroupingOrder, TeamFilterField().Text());
 }
 
 void Window7::buildMatchestableByDate()
