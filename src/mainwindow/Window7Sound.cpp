@@ -14,7 +14,7 @@ namespace {
 // The effect id of a sound button control, by its name in the table.
 int32_t effectOf(const TAK_UI_Button& button)
 {
-    for (const soundbuttons::ButtonSpec& entry : soundbuttons::kButtons) {
+    for (const SoundButtons::TableEntry& entry : SoundButtons::kTable) {
         if (button.name() == QLatin1String(entry.buttonName))
             return entry.effectId;
     }
@@ -24,7 +24,7 @@ int32_t effectOf(const TAK_UI_Button& button)
 // The control of an effect id.
 TAK_UI_Button* soundButton(Window7& window, int32_t effectId)
 {
-    const soundbuttons::ButtonSpec* entry = soundbuttons::buttonOfEffect(effectId);
+    const SoundButtons::TableEntry* entry = SoundButtons::entryOfEffect(effectId);
     if (!entry)
         return nullptr;
     auto* button = dynamic_cast<TAK_UI_Button*>(window.control(QLatin1String(entry->buttonName)));

@@ -5,16 +5,14 @@
 #include "sound/TAK_SoundMixer.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 
-namespace soundbuttons {
-
 #define VEREVU_SOUND_BUTTON(id, button, stem)                                                                          \
-    ButtonSpec                                                                                                         \
+    SoundButtons::TableEntry                                                                                           \
     {                                                                                                                  \
         id, button, #stem, &::audio_effects_icons_##stem, &::audio_effects_icons_##stem##2x,                           \
             &::audio_effects_icons_##stem##_on, &::audio_effects_icons_##stem##_on2x                                   \
     }
 
-const std::array<ButtonSpec, kButtonCount> kButtons = {{
+const std::array<SoundButtons::TableEntry, SoundButtons::kButtonCount> SoundButtons::kTable = {{
     VEREVU_SOUND_BUTTON(1, "Button_Anthem1", anthem1),
     VEREVU_SOUND_BUTTON(2, "Button_Anthem2", anthem2),
     VEREVU_SOUND_BUTTON(3, "Button_StadiumBg", crow),
@@ -25,14 +23,14 @@ const std::array<ButtonSpec, kButtonCount> kButtons = {{
 
 #undef VEREVU_SOUND_BUTTON
 
-const ButtonSpec* buttonOfEffect(int32_t effectId)
+const SoundButtons::TableEntry* SoundButtons::entryOfEffect(int32_t effectId)
 {
     if (effectId < 1 || effectId > static_cast<int32_t>(kButtonCount))
         return nullptr;
-    return &kButtons[static_cast<std::size_t>(effectId - 1)];
+    return &kTable[static_cast<std::size_t>(effectId - 1)];
 }
 
-QString teamCodeForPress(int32_t effectId)
+QString SoundButtons::teamCodeForPress(int32_t effectId)
 {
     App& app = App::instance();
     if (effectId == 1)
@@ -42,41 +40,39 @@ QString teamCodeForPress(int32_t effectId)
     return {};
 }
 
-platform::PicturePtr iconOfEffect(int32_t effectId, bool playing)
+platform::PicturePtr SoundButtons::iconOfEffect(int32_t effectId, bool playing)
 {
-    const ButtonSpec* button = buttonOfEffect(effectId);
-    if (!button)
+    const TableEntry* entry = entryOfEffect(effectId);
+    if (!entry)
         return nullptr;
-    const platform::PicturePtr normal = playing ? button->playing() : button->normal();
-    const platform::PicturePtr twin = playing ? button->playing2x() : button->normal2x();
+    const platform::PicturePtr normal = playing ? entry->playing() : entry->normal();
+    const platform::PicturePtr twin = playing ? entry->playing2x() : entry->normal2x();
     return TAK_UI_Module::chooseImageByScreenDPI(normal, twin);
 }
 
-std::array<bool, kButtonCount> playingStates(const TAK_SoundMixer* mixer)
+std::array<bool, SoundButtons::kButtonCount> SoundButtons::playingStates(const TAK_SoundMixer* mixer)
 {
     std::array<bool, kButtonCount> states {};
     if (!mixer)
         return states;
     for (std::size_t i = 0; i < kButtonCount; ++i)
-        states[i] = mixer->isPlayingEffectWithId(kButtons[i].effectId);
+        states[i] = mixer->isPlayingEffectWithId(kTable[i].effectId);
     return states;
 }
 
-} // namespace soundbuttons
-
 void SoundButtons::buttonOpened(int32_t effectId)
 {
-    if (setIcon && soundbuttons::buttonOfEffect(effectId))
-        setIcon(effectId, soundbuttons::iconOfEffect(effectId, false));
+    if (setIcon && entryOfEffect(effectId))
+        setIcon(effectId, iconOfEffect(effectId, false));
 }
 
 void SoundButtons::buttonPressed(int32_t effectId)
 {
-    if (!soundbuttons::buttonOfEffect(effectId))
+    if (!entryOfEffect(effectId))
         return;
     App& app = App::instance();
     if (app.soundMixer)
-        app.soundMixer->playEffectWithId(effectId, soundbuttons::teamCodeForPress(effectId));
+        app.soundMixer->playEffectWithId(effectId, teamCodeForPress(effectId));
     updateAudioEffectsButtonStatus();
 }
 
@@ -87,11 +83,11 @@ void SoundButtons::updateAudioEffectsButtonStatus()
     const TAK_SoundMixer* mixer = App::instance().soundMixer.get();
     if (!mixer)
         return;
-    const std::array<bool, soundbuttons::kButtonCount> states = soundbuttons::playingStates(mixer);
-    for (std::size_t i = 0; i < soundbuttons::kButtonCount; ++i) {
-        const int32_t effectId = soundbuttons::kButtons[i].effectId;
+    const std::array<bool, kButtonCount> states = playingStates(mixer);
+    for (std::size_t i = 0; i < kButtonCount; ++i) {
+        const int32_t effectId = kTable[i].effectId;
         if (setIcon)
-            setIcon(effectId, soundbuttons::iconOfEffect(effectId, states[i]));
+            setIcon(effectId, iconOfEffect(effectId, states[i]));
         if (refresh)
             refresh(effectId);
     }

@@ -30,13 +30,13 @@ protected:
 
     TAK_UI_Button& button(int32_t effectId)
     {
-        auto* control = window().control(QLatin1String(soundbuttons::buttonOfEffect(effectId)->buttonName));
+        auto* control = window().control(QLatin1String(SoundButtons::entryOfEffect(effectId)->buttonName));
         auto* found = dynamic_cast<TAK_UI_Button*>(control);
         EXPECT_NE(found, nullptr) << effectId;
         return *found;
     }
-    bool lit(int32_t effectId) { return samePicture(button(effectId).icon(), soundbuttons::iconOfEffect(effectId, true)); }
-    bool dark(int32_t effectId) { return samePicture(button(effectId).icon(), soundbuttons::iconOfEffect(effectId, false)); }
+    bool lit(int32_t effectId) { return samePicture(button(effectId).icon(), SoundButtons::iconOfEffect(effectId, true)); }
+    bool dark(int32_t effectId) { return samePicture(button(effectId).icon(), SoundButtons::iconOfEffect(effectId, false)); }
     // The effects that play, and the buttons whose icons are lit.
     std::vector<int32_t> playing()
     {

@@ -7,10 +7,10 @@
 
 TEST(SoundButtonsHighDensity, EveryIconIsTheTwin)
 {
-    for (const soundbuttons::ButtonSpec& button : soundbuttons::kButtons) {
+    for (const SoundButtons::TableEntry& button : SoundButtons::kTable) {
         SCOPED_TRACE(button.stem);
-        const platform::PicturePtr normal = soundbuttons::iconOfEffect(button.effectId, false);
-        const platform::PicturePtr playing = soundbuttons::iconOfEffect(button.effectId, true);
+        const platform::PicturePtr normal = SoundButtons::iconOfEffect(button.effectId, false);
+        const platform::PicturePtr playing = SoundButtons::iconOfEffect(button.effectId, true);
         ASSERT_TRUE(normal && playing);
         EXPECT_EQ(normal, button.normal2x());
         EXPECT_EQ(playing, button.playing2x());

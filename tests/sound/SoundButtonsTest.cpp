@@ -45,8 +45,8 @@ protected:
     bool showsPlaying(int32_t id) const
     {
         const platform::PicturePtr& icon = icons.at(id);
-        EXPECT_TRUE(icon == soundbuttons::iconOfEffect(id, true) || icon == soundbuttons::iconOfEffect(id, false));
-        return icon == soundbuttons::iconOfEffect(id, true);
+        EXPECT_TRUE(icon == SoundButtons::iconOfEffect(id, true) || icon == SoundButtons::iconOfEffect(id, false));
+        return icon == SoundButtons::iconOfEffect(id, true);
     }
 
     TempFolder folder;
@@ -66,7 +66,7 @@ protected:
 
 TEST(SoundButtonTable, SixButtonsLeftToRightWithTheirEffectsAndIcons)
 {
-    using soundbuttons::kButtons;
+    const auto& kButtons = SoundButtons::kTable;
     const std::pair<const char*, const char*> expected[] = {
         {"Button_Anthem1", "anthem1"}, {"Button_Anthem2", "anthem2"},   {"Button_StadiumBg", "crow"},
         {"Button_Clapping", "hands"},  {"Button_AirHornet", "airhorn"}, {"Button_GoalScored", "goal"}};
@@ -74,18 +74,18 @@ TEST(SoundButtonTable, SixButtonsLeftToRightWithTheirEffectsAndIcons)
         EXPECT_EQ(kButtons[i].effectId, static_cast<int32_t>(i + 1));
         EXPECT_STREQ(kButtons[i].buttonName, expected[i].first);
         EXPECT_STREQ(kButtons[i].stem, expected[i].second);
-        EXPECT_EQ(soundbuttons::buttonOfEffect(kButtons[i].effectId), &kButtons[i]);
+        EXPECT_EQ(SoundButtons::entryOfEffect(kButtons[i].effectId), &kButtons[i]);
     }
     EXPECT_EQ(kButtons[2].playing, &audio_effects_icons_crow_on);
     EXPECT_EQ(kButtons[5].normal2x, &audio_effects_icons_goal2x);
-    EXPECT_EQ(soundbuttons::buttonOfEffect(0), nullptr);
-    EXPECT_EQ(soundbuttons::buttonOfEffect(7), nullptr);
+    EXPECT_EQ(SoundButtons::entryOfEffect(0), nullptr);
+    EXPECT_EQ(SoundButtons::entryOfEffect(7), nullptr);
 
     // Every icon is an artwork file: on a normal display the 1x pictures.
     for (const auto& button : kButtons) {
         ASSERT_TRUE(button.normal()) << button.stem;
-        EXPECT_EQ(soundbuttons::iconOfEffect(button.effectId, false), button.normal());
-        EXPECT_EQ(soundbuttons::iconOfEffect(button.effectId, true), button.playing());
+        EXPECT_EQ(SoundButtons::iconOfEffect(button.effectId, false), button.normal());
+        EXPECT_EQ(SoundButtons::iconOfEffect(button.effectId, true), button.playing());
         EXPECT_NE(button.normal(), button.playing());
     }
 }
@@ -118,10 +118,10 @@ TEST_F(SoundButtonsTest, AnthemButtonsPassTheShownMatchsTeamsAtThePress)
     const QString away = app->team2OfMatch(0, true);
     ASSERT_EQ(home.size(), 3);
     ASSERT_EQ(away.size(), 3);
-    EXPECT_EQ(soundbuttons::teamCodeForPress(1), home);
-    EXPECT_EQ(soundbuttons::teamCodeForPress(2), away);
+    EXPECT_EQ(SoundButtons::teamCodeForPress(1), home);
+    EXPECT_EQ(SoundButtons::teamCodeForPress(2), away);
     for (int32_t id : {3, 4, 5, 6})
-        EXPECT_EQ(soundbuttons::teamCodeForPress(id), QString()) << id;
+        EXPECT_EQ(SoundButtons::teamCodeForPress(id), QString()) << id;
 
     // Both anthems play at once, each a separate effect.
     buttons.buttonPressed(1);
@@ -149,7 +149,7 @@ TEST_F(SoundButtonsTest, AnUndecidedKnockoutSidePlaysNothing)
     // The real mixer: a placeholder names no anthem.
     app->soundMixer = std::make_shared<TAK_SoundMixer>();
     app->pref_CurrentDetailMatchIndex = 63;
-    const QString side = soundbuttons::teamCodeForPress(1);
+    const QString side = SoundButtons::teamCodeForPress(1);
     EXPECT_NE(side.size(), 3) << side.toStdString();
     buttons.buttonPressed(1);
     buttons.buttonPressed(2);
