@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/UpdateButtonView.h"
+#include "mainwindow/ToolbarUpdateButton.h"
 #include "platform/HTTPSocket.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"

@@ -7,8 +7,6 @@
 #include "mainwindow/ProxyPreference.h"
 #include "platform/Environment.h"
 #include "platform/Timer.h"
-#include "resources/artwork/Artwork.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "update/ResultsLimits.h"
 
@@ -250,68 +248,4 @@ void Window7::TimerSyncButtonRestore_Action(platform::Timer&)
     button.setIconDisabled(QString());
     button.setIconPressed(QString());
     button.setCaption(QString());
-}
-
-// ---------------------------------------------------------------------------
-
-ToolbarUpdateButton::ToolbarUpdateButton(TAK_UI_ToolbarButton& button)
-    : m_button(button)
-{
-}
-
-platform::PicturePtr ToolbarUpdateButton::pictureNamed(const QString& name)
-{
-    if (name.isEmpty())
-        return nullptr;
-    const auto accessorOf = [](const QString& accessor) -> artwork::Accessor {
-        const std::string wanted = accessor.toStdString();
-        for (size_t i = 0; i < artwork::kArtworkFiles.size(); ++i) {
-            if (artwork::kArtworkFiles[i].accessor == wanted)
-                return artwork::kAccessors[i];
-        }
-        return nullptr;
-    };
-    const artwork::Accessor normal = accessorOf(name);
-    if (!normal)
-        return nullptr;
-    const artwork::Accessor twin = accessorOf(name + QStringLiteral("2x"));
-    const platform::PicturePtr picture = normal();
-    if (!twin)
-        return picture;
-    return TAK_UI_Module::chooseImageByScreenDPI(picture, twin());
-}
-
-void ToolbarUpdateButton::setIcon(const QString& picture)
-{
-    m_icon = picture;
-    m_button.setIcon(pictureNamed(picture));
-}
-
-void ToolbarUpdateButton::setIconPressed(const QString& picture)
-{
-    m_iconPressed = picture;
-    m_button.setIconPressed(pictureNamed(picture));
-}
-
-void ToolbarUpdateButton::setIconDisabled(const QString& picture)
-{
-    m_iconDisabled = picture;
-    m_button.setIconDisabled(pictureNamed(picture));
-}
-
-void ToolbarUpdateButton::setCaption(const QString& caption)
-{
-    m_button.setCaption(caption);
-    m_looks.push_back({m_icon, caption});
-}
-
-QString ToolbarUpdateButton::caption() const
-{
-    return m_button.caption();
-}
-
-void ToolbarUpdateButton::refreshNow()
-{
-    m_looks.push_back({m_icon, caption()});
-    m_button.Refresh(true);
 }
