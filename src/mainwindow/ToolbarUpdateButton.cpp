@@ -33,35 +33,25 @@ platform::PicturePtr ToolbarUpdateButton::pictureNamed(const QString& name)
 
 void ToolbarUpdateButton::setIcon(const QString& picture)
 {
-    m_icon = picture;
     m_button.setIcon(pictureNamed(picture));
 }
 
 void ToolbarUpdateButton::setIconPressed(const QString& picture)
 {
-    m_iconPressed = picture;
     m_button.setIconPressed(pictureNamed(picture));
 }
 
 void ToolbarUpdateButton::setIconDisabled(const QString& picture)
 {
-    m_iconDisabled = picture;
     m_button.setIconDisabled(pictureNamed(picture));
 }
 
 void ToolbarUpdateButton::setCaption(const QString& caption)
 {
     m_button.setCaption(caption);
-    m_looks.push_back({m_icon, caption});
-}
-
-QString ToolbarUpdateButton::caption() const
-{
-    return m_button.caption();
 }
 
 void ToolbarUpdateButton::refreshNow()
 {
-    m_looks.push_back({m_icon, caption()});
     m_button.Refresh(true);
 }

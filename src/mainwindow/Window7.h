@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/ToolbarUpdateButton.h"
+#include "mainwindow/UpdateButtonView.h"
 #include "platform/HTTPSocket.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
@@ -342,8 +342,11 @@ public:
     // (Window7Reset.cpp).
     void resetAllData();
 
-    // The update button as the results download drives it.
-    ToolbarUpdateButton& updateButtonView() { return *m_updateButton; }
+    // The update button as the results download drives it: the top
+    // toolbar's button. A test may put a double in its place that records
+    // what the download shows and passes it on to the toolbar's button.
+    UpdateButtonView& updateButtonView() { return *m_updateButton; }
+    void setUpdateButtonView(std::unique_ptr<UpdateButtonView> view) { m_updateButton = std::move(view); }
 
     // The window's look by system version: the later look for a version
     // text after 10.6 (whole numbers compared: 10.10 is later than 10.9);
@@ -424,7 +427,7 @@ private:
     std::unique_ptr<TimerSyncButtonRestoreControl> m_timerSyncButtonRestore;
     QHash<QString, FormEntry> m_registry;
     std::vector<QString> m_creationOrder;
-    std::unique_ptr<ToolbarUpdateButton> m_updateButton;
+    std::unique_ptr<UpdateButtonView> m_updateButton;
     std::unique_ptr<SoundButtons> m_soundButtons;
     bool m_proxyPasswordShown = false;
     bool m_resultsUpdateRunning = false;

@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/TAK_Debug.h"
 #include "mainwindow/ProxyPreference.h"
+#include "mainwindow/ToolbarUpdateButton.h"
 #include "platform/Environment.h"
 #include "platform/Timer.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"

@@ -7,7 +7,9 @@
 #include "UpdateTestSupport.h"
 
 #include "mainwindow/ProxyPreference.h"
+#include "mainwindow/ToolbarUpdateButton.h"
 #include "platform/Timer.h"
+#include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "plist/plistDict.h"
 #include "tournament/TournamentRecords.h"
 #include "update/ResultsLimits.h"
@@ -190,6 +192,66 @@ std::string recordsArray(const std::vector<std::string>& records)
     return "<array>\n" + body + "</array>\n";
 }
 
+// The update button as the download drives it, recorded: every call goes on
+// to the toolbar's button, and the icon and caption are kept at each caption
+// change and each immediate redraw.
+class RecordingUpdateButton : public UpdateButtonView {
+public:
+    explicit RecordingUpdateButton(TAK_UI_ToolbarButton& button)
+        : m_button(button)
+        , m_shown(button)
+    {
+    }
+
+    void setIcon(const QString& picture) override
+    {
+        m_icon = picture;
+        m_shown.setIcon(picture);
+    }
+    void setIconPressed(const QString& picture) override
+    {
+        m_iconPressed = picture;
+        m_shown.setIconPressed(picture);
+    }
+    void setIconDisabled(const QString& picture) override
+    {
+        m_iconDisabled = picture;
+        m_shown.setIconDisabled(picture);
+    }
+    void setCaption(const QString& caption) override
+    {
+        m_shown.setCaption(caption);
+        m_looks.push_back({m_icon, caption});
+    }
+    void refreshNow() override
+    {
+        m_looks.push_back({m_icon, caption()});
+        m_shown.refreshNow();
+    }
+
+    const QString& icon() const { return m_icon; }
+    const QString& iconPressed() const { return m_iconPressed; }
+    const QString& iconDisabled() const { return m_iconDisabled; }
+    // What the toolbar's button shows.
+    QString caption() const { return m_button.caption(); }
+
+    struct Look {
+        QString icon;
+        QString caption;
+        bool operator==(const Look&) const = default;
+    };
+    const std::vector<Look>& looks() const { return m_looks; }
+    void clearLooks() { m_looks.clear(); }
+
+private:
+    TAK_UI_ToolbarButton& m_button;
+    ToolbarUpdateButton m_shown;
+    QString m_icon;
+    QString m_iconPressed;
+    QString m_iconDisabled;
+    std::vector<Look> m_looks;
+};
+
 class Download : public AppFixture {
 protected:
     void TearDown() override
@@ -203,9 +265,12 @@ protected:
         ::setenv("VEREVU_RESULTS_SERVER", base.toUtf8().constData(), 1);
         start();
         window = &Window7::instance();
+        auto recorder = std::make_unique<RecordingUpdateButton>(window->ToolbarButton_UpdateResults());
+        recorded = recorder.get();
+        window->setUpdateButtonView(std::move(recorder));
     }
 
-    ToolbarUpdateButton& button() { return window->updateButtonView(); }
+    RecordingUpdateButton& button() { return *recorded; }
 
     bool ended() const
     {
@@ -221,9 +286,9 @@ protected:
     }
 
     // The looks the button showed, without repeats in a row.
-    std::vector<ToolbarUpdateButton::Look> looks()
+    std::vector<RecordingUpdateButton::Look> looks()
     {
-        std::vector<ToolbarUpdateButton::Look> result;
+        std::vector<RecordingUpdateButton::Look> result;
         for (const auto& look : button().looks()) {
             if (result.empty() || !(result.back() == look))
                 result.push_back(look);
@@ -251,6 +316,7 @@ protected:
     }
 
     Window7* window = nullptr;
+    RecordingUpdateButton* recorded = nullptr;
 };
 
 } // namespace
@@ -299,11 +365,11 @@ TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
 
     const auto shown = looks();
     ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(shown.front(), (ToolbarUpdateButton::Look{QStringLiteral("icon_16_black_gear"), QStringLiteral("...")}));
-    EXPECT_EQ(shown[1], (ToolbarUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")}));
+    EXPECT_EQ(shown.front(), (RecordingUpdateButton::Look{QStringLiteral("icon_16_black_gear"), QStringLiteral("...")}));
+    EXPECT_EQ(shown[1], (RecordingUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")}));
     EXPECT_EQ(shown[shown.size() - 2],
-              (ToolbarUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("100%")}));
-    EXPECT_EQ(shown.back(), (ToolbarUpdateButton::Look{QStringLiteral("icon_16_checkmark"), QStringLiteral("100%")}));
+              (RecordingUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("100%")}));
+    EXPECT_EQ(shown.back(), (RecordingUpdateButton::Look{QStringLiteral("icon_16_checkmark"), QStringLiteral("100%")}));
     int previous = 0;
     bool between = false;
     for (std::size_t i = 1; i + 1 < shown.size(); ++i) {
@@ -375,7 +441,7 @@ TEST_F(Download, RedirectsAreFollowedIntoTheSameFile)
         EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
         int globes = 0;
         for (const auto& look : looks())
-            globes += look == ToolbarUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")};
+            globes += look == RecordingUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")};
         EXPECT_EQ(globes, 2);
     }
 }
