@@ -8,6 +8,7 @@
 #include "mainwindow/ToolbarUpdateButton.h"
 #include "platform/Environment.h"
 #include "platform/Timer.h"
+#include "platform/UrlOpener.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "update/ResultsLimits.h"
 
@@ -26,13 +27,6 @@ int progressPercent(int64_t received, int64_t total)
         return 100;
     const __int128 scaled = static_cast<__int128>(received) * 100;
     return static_cast<int>((scaled + total - 1) / total);
-}
-
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 } // namespace
@@ -133,8 +127,9 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
         // Followed into the same file, a bounded number of times, and only
         // to web addresses (a relative one is taken from the request's).
         const QByteArray location = platform::headerValue(headers, QStringLiteral("Location")).toLatin1();
-        const QUrl target = QUrl(address).resolved(QUrl::fromEncoded(location));
-        if (++m_resultsUpdateRedirects > kMaxRedirects || location.trimmed().isEmpty() || !isWebAddress(target)) {
+        const QString target = QUrl(address).resolved(QUrl::fromEncoded(location)).toString(QUrl::FullyEncoded);
+        if (++m_resultsUpdateRedirects > kMaxRedirects || location.trimmed().isEmpty() ||
+            !platform::isWebAddress(target)) {
             TAK_Debug::log(QStringLiteral("Results download: redirect not followed"));
             resultsUpdateDone(false);
             return;
@@ -152,7 +147,7 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
             }
             HTTPSocketUpdate().deadlineMs = static_cast<int>(m_resultsDownloadDeadlineMs - elapsed);
         }
-        HTTPSocketUpdate().Get(target.toString(QUrl::FullyEncoded), App::instance().getDownloadedResultsFile());
+        HTTPSocketUpdate().Get(target, App::instance().getDownloadedResultsFile());
         return;
     }
     resultsUpdateDone(false);
