@@ -488,4 +488,30 @@ void apply(const ClassDecl& cls, Target& target, const QByteArray& blob)
         cls.find(entry.key)->set(target, entry.value);
 }
 
+void applyToWindow(platform::Window& window, const QByteArray& blob)
+{
+    Target target;
+    target.window = &window;
+    apply(*classNamed(QStringLiteral("Window")), target, blob);
+}
+
+QByteArray declaredBlob(const ClassDecl& cls, const std::map<QString, Value>& values, const std::set<QString>& leftOut)
+{
+    for (const auto& [key, value] : values) {
+        const Property* property = cls.find(key);
+        if (!property || property->key != key)
+            throw std::logic_error("form value of an undeclared property: " + key.toStdString());
+        if (typeOf(value) != property->type)
+            throw std::logic_error("form value of another type: " + key.toStdString());
+    }
+    QByteArray blob;
+    for (const Property* property : cls.properties()) {
+        if (leftOut.contains(property->key))
+            continue;
+        const auto given = values.find(property->key);
+        form::append(blob, property->key, given != values.end() ? given->second : property->formDefault);
+    }
+    return blob;
+}
+
 } // namespace form

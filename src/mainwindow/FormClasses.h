@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform {
@@ -70,5 +72,15 @@ const ClassDecl* classNamed(const QString& name);
 // Applies a blob key by key, each through its setter, in blob order. A blob
 // that cannot be read throws std::runtime_error and applies nothing.
 void apply(const ClassDecl& cls, Target& target, const QByteArray& blob);
+// Applies a window's blob through the Window class.
+void applyToWindow(platform::Window& window, const QByteArray& blob);
+
+// The blob a form declares for a window or control of the class: every
+// declared property in declared order but those left out, each with its
+// given value or else the class's form default. A given key the class does
+// not declare, or a value of another type, is a fault of the form and throws
+// std::logic_error.
+QByteArray declaredBlob(const ClassDecl& cls, const std::map<QString, Value>& values,
+                        const std::set<QString>& leftOut = {});
 
 } // namespace form

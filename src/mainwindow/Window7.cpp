@@ -91,9 +91,7 @@ Window7::~Window7()
 void Window7::Layout()
 {
     setMenuBar(MenuBarDefault::instance());
-    form::Target target;
-    target.window = this;
-    form::apply(*form::classNamed(QStringLiteral("Window")), target, window7form::windowBlob());
+    form::applyToWindow(*this, window7form::windowBlob());
 }
 
 // ---- Menus ------------------------------------------------------------------------------------------------

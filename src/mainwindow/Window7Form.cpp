@@ -23,10 +23,6 @@
 #include "views/bracket/Stage2View.h"
 #include "views/matchdetail/MatchDetailHeaderView.h"
 
-#include <QStringList>
-
-#include <array>
-#include <map>
 #include <stdexcept>
 
 namespace window7form {
@@ -290,26 +286,6 @@ const form::ClassDecl& declOf(const ControlRow& row)
     return *decl;
 }
 
-// The value of a "key=value" text for a property's type.
-form::Value parseValue(form::ValueType type, const QString& text)
-{
-    switch (type) {
-    case form::ValueType::Boolean:
-        return text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-    case form::ValueType::Integer:
-        return int32_t(text.toInt());
-    case form::ValueType::Color: {
-        const QStringList parts = text.split(QLatin1Char(','));
-        if (parts.size() != 3)
-            throw std::logic_error("form colour is not r,g,b: " + text.toStdString());
-        return platform::Color::rgb(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
-    }
-    case form::ValueType::String:
-        return text;
-    }
-    return text;
-}
-
 } // namespace
 
 std::span<const ControlRow> controls()
@@ -329,83 +305,23 @@ std::span<const Step> creationSteps()
 
 QByteArray windowBlob()
 {
-    using platform::Color;
-    const form::Entries entries = {
-        {QStringLiteral("Placement"), int32_t(0)},
-        {QStringLiteral("Width"), int32_t(666)},
-        {QStringLiteral("Height"), int32_t(560)},
-        {QStringLiteral("MinWidth"), int32_t(630)},
-        {QStringLiteral("MinHeight"), int32_t(560)},
-        {QStringLiteral("MaxWidth"), int32_t(32000)},
-        {QStringLiteral("MaxHeight"), int32_t(32000)},
-        {QStringLiteral("Frame"), int32_t(0)},
-        {QStringLiteral("Composite"), false},
-        {QStringLiteral("HasBackColor"), true},
-        {QStringLiteral("BackColor"), Color(208, 208, 208)},
-        {QStringLiteral("Title"), QStringLiteral("senza titolo")},
-        {QStringLiteral("Visible"), true},
-        {QStringLiteral("FullScreen"), false},
-        {QStringLiteral("MenuBarVisible"), true},
-        {QStringLiteral("CloseButton"), true},
-        {QStringLiteral("Resizeable"), true},
-        {QStringLiteral("LiveResize"), true},
-        {QStringLiteral("MaximizeButton"), true},
-        {QStringLiteral("MinimizeButton"), true},
-        {QStringLiteral("FullScreenButton"), false},
-        {QStringLiteral("MacProcID"), int32_t(0)},
-    };
-    return form::encode(entries);
+    return form::declaredBlob(*form::classNamed(QStringLiteral("Window")),
+                              {
+                                  {QStringLiteral("Width"), int32_t(666)},
+                                  {QStringLiteral("Height"), int32_t(560)},
+                                  {QStringLiteral("MinWidth"), int32_t(630)},
+                                  {QStringLiteral("MinHeight"), int32_t(560)},
+                                  {QStringLiteral("HasBackColor"), true},
+                                  {QStringLiteral("BackColor"), platform::Color(208, 208, 208)},
+                                  {QStringLiteral("Title"), QStringLiteral("senza titolo")},
+                              });
 }
 
 QByteArray blobOfRow(const ControlRow& row)
 {
-    const form::ClassDecl& decl = declOf(row);
-    // The row's own values over the class's form defaults.
-    std::map<QString, QString> values;
-    const auto takeValues = [&](const char* text) {
-        for (const QString& pair : QString::fromUtf8(text).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const qsizetype eq = pair.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                throw std::logic_error("form value without '=': " + pair.toStdString());
-            const QString key = pair.left(eq);
-            const form::Property* property = decl.find(key);
-            if (!property)
-                throw std::logic_error("form value of an undeclared property: " + key.toStdString());
-            values[property->key] = pair.mid(eq + 1);
-        }
-    };
-    takeValues(row.values);
-    const QString locks = QString::fromLatin1(row.locks);
-    const std::map<QString, form::Value> placed = {
-        {QStringLiteral("Name"), QString::fromLatin1(row.name)},
-        {QStringLiteral("InitialParent"), QString::fromLatin1(row.parent)},
-        {QStringLiteral("TabPanelIndex"), int32_t(row.page)},
-        {QStringLiteral("Left"), int32_t(row.left)},
-        {QStringLiteral("Top"), int32_t(row.top)},
-        {QStringLiteral("Width"), int32_t(row.width)},
-        {QStringLiteral("Height"), int32_t(row.height)},
-        {QStringLiteral("LockLeft"), locks.contains(QLatin1Char('L'))},
-        {QStringLiteral("LockTop"), locks.contains(QLatin1Char('T'))},
-        {QStringLiteral("LockRight"), locks.contains(QLatin1Char('R'))},
-        {QStringLiteral("LockBottom"), locks.contains(QLatin1Char('B'))},
-        {QStringLiteral("TabIndex"), int32_t(row.tabIndex)},
-    };
     // The filter field's form carries neither name nor control-array index.
-    const bool unnamed = QLatin1String(row.cls) == QLatin1String("TeamFilterField");
-    const bool placedControl = decl.isA(QStringLiteral("Control"));
-    QByteArray blob;
-    for (const form::Property* property : decl.properties()) {
-        if (unnamed && (property->key == QLatin1String("Name") || property->key == QLatin1String("Index")))
-            continue;
-        form::Value value = property->formDefault;
-        if (auto it = values.find(property->key); it != values.end())
-            value = parseValue(property->type, it->second);
-        else if (placedControl)
-            if (auto p = placed.find(property->key); p != placed.end())
-                value = p->second;
-        form::append(blob, property->key, value);
-    }
-    return blob;
+    const bool named = QLatin1String(row.cls) != QLatin1String("TeamFilterField");
+    return form::blobOfRow(declOf(row), row, named);
 }
 
 } // namespace window7form
@@ -540,8 +456,7 @@ void Window7::createControl(int index)
     }
 
     // 4: the declared values, then 5: the bindings.
-    const QString declared = cls == QLatin1String("TeamFilterField") ? QStringLiteral("TAK_UI_SearchField") : cls;
-    form::apply(*form::classNamed(declared), target, blob);
+    form::apply(window7form::declOf(row), target, blob);
     bindEvents(name);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/FormControlRow.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,20 +14,7 @@ class Window7;
 // and the table of event bindings in the form's order.
 namespace window7form {
 
-struct ControlRow {
-    const char* cls;    // the declared class ("TAK_UI_Button"; "HTTPSocket" and "Timer" for the non-visual ones)
-    const char* name;
-    const char* parent; // "" for the window
-    int page;           // TabPanelIndex: page of MainPagePanel plus one, 0 for none
-    int left;
-    int top;
-    int width;
-    int height;
-    const char* locks;  // locked edges: L, T, R, B
-    int tabIndex;
-    int textSize;       // labels and text fields: pixels, 0 for the default
-    const char* values; // "key=value;..." for what differs from the class's form defaults
-};
+using ControlRow = form::ControlRow;
 
 struct Binding {
     const char* control;
@@ -45,8 +34,8 @@ std::span<const Step> creationSteps();
 // The window's own declared values, in blob order.
 QByteArray windowBlob();
 
-// The blob of a row: every declared property of its class, with the row's
-// geometry, locks, parent, page and values over the class's form defaults.
+// The blob of a row of the main window (form::blobOfRow through the row's
+// declared class; the filter field's carries neither name nor index).
 QByteArray blobOfRow(const ControlRow& row);
 
 } // namespace window7form

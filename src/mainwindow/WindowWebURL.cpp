@@ -4,7 +4,7 @@
 #include "app/MenuBarDefault.h"
 #include "app/TAK_Debug.h"
 #include "mainwindow/FormClasses.h"
-#include "mainwindow/FormPropertyBlob.h"
+#include "mainwindow/FormControlRow.h"
 #include "mainwindow/Window7.h"
 #include "platform/Environment.h"
 #include "platform/UrlOpener.h"
@@ -23,57 +23,17 @@ std::set<WindowWebURL*>& liveWindows()
 
 QByteArray windowBlob()
 {
-    using platform::Color;
-    return form::encode({
-        {QStringLiteral("Placement"), int32_t(0)},
-        {QStringLiteral("Width"), int32_t(360)},
-        {QStringLiteral("Height"), int32_t(360)},
-        {QStringLiteral("MinWidth"), int32_t(64)},
-        {QStringLiteral("MinHeight"), int32_t(64)},
-        {QStringLiteral("MaxWidth"), int32_t(32000)},
-        {QStringLiteral("MaxHeight"), int32_t(32000)},
-        {QStringLiteral("Frame"), int32_t(0)},
-        {QStringLiteral("Composite"), true},
-        {QStringLiteral("HasBackColor"), false},
-        {QStringLiteral("BackColor"), Color(255, 255, 255)},
-        {QStringLiteral("Title"), QStringLiteral("Media")},
-        {QStringLiteral("Visible"), true},
-        {QStringLiteral("FullScreen"), false},
-        {QStringLiteral("MenuBarVisible"), true},
-        {QStringLiteral("CloseButton"), true},
-        {QStringLiteral("Resizeable"), true},
-        {QStringLiteral("LiveResize"), true},
-        {QStringLiteral("MaximizeButton"), true},
-        {QStringLiteral("MinimizeButton"), true},
-        {QStringLiteral("FullScreenButton"), false},
-        {QStringLiteral("MacProcID"), int32_t(0)},
-    });
+    return form::declaredBlob(*form::classNamed(QStringLiteral("Window")),
+                              {
+                                  {QStringLiteral("Width"), int32_t(360)},
+                                  {QStringLiteral("Height"), int32_t(360)},
+                                  {QStringLiteral("Composite"), true},
+                                  {QStringLiteral("Title"), QStringLiteral("Media")},
+                              });
 }
 
-QByteArray viewerBlob()
-{
-    return form::encode({
-        {QStringLiteral("Name"), QStringLiteral("HTMLViewer1")},
-        {QStringLiteral("Index"), int32_t(INT32_MIN)},
-        {QStringLiteral("InitialParent"), QString()},
-        {QStringLiteral("TabPanelIndex"), int32_t(0)},
-        {QStringLiteral("Left"), int32_t(0)},
-        {QStringLiteral("Top"), int32_t(0)},
-        {QStringLiteral("Width"), int32_t(360)},
-        {QStringLiteral("Height"), int32_t(360)},
-        {QStringLiteral("LockLeft"), true},
-        {QStringLiteral("LockTop"), true},
-        {QStringLiteral("LockRight"), true},
-        {QStringLiteral("LockBottom"), true},
-        {QStringLiteral("TabIndex"), int32_t(2)},
-        {QStringLiteral("Visible"), true},
-        {QStringLiteral("Enabled"), true},
-        {QStringLiteral("AutoDeactivate"), true},
-        {QStringLiteral("HelpTag"), QString()},
-        {QStringLiteral("TabStop"), true},
-        {QStringLiteral("Renderer"), int32_t(0)},
-    });
-}
+// The one control: the web view over the whole window.
+const form::ControlRow kViewer = {"WebView", "HTMLViewer1", "", 0, 0, 0, 360, 360, "LTRB", 2, 0, ""};
 
 } // namespace
 
@@ -96,9 +56,7 @@ void WindowWebURL::Layout()
     // This platform keeps a menu bar per window: the web page window shows
     // the application's, so that its Edit items reach the web view.
     setMenuBar(MenuBarDefault::instance());
-    form::Target target;
-    target.window = this;
-    form::apply(*form::classNamed(QStringLiteral("Window")), target, windowBlob());
+    form::applyToWindow(*this, windowBlob());
 }
 
 void WindowWebURL::CreateControls()
@@ -110,9 +68,10 @@ void WindowWebURL::_CreateControls0()
 {
     m_viewer = std::make_unique<platform::WebView>(QStringLiteral("HTMLViewer1"));
     addControl(m_viewer.get());
+    const form::ClassDecl& cls = *form::classNamed(QStringLiteral("WebView"));
     form::Target target;
     target.control = m_viewer.get();
-    form::apply(*form::classNamed(QStringLiteral("WebView")), target, viewerBlob());
+    form::apply(cls, target, form::blobOfRow(cls, kViewer));
     m_viewer->registerEditHandlers();
     m_viewer->newWindow = [this] { return HTMLViewer1_NewWindow(*m_viewer); };
 }
