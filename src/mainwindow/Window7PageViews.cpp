@@ -19,15 +19,27 @@
 
 using window7::sameId;
 
+namespace {
+
+// Every page view shows the desktop backdrop, scaled in proportion to cover
+// the whole view (mode 7) and centred across it (0); only its vertical
+// alignment differs.
+void showDesktopBackdrop(TAK_UI_ScrollView& view, int32_t alignV)
+{
+    view.backgroundImage = Default_desktop_off();
+    view.backgroundImageAlignH = 0;
+    view.backgroundImageAlignV = alignV;
+    view.backgroundImageScaleMode = 7;
+}
+
+} // namespace
+
 void Window7::TableMatches_open(TAK_UI_ScrollViewTable& table)
 {
     table.defaultRowCellHeight = 85;
     table.defaultSectionCellHeight = 24;
     table.vScrollBar = &ScrollBar1();
-    table.backgroundImage = Default_desktop_off();
-    table.backgroundImageAlignH = 0;
-    table.backgroundImageAlignV = -1;
-    table.backgroundImageScaleMode = 7;
+    showDesktopBackdrop(table, -1);
 }
 
 void Window7::TableMatches_willDrawView(TAK_UI_ScrollViewTable& table, platform::Graphics&, TAK_UI_Rect&)
@@ -53,10 +65,7 @@ void Window7::TableGroups_open(TAK_UI_ScrollViewTable& table)
     table.defaultSectionCellHeight = 36;
     table.defaultRowCellHeight = 44;
     table.vScrollBar = &ScrollBarGroups();
-    table.backgroundImage = Default_desktop_off();
-    table.backgroundImageAlignH = 0;
-    table.backgroundImageAlignV = 0;
-    table.backgroundImageScaleMode = 7;
+    showDesktopBackdrop(table, 0);
     table.setContentAlign(2, 2, true);
 }
 
@@ -83,11 +92,8 @@ void Window7::ScrollBarGroups_valueChanged(TAK_UI_RSScrollbar&)
 
 void Window7::Stage2_open(Stage2View& view)
 {
-    view.backgroundImage = Default_desktop_off();
     view.hScrollBar = &ScrollBarStage2();
-    view.backgroundImageAlignH = 0;
-    view.backgroundImageAlignV = 2;
-    view.backgroundImageScaleMode = 7;
+    showDesktopBackdrop(view, 2);
     view.setContentAlign(2, 2, true);
     view.clipSubViews = true;
 }
@@ -110,10 +116,7 @@ void Window7::ScrollBarStage2_valueChanged(TAK_UI_RSScrollbar&)
 void Window7::MatchDetailView_open(TAK_UI_ScrollViewMultiPanelTable& table)
 {
     table.vScrollBar = &ScrollBarMatchDetail();
-    table.backgroundImage = Default_desktop_off();
-    table.backgroundImageAlignH = 0;
-    table.backgroundImageAlignV = 2;
-    table.backgroundImageScaleMode = 7;
+    showDesktopBackdrop(table, 2);
     table.setContentAlign(2, 2, true);
     table.defaultRowCellHeight = 24;
 }
