@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class App;
 class MatchDetailHeader;
 class TAK_UI_BaseButton;
 class TAK_UI_ScrollViewMultiPanelTable;
@@ -47,6 +48,11 @@ struct MatchDetailControls {
 
 // The index in 0..63.
 int32_t clampMatchIndex(int32_t index);
+
+// The stored match index as the header and the panes read it: the navigation
+// stores only clamped indexes, and a value set elsewhere is read clamped so
+// that the queries always get a match.
+int32_t storedMatchIndex(const App& app);
 
 // The minute of an event as shown: "45'", "90'+3"; empty for minute 0 and
 // for minutes above 120.

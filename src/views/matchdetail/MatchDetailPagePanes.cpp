@@ -1,29 +1,23 @@
+// The match detail page's four panes (scorers, events, statistics,
+// formations) for the stored match, and the texts of their rows.
 #include "views/matchdetail/MatchDetailPage.h"
 
 #include "app/App.h"
-#include "platform/Menu.h"
 #include "resources/artwork/Artwork.h"
-#include "tournament/TournamentDateTime.h"
-#include "toolkit/buttons/TAK_UI_BaseButton.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 #include "tournament/TournamentNodes.h"
 #include "tournament/TournamentRecords.h"
 #include "views/matchdetail/MatchDetailEvents.h"
 #include "views/matchdetail/MatchDetailFormations.h"
-#include "views/matchdetail/MatchDetailHeaderView.h"
 #include "views/matchdetail/MatchDetailScorers.h"
 #include "views/matchdetail/MatchDetailStatistics.h"
 #include "views/matchdetail/MatchTextInfoCell.h"
 
-#include <QLocale>
-#include <QTime>
-
-#include <algorithm>
-
 namespace matchdetail {
 
 using tournament::Node;
+using tournament::sameText;
 
 namespace {
 
@@ -40,18 +34,6 @@ Node eventAt(const Node& events, int32_t position)
 QString playerText(const QString& text)
 {
     return text.trimmed();
-}
-
-bool sameText(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-int32_t storedMatchIndex(const App& app)
-{
-    // The navigation stores only clamped indexes; a value set elsewhere is
-    // read clamped so that the queries always get a match.
-    return clampMatchIndex(app.pref_CurrentDetailMatchIndex);
 }
 
 void addInformationCell(TAK_UI_ScrollViewMultiPanelTable& table, App& app)
@@ -175,18 +157,7 @@ void buildFormationsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int3
     }
 }
 
-void setEnabled(TAK_UI_BaseButton* button, bool enabled)
-{
-    if (button)
-        button->setEnabled(enabled);
-}
-
 } // namespace
-
-int32_t clampMatchIndex(int32_t index)
-{
-    return std::clamp(index, 0, kLastMatchIndex);
-}
 
 QString eventTimeText(int32_t minute, int32_t addedMinutes)
 {
@@ -204,37 +175,6 @@ QString statisticValueText(int32_t value, const std::optional<int32_t>& secondVa
     if (secondValue)
         text += QStringLiteral(" [") + QString::number(*secondValue) + QStringLiteral("]");
     return text;
-}
-
-void buildMatchDetailHeader(MatchDetailHeader& header)
-{
-    App& app = App::instance();
-    const int32_t i = storedMatchIndex(app);
-
-    header.matchNumber = i + 1;
-    header.stageColor = App::colorOfStage(app.stageOfMatch(i, true));
-    const std::optional<TournamentDateTime> kickOff =
-        app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date();
-    const QLocale locale;
-    header.date = kickOff ? locale.toString(kickOff->date(), QLocale::LongFormat) : QString();
-    header.time = kickOff ? kickOffTimeText(locale, kickOff->time()) : QString();
-    header.team1 = app.team1OfMatch(i, false);
-    header.team2 = app.team2OfMatch(i, false);
-    header.stage_or_date = app.stageLetterOfMatch(i);
-    const QStringList results = app.stringArrayResultsOfMatch(i, false);
-    header.result1 = results.value(0);
-    header.result2 = results.value(1);
-    header.city = app.cityOfMatch(i);
-    header.stadium = app.stadiumOfMatch(i);
-
-    const QString code1 = app.team1OfMatch(i, true);
-    const QString code2 = app.team2OfMatch(i, true);
-    header.flag1_M = app.flagOfTeam(code1, QStringLiteral("M"));
-    header.flag2_M = app.flagOfTeam(code2, QStringLiteral("M"));
-    header.flag1_S = app.flagOfTeam(code1, QStringLiteral("S"));
-    header.flag2_S = app.flagOfTeam(code2, QStringLiteral("S"));
-    header.flag1_L = app.flagOfTeam(code1, QStringLiteral("L"));
-    header.flag2_L = app.flagOfTeam(code2, QStringLiteral("L"));
 }
 
 void buildMatchDetailTable(TAK_UI_ScrollViewMultiPanelTable& table)
@@ -258,79 +198,6 @@ void buildMatchDetailTable(TAK_UI_ScrollViewMultiPanelTable& table)
     buildEventsPane(table, app, i);
     buildStatisticsPane(table, app, i);
     buildFormationsPane(table, app, i, code1, code2);
-}
-
-std::shared_ptr<platform::MenuItem> matchesMenu()
-{
-    App& app = App::instance();
-    auto root = std::make_shared<platform::MenuItem>();
-    for (int32_t i = 0; i <= kLastMatchIndex; ++i) {
-        const QString text = QString::number(i + 1) + QStringLiteral(": ") + app.team1OfMatch(i, true)
-            + QStringLiteral(" - ") + app.team2OfMatch(i, true);
-        auto item = std::make_shared<platform::MenuItem>(QString(), text);
-        item->tag = i;
-        root->append(std::move(item));
-    }
-    return root;
-}
-
-void buildMatchesMenu(TAK_UI_BaseButton& menuButton)
-{
-    menuButton.popupMenu = matchesMenu();
-}
-
-void buildDetailOfMatch(const MatchDetailControls& controls, int32_t index)
-{
-    index = clampMatchIndex(index);
-    setEnabled(controls.first, index != 0);
-    setEnabled(controls.previous, index != 0);
-    setEnabled(controls.last, index != kLastMatchIndex);
-    setEnabled(controls.next, index != kLastMatchIndex);
-
-    App& app = App::instance();
-    app.pref_CurrentDetailMatchIndex = index;
-    if (controls.menu)
-        controls.menu->setCaption(QString::number(index + 1));
-    if (controls.header)
-        buildMatchDetailHeader(*controls.header);
-    if (controls.table)
-        buildMatchDetailTable(*controls.table);
-}
-
-void switchDetailPanel(const MatchDetailControls& controls, const QString& id)
-{
-    for (TAK_UI_BaseButton* button : controls.paneButtons) {
-        if (button)
-            button->setValue(false);
-    }
-    // The table files its panes under their own ids: a stored id that
-    // differs only in case shows the pane its button shows, and an id of no
-    // pane (an older or hand-edited prefs.xml) shows the scorers, which is
-    // then what is stored and saved.
-    std::size_t pane = 0;
-    for (std::size_t k = 0; k < kPaneIds.size(); ++k) {
-        if (sameText(id, kPaneIds[k])) {
-            pane = k;
-            break;
-        }
-    }
-    if (controls.paneButtons[pane])
-        controls.paneButtons[pane]->setValue(true);
-    App::instance().pref_CurrentDetailPanelId = kPaneIds[pane];
-    if (controls.table)
-        controls.table->showPanel(kPaneIds[pane], true);
-}
-
-void showDetailOfMatch(const MatchDetailControls& controls, int32_t index)
-{
-    buildDetailOfMatch(controls, index);
-    // The page switch (title, toolbar icons, focus) runs only when another
-    // page is shown.
-    if (!(controls.pageButton && controls.pageButton->value()) && controls.switchPanel)
-        controls.switchPanel(QStringLiteral("matchdetail"));
-    switchDetailPanel(controls, App::instance().pref_CurrentDetailPanelId);
-    if (controls.header)
-        controls.header->Refresh(true);
 }
 
 } // namespace matchdetail
