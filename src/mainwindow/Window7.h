@@ -354,7 +354,9 @@ public:
     static bool laterLookFor(const QString& versionText);
     static bool usesLaterSystemLook();
 
-    // ---- Match calendar and group tables (src/views/calendar, src/views/groups) ----
+    // ---- The page views' operations, each defined in its view's folder ------------
+    // Match calendar and group tables (src/views/calendar/Window7Calendar.cpp,
+    // src/views/groups/Window7Groups.cpp).
     // Rebuild the calendar in the grouping order (by date or by stage),
     // keeping the matches whose team names contain the filter field's text;
     // the cells are filled by updateMatchesTable, which must follow.
@@ -367,14 +369,14 @@ public:
     void buildGroupsTable();
     void updateGroupsTable(bool redraw);
 
-    // ---- Knockout bracket (src/views/bracket) ------------------------------------
+    // Knockout bracket (src/views/bracket/Window7Bracket.cpp).
     // Empties the bracket and adds its 16 match boxes (match indices 48 to
     // 63); the boxes are filled by updateStage2Table, which must follow.
     void buildStage2Table();
     // Fills every box from the current data and language; repaints when asked.
     void updateStage2Table(bool redraw);
 
-    // ---- Match detail (src/views/matchdetail) -------------------------------------
+    // Match detail (src/views/matchdetail/Window7MatchDetail.cpp).
     // Shows the match (its index clamped to 0..63) on the detail page in the
     // pane last chosen, switching to the page when another one shows.
     void showDetailOfMatch(int32_t index);
