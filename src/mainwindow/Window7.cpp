@@ -169,7 +169,7 @@ void Window7::Event_Open()
         resultsUpdateStart();
 
     const bool later = usesLaterSystemLook();
-    setBackgroundColor(grey(later ? kLaterActiveGrey : kEarlierActiveGrey));
+    setBackgroundByLook(true);
     TAK_UI_ToolbarTop().topCapHeight = -17;
     TAK_UI_ToolbarTop().setSourceImage(later ? bg_window_topbar_maverick() : bg_window_topbar_snowleopard());
     TAK_UI_ToolbarDetails().setSourceImage(bg_window_topbar_snowleopard());
