@@ -3,6 +3,7 @@
 // whichever base type the code holds.
 #include "platform/Graphics.h"
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
+#include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
 #include "toolkit/sizing/TAK_UI_SizeManagedCanvas.h"
 #include "toolkit/sizing/TAK_UI_View.h"
@@ -19,6 +20,12 @@ namespace {
 // "open" or "paint" over the canvas base's.
 static_assert(std::is_same_v<decltype(&TAK_UI_View::paint), decltype(&TAK_UI_WindowsNoFlickerCanvas::paint)>);
 static_assert(std::is_same_v<decltype(&TAK_UI_View::open), decltype(&TAK_UI_WindowsNoFlickerCanvas::open)>);
+
+// The background answers the image view's state question itself.
+template <class T>
+concept ExposesGetState = requires(T& t) { t.getState = nullptr; };
+static_assert(ExposesGetState<TAK_UI_MultiStateImageView>);
+static_assert(!ExposesGetState<TAK_UI_DeactivableBackground>);
 
 class RecordingView : public TAK_UI_View {
 public:
@@ -54,4 +61,15 @@ TEST(LayerChain, HandlersAssignedThroughABaseRunInTheirPlace)
     view.setWidth(220);
     platformCanvas.Event_Paint(g);
     EXPECT_EQ(order, (std::vector<std::string>{"open", "drawView", "paint", "drawView", "paint", "resized"}));
+}
+
+TEST(LayerChain, TheBackgroundKeepsItsOwnStateWhateverTheImageViewIsAsked)
+{
+    TAK_UI_DeactivableBackground background; // in no window: inactive
+    background.initialize();
+    TAK_UI_MultiStateImageView& imageView = background;
+    imageView.getState = [] { return 1; };
+    platform::RecordingGraphics g(10, 10);
+    background.drawIntoGraphics(&g);
+    EXPECT_EQ(background.currentState(), 2);
 }

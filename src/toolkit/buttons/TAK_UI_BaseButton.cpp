@@ -28,9 +28,6 @@ bool isBesideCaption(int32_t reference)
 TAK_UI_BaseButton::TAK_UI_BaseButton(const QString& name)
     : TAK_UI_MultiStateImageView(name)
 {
-    // The button decides its state itself; the image view's question is
-    // answered here and never reaches the window.
-    TAK_UI_MultiStateImageView::getState = [this] { return Event_getState(); };
 }
 
 TAK_UI_BaseButton::~TAK_UI_BaseButton() = default;

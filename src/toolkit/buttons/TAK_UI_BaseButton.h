@@ -109,7 +109,9 @@ public:
     // Handlers of the platform's events.
     void Event_Activate() override;
     void Event_Deactivate() override;
-    int32_t Event_getState();
+    // The button decides its state itself (getState); the image view's
+    // question is answered here and never reaches the window.
+    int32_t Event_getState() final;
     bool Event_MouseDown(int x, int y) override;
     void Event_MouseDrag(int x, int y) override;
     void Event_MouseEnter() override;
