@@ -1,6 +1,6 @@
 #include "TestSupport.h"
-// Each toolkit layer handles its events before the window hears them,
-// whichever base type the code holds.
+// Each toolkit layer handles its events before the window hears them, and a
+// managed control keeps its size rules, whichever base type the code holds.
 #include "platform/Graphics.h"
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
 #include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
@@ -72,4 +72,31 @@ TEST(LayerChain, TheBackgroundKeepsItsOwnStateWhateverTheImageViewIsAsked)
     platform::RecordingGraphics g(10, 10);
     background.drawIntoGraphics(&g);
     EXPECT_EQ(background.currentState(), 2);
+}
+
+TEST(LayerChain, AManagedControlResizedAsAPlainControlKeepsItsBoundsAndChildren)
+{
+    TAK_UI_RSWindow window;
+    window.setBounds(0, 0, 800, 600);
+    TAK_UI_SizeManagedCanvas parent;
+    TAK_UI_SizeManagedCanvas child;
+    parent.setBounds(0, 0, 400, 50);
+    child.setBounds(10, 10, 380, 20);
+    child.edgeLockRight = true; // stretches with its parent
+    window.addControl(&parent);
+    window.addControl(&child, &parent);
+    parent.initialize();
+    child.initialize();
+    parent.setKeepSizeInsideBounds(true);
+    parent.setMaxWidth(600);
+
+    platform::Control& control = parent;
+    control.setWidth(500);
+    EXPECT_EQ(parent.unmanagedWidth, 500);
+    EXPECT_EQ(child.width(), 480);
+    control.setWidth(900);
+    EXPECT_EQ(parent.width(), 600);
+    EXPECT_EQ(child.width(), 580);
+    control.setHeight(80);
+    EXPECT_EQ(parent.unmanagedHeight, 80);
 }

@@ -103,8 +103,8 @@ protected:
     virtual void Initialize_PreOpen() {}
     virtual void Initialize_PostOpen() {}
     // The size on screen, set directly (no bounds, no children).
-    void setScreenWidth(int32_t value) { platform::Control::setWidth(value); }
-    void setScreenHeight(int32_t value) { platform::Control::setHeight(value); }
+    void setScreenWidth(int32_t value) { setBounds(left(), top(), value, height()); }
+    void setScreenHeight(int32_t value) { setBounds(left(), top(), width(), value); }
 
 private:
     int32_t getBoundedWidth(int32_t value) const;
