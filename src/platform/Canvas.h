@@ -35,6 +35,8 @@ public:
     virtual void Event_DoubleClick(int x, int y) { (void)x; (void)y; }
     virtual void Event_GotFocus() {}
     virtual void Event_LostFocus() {}
+    // The control's window became active or inactive: the window tells each
+    // of its controls, shown or not, also when a press activates it.
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}
 
