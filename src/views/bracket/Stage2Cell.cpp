@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/ShadowedText.h"
 
 using platform::Color;
 using platform::toInt32;
@@ -11,12 +12,6 @@ namespace {
 
 const Color kWhite = Color::rgb(255, 255, 255);
 const Color kBlack = Color::rgb(0, 0, 0);
-
-// Every text but the results carries a black shadow 2 pixels below it.
-void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH, int alignV)
-{
-    TAK_UI_Module::drawString(&g, text, toInt32(x), toInt32(y), alignH, alignV, 0, 0, kBlack, 0, 2);
-}
 
 // A picture scaled to width x height, anchored at (x, y) by its left edge and
 // vertical middle.

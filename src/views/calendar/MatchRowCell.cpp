@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/ShadowedText.h"
 
 #include <optional>
 
@@ -23,12 +24,6 @@ int displayWidthOf(const platform::PicturePtr& picture)
 int displayHeightOf(const platform::PicturePtr& picture)
 {
     return picture ? TAK_UI_Module::displayHeight(picture.get()) : 0;
-}
-
-// White text with the black shadow 2 pixels below.
-void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH, int alignV)
-{
-    TAK_UI_Module::drawString(&g, text, toInt32(x), toInt32(y), alignH, alignV, 0, 0, kBlack, 0, 2);
 }
 
 // A flag at its display size with the flag overlay, 2 pixels larger, on the

@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/ShadowedText.h"
 #include "views/WidthClass.h"
 #include "views/groups/GroupTableColumns.h"
 
@@ -76,8 +77,7 @@ void GroupRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
 
     g.setTextSize(teamNameSize(W));
     g.setForeColor(Color::rgb(255, 255, 255));
-    TAK_UI_Module::drawString(&g, team, toInt32(nameColumn.x_min()), toInt32(nameColumn.y_med()), 1, 2, 0, 0, black,
-                              0, 2);
+    drawShadowedString(g, team, nameColumn.x_min(), nameColumn.y_med(), 1, 2);
 
     g.setTextSize(figureSize(W));
     const int centreY = toInt32(columns.figures.y_med());
@@ -85,7 +85,6 @@ void GroupRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     for (int k = 0; k < 7; ++k) {
         if (k == 6)
             g.setForeColor(Color::rgb(255, 255, 0));
-        TAK_UI_Module::drawString(&g, QString::number(figures[k]), toInt32(columns.figureCentreX(k)), centreY, 2, 2,
-                                  0, 0, black, 0, 2);
+        drawShadowedString(g, QString::number(figures[k]), columns.figureCentreX(k), centreY, 2, 2);
     }
 }

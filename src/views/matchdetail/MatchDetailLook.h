@@ -5,6 +5,7 @@
 #include "platform/Picture.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
+#include "views/ShadowedText.h"
 #include "views/WidthClass.h"
 
 #include <QString>
@@ -12,7 +13,8 @@
 #include <cstdint>
 
 // The look shared by the cells of the match detail page: width classes,
-// colours, the row background and shadowed text. Positions are computed in
+// colours, the row background, symbols and pictures (their text is the
+// cells' shadowed text, views/ShadowedText.h). Positions are computed in
 // Double and handed to the drawing functions as whole pixels, the fraction
 // dropped.
 namespace matchdetail {
@@ -44,15 +46,6 @@ inline void fillRowBackground(platform::Graphics& g, const TAK_UI_Rect& r, bool 
         TAK_UI_Module::fillRectWithColorAndAlpha(&g, &r, Color(32, 32, 32), 0.6);
     else
         TAK_UI_Module::fillRectWithColorAndAlpha(&g, &r, Color(8, 8, 8), 0.6);
-}
-
-// Text in the current colour over a black shadow 2 pixels below it.
-inline void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH,
-                               int alignV)
-{
-    if (text.isEmpty())
-        return;
-    TAK_UI_Module::drawString(&g, text, px(x), px(y), alignH, alignV, 0, 0, kBlack, 0, 2);
 }
 
 // The picture at the given size, centred on (x, y); nothing without one.
