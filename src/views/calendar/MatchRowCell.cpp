@@ -4,6 +4,7 @@
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "views/ShadowedText.h"
+#include "views/WidthClass.h"
 
 #include <optional>
 
@@ -43,32 +44,28 @@ void drawFlag(platform::Graphics& g, const platform::PicturePtr& flag, double x,
 
 MatchRowLook MatchRowLook::forWidth(int W)
 {
-    MatchRowLook look;
-    if (W < 750) {
-        look.numberSize = 11;
-        look.shortStageOrDateSize = 24;
-        look.longStageOrDateSize = 14;
-        look.timeSize = 11;
-        look.venueSize = 10;
-        look.flagShift = -9;
-        look.teamSize = 14;
-        look.scoreLineShift = 6;
-    } else if (W <= 1150) {
-        look.numberSize = 12;
-        look.shortStageOrDateSize = 35;
-        look.longStageOrDateSize = 18;
-        look.timeSize = 13;
-        look.venueSize = 11;
-        look.flagShift = -11;
-        look.teamSize = 16;
-    } else {
-        look.numberSize = 13;
-        look.shortStageOrDateSize = 40;
-        look.longStageOrDateSize = 20;
-        look.timeSize = 15;
-        look.venueSize = 12;
-        look.teamSize = 20;
-    }
+    MatchRowLook look = byWidth<MatchRowLook>(W,
+                                              {.numberSize = 11,
+                                               .shortStageOrDateSize = 24,
+                                               .longStageOrDateSize = 14,
+                                               .timeSize = 11,
+                                               .venueSize = 10,
+                                               .flagShift = -9,
+                                               .teamSize = 14,
+                                               .scoreLineShift = 6},
+                                              {.numberSize = 12,
+                                               .shortStageOrDateSize = 35,
+                                               .longStageOrDateSize = 18,
+                                               .timeSize = 13,
+                                               .venueSize = 11,
+                                               .flagShift = -11,
+                                               .teamSize = 16},
+                                              {.numberSize = 13,
+                                               .shortStageOrDateSize = 40,
+                                               .longStageOrDateSize = 20,
+                                               .timeSize = 15,
+                                               .venueSize = 12,
+                                               .teamSize = 20});
     look.flagsBesideNames = W >= 984;
     look.largeFlags = W >= 1150;
     if (W >= 1150)

@@ -15,7 +15,7 @@ void MatchDetailEvents::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 {
     if (!hasArea(g, r))
         return;
-    const WidthClass widthClass = widthClassOf(g.width());
+    const int32_t W = g.width();
 
     // Columns of the row's full height: time 12 %, symbol 8 %, flag 8 %,
     // text the rest.
@@ -29,18 +29,17 @@ void MatchDetailEvents::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 
     fillRowBackground(g, r, selected, alternateBackground);
 
-    g.setTextSize(widthClass == WidthClass::Small ? 12 : (widthClass == WidthClass::Medium ? 14 : 16));
+    g.setTextSize(rowTextSize(W));
     g.setForeColor(kWhite);
     drawShadowedString(g, eventTime, timeColumn.x_max() - 8, middle, 3, 2);
     g.setForeColor(kWhite);
     drawShadowedString(g, eventText, textColumn.x_min() + 8, middle, 1, 2);
 
     // The medium class pairs the medium symbol with the small flag.
-    const PicturePtr& symbol = widthClass == WidthClass::Small ? eventSymbol_S : eventSymbol_M;
-    const PicturePtr& flag = widthClass == WidthClass::Large ? eventTeamFlag_M : eventTeamFlag_S;
-    const PicturePtr& detail = widthClass == WidthClass::Small ? eventDetailSymbol_S : eventDetailSymbol_M;
+    const PicturePtr flag = byWidth(W, eventTeamFlag_S, eventTeamFlag_S, eventTeamFlag_M);
+    const PicturePtr detail = byWidth(W, eventDetailSymbol_S, eventDetailSymbol_M, eventDetailSymbol_M);
 
-    drawSymbol(g, symbol, symbolColumn.x_med(), symbolColumn.y_med(), widthClass == WidthClass::Large);
+    drawSymbol(g, W, eventSymbol_S, eventSymbol_M, symbolColumn.x_med(), symbolColumn.y_med());
 
     if (flag) {
         const int32_t fw = TAK_UI_Module::displayWidth(flag.get());

@@ -57,18 +57,25 @@ inline void drawCentredPicture(platform::Graphics& g, const platform::PicturePtr
     TAK_UI_Module::drawPicture(&g, picture.get(), px(x), px(y), width, height, 2, 2, 0, 0);
 }
 
-// A symbol at its display size, or at 1.25 times it (fraction dropped) in
-// the large class, centred on (x, y).
-inline void drawSymbol(platform::Graphics& g, const platform::PicturePtr& symbol, double x, double y, bool enlarged)
+// The text size of the event, statistic and line-up rows on a surface of
+// that width.
+inline int rowTextSize(int32_t surfaceWidth)
 {
+    return byWidth(surfaceWidth, 12, 14, 16);
+}
+
+// The symbol of a row's width class, centred on (x, y): the small picture in
+// the small class, else the medium one, at its display size, or at 1.25
+// times it (fraction dropped) in the large class.
+inline void drawSymbol(platform::Graphics& g, int32_t surfaceWidth, const platform::PicturePtr& small,
+                       const platform::PicturePtr& medium, double x, double y)
+{
+    const platform::PicturePtr symbol = byWidth(surfaceWidth, small, medium, medium);
     if (!symbol)
         return;
-    double w = TAK_UI_Module::displayWidth(symbol.get());
-    double h = TAK_UI_Module::displayHeight(symbol.get());
-    if (enlarged) {
-        w *= 1.25;
-        h *= 1.25;
-    }
+    const double scale = byWidth(surfaceWidth, 1.0, 1.0, 1.25);
+    const double w = TAK_UI_Module::displayWidth(symbol.get()) * scale;
+    const double h = TAK_UI_Module::displayHeight(symbol.get()) * scale;
     drawCentredPicture(g, symbol, x, y, px(w), px(h));
 }
 
