@@ -3,7 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
-#include "views/ShadowedText.h"
+#include "views/CellDrawing.h"
 #include "views/WidthClass.h"
 #include "views/groups/GroupTableColumns.h"
 

@@ -1,6 +1,5 @@
 #include "views/matchdetail/MatchDetailEvents.h"
 
-#include "resources/artwork/Artwork.h"
 #include "views/matchdetail/MatchDetailLook.h"
 
 using namespace matchdetail;
@@ -41,12 +40,7 @@ void MatchDetailEvents::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 
     drawSymbol(g, W, eventSymbol_S, eventSymbol_M, symbolColumn.x_med(), symbolColumn.y_med());
 
-    if (flag) {
-        const int32_t fw = TAK_UI_Module::displayWidth(flag.get());
-        const int32_t fh = TAK_UI_Module::displayHeight(flag.get());
-        drawCentredPicture(g, flag, flagColumn.x_med(), flagColumn.y_med(), fw, fh);
-        drawCentredPicture(g, flag_effect_sx(), flagColumn.x_med(), flagColumn.y_med(), fw + 2, fh + 2);
-    }
+    drawFramedFlag(g, flag, flagColumn.x_med(), flagColumn.y_med(), 2, 2);
 
     if ((!eventMediaURL.isEmpty() || !eventPageURL.isEmpty()) && detail)
         TAK_UI_Module::drawPicture(&g, detail.get(), px(textColumn.x_max() - 16), px(middle),

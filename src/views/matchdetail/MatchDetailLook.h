@@ -5,7 +5,7 @@
 #include "platform/Picture.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
-#include "views/ShadowedText.h"
+#include "views/CellDrawing.h"
 #include "views/WidthClass.h"
 
 #include <QString>
@@ -13,8 +13,8 @@
 #include <cstdint>
 
 // The look shared by the cells of the match detail page: width classes,
-// colours, the row background, symbols and pictures (their text is the
-// cells' shadowed text, views/ShadowedText.h). Positions are computed in
+// colours, the row background, symbols and pictures (their text, flags and
+// score boxes are those of every table cell, views/CellDrawing.h). Positions are computed in
 // Double and handed to the drawing functions as whole pixels, the fraction
 // dropped.
 namespace matchdetail {
