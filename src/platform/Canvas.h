@@ -45,7 +45,6 @@ public:
     // Whether the control is being painted right now.
     bool painting() const { return m_painting; }
 
-    void invalidate(bool eraseBackground = true) override;
     void refresh(bool eraseBackground = true) override;
 
 protected:
