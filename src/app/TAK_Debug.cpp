@@ -93,7 +93,7 @@ void TAK_Debug::_CreateControls0()
         {&m_checkBoxAbilitaLog, 41, 29, 103, 20, true, true, false, false},
         {&m_bevelButton1, 254, 26, 126, 22, false, true, true, false},
     };
-    m_log.setTextSize(13); // 10 points
+    m_log.setTextSize(13); // pixels: 10 points at 96 dpi
     m_checkBoxAbilitaDebug.setCaption(QStringLiteral("Abilita Debug"));
     m_checkBoxAbilitaDebug.setValue(true);
     m_staticText5.setText(QStringLiteral("Log:"));

@@ -166,8 +166,9 @@ std::map<QString, std::unique_ptr<ClassDecl>> buildClasses()
             kept("TabPanelIndex", int32_t(0)),
             setter<C, int32_t>("Left", [](C& c, int32_t v) { c.setLeft(v); }, 0),
             setter<C, int32_t>("Top", [](C& c, int32_t v) { c.setTop(v); }, 0),
-            setter<C, int32_t>("Width", [](C& c, int32_t v) { c.setWidth(v); }, 100),
-            setter<C, int32_t>("Height", [](C& c, int32_t v) { c.setHeight(v); }, 100),
+            // The layout places the control: its own size setter is not asked.
+            setter<C, int32_t>("Width", [](C& c, int32_t v) { c.setBounds(c.left(), c.top(), v, c.height()); }, 100),
+            setter<C, int32_t>("Height", [](C& c, int32_t v) { c.setBounds(c.left(), c.top(), c.width(), v); }, 100),
             member<C, bool>("LockLeft", &C::edgeLockLeft, true),
             member<C, bool>("LockTop", &C::edgeLockTop, true),
             member<C, bool>("LockRight", &C::edgeLockRight, false),

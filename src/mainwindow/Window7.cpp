@@ -175,8 +175,9 @@ void Window7::Event_Open()
     TAK_UI_ToolbarDetails().setSourceImage(bg_window_topbar_snowleopard());
     TAK_UI_ToolbarBottom().setSourceImage(bg_window_bottombar_snowleopard());
 
-    // Not movable by its background: this platform moves windows by their
-    // title bar only, so nothing further is asked for.
+    // Movable by its background where the top and bottom bars are: they move
+    // the window themselves (moveWindowByBackground in the form); the style
+    // mask adds no move of its own.
     setStyleMask(kStyleMask);
 
     // A resize by code lays the size-managed controls out once.

@@ -214,12 +214,6 @@ void Canvas::windowActivationChanged(bool active)
         guarded([&] { Event_Deactivate(); });
 }
 
-void Canvas::invalidate(bool)
-{
-    if (peer())
-        peer()->update();
-}
-
 void Canvas::refresh(bool)
 {
     if (!peer())

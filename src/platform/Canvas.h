@@ -35,6 +35,8 @@ public:
     virtual void Event_DoubleClick(int x, int y) { (void)x; (void)y; }
     virtual void Event_GotFocus() {}
     virtual void Event_LostFocus() {}
+    // The control's window became active or inactive: the window tells each
+    // of its controls, shown or not, also when a press activates it.
     virtual void Event_Activate() {}
     virtual void Event_Deactivate() {}
 
@@ -43,7 +45,6 @@ public:
     // Whether the control is being painted right now.
     bool painting() const { return m_painting; }
 
-    void invalidate(bool eraseBackground = true) override;
     void refresh(bool eraseBackground = true) override;
 
 protected:

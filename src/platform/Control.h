@@ -33,10 +33,14 @@ public:
     int height() const { return m_height; }
     void setLeft(int left) { setBounds(left, m_top, m_width, m_height); }
     void setTop(int top) { setBounds(m_left, top, m_width, m_height); }
-    void setWidth(int width) { setBounds(m_left, m_top, width, m_height); }
-    void setHeight(int height) { setBounds(m_left, m_top, m_width, height); }
-    // Moves and sizes the control; descendants move with it, and those that
-    // follow their edge locks adapt to its new size.
+    // The control's size setters. A control that manages its own size
+    // overrides both, so a resize through any pointer to it takes its road.
+    virtual void setWidth(int width) { setBounds(m_left, m_top, width, m_height); }
+    virtual void setHeight(int height) { setBounds(m_left, m_top, m_width, height); }
+    // Moves and sizes the control as given; descendants move with it, and
+    // those that follow their edge locks adapt to its new size. This is the
+    // placement itself: a control that manages its own size is not asked
+    // (layouts that place controls, the form and edge locks use it).
     void setBounds(int left, int top, int width, int height);
 
     bool enabled() const { return m_enabled; }

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 
+#include <type_traits>
+
 using toolbartest::Item;
 
 namespace {
@@ -189,6 +191,21 @@ TEST(ToolbarLayout, AutoPositionedItems)
     toolbar.Event_Paint(g);
     EXPECT_EQ(c.width(), 50);
     EXPECT_EQ(c.left(), 72);
+}
+
+// The toolbar lays out its items in its handler of the canvas's "resized",
+// which it raises itself afterwards: there is no second slot of that name.
+static_assert(std::is_same_v<decltype(&TAK_UI_BaseToolbar::resized), decltype(&TAK_UI_SizeManagedCanvas::resized)>);
+
+TEST(ToolbarLayout, AResizedHandlerSetThroughTheCanvasRunsAfterTheLayout)
+{
+    WorkedToolbar t;
+    t.open();
+    std::vector<int> seen;
+    TAK_UI_SizeManagedCanvas& canvas = t.toolbar;
+    canvas.resized = [&] { seen = t.lefts(); };
+    t.widthTo(320);
+    EXPECT_EQ(seen, (std::vector<int>{0, 50, 66, 172, 212}));
 }
 
 TEST(ToolbarLayout, ItemsGoneFromTheWindowAreSkipped)

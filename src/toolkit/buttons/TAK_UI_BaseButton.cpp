@@ -23,14 +23,21 @@ bool isBesideCaption(int32_t reference)
 {
     return reference == 3 || reference == 4;
 }
+
+// Copies one part of a state row of the strip into the composed picture.
+void copyStripPart(const PicturePtr& picture, int32_t destinationX, const PicturePtr& strip, int32_t sourceX,
+                   int32_t width, int32_t state, int32_t stateHeight)
+{
+    if (width <= 0)
+        return;
+    TAK_UI_Module::drawImageRectAreaIntoImage(picture, destinationX, 0, strip, sourceX, (state - 1) * stateHeight,
+                                              width, stateHeight);
+}
 } // namespace
 
 TAK_UI_BaseButton::TAK_UI_BaseButton(const QString& name)
     : TAK_UI_MultiStateImageView(name)
 {
-    // The button decides its state itself; the image view's question is
-    // answered here and never reaches the window.
-    TAK_UI_MultiStateImageView::getState = [this] { return Event_getState(); };
 }
 
 TAK_UI_BaseButton::~TAK_UI_BaseButton() = default;
@@ -377,9 +384,41 @@ void TAK_UI_BaseButton::drawButton(platform::Graphics& g, TAK_UI_Rect& rect, int
 void TAK_UI_BaseButton::drawAppearance(platform::Graphics& g, TAK_UI_Rect& rect, int32_t state)
 {
     const PicturePtr picture = getImageForState(state);
-    const int32_t left = menuType == 2 ? leftCapMenuWidth : leftCapWidth;
-    const int32_t right = menuType == 3 ? rightCapMenuWidth : rightCapWidth;
-    drawBackground(g, rect, picture.get(), topCapHeight, left, right, bottomCapHeight);
+    drawBackground(g, rect, picture.get(), topCapHeight, leftPartWidth(), rightPartWidth(), bottomCapHeight);
+}
+
+// The strip's columns, left to right: left cap, centre, right cap, left
+// menu cap, right menu cap.
+TAK_UI_BaseButton::StripColumns TAK_UI_BaseButton::stripColumns() const
+{
+    const PicturePtr& strip = sourceImage();
+    const int32_t W = strip->width();
+    StripColumns columns;
+    columns.leftX = menuType == 2 ? W - leftCapMenuWidth - rightCapMenuWidth : 0;
+    columns.leftWidth = leftPartWidth();
+    columns.centerX = leftCapWidth;
+    columns.centerWidth = W - leftCapWidth - rightCapWidth - leftCapMenuWidth - rightCapMenuWidth;
+    columns.rightX = menuType == 3 ? W - rightCapMenuWidth : W - leftCapMenuWidth - rightCapMenuWidth - rightCapWidth;
+    columns.rightWidth = rightPartWidth();
+    columns.stateHeight = toInt32(Dbl(strip->height()) / Dbl(numberOfStates()));
+    return columns;
+}
+
+int32_t TAK_UI_BaseButton::menuPartWidth() const
+{
+    if (menuType == 2)
+        return leftCapMenuWidth;
+    if (menuType == 3)
+        return rightCapMenuWidth;
+    return 0;
+}
+
+TAK_UI_BaseButton::ContentArea TAK_UI_BaseButton::contentArea(const TAK_UI_Rect& rect) const
+{
+    ContentArea area;
+    area.left = menuType == 2 ? leftCapMenuWidth : 0;
+    area.width = toInt32(rect.w) - menuPartWidth();
+    return area;
 }
 
 PicturePtr TAK_UI_BaseButton::getImageForState(int32_t state)
@@ -417,62 +456,37 @@ PicturePtr TAK_UI_BaseButton::getImageForState(int32_t state)
     prev_stateCenterArea = centerState;
     prev_stateRightArea = rightState;
 
-    const int32_t W = strip->width();
-    const int32_t leftWidth = menuType == 2 ? leftCapMenuWidth : leftCapWidth;
-    const int32_t rightWidth = menuType == 3 ? rightCapMenuWidth : rightCapWidth;
-    const int32_t centerWidth = W - leftCapWidth - rightCapWidth - leftCapMenuWidth - rightCapMenuWidth;
-    const int32_t stateHeight = toInt32(Dbl(strip->height()) / Dbl(count));
+    const StripColumns columns = stripColumns();
     // A strip narrower than its caps has no picture to compose.
-    if (leftWidth < 0 || rightWidth < 0 || centerWidth < 0 || leftWidth + centerWidth + rightWidth <= 0 ||
-        stateHeight <= 0) {
+    if (columns.leftWidth < 0 || columns.rightWidth < 0 || columns.centerWidth < 0 ||
+        columns.leftWidth + columns.centerWidth + columns.rightWidth <= 0 || columns.stateHeight <= 0) {
         cachedImageForState.reset();
         return nullptr;
     }
-    cachedImageForState = TAK_UI_Module::smartNewPicture(leftWidth + centerWidth + rightWidth, stateHeight, 32);
+    cachedImageForState = TAK_UI_Module::smartNewPicture(columns.leftWidth + columns.centerWidth + columns.rightWidth,
+                                                         columns.stateHeight, 32);
     const PicturePtr composed = cachedImageForState;
-    drawLeftArea(composed, leftState);
-    drawCenterArea(composed, centerState);
-    drawRightArea(composed, rightState);
+    drawLeftArea(composed, columns, leftState);
+    drawCenterArea(composed, columns, centerState);
+    drawRightArea(composed, columns, rightState);
     return composed;
 }
 
-void TAK_UI_BaseButton::drawLeftArea(const PicturePtr& picture, int32_t state)
+void TAK_UI_BaseButton::drawLeftArea(const PicturePtr& picture, const StripColumns& columns, int32_t state)
 {
-    const PicturePtr& strip = sourceImage();
-    const int32_t W = strip->width();
-    const int32_t stateHeight = toInt32(Dbl(strip->height()) / Dbl(numberOfStates()));
-    const int32_t sourceX = menuType == 2 ? W - leftCapMenuWidth - rightCapMenuWidth : 0;
-    const int32_t sourceWidth = menuType == 2 ? leftCapMenuWidth : leftCapWidth;
-    if (sourceWidth <= 0)
-        return;
-    TAK_UI_Module::drawImageRectAreaIntoImage(picture, 0, 0, strip, sourceX, (state - 1) * stateHeight, sourceWidth,
-                                              stateHeight);
+    copyStripPart(picture, 0, sourceImage(), columns.leftX, columns.leftWidth, state, columns.stateHeight);
 }
 
-void TAK_UI_BaseButton::drawCenterArea(const PicturePtr& picture, int32_t state)
+void TAK_UI_BaseButton::drawCenterArea(const PicturePtr& picture, const StripColumns& columns, int32_t state)
 {
-    const PicturePtr& strip = sourceImage();
-    const int32_t W = strip->width();
-    const int32_t stateHeight = toInt32(Dbl(strip->height()) / Dbl(numberOfStates()));
-    const int32_t centerWidth = W - leftCapWidth - rightCapWidth - leftCapMenuWidth - rightCapMenuWidth;
-    if (centerWidth <= 0)
-        return;
-    const int32_t destinationX = menuType == 2 ? leftCapMenuWidth : leftCapWidth;
-    TAK_UI_Module::drawImageRectAreaIntoImage(picture, destinationX, 0, strip, leftCapWidth, (state - 1) * stateHeight,
-                                              centerWidth, stateHeight);
+    copyStripPart(picture, columns.leftWidth, sourceImage(), columns.centerX, columns.centerWidth, state,
+                  columns.stateHeight);
 }
 
-void TAK_UI_BaseButton::drawRightArea(const PicturePtr& picture, int32_t state)
+void TAK_UI_BaseButton::drawRightArea(const PicturePtr& picture, const StripColumns& columns, int32_t state)
 {
-    const PicturePtr& strip = sourceImage();
-    const int32_t W = strip->width();
-    const int32_t stateHeight = toInt32(Dbl(strip->height()) / Dbl(numberOfStates()));
-    const int32_t sourceX = menuType == 3 ? W - rightCapMenuWidth : W - leftCapMenuWidth - rightCapMenuWidth - rightCapWidth;
-    const int32_t sourceWidth = menuType == 3 ? rightCapMenuWidth : rightCapWidth;
-    if (sourceWidth <= 0)
-        return;
-    TAK_UI_Module::drawImageRectAreaIntoImage(picture, picture->width() - sourceWidth, 0, strip, sourceX,
-                                              (state - 1) * stateHeight, sourceWidth, stateHeight);
+    copyStripPart(picture, picture->width() - columns.rightWidth, sourceImage(), columns.rightX, columns.rightWidth,
+                  state, columns.stateHeight);
 }
 
 void TAK_UI_BaseButton::computeContentGeometry(platform::Graphics& g, const TAK_UI_Rect& rect, const QString& text,
@@ -509,17 +523,11 @@ void TAK_UI_BaseButton::computeContentGeometry(platform::Graphics& g, const TAK_
         }
     }
 
-    int32_t areaWidth = toInt32(rect.w);
-    if (menuType == 2)
-        areaWidth -= leftCapMenuWidth;
-    else if (menuType == 3)
-        areaWidth -= rightCapMenuWidth;
+    const ContentArea area = contentArea(rect);
     const int32_t areaHeight = toInt32(rect.h);
 
-    x = toInt32(Dbl(areaWidth - w) / 2);
+    x = toInt32(Dbl(area.width - w) / 2) + area.left;
     y = toInt32(Dbl(areaHeight - h) / 2 + 0.6);
-    if (menuType == 2)
-        x += leftCapMenuWidth;
     x = toInt32(rect.x + Dbl(x));
     y = toInt32(rect.y + Dbl(y));
 }
@@ -530,20 +538,14 @@ void TAK_UI_BaseButton::drawIcon(platform::Graphics& g, TAK_UI_Rect& rect, int32
         return;
     const int32_t iw = TAK_UI_Module::displayWidth(icon_.get());
     const int32_t ih = TAK_UI_Module::displayHeight(icon_.get());
-    int32_t areaWidth = toInt32(rect.w);
-    if (menuType == 2)
-        areaWidth -= leftCapMenuWidth;
-    else if (menuType == 3)
-        areaWidth -= rightCapMenuWidth;
+    const ContentArea area = contentArea(rect);
 
     int32_t x = 0;
     if (iconPositionRefX == 0)
-        x = toInt32(Dbl(areaWidth - iw) / 2);
+        x = toInt32(Dbl(area.width - iw) / 2);
     else if (iconPositionRefX == 2)
-        x = areaWidth - iw;
-    if (menuType == 2)
-        x += leftCapMenuWidth;
-    x = toInt32(Dbl(x) + rect.x);
+        x = area.width - iw;
+    x = toInt32(Dbl(x + area.left) + rect.x);
 
     int32_t y = 0;
     if (iconPositionRefY == 0)
@@ -682,11 +684,7 @@ int32_t TAK_UI_BaseButton::getWidthByContent()
 {
     int32_t w = 0, h = 0;
     measureContent(w, h);
-    if (menuType == 2)
-        w += leftCapMenuWidth;
-    else if (menuType == 3)
-        w += rightCapMenuWidth;
-    return w + resizeByContentExtraWidth;
+    return w + menuPartWidth() + resizeByContentExtraWidth;
 }
 
 int32_t TAK_UI_BaseButton::getHeightByContent()

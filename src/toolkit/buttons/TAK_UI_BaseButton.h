@@ -109,7 +109,9 @@ public:
     // Handlers of the platform's events.
     void Event_Activate() override;
     void Event_Deactivate() override;
-    int32_t Event_getState();
+    // The button decides its state itself (getState); the image view's
+    // question is answered here and never reaches the window.
+    int32_t Event_getState() final;
     bool Event_MouseDown(int x, int y) override;
     void Event_MouseDrag(int x, int y) override;
     void Event_MouseEnter() override;
@@ -160,6 +162,36 @@ protected:
     bool pressing = false;
 
 private:
+    // Where a state row's three parts are cut from the strip (source x and
+    // width) and the height of one state row. A split button's menu part
+    // stands in for the cap on its side.
+    struct StripColumns {
+        int32_t leftX = 0;
+        int32_t leftWidth = 0;
+        int32_t centerX = 0;
+        int32_t centerWidth = 0;
+        int32_t rightX = 0;
+        int32_t rightWidth = 0;
+        int32_t stateHeight = 0;
+    };
+    // The area the caption and the icon are laid out in: the rectangle but
+    // for a split button's menu part. left is counted from the rectangle's
+    // left edge.
+    struct ContentArea {
+        int32_t left = 0;
+        int32_t width = 0;
+    };
+
+    // The widths of the background's side parts: a cap, or the menu part on
+    // its side.
+    int32_t leftPartWidth() const { return menuType == 2 ? leftCapMenuWidth : leftCapWidth; }
+    int32_t rightPartWidth() const { return menuType == 3 ? rightCapMenuWidth : rightCapWidth; }
+    // Only with a strip of at least one state.
+    StripColumns stripColumns() const;
+    // The width a split button's menu part takes beside the content.
+    int32_t menuPartWidth() const;
+    ContentArea contentArea(const TAK_UI_Rect& rect) const;
+
     bool insideButtonArea(int32_t x, int32_t y) const;
     bool insideMenuArea(int32_t x, int32_t y) const;
     bool isMenuPress() const;
@@ -170,9 +202,9 @@ private:
                              bool raiseEvent);
     void clearMenuSelection();
     void drawAppearance(platform::Graphics& g, TAK_UI_Rect& rect, int32_t state);
-    void drawLeftArea(const platform::PicturePtr& picture, int32_t state);
-    void drawCenterArea(const platform::PicturePtr& picture, int32_t state);
-    void drawRightArea(const platform::PicturePtr& picture, int32_t state);
+    void drawLeftArea(const platform::PicturePtr& picture, const StripColumns& columns, int32_t state);
+    void drawCenterArea(const platform::PicturePtr& picture, const StripColumns& columns, int32_t state);
+    void drawRightArea(const platform::PicturePtr& picture, const StripColumns& columns, int32_t state);
     void measureContent(int32_t& w, int32_t& h);
 
     QString caption_;

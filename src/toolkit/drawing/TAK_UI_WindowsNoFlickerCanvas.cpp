@@ -10,8 +10,7 @@ TAK_UI_WindowsNoFlickerCanvas::TAK_UI_WindowsNoFlickerCanvas(const QString& name
 
 void TAK_UI_WindowsNoFlickerCanvas::Event_Open()
 {
-    if (open)
-        open();
+    Event_open();
 }
 
 void TAK_UI_WindowsNoFlickerCanvas::Event_Paint(platform::Graphics& g)
@@ -20,6 +19,17 @@ void TAK_UI_WindowsNoFlickerCanvas::Event_Paint(platform::Graphics& g)
         TAK_Debug::log(name() + QStringLiteral(": paint WINNOFC start: ") + QString::number(g.width()) +
                        QLatin1Char(',') + QString::number(g.height()));
     }
+    Event_paint(g);
+}
+
+void TAK_UI_WindowsNoFlickerCanvas::Event_open()
+{
+    if (open)
+        open();
+}
+
+void TAK_UI_WindowsNoFlickerCanvas::Event_paint(platform::Graphics& g)
+{
     if (paint)
         paint(g);
 }

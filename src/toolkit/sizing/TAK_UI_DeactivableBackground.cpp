@@ -7,7 +7,6 @@
 TAK_UI_DeactivableBackground::TAK_UI_DeactivableBackground(const QString& name)
     : TAK_UI_MultiStateImageView(name)
 {
-    TAK_UI_MultiStateImageView::getState = [this] { return Event_getState(); };
 }
 
 int32_t TAK_UI_DeactivableBackground::Event_getState()

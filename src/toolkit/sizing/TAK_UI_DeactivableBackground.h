@@ -21,7 +21,9 @@ public:
     std::function<bool(int32_t x, int32_t y)> mouseDrag;
     std::function<bool(int32_t x, int32_t y)> mouseUp;
 
-    int32_t Event_getState();
+    // The state from the window's activation and the control's usability;
+    // the image view's "getState" is answered here and not raised.
+    int32_t Event_getState() final;
     void Event_Activate() final;
     void Event_Deactivate() final;
     bool Event_MouseDown(int x, int y) final;
@@ -33,6 +35,8 @@ protected:
     void Initialize_PostOpen() override;
 
 private:
+    using TAK_UI_MultiStateImageView::getState;
+
     int32_t clickX = 0;
     int32_t clickY = 0;
     bool handlingPublicMouseDown = false;

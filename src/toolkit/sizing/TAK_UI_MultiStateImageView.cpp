@@ -61,9 +61,14 @@ void TAK_UI_MultiStateImageView::setNumberOfStates(int32_t count)
         _currentState = _numberOfStates;
 }
 
+int32_t TAK_UI_MultiStateImageView::Event_getState()
+{
+    return getState ? getState() : 0;
+}
+
 void TAK_UI_MultiStateImageView::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
 {
-    const int32_t answer = getState ? getState() : 0;
+    const int32_t answer = Event_getState();
     if (answer >= 1 && answer <= _numberOfStates)
         _currentState = answer;
     drawState(g, rect, _currentState);

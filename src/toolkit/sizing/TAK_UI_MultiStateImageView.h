@@ -27,6 +27,10 @@ public:
     void setSourceImage(const platform::PicturePtr& picture) override;
 
 protected:
+    // The handler of "getState", asked on every drawing: here it raises the
+    // event (0 without a handler). A subclass that decides its state itself
+    // overrides it, and the event is no longer raised.
+    virtual int32_t Event_getState();
     void drawView(platform::Graphics& g, TAK_UI_Rect& rect) override;
     virtual void drawState(platform::Graphics& g, TAK_UI_Rect& rect, int32_t state);
     virtual platform::PicturePtr getImageForState(int32_t state);

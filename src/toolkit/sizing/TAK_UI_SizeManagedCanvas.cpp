@@ -7,8 +7,6 @@
 TAK_UI_SizeManagedCanvas::TAK_UI_SizeManagedCanvas(const QString& name)
     : TAK_UI_WindowsNoFlickerCanvas(name)
 {
-    TAK_UI_WindowsNoFlickerCanvas::open = [this] { Event_open(); };
-    TAK_UI_WindowsNoFlickerCanvas::paint = [this](platform::Graphics& g) { Event_paint(g); };
 }
 
 // ---- Bounds and setters -------------------------------------------------------
@@ -169,10 +167,15 @@ void TAK_UI_SizeManagedCanvas::Event_open()
     initialize();
 }
 
-void TAK_UI_SizeManagedCanvas::Event_paint(platform::Graphics& g)
+void TAK_UI_SizeManagedCanvas::paintContent(platform::Graphics& g)
 {
     if (paint)
         paint(g);
+}
+
+void TAK_UI_SizeManagedCanvas::Event_paint(platform::Graphics& g)
+{
+    paintContent(g);
     bool changed = false;
     if (prev_W != width()) {
         prev_W = width();
@@ -182,7 +185,13 @@ void TAK_UI_SizeManagedCanvas::Event_paint(platform::Graphics& g)
         prev_H = height();
         changed = true;
     }
-    if (changed && resized)
+    if (changed)
+        Event_resized();
+}
+
+void TAK_UI_SizeManagedCanvas::Event_resized()
+{
+    if (resized)
         resized();
 }
 

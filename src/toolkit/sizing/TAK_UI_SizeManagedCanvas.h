@@ -11,13 +11,14 @@
 // moves with its parent within its size bounds, driven by its window's (or
 // container's) resize manager, and its managed children follow. A change of
 // size is reported by "resized" at the next paint.
+//
+// "open" and "paint" are the canvas base's slots: this layer raises "open"
+// from its one-time initialisation and "paint" before its size check.
 class TAK_UI_SizeManagedCanvas : public TAK_UI_WindowsNoFlickerCanvas, public TAK_UI_SizeManagedControl {
 public:
     explicit TAK_UI_SizeManagedCanvas(const QString& name = {});
 
-    // Raised events.
-    std::function<void()> open;
-    std::function<void(platform::Graphics& g)> paint;
+    // Raised event, besides the base's "open" and "paint".
     std::function<void()> resized;
 
     // Lock states (the control's own, never the platform's edge locks).
@@ -83,19 +84,27 @@ public:
     int32_t resizeByContentExtraHeight = 0;
     int32_t resizeByContentExtraWidth = 0;
 
-    // Handlers of the canvas base's events.
-    void Event_open();
-    void Event_paint(platform::Graphics& g);
+    // Handlers of the canvas base's events: the open runs the one-time
+    // initialisation; the paint draws (paintContent), then reports a change
+    // of size.
+    void Event_open() final;
+    void Event_paint(platform::Graphics& g) final;
 
 protected:
+    // What a paint draws before the size check: here it raises "paint"; a
+    // view runs its drawing pipeline instead, which raises "paint" last.
+    virtual void paintContent(platform::Graphics& g);
+    // The handler of this layer's "resized": here it raises it; a toolbar
+    // lays out its items first.
+    virtual void Event_resized();
     virtual void manageWidth();
     virtual void manageHeight();
     // Hooks around the "open" event of the one-time initialisation.
     virtual void Initialize_PreOpen() {}
     virtual void Initialize_PostOpen() {}
     // The size on screen, set directly (no bounds, no children).
-    void setScreenWidth(int32_t value) { platform::Control::setWidth(value); }
-    void setScreenHeight(int32_t value) { platform::Control::setHeight(value); }
+    void setScreenWidth(int32_t value) { setBounds(left(), top(), value, height()); }
+    void setScreenHeight(int32_t value) { setBounds(left(), top(), width(), value); }
 
 private:
     int32_t getBoundedWidth(int32_t value) const;

@@ -8,10 +8,9 @@
 TAK_UI_View::TAK_UI_View(const QString& name)
     : TAK_UI_SizeManagedCanvas(name)
 {
-    TAK_UI_SizeManagedCanvas::paint = [this](platform::Graphics& g) { Event_paint(g); };
 }
 
-void TAK_UI_View::Event_paint(platform::Graphics& g)
+void TAK_UI_View::paintContent(platform::Graphics& g)
 {
     draw(&g, nullptr);
 }

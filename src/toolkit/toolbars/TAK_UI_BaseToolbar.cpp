@@ -12,7 +12,6 @@
 TAK_UI_BaseToolbar::TAK_UI_BaseToolbar(const QString& name)
     : TAK_UI_DeactivableBackground(name)
 {
-    TAK_UI_SizeManagedCanvas::resized = [this] { Event_resized(); };
 }
 
 void TAK_UI_BaseToolbar::Initialize_PreOpen()
@@ -95,8 +94,7 @@ void TAK_UI_BaseToolbar::initializeEnclosedControls()
 void TAK_UI_BaseToolbar::Event_resized()
 {
     handleResize();
-    if (resized)
-        resized();
+    TAK_UI_DeactivableBackground::Event_resized();
 }
 
 bool TAK_UI_BaseToolbar::stillPlaced(const TAK_UI_SizeManagedControl* item) const

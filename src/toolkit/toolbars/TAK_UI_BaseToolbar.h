@@ -21,10 +21,10 @@ class TAK_UI_BaseToolbar : public TAK_UI_DeactivableBackground, public TAK_UI_To
 public:
     explicit TAK_UI_BaseToolbar(const QString& name = {});
 
-    // Raised events: a press of an item (after its own handling, before the
-    // button's own "action"); and the toolbar's size change, after the layout.
+    // Raised event: a press of an item (after its own handling, before the
+    // button's own "action"). The size-managed canvas's "resized" is raised
+    // after the layout of the items.
     std::function<void(const QString& name, TAK_UI_ToolbarEventSender* sender)> action;
-    std::function<void()> resized;
 
     // At open, place the items side by side from the left edge, with this gap
     // before each, instead of keeping their positions.
@@ -35,7 +35,7 @@ public:
 
     // Collects and records the items; run once, at open.
     virtual void initializeEnclosedControls();
-    virtual void Event_resized();
+    void Event_resized() override;
     void receiveEvent(const QString& name, TAK_UI_ToolbarEventSender* sender) override;
 
     // The items in left-to-right order, as recorded at open.

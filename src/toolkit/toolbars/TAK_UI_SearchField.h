@@ -50,7 +50,7 @@ public:
     void setMinWidth(int32_t value) { minWidth = value; }
     int32_t getWidth() const { return width(); }
     // Sets the width as given, without the minimum.
-    void setWidth(int32_t value);
+    void setWidth(int32_t value) override;
 
     void _LinkCC() {}
     void Layout();

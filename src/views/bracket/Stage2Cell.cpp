@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/CellDrawing.h"
 
 using platform::Color;
 using platform::toInt32;
@@ -11,20 +12,6 @@ namespace {
 
 const Color kWhite = Color::rgb(255, 255, 255);
 const Color kBlack = Color::rgb(0, 0, 0);
-
-// Every text but the results carries a black shadow 2 pixels below it.
-void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH, int alignV)
-{
-    TAK_UI_Module::drawString(&g, text, toInt32(x), toInt32(y), alignH, alignV, 0, 0, kBlack, 0, 2);
-}
-
-// A picture scaled to width x height, anchored at (x, y) by its left edge and
-// vertical middle.
-void drawPictureLeftMiddle(platform::Graphics& g, const platform::PicturePtr& picture, double x, double y,
-                           double width, double height)
-{
-    TAK_UI_Module::drawPicture(&g, picture.get(), toInt32(x), toInt32(y), width, height, 1, 2, 0, 0);
-}
 
 } // namespace
 
@@ -106,23 +93,12 @@ void Stage2Cell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
         break;
     }
     const int32_t fw1 = TAK_UI_Module::displayWidth(flag1.get());
-    const int32_t fh1 = TAK_UI_Module::displayHeight(flag1.get());
     const int32_t fw2 = TAK_UI_Module::displayWidth(flag2.get());
-    const int32_t fh2 = TAK_UI_Module::displayHeight(flag2.get());
     const double upperLine = names.y_med() - names.h / 4;
     const double lowerLine = names.y_med() + names.h / 4;
     const double flagX = names.x_min() + 4;
-    const platform::PicturePtr overlay = flag_effect_sx();
-    // Without its flag picture a side shows no overlay either: a frame
-    // around nothing would look like a broken flag.
-    if (flag1) {
-        drawPictureLeftMiddle(g, flag1, flagX, upperLine, fw1, fh1);
-        drawPictureLeftMiddle(g, overlay, flagX, upperLine, fw1 + 2, fh1 + 2);
-    }
-    if (flag2) {
-        drawPictureLeftMiddle(g, flag2, flagX, lowerLine, fw2, fh2);
-        drawPictureLeftMiddle(g, overlay, flagX, lowerLine, fw2 + 2, fh2 + 2);
-    }
+    drawFramedFlag(g, flag1, flagX, upperLine, 1, 2);
+    drawFramedFlag(g, flag2, flagX, lowerLine, 1, 2);
     g.setForeColor(kWhite);
     g.setBold(false);
     g.setTextSize(nameSize);
@@ -130,18 +106,14 @@ void Stage2Cell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     drawShadowedString(g, team2, flagX + fw2 + 4, lowerLine, 1, 2);
 
     // Score boxes and results.
-    const platform::PicturePtr on = TAK_UI_Module::chooseImageByScreenDPI(score_box_on(), score_box_on2x());
-    const platform::PicturePtr off = TAK_UI_Module::chooseImageByScreenDPI(score_box_off(), score_box_off2x());
-    const platform::Picture* sizing = on ? on.get() : off.get();
-    const double boxWidth = TAK_UI_Module::displayWidth(sizing);
-    const double boxHeight = TAK_UI_Module::displayHeight(sizing);
+    const ScoreBoxes boxes = ScoreBoxes::forScreen();
     const double scoreUpper = scores.y_med() - scores.h / 4;
     const double scoreLower = scores.y_med() + scores.h / 4;
     const int scoreX = toInt32(scores.x_med());
-    TAK_UI_Module::drawPicture(&g, (result1.isEmpty() ? off : on).get(), scoreX, toInt32(scoreUpper), boxWidth,
-                               boxHeight, 2, 2, 0, 0);
-    TAK_UI_Module::drawPicture(&g, (result2.isEmpty() ? off : on).get(), scoreX, toInt32(scoreLower), boxWidth,
-                               boxHeight, 2, 2, 0, 0);
+    TAK_UI_Module::drawPicture(&g, boxes.forResult(result1).get(), scoreX, toInt32(scoreUpper), boxes.width,
+                               boxes.height, 2, 2, 0, 0);
+    TAK_UI_Module::drawPicture(&g, boxes.forResult(result2).get(), scoreX, toInt32(scoreLower), boxes.width,
+                               boxes.height, 2, 2, 0, 0);
     g.setForeColor(kBlack);
     g.setBold(true);
     g.setTextSize(result1.size() <= 2 ? 16 : 11);

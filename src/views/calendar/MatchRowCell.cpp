@@ -3,8 +3,8 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
-
-#include <optional>
+#include "views/CellDrawing.h"
+#include "views/WidthClass.h"
 
 using platform::Color;
 using platform::toInt32;
@@ -14,66 +14,32 @@ namespace {
 const Color kWhite = Color::rgb(255, 255, 255);
 const Color kBlack = Color::rgb(0, 0, 0);
 
-// Display size of a picture that may be missing (a missing picture takes no room).
-int displayWidthOf(const platform::PicturePtr& picture)
-{
-    return picture ? TAK_UI_Module::displayWidth(picture.get()) : 0;
-}
-
-int displayHeightOf(const platform::PicturePtr& picture)
-{
-    return picture ? TAK_UI_Module::displayHeight(picture.get()) : 0;
-}
-
-// White text with the black shadow 2 pixels below.
-void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH, int alignV)
-{
-    TAK_UI_Module::drawString(&g, text, toInt32(x), toInt32(y), alignH, alignV, 0, 0, kBlack, 0, 2);
-}
-
-// A flag at its display size with the flag overlay, 2 pixels larger, on the
-// same anchor. A missing flag draws neither.
-void drawFlag(platform::Graphics& g, const platform::PicturePtr& flag, double x, double y, int alignH, int alignV)
-{
-    if (!flag)
-        return;
-    const int fw = TAK_UI_Module::displayWidth(flag.get());
-    const int fh = TAK_UI_Module::displayHeight(flag.get());
-    TAK_UI_Module::drawPicture(&g, flag.get(), toInt32(x), toInt32(y), fw, fh, alignH, alignV, 0, 0);
-    const platform::PicturePtr overlay = flag_effect_sx();
-    TAK_UI_Module::drawPicture(&g, overlay.get(), toInt32(x), toInt32(y), fw + 2, fh + 2, alignH, alignV, 0, 0);
-}
-
 } // namespace
 
 MatchRowLook MatchRowLook::forWidth(int W)
 {
-    MatchRowLook look;
-    if (W < 750) {
-        look.numberSize = 11;
-        look.shortStageOrDateSize = 24;
-        look.longStageOrDateSize = 14;
-        look.timeSize = 11;
-        look.venueSize = 10;
-        look.flagShift = -9;
-        look.teamSize = 14;
-        look.scoreLineShift = 6;
-    } else if (W <= 1150) {
-        look.numberSize = 12;
-        look.shortStageOrDateSize = 35;
-        look.longStageOrDateSize = 18;
-        look.timeSize = 13;
-        look.venueSize = 11;
-        look.flagShift = -11;
-        look.teamSize = 16;
-    } else {
-        look.numberSize = 13;
-        look.shortStageOrDateSize = 40;
-        look.longStageOrDateSize = 20;
-        look.timeSize = 15;
-        look.venueSize = 12;
-        look.teamSize = 20;
-    }
+    MatchRowLook look = byWidth<MatchRowLook>(W,
+                                              {.numberSize = 11,
+                                               .shortStageOrDateSize = 24,
+                                               .longStageOrDateSize = 14,
+                                               .timeSize = 11,
+                                               .venueSize = 10,
+                                               .flagShift = -9,
+                                               .teamSize = 14,
+                                               .scoreLineShift = 6},
+                                              {.numberSize = 12,
+                                               .shortStageOrDateSize = 35,
+                                               .longStageOrDateSize = 18,
+                                               .timeSize = 13,
+                                               .venueSize = 11,
+                                               .flagShift = -11,
+                                               .teamSize = 16},
+                                              {.numberSize = 13,
+                                               .shortStageOrDateSize = 40,
+                                               .longStageOrDateSize = 20,
+                                               .timeSize = 15,
+                                               .venueSize = 12,
+                                               .teamSize = 20});
     look.flagsBesideNames = W >= 984;
     look.largeFlags = W >= 1150;
     if (W >= 1150)
@@ -150,17 +116,17 @@ void MatchRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     // Flags, above the names on narrow rows, beside them on wide ones.
     const platform::PicturePtr& shownFlag1 = look.largeFlags ? flag1_L : flag1;
     const platform::PicturePtr& shownFlag2 = look.largeFlags ? flag2_L : flag2;
-    const int fw1 = displayWidthOf(shownFlag1);
-    const int fh1 = displayHeightOf(shownFlag1);
-    const int fw2 = displayWidthOf(shownFlag2);
-    const int fh2 = displayHeightOf(shownFlag2);
+    const int fw1 = TAK_UI_Module::displayWidth(shownFlag1.get());
+    const int fh1 = TAK_UI_Module::displayHeight(shownFlag1.get());
+    const int fw2 = TAK_UI_Module::displayWidth(shownFlag2.get());
+    const int fh2 = TAK_UI_Module::displayHeight(shownFlag2.get());
     const int d = look.flagShift;
     if (!look.flagsBesideNames) {
-        drawFlag(g, shownFlag1, xL, cy + d, 2, 2);
-        drawFlag(g, shownFlag2, xR, cy + d, 2, 2);
+        drawFramedFlag(g, shownFlag1, xL, cy + d, 2, 2);
+        drawFramedFlag(g, shownFlag2, xR, cy + d, 2, 2);
     } else {
-        drawFlag(g, shownFlag1, middle.x_min() + 16, cy, 1, 2);
-        drawFlag(g, shownFlag2, middle.x_max() - 16, cy, 3, 2);
+        drawFramedFlag(g, shownFlag1, middle.x_min() + 16, cy, 1, 2);
+        drawFramedFlag(g, shownFlag2, middle.x_max() - 16, cy, 3, 2);
     }
 
     // Team names.
@@ -174,17 +140,13 @@ void MatchRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
         drawShadowedString(g, team2, xR - fw2 - 6, cy, 2, 2);
     }
 
-    // Score boxes at the size of the present box (the empty box's own size
-    // while the present box's picture is missing).
-    const platform::PicturePtr boxOn = TAK_UI_Module::chooseImageByScreenDPI(score_box_on(), score_box_on2x());
-    const platform::PicturePtr boxOff = TAK_UI_Module::chooseImageByScreenDPI(score_box_off(), score_box_off2x());
-    const platform::PicturePtr& sizing = boxOn ? boxOn : boxOff;
-    const int bw = displayWidthOf(sizing);
-    const int bh = displayHeightOf(sizing);
-    const platform::PicturePtr& box1 = result1.isEmpty() ? boxOff : boxOn;
-    const platform::PicturePtr& box2 = result2.isEmpty() ? boxOff : boxOn;
-    TAK_UI_Module::drawPicture(&g, box1.get(), toInt32(cx - 8), toInt32(sy), bw, bh, 3, 2, 0, 0);
-    TAK_UI_Module::drawPicture(&g, box2.get(), toInt32(cx + 8), toInt32(sy), bw, bh, 1, 2, 0, 0);
+    // Score boxes.
+    const ScoreBoxes boxes = ScoreBoxes::forScreen();
+    const int bw = boxes.width;
+    TAK_UI_Module::drawPicture(&g, boxes.forResult(result1).get(), toInt32(cx - 8), toInt32(sy), bw, boxes.height, 3,
+                               2, 0, 0);
+    TAK_UI_Module::drawPicture(&g, boxes.forResult(result2).get(), toInt32(cx + 8), toInt32(sy), bw, boxes.height, 1,
+                               2, 0, 0);
 
     g.setTextSize(look.dashSize);
     drawShadowedString(g, QStringLiteral("-"), cx, sy, 2, 2);

@@ -1,8 +1,8 @@
 #include "views/groups/GroupRowCell.h"
 
 #include "platform/Graphics.h"
-#include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/CellDrawing.h"
 #include "views/WidthClass.h"
 #include "views/groups/GroupTableColumns.h"
 
@@ -62,22 +62,11 @@ void GroupRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
                                              toInt32(columns.thirdShadeWidth()), toInt32(rect.h), black,
                                              kGroupShadeTransparency);
 
-    // The flag of the width class with its overlay, 2 pixels larger on the
-    // same centre; a missing flag draws neither.
-    if (const platform::PicturePtr& flag = flagForWidth(W)) {
-        const int fw = TAK_UI_Module::displayWidth(flag.get());
-        const int fh = TAK_UI_Module::displayHeight(flag.get());
-        const int fx = toInt32(flagColumn.x_med());
-        const int fy = toInt32(flagColumn.y_med());
-        TAK_UI_Module::drawPicture(&g, flag.get(), fx, fy, fw, fh, 2, 2, 0, 0);
-        const platform::PicturePtr overlay = flag_effect_sx();
-        TAK_UI_Module::drawPicture(&g, overlay.get(), fx, fy, fw + 2, fh + 2, 2, 2, 0, 0);
-    }
+    drawFramedFlag(g, flagForWidth(W), flagColumn.x_med(), flagColumn.y_med(), 2, 2);
 
     g.setTextSize(teamNameSize(W));
     g.setForeColor(Color::rgb(255, 255, 255));
-    TAK_UI_Module::drawString(&g, team, toInt32(nameColumn.x_min()), toInt32(nameColumn.y_med()), 1, 2, 0, 0, black,
-                              0, 2);
+    drawShadowedString(g, team, nameColumn.x_min(), nameColumn.y_med(), 1, 2);
 
     g.setTextSize(figureSize(W));
     const int centreY = toInt32(columns.figures.y_med());
@@ -85,7 +74,6 @@ void GroupRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     for (int k = 0; k < 7; ++k) {
         if (k == 6)
             g.setForeColor(Color::rgb(255, 255, 0));
-        TAK_UI_Module::drawString(&g, QString::number(figures[k]), toInt32(columns.figureCentreX(k)), centreY, 2, 2,
-                                  0, 0, black, 0, 2);
+        drawShadowedString(g, QString::number(figures[k]), columns.figureCentreX(k), centreY, 2, 2);
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
+#include "views/CellDrawing.h"
 #include "views/WidthClass.h"
 #include "views/groups/GroupTableColumns.h"
 
@@ -46,8 +47,7 @@ void GroupsSectionHeaderCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     const TAK_UI_Rect nameArea(rect.x, rect.y, columns.nameAreaWidth, rect.h);
     g.setTextSize(groupNameSize(W));
     g.setForeColor(Color::rgb(255, 255, 255));
-    TAK_UI_Module::drawString(&g, groupName, toInt32(nameArea.x_med()), toInt32(nameArea.y_med()), 2, 2, 0, 0,
-                              black, 0, 2);
+    drawShadowedString(g, groupName, nameArea.x_med(), nameArea.y_med(), 2, 2);
 
     g.setTextSize(captionSize(W));
     const int centreY = toInt32(rect.y + rect.h / 2);
@@ -55,8 +55,7 @@ void GroupsSectionHeaderCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     for (int k = 0; k < 7; ++k) {
         if (k == 6)
             g.setForeColor(Color::rgb(255, 255, 0));
-        TAK_UI_Module::drawString(&g, *captions[k], toInt32(columns.figureCentreX(k)), centreY, 2, 2, 0, 0, black,
-                                  0, 2);
+        drawShadowedString(g, *captions[k], columns.figureCentreX(k), centreY, 2, 2);
     }
 
     const platform::PicturePtr overlay = groupinfo_effect_1();

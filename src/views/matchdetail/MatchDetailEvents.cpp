@@ -1,6 +1,5 @@
 #include "views/matchdetail/MatchDetailEvents.h"
 
-#include "resources/artwork/Artwork.h"
 #include "views/matchdetail/MatchDetailLook.h"
 
 using namespace matchdetail;
@@ -15,7 +14,7 @@ void MatchDetailEvents::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 {
     if (!hasArea(g, r))
         return;
-    const WidthClass widthClass = widthClassOf(g.width());
+    const int32_t W = g.width();
 
     // Columns of the row's full height: time 12 %, symbol 8 %, flag 8 %,
     // text the rest.
@@ -29,25 +28,19 @@ void MatchDetailEvents::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 
     fillRowBackground(g, r, selected, alternateBackground);
 
-    g.setTextSize(widthClass == WidthClass::Small ? 12 : (widthClass == WidthClass::Medium ? 14 : 16));
+    g.setTextSize(rowTextSize(W));
     g.setForeColor(kWhite);
     drawShadowedString(g, eventTime, timeColumn.x_max() - 8, middle, 3, 2);
     g.setForeColor(kWhite);
     drawShadowedString(g, eventText, textColumn.x_min() + 8, middle, 1, 2);
 
     // The medium class pairs the medium symbol with the small flag.
-    const PicturePtr& symbol = widthClass == WidthClass::Small ? eventSymbol_S : eventSymbol_M;
-    const PicturePtr& flag = widthClass == WidthClass::Large ? eventTeamFlag_M : eventTeamFlag_S;
-    const PicturePtr& detail = widthClass == WidthClass::Small ? eventDetailSymbol_S : eventDetailSymbol_M;
+    const PicturePtr flag = byWidth(W, eventTeamFlag_S, eventTeamFlag_S, eventTeamFlag_M);
+    const PicturePtr detail = byWidth(W, eventDetailSymbol_S, eventDetailSymbol_M, eventDetailSymbol_M);
 
-    drawSymbol(g, symbol, symbolColumn.x_med(), symbolColumn.y_med(), widthClass == WidthClass::Large);
+    drawSymbol(g, W, eventSymbol_S, eventSymbol_M, symbolColumn.x_med(), symbolColumn.y_med());
 
-    if (flag) {
-        const int32_t fw = TAK_UI_Module::displayWidth(flag.get());
-        const int32_t fh = TAK_UI_Module::displayHeight(flag.get());
-        drawCentredPicture(g, flag, flagColumn.x_med(), flagColumn.y_med(), fw, fh);
-        drawCentredPicture(g, flag_effect_sx(), flagColumn.x_med(), flagColumn.y_med(), fw + 2, fh + 2);
-    }
+    drawFramedFlag(g, flag, flagColumn.x_med(), flagColumn.y_med(), 2, 2);
 
     if ((!eventMediaURL.isEmpty() || !eventPageURL.isEmpty()) && detail)
         TAK_UI_Module::drawPicture(&g, detail.get(), px(textColumn.x_max() - 16), px(middle),

@@ -13,7 +13,7 @@ void MatchDetailFormations::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 {
     if (!hasArea(g, r))
         return;
-    const WidthClass widthClass = widthClassOf(g.width());
+    const int32_t W = g.width();
 
     // Six columns: number, symbol, name of team 1, then name, symbol,
     // number of team 2 (8, 8, 34, 34, 8 % and the rest).
@@ -29,7 +29,7 @@ void MatchDetailFormations::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 
     fillRowBackground(g, r, selected, alternateBackground);
 
-    g.setTextSize(widthClass == WidthClass::Small ? 12 : (widthClass == WidthClass::Medium ? 14 : 16));
+    g.setTextSize(rowTextSize(W));
     g.setForeColor(kValueYellow);
     drawShadowedString(g, team1PlayerId, number1.x_max() - 4, middle, 3, 2);
     g.setForeColor(kWhite);
@@ -39,8 +39,6 @@ void MatchDetailFormations::drawView(platform::Graphics& g, TAK_UI_Rect& r)
     g.setForeColor(kWhite);
     drawShadowedString(g, team2PlayerName, name2.x_max() - 4, middle, 3, 2);
 
-    const bool small = widthClass == WidthClass::Small;
-    const bool large = widthClass == WidthClass::Large;
-    drawSymbol(g, small ? team1PlayerRoleSymbol_S : team1PlayerRoleSymbol_M, symbol1.x_med(), symbol1.y_med(), large);
-    drawSymbol(g, small ? team2PlayerRoleSymbol_S : team2PlayerRoleSymbol_M, symbol2.x_med(), symbol2.y_med(), large);
+    drawSymbol(g, W, team1PlayerRoleSymbol_S, team1PlayerRoleSymbol_M, symbol1.x_med(), symbol1.y_med());
+    drawSymbol(g, W, team2PlayerRoleSymbol_S, team2PlayerRoleSymbol_M, symbol2.x_med(), symbol2.y_med());
 }

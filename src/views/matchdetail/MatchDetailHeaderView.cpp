@@ -106,18 +106,13 @@ void MatchDetailHeader::drawView(platform::Graphics& g, TAK_UI_Rect& r)
         drawShadowedString(g, team2, L.x_med() * 3 / 2 - w2 / 2.0 - 6, L.y_med(), 2, 2);
     }
 
-    // Score boxes, both at the size of the "on" box.
-    const PicturePtr on = TAK_UI_Module::chooseImageByScreenDPI(score_box_on(), score_box_on2x());
-    const PicturePtr off = TAK_UI_Module::chooseImageByScreenDPI(score_box_off(), score_box_off2x());
-    const PicturePtr& sizer = on ? on : off;
-    const int32_t bw = TAK_UI_Module::displayWidth(sizer.get());
-    const int32_t bh = TAK_UI_Module::displayHeight(sizer.get());
-    const PicturePtr& box1 = result1.isEmpty() ? off : on;
-    const PicturePtr& box2 = result2.isEmpty() ? off : on;
-    if (box1)
-        TAK_UI_Module::drawPicture(&g, box1.get(), px(L.x_med() - 8), px(L.y_med()), bw, bh, 3, 2, 0, 0);
-    if (box2)
-        TAK_UI_Module::drawPicture(&g, box2.get(), px(L.x_med() + 8), px(L.y_med()), bw, bh, 1, 2, 0, 0);
+    // Score boxes.
+    const ScoreBoxes boxes = ScoreBoxes::forScreen();
+    const int32_t bw = boxes.width;
+    TAK_UI_Module::drawPicture(&g, boxes.forResult(result1).get(), px(L.x_med() - 8), px(L.y_med()), bw,
+                               boxes.height, 3, 2, 0, 0);
+    TAK_UI_Module::drawPicture(&g, boxes.forResult(result2).get(), px(L.x_med() + 8), px(L.y_med()), bw,
+                               boxes.height, 1, 2, 0, 0);
 
     g.setTextSize(12);
     drawShadowedString(g, QStringLiteral("-"), L.x_med(), L.y_med(), 2, 2);

@@ -5,6 +5,7 @@
 #include "platform/Picture.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
+#include "views/CellDrawing.h"
 #include "views/WidthClass.h"
 
 #include <QString>
@@ -12,7 +13,8 @@
 #include <cstdint>
 
 // The look shared by the cells of the match detail page: width classes,
-// colours, the row background and shadowed text. Positions are computed in
+// colours, the row background, symbols and pictures (their text, flags and
+// score boxes are those of every table cell, views/CellDrawing.h). Positions are computed in
 // Double and handed to the drawing functions as whole pixels, the fraction
 // dropped.
 namespace matchdetail {
@@ -46,15 +48,6 @@ inline void fillRowBackground(platform::Graphics& g, const TAK_UI_Rect& r, bool 
         TAK_UI_Module::fillRectWithColorAndAlpha(&g, &r, Color(8, 8, 8), 0.6);
 }
 
-// Text in the current colour over a black shadow 2 pixels below it.
-inline void drawShadowedString(platform::Graphics& g, const QString& text, double x, double y, int alignH,
-                               int alignV)
-{
-    if (text.isEmpty())
-        return;
-    TAK_UI_Module::drawString(&g, text, px(x), px(y), alignH, alignV, 0, 0, kBlack, 0, 2);
-}
-
 // The picture at the given size, centred on (x, y); nothing without one.
 inline void drawCentredPicture(platform::Graphics& g, const platform::PicturePtr& picture, double x, double y,
                                int32_t width, int32_t height)
@@ -64,18 +57,25 @@ inline void drawCentredPicture(platform::Graphics& g, const platform::PicturePtr
     TAK_UI_Module::drawPicture(&g, picture.get(), px(x), px(y), width, height, 2, 2, 0, 0);
 }
 
-// A symbol at its display size, or at 1.25 times it (fraction dropped) in
-// the large class, centred on (x, y).
-inline void drawSymbol(platform::Graphics& g, const platform::PicturePtr& symbol, double x, double y, bool enlarged)
+// The text size of the event, statistic and line-up rows on a surface of
+// that width.
+inline int rowTextSize(int32_t surfaceWidth)
 {
+    return byWidth(surfaceWidth, 12, 14, 16);
+}
+
+// The symbol of a row's width class, centred on (x, y): the small picture in
+// the small class, else the medium one, at its display size, or at 1.25
+// times it (fraction dropped) in the large class.
+inline void drawSymbol(platform::Graphics& g, int32_t surfaceWidth, const platform::PicturePtr& small,
+                       const platform::PicturePtr& medium, double x, double y)
+{
+    const platform::PicturePtr symbol = byWidth(surfaceWidth, small, medium, medium);
     if (!symbol)
         return;
-    double w = TAK_UI_Module::displayWidth(symbol.get());
-    double h = TAK_UI_Module::displayHeight(symbol.get());
-    if (enlarged) {
-        w *= 1.25;
-        h *= 1.25;
-    }
+    const double scale = byWidth(surfaceWidth, 1.0, 1.0, 1.25);
+    const double w = TAK_UI_Module::displayWidth(symbol.get()) * scale;
+    const double h = TAK_UI_Module::displayHeight(symbol.get()) * scale;
     drawCentredPicture(g, symbol, x, y, px(w), px(h));
 }
 

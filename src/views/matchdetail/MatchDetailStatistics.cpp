@@ -13,7 +13,7 @@ void MatchDetailStatistics::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 {
     if (!hasArea(g, r))
         return;
-    const WidthClass widthClass = widthClassOf(g.width());
+    const int32_t W = g.width();
 
     // Columns: label 60 %, value 1 20 %, symbol 10 %, value 2 the rest.
     const double w = r.w;
@@ -24,7 +24,7 @@ void MatchDetailStatistics::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 
     fillRowBackground(g, r, selected, alternateBackground);
 
-    g.setTextSize(widthClass == WidthClass::Small ? 12 : (widthClass == WidthClass::Medium ? 14 : 16));
+    g.setTextSize(rowTextSize(W));
     g.setForeColor(kWhite);
     drawShadowedString(g, statLabel, labelColumn.x_min() + 16, labelColumn.y_med(), 1, 2);
     g.setForeColor(kValueYellow);
@@ -32,6 +32,5 @@ void MatchDetailStatistics::drawView(platform::Graphics& g, TAK_UI_Rect& r)
     g.setForeColor(kValueYellow);
     drawShadowedString(g, statTeam2Value, value2Column.x_min(), value2Column.y_med(), 1, 2);
 
-    drawSymbol(g, widthClass == WidthClass::Small ? statSymbol_S : statSymbol_M, symbolColumn.x_med(),
-               symbolColumn.y_med(), widthClass == WidthClass::Large);
+    drawSymbol(g, W, statSymbol_S, statSymbol_M, symbolColumn.x_med(), symbolColumn.y_med());
 }

@@ -16,7 +16,6 @@ void MatchTextInfoCell::drawView(platform::Graphics& g, TAK_UI_Rect& r)
     fillRowBackground(g, r, selected, alternateBackground);
     g.setForeColor(kWhite);
     // A size smaller than the other rows' from the medium class up.
-    const WidthClass widthClass = widthClassOf(g.width());
-    g.setTextSize(widthClass == WidthClass::Small ? 12 : (widthClass == WidthClass::Medium ? 13 : 14));
+    g.setTextSize(byWidth(g.width(), 12, 13, 14));
     drawShadowedString(g, textInfo, r.x + r.w / 2, r.y + r.h / 2, 2, 2);
 }
