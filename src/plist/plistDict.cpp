@@ -236,6 +236,24 @@ std::shared_ptr<plistDict> plistDict::child(const std::string& key)
     return detached;
 }
 
+std::shared_ptr<plistDict> plistDict::findChild(const std::string& key) const
+{
+    const int at = find(key);
+    if (at < 0)
+        return nullptr;
+    const Entry& entry = m_entries[static_cast<std::size_t>(at)];
+    return entry.isContainer() ? entry.child : nullptr;
+}
+
+std::shared_ptr<plistDict> plistDict::childOrEmpty(const std::string& key) const
+{
+    if (std::shared_ptr<plistDict> node = findChild(key))
+        return node;
+    auto empty = std::make_shared<plistDict>();
+    empty->m_name = key;
+    return empty;
+}
+
 void plistDict::AddChild(const std::string& key)
 {
     SetError(false, std::string());

@@ -61,7 +61,16 @@ public:
     static std::string CodeToBrackets(std::string_view text);
 
     // Structure
+    // The child node under the key. Like the typed getters it writes what it
+    // does not find: a missing key gets an empty dict; a key holding a plain
+    // value gives an empty node outside the tree and records an error.
     std::shared_ptr<plistDict> child(const std::string& key);
+    // Lookups that never change the tree nor the file's error state: the
+    // child node under the key, or null (findChild) or a new empty node
+    // outside the tree (childOrEmpty) when the key is missing or holds a
+    // plain value.
+    std::shared_ptr<plistDict> findChild(const std::string& key) const;
+    std::shared_ptr<plistDict> childOrEmpty(const std::string& key) const;
     void AddChild(const std::string& key);
     std::shared_ptr<plistDict> index(int32_t n) const;
     std::string GetType(const std::string& key) const;

@@ -78,6 +78,29 @@ TEST(plistNode, ChildOfPlainValueIsDetachedNodeAndTreeUnchanged)
     EXPECT_EQ(root->GetValue("k"), "text");
 }
 
+TEST(plistNode, FindChildAndChildOrEmptyLeaveTreeAndErrorsAlone)
+{
+    std::shared_ptr<plistErrorState> errors;
+    auto root = ownedRoot(errors);
+    root->SetString("k", "text");
+    auto teams = root->child("Teams");
+    root->SetError(true, "earlier");
+    EXPECT_EQ(root->findChild("TEAMS"), teams);
+    EXPECT_EQ(root->childOrEmpty("teams"), teams);
+    for (const char* key : {"k", "missing"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(root->findChild(key), nullptr);
+        auto empty = root->childOrEmpty(key);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->count(), 0);
+        EXPECT_EQ(empty->parent(), nullptr);
+    }
+    EXPECT_EQ(root->count(), 2);
+    EXPECT_EQ(root->GetType("k"), "string");
+    EXPECT_TRUE(errors->error);
+    EXPECT_EQ(errors->errorMessage, "earlier");
+}
+
 TEST(plistNode, IndexFindsContainerElementsOnly)
 {
     auto root = readBody("<key>a</key>\n<array>\n<string>s0</string>\n<string>s1</string>\n<dict>\n"
