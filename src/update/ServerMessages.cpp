@@ -30,13 +30,14 @@ const QString kEventDetailPath = QStringLiteral(
 const QString kDevice = QStringLiteral("mac");
 const QString kRequestType = QStringLiteral("free");
 
-// Steps down from `node` through the keys; null when a step cannot be taken.
+// Steps down from `node` through the keys; null when a step cannot be
+// taken. The results data are only read: nothing is added on the way.
 App::Node descend(App::Node node, std::initializer_list<QString> keys)
 {
     for (const QString& key : keys) {
         if (!node)
             return nullptr;
-        node = node->child(key.toStdString());
+        node = node->findChild(key.toStdString());
     }
     return node;
 }
