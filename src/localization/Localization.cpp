@@ -25,13 +25,6 @@ namespace {
 
 const std::string kLanguageLabelKey = "kOptionsViewLanguageLabel";
 
-// A tree of the language file; an entry that is not a tree reads as an empty one.
-App::Node languageTree(const App::Node& root, const std::string& key)
-{
-    App::Node tree = root->child(key);
-    return tree ? tree : std::make_shared<plistDict>();
-}
-
 QString textOf(const App::Node& tree, const std::string& key)
 {
     return tree->Exists(key) ? QString::fromStdString(tree->GetString(key)) : QString();
@@ -70,11 +63,11 @@ void runLanguagePass(App& app, const QString& code, const LanguageEntry& entry, 
 
     const App::Node root = languageFile->root;
     languageFile.reset();
-    app.language = languageTree(root, "Language");
-    app.uiStrings = languageTree(root, "UIStrings");
-    app.teams = languageTree(root, "Teams");
-    app.stages = languageTree(root, "Stages");
-    app.locations = languageTree(root, "Locations");
+    app.language = root->childOrEmpty("Language");
+    app.uiStrings = root->childOrEmpty("UIStrings");
+    app.teams = root->childOrEmpty("Teams");
+    app.stages = root->childOrEmpty("Stages");
+    app.locations = root->childOrEmpty("Locations");
     app.currentLanguageLabel = textOf(app.uiStrings, kLanguageLabelKey);
     app.currentLanguageCredits = textOf(app.language, "Credits");
     app.pref_CurrentLanguageID = code;

@@ -84,7 +84,7 @@ TournamentValue App::dataOfMatch(int32_t matchIndex, const QString& key)
     if (ieq(type, "string"))
         return text(record->GetString(name));
     if (ieq(type, "dict") || ieq(type, "array"))
-        return record->child(name);
+        return record->findChild(name);
     return {};
 }
 

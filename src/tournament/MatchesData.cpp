@@ -39,9 +39,9 @@ void App::loadMatchesData()
         TAK_Debug::log(QStringLiteral("matches data: read from memory, the data folder takes no transient file"));
         data = std::make_unique<plist>(plist::Text{bytes});
     }
-    matches = data->root->child("Matches");
-    groups = data->root->child("Groups");
-    teamsPlayers = data->root->child("TeamsPlayers");
+    matches = data->root->childOrEmpty("Matches");
+    groups = data->root->childOrEmpty("Groups");
+    teamsPlayers = data->root->childOrEmpty("TeamsPlayers");
     if (data->damaged()) {
         platform::messageBox(QStringLiteral("Matches data not parsed"));
         // Empty trees: every query answers empty and the orders stay empty.

@@ -20,18 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-App::Node childNode(const App::Node& root, const char* key)
-{
-    App::Node node = root ? root->child(key) : nullptr;
-    return node ? node : std::make_shared<plistDict>();
-}
-
+// The four results nodes of the tree; an empty one for each that it lacks
+// (all four without a tree).
 void setResultsNodes(App& app, const App::Node& root)
 {
-    app.globals = childNode(root, "Globals");
-    app.standing = childNode(root, "Standing");
-    app.teamStage2 = childNode(root, "TeamsStage2");
-    app.matchesResults = childNode(root, "MatchesResults");
+    const plistDict none;
+    const plistDict& tree = root ? *root : none;
+    app.globals = tree.childOrEmpty("Globals");
+    app.standing = tree.childOrEmpty("Standing");
+    app.teamStage2 = tree.childOrEmpty("TeamsStage2");
+    app.matchesResults = tree.childOrEmpty("MatchesResults");
 }
 
 // The tree of a results file and why it cannot stand as the results data
