@@ -1,5 +1,4 @@
-// Server messages and switches in the results data, and the addresses on the
-// results server.
+// Server messages and switches in the results data.
 //
 // A message is the dict at Globals / ResultsDataMessage / message id /
 // DESKTOP / edition key; a switch is the boolean under the edition key of
@@ -20,16 +19,6 @@
 
 namespace {
 
-const QString kUpdateRequestPath = QStringLiteral(
-    "/zarvo/verevu2014/onlineupdate/results_update.php"
-    "?device=<APP_DEVICE>&type=<APP_TYPE>&version=<APP_VERSION>&server=<APP_SERVER>");
-const QString kEventDetailPath = QStringLiteral(
-    "/zarvo/verevu2014/onlineupdate/event_details.php"
-    "?media_url=<MEDIA_URL>&media_title=<MEDIA_TITLE>&media_text=<MEDIA_TEXT>"
-    "&device=<APP_DEVICE>&type=<APP_TYPE>&version=<APP_VERSION>");
-const QString kDevice = QStringLiteral("mac");
-const QString kRequestType = QStringLiteral("free");
-
 // Steps down from `node` through the keys; null when a step cannot be
 // taken. The results data are only read: nothing is added on the way.
 App::Node descend(App::Node node, std::initializer_list<QString> keys)
@@ -40,13 +29,6 @@ App::Node descend(App::Node node, std::initializer_list<QString> keys)
         node = node->findChild(key.toStdString());
     }
     return node;
-}
-
-void replaceFirst(QString& text, const QString& placeholder, const QString& value)
-{
-    const qsizetype at = text.indexOf(placeholder);
-    if (at >= 0)
-        text.replace(at, placeholder.size(), value);
 }
 
 // The decimal number a version text starts with; 0 when it starts with none.
@@ -71,24 +53,6 @@ void openServerAddress(const QString& address)
         return;
     }
     TAK_Debug::log(QStringLiteral("MessageMoreURL ignored: not an absolute http or https address"));
-}
-
-// Base64 of the text's UTF-8 bytes in one piece, with "+", "/" and "="
-// percent-encoded so that the query carries them as they are.
-QString queryBase64(const QString& text)
-{
-    QString encoded = QString::fromLatin1(text.toUtf8().toBase64());
-    encoded.replace(QLatin1Char('+'), QLatin1String("%2B"));
-    encoded.replace(QLatin1Char('/'), QLatin1String("%2F"));
-    encoded.replace(QLatin1Char('='), QLatin1String("%3D"));
-    return encoded;
-}
-
-QString withoutTrailingSlash(QString base)
-{
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    return base;
 }
 
 } // namespace
@@ -201,32 +165,4 @@ void App::handleResultDataMessage()
     } else if (pref_UpdatesCountForUserMessageDisplay < INT32_MAX) {
         ++pref_UpdatesCountForUserMessageDisplay;
     }
-}
-
-QString App::getUpdateUrl()
-{
-    const bool backup = featureForceBackupResultsUpdateUrlEnabled();
-    QString address =
-        withoutTrailingSlash(backup ? backupResultsServerBaseUrl : resultsServerBaseUrl) + kUpdateRequestPath;
-    replaceFirst(address, QStringLiteral("<APP_DEVICE>"), kDevice);
-    replaceFirst(address, QStringLiteral("<APP_TYPE>"), kRequestType);
-    replaceFirst(address, QStringLiteral("<APP_VERSION>"), appVersion);
-    replaceFirst(address, QStringLiteral("<APP_SERVER>"), backup ? QStringLiteral("backup") : QStringLiteral("main"));
-    TAK_Debug::log(address);
-    return address;
-}
-
-QString App::getEventDetailMediaUrl(const QString& mediaUrl, const QString& title, const QString& text)
-{
-    const bool backup = featureForceBackupResultsUpdateUrlEnabled();
-    QString address =
-        withoutTrailingSlash(backup ? backupResultsServerBaseUrl : resultsServerBaseUrl) + kEventDetailPath;
-    replaceFirst(address, QStringLiteral("<MEDIA_URL>"), queryBase64(mediaUrl));
-    replaceFirst(address, QStringLiteral("<MEDIA_TITLE>"), queryBase64(title));
-    replaceFirst(address, QStringLiteral("<MEDIA_TEXT>"), queryBase64(text));
-    replaceFirst(address, QStringLiteral("<APP_DEVICE>"), kDevice);
-    replaceFirst(address, QStringLiteral("<APP_TYPE>"), kRequestType);
-    replaceFirst(address, QStringLiteral("<APP_VERSION>"), appVersion);
-    TAK_Debug::log(address);
-    return address;
 }
