@@ -12,7 +12,6 @@
 #include "platform/UrlOpener.h"
 
 #include <QRegularExpression>
-#include <QUrl>
 
 #include <climits>
 #include <initializer_list>
@@ -31,6 +30,12 @@ App::Node descend(App::Node node, std::initializer_list<QString> keys)
     return node;
 }
 
+// The dict of one message under the platform and edition keys.
+App::Node messageNode(const App& app, const QString& messageId, const QString& appType)
+{
+    return descend(app.globals, {app.ResultData_Message_Key, messageId, app.AppPlatform_DESKTOP, appType});
+}
+
 // The decimal number a version text starts with; 0 when it starts with none.
 double leadingNumber(const QString& text)
 {
@@ -39,20 +44,44 @@ double leadingNumber(const QString& text)
     return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
 }
 
-// Opens an address from the server only when it is an absolute http or
-// https address; anything else is noted in the log and left alone.
-void openServerAddress(const QString& address)
+// The text fields of one message, read in this order.
+struct ServerMessage {
+    QString more;    // caption of the button that opens the address
+    QString address;
+    QString close;   // caption of the button that closes the dialog
+    QString message;
+};
+
+ServerMessage readServerMessage(App& app, const QString& id, const QString& edition)
 {
-    if (address.isEmpty())
+    ServerMessage fields;
+    fields.more = app.stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageMoreString"));
+    fields.address = app.stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageMoreURL"));
+    fields.close = app.stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageCloseString"));
+    fields.message = app.stringInResultsDataMessageWithId(id, edition, QStringLiteral("Message"));
+    return fields;
+}
+
+// Shows a message in a note dialog without a cancel button. Its action
+// button opens the message's address, only when that is an absolute http or
+// https address; anything else is noted in the log and left alone.
+void showServerMessage(const QString& title, const QString& text, const QString& action, const QString& alternate,
+                       bool alternateVisible, const QString& address)
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::DialogIcon::Note;
+    dialog.message = title;
+    dialog.explanation = text;
+    dialog.actionCaption = action;
+    dialog.alternateCaption = alternate;
+    dialog.alternateVisible = alternateVisible;
+    dialog.cancelVisible = false;
+    if (platform::showMessageDialog(dialog) != platform::DialogButton::Action || address.isEmpty())
         return;
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && !url.isRelative() && !url.host().isEmpty() &&
-        (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+    if (platform::isWebAddress(address))
         platform::openUrl(address);
-        return;
-    }
-    TAK_Debug::log(QStringLiteral("MessageMoreURL ignored: not an absolute http or https address"));
+    else
+        TAK_Debug::log(QStringLiteral("MessageMoreURL ignored: not an absolute http or https address"));
 }
 
 } // namespace
@@ -64,7 +93,7 @@ QString App::appType() const
 
 QString App::stringInResultsDataMessageWithId(const QString& messageId, const QString& appType, const QString& key)
 {
-    const Node message = descend(globals, {ResultData_Message_Key, messageId, AppPlatform_DESKTOP, appType});
+    const Node message = messageNode(*this, messageId, appType);
     const std::string name = key.toStdString();
     QString value;
     if (message && message->Exists(name))
@@ -77,7 +106,7 @@ QString App::stringInResultsDataMessageWithId(const QString& messageId, const QS
 
 bool App::boolInResultsDataMessageWithId(const QString& messageId, const QString& appType, const QString& key)
 {
-    const Node message = descend(globals, {ResultData_Message_Key, messageId, AppPlatform_DESKTOP, appType});
+    const Node message = messageNode(*this, messageId, appType);
     const std::string name = key.toStdString();
     const bool value = message && message->Exists(name) && message->GetBoolean(name);
     if (TAK_Debug::isLogging())
@@ -120,48 +149,23 @@ void App::handleResultDataMessage()
     const QString edition = appType();
 
     // The update message: shown when the server knows a newer version.
-    {
-        const QString& id = ResultData_Message_Id_AppUpdateMessage;
-        const QString more = stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageMoreString"));
-        const QString address = stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageMoreURL"));
-        const QString close = stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageCloseString"));
-        const QString message = stringInResultsDataMessageWithId(id, edition, QStringLiteral("Message"));
-        const QString lastVersion = stringInResultsDataMessageWithId(id, edition, QStringLiteral("LastAppVersion"));
-        if (leadingNumber(appVersion) < leadingNumber(lastVersion)) {
-            platform::MessageDialog dialog;
-            dialog.icon = platform::DialogIcon::Note;
-            dialog.message = QStringLiteral("Update available");
-            dialog.explanation = message;
-            dialog.actionCaption = more;
-            dialog.alternateCaption = close;
-            dialog.alternateVisible = true;
-            dialog.cancelVisible = false;
-            if (platform::showMessageDialog(dialog) == platform::DialogButton::Action)
-                openServerAddress(address);
-        }
-    }
+    const QString& updateId = ResultData_Message_Id_AppUpdateMessage;
+    const ServerMessage update = readServerMessage(*this, updateId, edition);
+    const QString lastVersion = stringInResultsDataMessageWithId(updateId, edition, QStringLiteral("LastAppVersion"));
+    if (leadingNumber(appVersion) < leadingNumber(lastVersion))
+        showServerMessage(QStringLiteral("Update available"), update.message, update.more, update.close, true,
+                          update.address);
 
     // The informational message: shown after every download while the
     // server forces it.
-    const QString& id = ResultData_Message_Id_DefaultMessage;
-    const QString more = stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageMoreString"));
-    const QString address = stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageMoreURL"));
-    const QString close = stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageCloseString"));
-    const QString message = stringInResultsDataMessageWithId(id, edition, QStringLiteral("Message"));
-    if (!message.isEmpty() && messageInResultsDataShouldBeDisplayed()) {
-        const QString action = more.isEmpty() ? close : more;
-        const QString closing = more.isEmpty() ? QString() : close;
-        platform::MessageDialog dialog;
-        dialog.icon = platform::DialogIcon::Note;
-        dialog.message = QStringLiteral("Info");
-        dialog.explanation = message;
-        dialog.actionCaption = action;
-        dialog.alternateCaption = closing;
-        dialog.alternateVisible = !closing.isEmpty();
-        dialog.cancelVisible = false;
+    const ServerMessage info = readServerMessage(*this, ResultData_Message_Id_DefaultMessage, edition);
+    if (!info.message.isEmpty() && messageInResultsDataShouldBeDisplayed()) {
+        // Without a "more" caption the closing caption goes on the one
+        // button, which still opens the address.
+        const QString action = info.more.isEmpty() ? info.close : info.more;
+        const QString closing = info.more.isEmpty() ? QString() : info.close;
         pref_UpdatesCountForUserMessageDisplay = 0;
-        if (platform::showMessageDialog(dialog) == platform::DialogButton::Action)
-            openServerAddress(address);
+        showServerMessage(QStringLiteral("Info"), info.message, action, closing, !closing.isEmpty(), info.address);
     } else if (pref_UpdatesCountForUserMessageDisplay < INT32_MAX) {
         ++pref_UpdatesCountForUserMessageDisplay;
     }
