@@ -7,6 +7,7 @@
 #include "mainwindow/ProxyPreference.h"
 #include "platform/Environment.h"
 #include "platform/Timer.h"
+#include "platform/UrlOpener.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
@@ -52,13 +53,6 @@ int progressPercent(int64_t received, int64_t total)
         return 100;
     const __int128 scaled = static_cast<__int128>(received) * 100;
     return static_cast<int>((scaled + total - 1) / total);
-}
-
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 } // namespace
@@ -178,7 +172,7 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
         // to web addresses (a relative one is taken from the request's).
         const QByteArray location = platform::headerValue(headers, QStringLiteral("Location")).toLatin1();
         const QUrl target = QUrl(address).resolved(QUrl::fromEncoded(location));
-        if (++m_resultsUpdateRedirects > kMaxRedirects || location.trimmed().isEmpty() || !isWebAddress(target)) {
+        if (++m_resultsUpdateRedirects > kMaxRedirects || location.trimmed().isEmpty() || !platform::isWebAddress(target)) {
             TAK_Debug::log(QStringLiteral("Results download: redirect not followed"));
             resultsUpdateDone(false);
             return;
