@@ -10,7 +10,6 @@
 #include "app/App.h"
 
 #include "app/TAK_Debug.h"
-#include "platform/Environment.h"
 #include "platform/FileReplacement.h"
 #include "plist/plist.h"
 #include "update/PlistLineNormaliser.h"
@@ -44,13 +43,6 @@ void removeFile(const fs::path& file)
 {
     std::error_code ec;
     fs::remove(file, ec);
-}
-
-void logRejection(const std::string& reason)
-{
-    const QString line = QStringLiteral("Results download rejected: ") + QString::fromStdString(reason);
-    platform::printDiagnostic(QStringLiteral("verevu2014: ") + line);
-    TAK_Debug::log(line);
 }
 
 // A new file (replacing one of that name), readable by the user only.
@@ -165,7 +157,7 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
     const fs::path compressed = withSuffix(download, ".compressed");
     const fs::path processed = withSuffix(download, ".processed");
     const auto reject = [&](const std::string& reason) {
-        logRejection(reason);
+        TAK_Debug::report(QStringLiteral("Results download rejected: ") + QString::fromStdString(reason));
         removeFile(download);
         removeFile(compressed);
         removeFile(processed);

@@ -6,7 +6,6 @@
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "platform/Dialogs.h"
-#include "platform/Environment.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "update/ResultsDataBase64.h"
@@ -57,12 +56,6 @@ bool setBuiltInResults(App& app)
     return true;
 }
 
-void report(const QString& text)
-{
-    platform::printDiagnostic(QStringLiteral("verevu2014: ") + text);
-    TAK_Debug::log(text);
-}
-
 } // namespace
 
 void App::loadResultsData()
@@ -79,14 +72,14 @@ void App::loadResultsData()
         const QString why = QString::fromStdString(readResults(file).problem);
         const QString name = QString::fromStdString(file.filename().string());
         const fs::path aside = platform::moveAside(file);
+        const QString what = name + QStringLiteral(" does not read as results data (") + why;
         if (aside.empty()) {
-            report(name + QStringLiteral(" does not read as results data (") + why +
-                   QStringLiteral(") and cannot be moved aside; it stays, and the built-in results are shown"));
+            TAK_Debug::report(what + QStringLiteral(") and cannot be moved aside; it stays, and the built-in "
+                                                    "results are shown"));
             writeDefault = false;
         } else {
-            report(name + QStringLiteral(" does not read as results data (") + why + QStringLiteral("); kept as ") +
-                   QString::fromStdString(aside.filename().string()) +
-                   QStringLiteral(", the built-in results take its place"));
+            TAK_Debug::report(what + QStringLiteral("); kept as ") + QString::fromStdString(aside.filename().string()) +
+                              QStringLiteral(", the built-in results take its place"));
         }
     }
     if (writeDefault) {
