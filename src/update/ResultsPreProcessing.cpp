@@ -11,9 +11,11 @@
 
 #include "app/TAK_Debug.h"
 #include "platform/FileReplacement.h"
+#include "platform/Folders.h"
 #include "plist/plist.h"
 #include "update/PlistLineNormaliser.h"
 #include "update/ResultsDataShape.h"
+#include "update/ResultsDownloadFiles.h"
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
 
@@ -31,19 +33,6 @@ using namespace resultslimits;
 namespace {
 
 constexpr int32_t kBlock = 4096;
-
-fs::path withSuffix(const fs::path& file, const char* suffix)
-{
-    fs::path result = file;
-    result += suffix;
-    return result;
-}
-
-void removeFile(const fs::path& file)
-{
-    std::error_code ec;
-    fs::remove(file, ec);
-}
 
 // A new file (replacing one of that name), readable by the user only.
 std::FILE* createFile(const fs::path& file)
@@ -154,19 +143,15 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
     const fs::path results = dataFile(resultsName);
     if (download.empty() || results.empty())
         return false;
-    const fs::path compressed = withSuffix(download, ".compressed");
-    const fs::path processed = withSuffix(download, ".processed");
+    const fs::path compressed = resultsdownload::compressedFile(download);
     const auto reject = [&](const std::string& reason) {
         TAK_Debug::report(QStringLiteral("Results download rejected: ") + QString::fromStdString(reason));
-        removeFile(download);
-        removeFile(compressed);
-        removeFile(processed);
+        resultsdownload::deleteAllFiles(download);
         return false;
     };
 
     // Leftovers of an earlier run.
-    removeFile(compressed);
-    removeFile(processed);
+    resultsdownload::deleteStageFiles(download);
 
     std::error_code ec;
     if (!fs::is_regular_file(download, ec))
@@ -182,13 +167,13 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject("the download could not be renamed");
     if (!decompressGZipFileNoPlugin(compressed, download))
         return reject("damaged or truncated gzip data, or unpacked data past the size bound");
-    removeFile(compressed);
+    platform::deleteFileIfExists(compressed);
 
     platform::FileReplacement replacement(results);
     std::string problem;
     if (!rewriteOneElementPerLine(download, replacement, problem))
         return reject(problem);
-    removeFile(download);
+    platform::deleteFileIfExists(download);
     problem = resultsDataProblem(replacement.sibling());
     if (!problem.empty())
         return reject("no results data: " + problem);

@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "update/ResultsDataBase64.h"
 #include "update/ResultsDataShape.h"
+#include "update/ResultsDownloadFiles.h"
 
 #include <QByteArray>
 
@@ -140,10 +141,7 @@ void App::deleteDownloadedResultsData()
 {
     if (appDataFolder.empty())
         return;
-    const QString download = DBFile_DownloadedResults;
-    platform::deleteFileIfExists(dataFile(download));
-    platform::deleteFileIfExists(dataFile(download + QStringLiteral(".compressed")));
-    platform::deleteFileIfExists(dataFile(download + QStringLiteral(".processed")));
+    resultsdownload::deleteAllFiles(getDownloadedResultsFile());
 }
 
 bool App::loadDownloadedResultsData(const std::function<void()>& whenAccepted)
