@@ -41,4 +41,10 @@ std::string shapeProblem(const plist& data)
     return {};
 }
 
+ResultsFile readResultsFile(const std::filesystem::path& file)
+{
+    const plist data(file);
+    return {data.root, shapeProblem(data)};
+}
+
 } // namespace resultsdata

@@ -12,7 +12,6 @@
 #include "app/TAK_Debug.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
-#include "plist/plist.h"
 #include "update/PlistLineNormaliser.h"
 #include "update/ResultsDataShape.h"
 #include "update/ResultsDownloadFiles.h"
@@ -91,14 +90,6 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
     return true;
 }
 
-// Reads the rewritten file as the results store will and tells why it could
-// not stand as the results data; empty when it can.
-std::string resultsDataProblem(const fs::path& processed)
-{
-    const plist data(processed);
-    return resultsdata::shapeProblem(data);
-}
-
 } // namespace
 
 bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::path& unpackedFile)
@@ -174,7 +165,8 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
     if (!rewriteOneElementPerLine(download, replacement, problem))
         return reject(problem);
     platform::deleteFileIfExists(download);
-    problem = resultsDataProblem(replacement.sibling());
+    // Read as the results store will read it.
+    problem = resultsdata::readResultsFile(replacement.sibling()).problem;
     if (!problem.empty())
         return reject("no results data: " + problem);
 

@@ -32,19 +32,6 @@ void setResultsNodes(App& app, const App::Node& root)
     app.matchesResults = tree.childOrEmpty("MatchesResults");
 }
 
-// The tree of a results file and why it cannot stand as the results data
-// (empty when it can).
-struct ResultsRead {
-    App::Node root;
-    std::string problem;
-};
-
-ResultsRead readResults(const fs::path& file)
-{
-    const plist data(file);
-    return {data.root, resultsdata::shapeProblem(data)};
-}
-
 // The built-in default results read straight from the program, for when no
 // file can hold them; false when even they do not read.
 bool setBuiltInResults(App& app)
@@ -70,7 +57,7 @@ void App::loadResultsData()
         // A results file that does not read as results data (damaged on the
         // disk, or edited by hand) is kept for whoever wants to look at it,
         // and the tournament starts again from the built-in default.
-        const QString why = QString::fromStdString(readResults(file).problem);
+        const QString why = QString::fromStdString(resultsdata::readResultsFile(file).problem);
         const QString name = QString::fromStdString(file.filename().string());
         const fs::path aside = platform::moveAside(file);
         const QString what = name + QStringLiteral(" does not read as results data (") + why;
@@ -104,7 +91,7 @@ bool App::updateAppDataWithResultFileName(const QString& fileName)
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec))
         return false;
-    const ResultsRead read = readResults(file);
+    const resultsdata::ResultsFile read = resultsdata::readResultsFile(file);
     if (!read.problem.empty())
         return false;
     setResultsNodes(*this, read.root);
