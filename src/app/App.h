@@ -254,7 +254,8 @@ public:
     // results file is untouched and no stage of the download is left.
     bool preProcessResultsData(const QString& downloadName, const QString& resultsName);
     // True when the whole gzip file (or plain file) was unpacked within the
-    // size bound and the gzip stream ended cleanly.
+    // size bound and the gzip stream ended cleanly; otherwise no unpacked
+    // file is written.
     bool decompressGZipFileNoPlugin(const std::filesystem::path& compressedFile,
                                     const std::filesystem::path& unpackedFile);
 

@@ -18,10 +18,6 @@
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -32,27 +28,6 @@ using namespace resultslimits;
 namespace {
 
 constexpr int32_t kBlock = 4096;
-
-// A new file (replacing one of that name), readable by the user only.
-std::FILE* createFile(const fs::path& file)
-{
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* out = ::fdopen(fd, "wb");
-    if (!out)
-        ::close(fd);
-    return out;
-}
-
-// Flushes the file to the disk and closes it; false when anything failed.
-bool finishFile(std::FILE* out, bool ok)
-{
-    ok = std::fflush(out) == 0 && ok;
-    ok = ::fsync(::fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    return ok;
-}
 
 // Rewrites the unpacked download one element per line into the replacement
 // of the results file (checked and committed by the caller); false, with the
@@ -97,8 +72,10 @@ bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::p
     gzipStream stream(compressedFile, false);
     if (!stream.IsOpen())
         return false;
-    std::FILE* out = createFile(unpackedFile);
-    if (!out)
+    // The unpacked file is read back and deleted within this update: it
+    // needs no flush to the disk.
+    platform::FileReplacement unpacked(unpackedFile);
+    if (!unpacked.isOpen())
         return false;
     bool ok = true;
     int64_t total = 0;
@@ -115,7 +92,7 @@ bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::p
             ok = false;
             break;
         }
-        if (std::fwrite(block.data(), 1, block.size(), out) != block.size()) {
+        if (!unpacked.write(block)) {
             ok = false;
             break;
         }
@@ -124,8 +101,7 @@ bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::p
     stream.Close();
     if (stream.LastErrorCode() != 0)
         ok = false;
-    ok = finishFile(out, ok);
-    return ok;
+    return ok && unpacked.commit(platform::FileReplacement::Durability::Transient);
 }
 
 bool App::preProcessResultsData(const QString& downloadName, const QString& resultsName)
