@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/SystemVersion.h"
-#include "plist/TAK_Utils_HTML.h"
 
 #include <QString>
 
@@ -14,7 +13,8 @@ class Window;
 // Small stateless helpers shared by unrelated parts of the program.
 namespace TAK_Utils {
 
-// The five XML entities decoded in the order &amp; &apos; &quot; &lt; &gt;.
+// The five XML entities decoded in the order &amp; &apos; &quot; &lt; &gt;,
+// as the property-list store decodes every text it returns.
 QString HTMLEntitiesDecode(const QString& text);
 
 // The height kept free above a window's content: 22 for every window.

@@ -1,6 +1,5 @@
 #include "plist/plistDict.h"
 
-#include "plist/TAK_Utils_HTML.h"
 #include "plist/plistText.h"
 
 #include <array>
@@ -446,7 +445,7 @@ std::string plistDict::GetValue(const std::string& key, const std::string& defau
 
 std::string plistDict::GetString(const std::string& key, const std::string& defaultValue)
 {
-    return TAK_Utils::HTMLEntitiesDecode(GetValue(key, defaultValue));
+    return plistText::decodeEntities(GetValue(key, defaultValue));
 }
 
 std::string plistDict::GetData(const std::string& key, const std::string& defaultValue)

@@ -2,7 +2,7 @@
 
 #include "PlistTestSupport.h"
 
-#include "plist/TAK_Utils_HTML.h"
+#include "plist/plistText.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +210,7 @@ TEST(plistNode, ErrorsShownWhileDebugIsOn)
     EXPECT_EQ(shown, std::vector<std::string>{"Child exists: a already exists"});
 }
 
-// --- HTMLEntitiesDecode ---------------------------------------------------------
+// --- decodeEntities ---------------------------------------------------------
 
 struct DecodeCase {
     std::string in;
@@ -226,7 +226,7 @@ class plistEntityDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(plistEntityDecode, Decodes)
 {
-    EXPECT_EQ(TAK_Utils::HTMLEntitiesDecode(GetParam().in), GetParam().out);
+    EXPECT_EQ(plistText::decodeEntities(GetParam().in), GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entities, plistEntityDecode,
