@@ -23,7 +23,7 @@ int32_t getWindowMarginTop(const platform::Window* window = nullptr);
 // The system version as "major[.minor[.fix]]": a number is appended only
 // when asked for and after the one before it.
 QString getMacOSXVersion(bool major, bool minor, bool fix,
-                         const platform::SystemVersionSource& source = platform::querySystemVersion);
+                         const platform::SystemVersionSource& source = platform::standInSystemVersion);
 
 // Whether a version text ("10.9", "10.10", "10.6.8") is later than
 // major.minor. The numbers compare as whole numbers, so 10.10 is later than
