@@ -37,7 +37,7 @@ Node eventAt(const Node& events, int32_t position)
 // A player's name as a row shows it: a player known by one name comes with
 // a blank where the first name would be, which would push the name out of
 // line with the others.
-QString playerText(const QString& text)
+QString trimmedPlayerName(const QString& text)
 {
     return text.trimmed();
 }
@@ -84,7 +84,7 @@ bool addEventRow(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matc
         const QString team = app.teamOfMatch(matchIndex, side, true);
         cell->eventTeamFlag_S = app.flagOfTeam(team, QStringLiteral("S"));
         cell->eventTeamFlag_M = app.flagOfTeam(team, QStringLiteral("M"));
-        cell->eventText = playerText(app.playerOfTeam(team, player, true, true));
+        cell->eventText = trimmedPlayerName(app.playerOfTeam(team, player, true, true));
     } else {
         cell->eventText = app.getLocalizedString(QStringLiteral("kEventTxt_") + code);
     }
@@ -163,8 +163,8 @@ void buildFormationsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int3
         auto cell = std::make_shared<MatchDetailFormations>();
         cell->team1PlayerId = id1;
         cell->team2PlayerId = id2;
-        cell->team1PlayerName = playerText(app.playerOfTeam(code1, id1, false, true));
-        cell->team2PlayerName = playerText(app.playerOfTeam(code2, id2, false, true));
+        cell->team1PlayerName = trimmedPlayerName(app.playerOfTeam(code1, id1, false, true));
+        cell->team2PlayerName = trimmedPlayerName(app.playerOfTeam(code2, id2, false, true));
         const QString role1 = app.playerRoleOfTeam(code1, id1);
         const QString role2 = app.playerRoleOfTeam(code2, id2);
         cell->team1PlayerRoleSymbol_S = app.symbolForPlayerType(role1, QStringLiteral("S"));
@@ -250,8 +250,8 @@ void buildMatchDetailTable(TAK_UI_ScrollViewMultiPanelTable& table)
     const QString code1 = app.team1OfMatch(i, true);
     const QString code2 = app.team2OfMatch(i, true);
     scorers->coachLabel = app.getLocalizedString(QStringLiteral("kCoachLabel"));
-    scorers->coach1 = playerText(app.playerOfTeam(code1, QStringLiteral("CO"), false, true));
-    scorers->coach2 = playerText(app.playerOfTeam(code2, QStringLiteral("CO"), false, true));
+    scorers->coach1 = trimmedPlayerName(app.playerOfTeam(code1, QStringLiteral("CO"), false, true));
+    scorers->coach2 = trimmedPlayerName(app.playerOfTeam(code2, QStringLiteral("CO"), false, true));
     table.setCurrentPanelId(kPaneIds[0]);
     table.addRow(scorers);
 
