@@ -34,9 +34,9 @@ Node eventAt(const Node& events, int32_t position)
     return event && !event->isArray() ? event : nullptr;
 }
 
-// A player's name as a row shows it: a player known by one name comes with
-// a blank where the first name would be, which would push the name out of
-// line with the others.
+// A player's name without blanks around it: a player known by one name
+// comes with a blank where the first name would be, which would push the
+// name out of line with the others.
 QString trimmedPlayerName(const QString& text)
 {
     return text.trimmed();
