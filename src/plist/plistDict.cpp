@@ -453,43 +453,34 @@ std::string plistDict::GetData(const std::string& key, const std::string& defaul
     return GetValue(key, defaultValue);
 }
 
+double plistDict::storedNumber(const std::string& key)
+{
+    if (!TypeOK(key))
+        return 0.0;
+    if (ieq(GetType(key), "date")) {
+        SetError(true, "Type Mismatch: " + key + " is a date");
+        return -1.0;
+    }
+    return plistText::toNumber(GetValue(key));
+}
+
 int32_t plistDict::GetInteger(const std::string& key, int32_t defaultValue)
 {
     if (!Exists(key))
         SetInteger(key, static_cast<double>(defaultValue));
-    if (!TypeOK(key))
-        return 0;
-    if (ieq(GetType(key), "date")) {
-        SetError(true, "Type Mismatch: " + key + " is a date");
-        return -1;
-    }
-    return plistText::toInt32(plistText::toNumber(GetValue(key)));
+    return plistText::toInt32(storedNumber(key));
 }
 
 double plistDict::GetDouble(const std::string& key, double defaultValue)
 {
     if (!Exists(key))
         SetDouble(key, defaultValue);
-    if (!TypeOK(key))
-        return 0.0;
-    if (ieq(GetType(key), "date")) {
-        SetError(true, "Type Mismatch: " + key + " is a date");
-        return -1.0;
-    }
-    return plistText::toNumber(GetValue(key));
+    return storedNumber(key);
 }
 
 double plistDict::GetReal(const std::string& key, double defaultValue)
 {
-    if (!Exists(key))
-        SetReal(key, defaultValue);
-    if (!TypeOK(key))
-        return 0.0;
-    if (ieq(GetType(key), "date")) {
-        SetError(true, "Type Mismatch: " + key + " is a date");
-        return -1.0;
-    }
-    return plistText::toNumber(GetValue(key));
+    return GetDouble(key, defaultValue);
 }
 
 bool plistDict::GetBoolean(const std::string& key, bool defaultValue)

@@ -240,6 +240,9 @@ private:
     std::shared_ptr<plistDict> makeChild(const std::string& key, bool isArray);
     void setEntryType(Entry& entry, Type type, std::string_view typeName);
     void storeScalar(const std::string& key, Type type, std::string_view typeName, std::string_view text);
+    // The number under an existing key: 0 (and "Illegal Type") for a child
+    // node, -1 (and the type mismatch) for a date.
+    double storedNumber(const std::string& key);
     int32_t nextElementNumber() const;
     Entry* appendElement(Type type, std::string_view typeName);
     void appendScalar(Type type, std::string_view typeName, std::string_view text);
