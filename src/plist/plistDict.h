@@ -253,6 +253,12 @@ private:
         const std::string& targetKey, const plistDict* sourceTop, bool& ok);
     bool copyScalar(const Entry& entry, plistDict& destination, const std::string& targetKey);
     std::shared_ptr<plistDict> containerChild(const std::string& key);
+    // A new list control's node under the key, holding its default text;
+    // its "elements" array (null when that cannot be made).
+    std::shared_ptr<plistDict> newListControl(const std::string& key, const std::string& defaultText);
+    // A stored list control's "elements" and default text; null when the key
+    // holds no such node.
+    std::shared_ptr<plistDict> storedListControl(const std::string& key, std::string& defaultText);
     void storeListbox(const plistListBox& listBox);
     void storePopup(const plistPopupMenu& menu);
     void storeWindowValues(plistDict& node, const plistWindow& window);
