@@ -24,6 +24,24 @@ QFont Graphics::currentFont() const
     return font;
 }
 
+int Graphics::textHeight() const
+{
+    const QFontMetricsF metrics(currentFont());
+    return static_cast<int>(std::ceil(metrics.height()));
+}
+
+int Graphics::textAscent() const
+{
+    const QFontMetricsF metrics(currentFont());
+    return static_cast<int>(std::ceil(metrics.ascent()));
+}
+
+double Graphics::stringWidth(const QString& text) const
+{
+    const QFontMetricsF metrics(currentFont());
+    return metrics.horizontalAdvance(text);
+}
+
 int Graphics::stringHeight(const QString& text, double wrapWidth) const
 {
     int lines = 0;
@@ -89,24 +107,6 @@ PainterGraphics::~PainterGraphics() = default;
 void PainterGraphics::applyFont() const
 {
     m_painter->setFont(currentFont());
-}
-
-int PainterGraphics::textHeight() const
-{
-    const QFontMetricsF metrics(currentFont());
-    return static_cast<int>(std::ceil(metrics.height()));
-}
-
-int PainterGraphics::textAscent() const
-{
-    const QFontMetricsF metrics(currentFont());
-    return static_cast<int>(std::ceil(metrics.ascent()));
-}
-
-double PainterGraphics::stringWidth(const QString& text) const
-{
-    const QFontMetricsF metrics(currentFont());
-    return metrics.horizontalAdvance(text);
 }
 
 void PainterGraphics::drawString(const QString& text, int x, int y)
