@@ -36,6 +36,14 @@ App::Node messageNode(const App& app, const QString& messageId, const QString& a
     return descend(app.globals, {app.ResultData_Message_Key, messageId, app.AppPlatform_DESKTOP, appType});
 }
 
+// Whether the node holds a real true under the key (a missing key, or a
+// value of another type, reads as false).
+bool trueUnder(const App::Node& node, const QString& key)
+{
+    const std::string name = key.toStdString();
+    return node && node->Exists(name) && node->GetBoolean(name);
+}
+
 // The decimal number a version text starts with; 0 when it starts with none.
 double leadingNumber(const QString& text)
 {
@@ -106,9 +114,7 @@ QString App::stringInResultsDataMessageWithId(const QString& messageId, const QS
 
 bool App::boolInResultsDataMessageWithId(const QString& messageId, const QString& appType, const QString& key)
 {
-    const Node message = messageNode(*this, messageId, appType);
-    const std::string name = key.toStdString();
-    const bool value = message && message->Exists(name) && message->GetBoolean(name);
+    const bool value = trueUnder(messageNode(*this, messageId, appType), key);
     if (TAK_Debug::isLogging())
         TAK_Debug::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
                        QStringLiteral(" -> Bool for key ") + key +
@@ -119,8 +125,7 @@ bool App::boolInResultsDataMessageWithId(const QString& messageId, const QString
 bool App::featureEnabledInResultsData(const QString& featureId, const QString& appType)
 {
     const Node platform = descend(globals, {ResultData_FeaturesEnabled_Key, featureId, AppPlatform_DESKTOP});
-    const std::string name = appType.toStdString();
-    const bool value = platform && platform->Exists(name) && platform->GetBoolean(name);
+    const bool value = trueUnder(platform, appType);
     if (TAK_Debug::isLogging())
         TAK_Debug::log(QStringLiteral("FeatureId:") + featureId + QStringLiteral(" AppType:") + appType +
                        QStringLiteral(" -> Bool for key ") + ResultData_FeaturesEnabled_Key +
