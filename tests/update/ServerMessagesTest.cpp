@@ -231,8 +231,8 @@ TEST_F(ServerData, AbsentEntriesReadEmptyAndLeaveOnlyEmptyDictsBehind)
 
 TEST_F(ServerData, LookupsAddNothingToTheResultsData)
 {
-    const std::vector<std::string> globals = {"", str("ResultsDataMessage", "plain") + str("AppFeaturesEnabled", "plain"),
-                                              messageEntry("Default", "")};
+    const std::vector<std::string> globals = {
+        "", str("ResultsDataMessage", "plain") + str("AppFeaturesEnabled", "plain"), messageEntry("Default", "")};
     for (const std::string& lines : globals) {
         SCOPED_TRACE(lines);
         loadGlobals(lines);
