@@ -253,18 +253,24 @@ std::shared_ptr<plistDict> plistDict::childOrEmpty(const std::string& key) const
     return empty;
 }
 
-void plistDict::AddChild(const std::string& key)
+bool plistDict::addContainer(const std::string& key, bool isArray)
 {
     SetError(false, std::string());
     bool created = false;
     Entry& entry = findOrInsert(key, &created);
     if (!created) {
-        SetError(true, "Child exists: " + key + " already exists");
-        return;
+        SetError(true, std::string(isArray ? "Array" : "Child") + " exists: " + key + " already exists");
+        return false;
     }
-    setEntryType(entry, Type::Dict, {});
+    setEntryType(entry, isArray ? Type::Array : Type::Dict, {});
     entry.searched = 0;
-    entry.child = makeChild(key, false);
+    entry.child = makeChild(key, isArray);
+    return true;
+}
+
+void plistDict::AddChild(const std::string& key)
+{
+    addContainer(key, false);
 }
 
 std::shared_ptr<plistDict> plistDict::index(int32_t n) const
@@ -540,17 +546,7 @@ bool plistDict::CheckArray()
 
 bool plistDict::AddArray(const std::string& key)
 {
-    SetError(false, std::string());
-    bool created = false;
-    Entry& entry = findOrInsert(key, &created);
-    if (!created) {
-        SetError(true, "Array exists: " + key + " already exists");
-        return false;
-    }
-    setEntryType(entry, Type::Array, {});
-    entry.searched = 0;
-    entry.child = makeChild(key, true);
-    return true;
+    return addContainer(key, true);
 }
 
 int32_t plistDict::nextElementNumber() const

@@ -238,6 +238,9 @@ private:
     void indexEntry(std::size_t position);
 
     std::shared_ptr<plistDict> makeChild(const std::string& key, bool isArray);
+    // A new, empty dict or array under the key; false (and "Child exists" or
+    // "Array exists") when the key is taken.
+    bool addContainer(const std::string& key, bool isArray);
     void setEntryType(Entry& entry, Type type, std::string_view typeName);
     void storeScalar(const std::string& key, Type type, std::string_view typeName, std::string_view text);
     // The number under an existing key: 0 (and "Illegal Type") for a child
