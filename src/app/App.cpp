@@ -5,10 +5,13 @@
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
 #include "mainwindow/WindowWebURL.h"
+#include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "resources/PictureSlot.h"
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/Flags.h"
+#include "platform/FileReplacement.h"
+#include "platform/Folders.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/Window.h"
@@ -79,6 +82,22 @@ std::filesystem::path App::dataFile(const QString& name) const
     if (appDataFolder.empty() || name.isEmpty())
         return {};
     return appDataFolder / name.toStdString();
+}
+
+std::unique_ptr<plist> App::readBuiltInData(const QString& fileName, std::string_view bytes, const QString& what)
+{
+    const std::filesystem::path file = dataFile(fileName);
+    std::unique_ptr<plist> data;
+    if (!file.empty() &&
+        platform::replaceFile(file, bytes, std::nullopt, platform::FileReplacement::Durability::Transient)) {
+        data = std::make_unique<plist>(file);
+        platform::deleteFileIfExists(file);
+    }
+    if (!data || data->error()) {
+        TAK_Debug::log(what + QStringLiteral(": read from memory, the data folder takes no transient file"));
+        data = std::make_unique<plist>(plist::Text{bytes});
+    }
+    return data;
 }
 
 void App::requestQuit()

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
+class plist;
 class plistDict;
 namespace platform {
 class Picture;
@@ -142,6 +144,12 @@ public:
 
     // A file of the data folder (empty path when there is no data folder).
     std::filesystem::path dataFile(const QString& name) const;
+    // Reads built-in property-list data through the transient file of that
+    // name in the data folder (replacing one a crashed run left behind),
+    // deleted again once read. A folder that cannot take the file (read-only,
+    // full or gone) does not keep the program from its data: they are then
+    // read from memory, and `what` names them in the log.
+    std::unique_ptr<plist> readBuiltInData(const QString& fileName, std::string_view bytes, const QString& what);
 
     // Tells the user, once per run, that the data folder takes no changes
     // (read-only, full or gone): nothing of this run will be kept.
@@ -254,7 +262,8 @@ public:
     // results file is untouched and no stage of the download is left.
     bool preProcessResultsData(const QString& downloadName, const QString& resultsName);
     // True when the whole gzip file (or plain file) was unpacked within the
-    // size bound and the gzip stream ended cleanly.
+    // size bound and the gzip stream ended cleanly; otherwise no unpacked
+    // file is written.
     bool decompressGZipFileNoPlugin(const std::filesystem::path& compressedFile,
                                     const std::filesystem::path& unpackedFile);
 

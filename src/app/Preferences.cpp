@@ -57,13 +57,78 @@ QString fromUtf8(const std::string& text)
     return QString::fromStdString(text);
 }
 
-const char* typeName(const Preference& preference)
+// A value as prefs.xml keeps it.
+using PreferenceValue = std::variant<QString, int32_t, bool>;
+
+const char* typeName(const PreferenceValue& value)
 {
-    switch (preference.property.index()) {
+    switch (value.index()) {
     case 0: return "string";
     case 1: return "integer";
     default: return "boolean";
     }
+}
+
+// prefs.xml opened for saving; null when it cannot be. A damaged file never
+// becomes readable by writing into it: it is kept aside, next to any earlier
+// one, and a fresh one is started.
+std::unique_ptr<plist> openForSaving(const fs::path& file)
+{
+    auto preferences = std::make_unique<plist>(file);
+    if (preferences->damaged()) {
+        if (platform::moveAside(file).empty())
+            return nullptr;
+        preferences = std::make_unique<plist>(file);
+    }
+    preferences->setFilePermissions(fs::perms::owner_read | fs::perms::owner_write);
+    return preferences;
+}
+
+// What prefs.xml keeps of a preference: this run's value, except the main
+// window's geometry, taken from the window as it stands, and the proxy
+// password, which the file keeps only while no secret store holds it.
+PreferenceValue valueToSave(const App& app, const Preference& preference, const platform::Window* window,
+                            const QString& passwordInFile)
+{
+    return std::visit(
+        [&](auto member) -> PreferenceValue {
+            using T = std::remove_cvref_t<decltype(app.*member)>;
+            if constexpr (std::is_same_v<T, QString>) {
+                return member == &App::pref_ProxyPassword ? passwordInFile : app.*member;
+            } else if constexpr (std::is_same_v<T, int32_t>) {
+                if (window && member == &App::pref_MainWindowTop)
+                    return window->top();
+                if (window && member == &App::pref_MainWindowLeft)
+                    return window->left();
+                if (window && member == &App::pref_MainWindowWidth)
+                    return window->width();
+                if (window && member == &App::pref_MainWindowHeight)
+                    return window->height();
+                return app.*member;
+            } else {
+                return app.*member;
+            }
+        },
+        preference.property);
+}
+
+void storeValue(plistDict& root, const std::string& key, const PreferenceValue& value)
+{
+    // A value stored with another type would refuse the setter and lose
+    // this run's value: the entry takes the right type where it stands.
+    if (root.Exists(key) && root.GetType(key) != typeName(value))
+        root.Retype(key, typeName(value));
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>)
+                root.SetString(key, utf8(v));
+            else if constexpr (std::is_same_v<T, int32_t>)
+                root.SetInteger(key, static_cast<double>(v));
+            else
+                root.SetBoolean(key, v);
+        },
+        value);
 }
 
 } // namespace
@@ -144,50 +209,14 @@ void App::savePreferences()
     if (file.empty())
         return;
     const QString passwordInFile = storeProxyPasswordSecret();
-
-    auto preferences = std::make_unique<plist>(file);
-    if (preferences->damaged()) {
-        // A damaged file never becomes readable by writing into it: keep it
-        // aside, next to any earlier one, and start a fresh one.
-        if (platform::moveAside(file).empty()) {
-            reportCannotSave();
-            return;
-        }
-        preferences = std::make_unique<plist>(file);
+    const std::unique_ptr<plist> preferences = openForSaving(file);
+    if (!preferences) {
+        reportCannotSave();
+        return;
     }
-    preferences->setFilePermissions(fs::perms::owner_read | fs::perms::owner_write);
-    plistDict& root = *preferences->root;
-
-    Window7* window = Window7::exists() ? &Window7::instance() : nullptr;
-    for (const Preference& preference : kPreferences) {
-        const std::string key = preference.key;
-        // A value stored with another type would refuse the setter and lose
-        // this run's value: the entry takes the right type where it stands.
-        if (root.Exists(key) && root.GetType(key) != typeName(preference))
-            root.Retype(key, typeName(preference));
-        std::visit(
-            [&](auto member) {
-                using T = std::remove_reference_t<decltype(this->*member)>;
-                if constexpr (std::is_same_v<T, QString>) {
-                    const bool secret = member == &App::pref_ProxyPassword;
-                    root.SetString(key, utf8(secret ? passwordInFile : this->*member));
-                } else if constexpr (std::is_same_v<T, int32_t>) {
-                    int32_t value = this->*member;
-                    if (window && member == &App::pref_MainWindowTop)
-                        value = window->top();
-                    else if (window && member == &App::pref_MainWindowLeft)
-                        value = window->left();
-                    else if (window && member == &App::pref_MainWindowWidth)
-                        value = window->width();
-                    else if (window && member == &App::pref_MainWindowHeight)
-                        value = window->height();
-                    root.SetInteger(key, static_cast<double>(value));
-                } else {
-                    root.SetBoolean(key, this->*member);
-                }
-            },
-            preference.property);
-    }
+    const platform::Window* window = Window7::exists() ? &Window7::instance() : nullptr;
+    for (const Preference& preference : kPreferences)
+        storeValue(*preferences->root, preference.key, valueToSave(*this, preference, window, passwordInFile));
     preferences->Save();
     if (preferences->saveFailed())
         reportCannotSave();

@@ -1,5 +1,6 @@
 #include "app/TAK_Debug.h"
 
+#include "platform/Environment.h"
 #include "platform/Screens.h"
 
 #include <QDateTime>
@@ -40,6 +41,12 @@ void TAK_Debug::log(const QString& message)
 {
     if (isLogging())
         g_debug->logMessage(message);
+}
+
+void TAK_Debug::report(const QString& message)
+{
+    platform::printDiagnostic(QStringLiteral("verevu2014: ") + message);
+    log(message);
 }
 
 TAK_Debug::TAK_Debug()

@@ -20,6 +20,9 @@ public:
     // does nothing (not even format) while no window exists or a switch is off.
     static void log(const QString& message);
     static bool isLogging();
+    // A problem the user may need to know about (a rejected download, a file
+    // moved aside): said on standard error after "verevu2014: ", and logged.
+    static void report(const QString& message);
 
     TAK_Debug();
     ~TAK_Debug() override;

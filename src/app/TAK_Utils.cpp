@@ -1,12 +1,14 @@
 #include "app/TAK_Utils.h"
 
+#include "plist/plistText.h"
+
 #include <QStringList>
 
 namespace TAK_Utils {
 
 QString HTMLEntitiesDecode(const QString& text)
 {
-    return QString::fromStdString(HTMLEntitiesDecode(text.toStdString()));
+    return QString::fromStdString(plistText::decodeEntities(text.toStdString()));
 }
 
 int32_t getWindowMarginTop(const platform::Window*)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/SystemVersion.h"
-#include "plist/TAK_Utils_HTML.h"
 
 #include <QString>
 
@@ -14,7 +13,8 @@ class Window;
 // Small stateless helpers shared by unrelated parts of the program.
 namespace TAK_Utils {
 
-// The five XML entities decoded in the order &amp; &apos; &quot; &lt; &gt;.
+// The five XML entities decoded in the order &amp; &apos; &quot; &lt; &gt;,
+// as the property-list store decodes every text it returns.
 QString HTMLEntitiesDecode(const QString& text);
 
 // The height kept free above a window's content: 22 for every window.
@@ -23,7 +23,7 @@ int32_t getWindowMarginTop(const platform::Window* window = nullptr);
 // The system version as "major[.minor[.fix]]": a number is appended only
 // when asked for and after the one before it.
 QString getMacOSXVersion(bool major, bool minor, bool fix,
-                         const platform::SystemVersionSource& source = platform::querySystemVersion);
+                         const platform::SystemVersionSource& source = platform::standInSystemVersion);
 
 // Whether a version text ("10.9", "10.10", "10.6.8") is later than
 // major.minor. The numbers compare as whole numbers, so 10.10 is later than

@@ -9,28 +9,16 @@
 
 #include "localization/BuiltInLanguages.h"
 #include "localization/LanguageDataTable.h"
-#include "app/TAK_Debug.h"
 #include "platform/Dialogs.h"
-#include "platform/FileReplacement.h"
-#include "platform/Folders.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 
-#include <filesystem>
 #include <memory>
 
-namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kLanguageLabelKey = "kOptionsViewLanguageLabel";
-
-// A tree of the language file; an entry that is not a tree reads as an empty one.
-App::Node languageTree(const App::Node& root, const std::string& key)
-{
-    App::Node tree = root->child(key);
-    return tree ? tree : std::make_shared<plistDict>();
-}
 
 QString textOf(const App::Node& tree, const std::string& key)
 {
@@ -40,9 +28,7 @@ QString textOf(const App::Node& tree, const std::string& key)
 // One language pass for a code of the table. The decoded data go through the
 // transient file of the data folder, which is read only when this pass wrote
 // it: a file of the same name left by an earlier run would hold some other
-// language and must never be taken for this one. A folder that cannot take
-// the file (read-only, full or gone) does not keep the user from the
-// language: the data are then read from memory.
+// language and must never be taken for this one.
 void runLanguagePass(App& app, const QString& code, const LanguageEntry& entry, const QString& creationMessage)
 {
     const auto decoded = QByteArray::fromBase64Encoding(entry.DATA, QByteArray::AbortOnBase64DecodingErrors);
@@ -52,17 +38,8 @@ void runLanguagePass(App& app, const QString& code, const LanguageEntry& entry, 
         return;
     }
     const std::string_view bytes(decoded.decoded.constData(), size_t(decoded.decoded.size()));
-    const fs::path file = app.dataFile(app.DBFile_Language);
-    std::unique_ptr<plist> languageFile;
-    if (!file.empty() &&
-        platform::replaceFile(file, bytes, std::nullopt, platform::FileReplacement::Durability::Transient)) {
-        languageFile = std::make_unique<plist>(file);
-        platform::deleteFileIfExists(file);
-    }
-    if (!languageFile || languageFile->error()) {
-        TAK_Debug::log(QStringLiteral("language data: read from memory, the data folder takes no transient file"));
-        languageFile = std::make_unique<plist>(plist::Text{bytes});
-    }
+    std::unique_ptr<plist> languageFile =
+        app.readBuiltInData(app.DBFile_Language, bytes, QStringLiteral("language data"));
     if (languageFile->damaged()) {
         platform::messageBox(QStringLiteral("Language file not parsed"));
         return;
@@ -70,11 +47,11 @@ void runLanguagePass(App& app, const QString& code, const LanguageEntry& entry, 
 
     const App::Node root = languageFile->root;
     languageFile.reset();
-    app.language = languageTree(root, "Language");
-    app.uiStrings = languageTree(root, "UIStrings");
-    app.teams = languageTree(root, "Teams");
-    app.stages = languageTree(root, "Stages");
-    app.locations = languageTree(root, "Locations");
+    app.language = root->childOrEmpty("Language");
+    app.uiStrings = root->childOrEmpty("UIStrings");
+    app.teams = root->childOrEmpty("Teams");
+    app.stages = root->childOrEmpty("Stages");
+    app.locations = root->childOrEmpty("Locations");
     app.currentLanguageLabel = textOf(app.uiStrings, kLanguageLabelKey);
     app.currentLanguageCredits = textOf(app.language, "Credits");
     app.pref_CurrentLanguageID = code;

@@ -24,6 +24,24 @@ QFont Graphics::currentFont() const
     return font;
 }
 
+int Graphics::textHeight() const
+{
+    const QFontMetricsF metrics(currentFont());
+    return static_cast<int>(std::ceil(metrics.height()));
+}
+
+int Graphics::textAscent() const
+{
+    const QFontMetricsF metrics(currentFont());
+    return static_cast<int>(std::ceil(metrics.ascent()));
+}
+
+double Graphics::stringWidth(const QString& text) const
+{
+    const QFontMetricsF metrics(currentFont());
+    return metrics.horizontalAdvance(text);
+}
+
 int Graphics::stringHeight(const QString& text, double wrapWidth) const
 {
     int lines = 0;
@@ -91,24 +109,6 @@ void PainterGraphics::applyFont() const
     m_painter->setFont(currentFont());
 }
 
-int PainterGraphics::textHeight() const
-{
-    const QFontMetricsF metrics(currentFont());
-    return static_cast<int>(std::ceil(metrics.height()));
-}
-
-int PainterGraphics::textAscent() const
-{
-    const QFontMetricsF metrics(currentFont());
-    return static_cast<int>(std::ceil(metrics.ascent()));
-}
-
-double PainterGraphics::stringWidth(const QString& text) const
-{
-    const QFontMetricsF metrics(currentFont());
-    return metrics.horizontalAdvance(text);
-}
-
 void PainterGraphics::drawString(const QString& text, int x, int y)
 {
     applyFont();
@@ -150,28 +150,38 @@ void PainterGraphics::drawLine(int x1, int y1, int x2, int y2)
     m_painter->setRenderHint(QPainter::Antialiasing, antialias);
 }
 
+namespace {
+
+// Fills the shape that `draw` gives the painter: antialiased, without an
+// outline, leaving the painter's settings as they were.
+template <typename Draw>
+void fillSmoothShape(QPainter& painter, const QColor& color, Draw draw)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    draw(painter);
+    painter.restore();
+}
+
+} // namespace
+
 void PainterGraphics::fillRoundRect(int x, int y, int width, int height, int arcWidth, int arcHeight)
 {
     if (width <= 0 || height <= 0)
         return;
-    m_painter->save();
-    m_painter->setRenderHint(QPainter::Antialiasing, true);
-    m_painter->setPen(Qt::NoPen);
-    m_painter->setBrush(m_foreColor.toQColor());
-    m_painter->drawRoundedRect(QRectF(x, y, width, height), arcWidth / 2.0, arcHeight / 2.0);
-    m_painter->restore();
+    fillSmoothShape(*m_painter, m_foreColor.toQColor(), [&](QPainter& painter) {
+        painter.drawRoundedRect(QRectF(x, y, width, height), arcWidth / 2.0, arcHeight / 2.0);
+    });
 }
 
 void PainterGraphics::fillOval(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    m_painter->save();
-    m_painter->setRenderHint(QPainter::Antialiasing, true);
-    m_painter->setPen(Qt::NoPen);
-    m_painter->setBrush(m_foreColor.toQColor());
-    m_painter->drawEllipse(QRectF(x, y, width, height));
-    m_painter->restore();
+    fillSmoothShape(*m_painter, m_foreColor.toQColor(),
+                    [&](QPainter& painter) { painter.drawEllipse(QRectF(x, y, width, height)); });
 }
 
 void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int width, int height, int sourceX,

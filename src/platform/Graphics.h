@@ -41,9 +41,11 @@ public:
     bool underline() const { return m_underline; }
     virtual void setUnderline(bool underline) { m_underline = underline; }
 
-    virtual int textHeight() const = 0;
-    virtual int textAscent() const = 0;
-    virtual double stringWidth(const QString& text) const = 0;
+    // Measures of the current font, the same whether the surface paints or
+    // only measures (a recording for tests sets its own).
+    virtual int textHeight() const;
+    virtual int textAscent() const;
+    virtual double stringWidth(const QString& text) const;
     // The height of the text when lines wrap at wrapWidth (at word breaks,
     // and at line feeds): one text height per line, at least one line.
     int stringHeight(const QString& text, double wrapWidth) const;
@@ -96,9 +98,6 @@ public:
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }
-    int textHeight() const override;
-    int textAscent() const override;
-    double stringWidth(const QString& text) const override;
     void drawString(const QString& text, int x, int y) override;
     void fillRect(int x, int y, int width, int height) override;
     void drawRect(int x, int y, int width, int height) override;

@@ -1,6 +1,7 @@
 #include "platform/HTTPSocket.h"
 
 #include "platform/Application.h"
+#include "platform/UrlOpener.h"
 
 #include <QAuthenticator>
 #include <QFile>
@@ -203,9 +204,7 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
     request->path = file;
 
     const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!isWebAddress(url)) {
         d->failSoon(kErrorBadRequest);
         return;
     }

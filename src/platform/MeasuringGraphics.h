@@ -23,9 +23,6 @@ public:
 
     int width() const override { return m_width; }
     int height() const override { return m_height; }
-    int textHeight() const override;
-    int textAscent() const override;
-    double stringWidth(const QString& text) const override;
     void drawString(const QString&, int, int) override {}
     void fillRect(int, int, int, int) override {}
     void drawRect(int, int, int, int) override {}

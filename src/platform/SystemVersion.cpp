@@ -2,7 +2,7 @@
 
 namespace platform {
 
-std::optional<int> querySystemVersion(const std::string& selector)
+std::optional<int> standInSystemVersion(const std::string& selector)
 {
     if (selector == "sys1")
         return 10;

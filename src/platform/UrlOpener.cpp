@@ -22,7 +22,11 @@ void setUrlOpenerObserver(std::function<void(const QString&)> newObserver)
 
 bool isWebAddress(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    return isWebAddress(QUrl(address, QUrl::StrictMode));
+}
+
+bool isWebAddress(const QUrl& url)
+{
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.isRelative() && !url.host().isEmpty() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QUrl;
+
 #include <functional>
 
 namespace platform {
@@ -13,8 +15,10 @@ bool openUrl(const QString& address);
 
 // Whether the address is an absolute http or https address with a host: the
 // only kind the program loads or opens when it comes from outside (the
-// results server's data, redirects, message links).
+// results server's data, redirects, message links). The text is read
+// strictly; an address already parsed is taken as it was parsed.
 bool isWebAddress(const QString& address);
+bool isWebAddress(const QUrl& url);
 
 // Test double: receives every address that would be opened.
 void setUrlOpenerObserver(std::function<void(const QString&)> observer);

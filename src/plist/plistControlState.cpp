@@ -155,17 +155,35 @@ void plistDict::AppendWindow(const plistWindow& window)
 // ---------------------------------------------------------------------------
 // List boxes and pop-up menus
 
-void plistDict::storeListbox(const plistListBox& listBox)
+// A list control is kept as a dict under its key: its text as "default" and
+// its rows or items in the array "elements".
+std::shared_ptr<plistDict> plistDict::newListControl(const std::string& key, const std::string& defaultText)
 {
-    const std::string key = controlKey(listBox.name(), listBox.controlIndex());
     if (Exists(key))
         Remove(key);
     AddChild(key);
     std::shared_ptr<plistDict> node = child(key);
-    node->SetString("default", listBox.text());
+    node->SetString("default", defaultText);
     if (!node->AddArray("elements"))
+        return nullptr;
+    return node->child("elements");
+}
+
+std::shared_ptr<plistDict> plistDict::storedListControl(const std::string& key, std::string& defaultText)
+{
+    std::shared_ptr<plistDict> node = containerChild(key);
+    if (!node)
+        return nullptr;
+    defaultText = node->GetString("default");
+    return node->containerChild("elements");
+}
+
+void plistDict::storeListbox(const plistListBox& listBox)
+{
+    const std::string key = controlKey(listBox.name(), listBox.controlIndex());
+    std::shared_ptr<plistDict> elements = newListControl(key, listBox.text());
+    if (!elements)
         return;
-    std::shared_ptr<plistDict> elements = node->child("elements");
     const int32_t rows = listBox.rowCount();
     const int32_t columns = listBox.columnCount();
     for (int32_t r = 0; r < rows; ++r) {
@@ -184,14 +202,9 @@ void plistDict::storeListbox(const plistListBox& listBox)
 void plistDict::storePopup(const plistPopupMenu& menu)
 {
     const std::string key = controlKey(menu.name(), menu.controlIndex());
-    if (Exists(key))
-        Remove(key);
-    AddChild(key);
-    std::shared_ptr<plistDict> node = child(key);
-    node->SetString("default", menu.text());
-    if (!node->AddArray("elements"))
+    std::shared_ptr<plistDict> elements = newListControl(key, menu.text());
+    if (!elements)
         return;
-    std::shared_ptr<plistDict> elements = node->child("elements");
     const int32_t items = menu.itemCount();
     for (int32_t i = 0; i < items; ++i)
         elements->AppendString(menu.itemText(i));
@@ -207,11 +220,8 @@ void plistDict::GetListbox(plistListBox& listBox, bool select)
     const std::string key = controlKey(listBox.name(), listBox.controlIndex());
     if (!Exists(key))
         SetListbox(listBox);
-    std::shared_ptr<plistDict> node = containerChild(key);
-    if (!node)
-        return;
-    const std::string defaultText = node->GetString("default");
-    std::shared_ptr<plistDict> elements = node->containerChild("elements");
+    std::string defaultText;
+    std::shared_ptr<plistDict> elements = storedListControl(key, defaultText);
     if (!elements)
         return;
     const int32_t columns = listBox.columnCount();
@@ -255,11 +265,8 @@ void plistDict::GetPopup(plistPopupMenu& menu, bool select)
     const std::string key = controlKey(menu.name(), menu.controlIndex());
     if (!Exists(key))
         SetPopup(menu);
-    std::shared_ptr<plistDict> node = containerChild(key);
-    if (!node)
-        return;
-    const std::string defaultText = node->GetString("default");
-    std::shared_ptr<plistDict> elements = node->containerChild("elements");
+    std::string defaultText;
+    std::shared_ptr<plistDict> elements = storedListControl(key, defaultText);
     if (!elements)
         return;
     const int32_t items = elements->count();

@@ -1,6 +1,5 @@
 #include "plist/plistDict.h"
 
-#include "plist/TAK_Utils_HTML.h"
 #include "plist/plistText.h"
 
 #include <array>
@@ -236,18 +235,42 @@ std::shared_ptr<plistDict> plistDict::child(const std::string& key)
     return detached;
 }
 
-void plistDict::AddChild(const std::string& key)
+std::shared_ptr<plistDict> plistDict::findChild(const std::string& key) const
+{
+    const int at = find(key);
+    if (at < 0)
+        return nullptr;
+    const Entry& entry = m_entries[static_cast<std::size_t>(at)];
+    return entry.isContainer() ? entry.child : nullptr;
+}
+
+std::shared_ptr<plistDict> plistDict::childOrEmpty(const std::string& key) const
+{
+    if (std::shared_ptr<plistDict> node = findChild(key))
+        return node;
+    auto empty = std::make_shared<plistDict>();
+    empty->m_name = key;
+    return empty;
+}
+
+bool plistDict::addContainer(const std::string& key, bool isArray)
 {
     SetError(false, std::string());
     bool created = false;
     Entry& entry = findOrInsert(key, &created);
     if (!created) {
-        SetError(true, "Child exists: " + key + " already exists");
-        return;
+        SetError(true, std::string(isArray ? "Array" : "Child") + " exists: " + key + " already exists");
+        return false;
     }
-    setEntryType(entry, Type::Dict, {});
+    setEntryType(entry, isArray ? Type::Array : Type::Dict, {});
     entry.searched = 0;
-    entry.child = makeChild(key, false);
+    entry.child = makeChild(key, isArray);
+    return true;
+}
+
+void plistDict::AddChild(const std::string& key)
+{
+    addContainer(key, false);
 }
 
 std::shared_ptr<plistDict> plistDict::index(int32_t n) const
@@ -428,7 +451,7 @@ std::string plistDict::GetValue(const std::string& key, const std::string& defau
 
 std::string plistDict::GetString(const std::string& key, const std::string& defaultValue)
 {
-    return TAK_Utils::HTMLEntitiesDecode(GetValue(key, defaultValue));
+    return plistText::decodeEntities(GetValue(key, defaultValue));
 }
 
 std::string plistDict::GetData(const std::string& key, const std::string& defaultValue)
@@ -436,43 +459,34 @@ std::string plistDict::GetData(const std::string& key, const std::string& defaul
     return GetValue(key, defaultValue);
 }
 
+double plistDict::storedNumber(const std::string& key)
+{
+    if (!TypeOK(key))
+        return 0.0;
+    if (ieq(GetType(key), "date")) {
+        SetError(true, "Type Mismatch: " + key + " is a date");
+        return -1.0;
+    }
+    return plistText::toNumber(GetValue(key));
+}
+
 int32_t plistDict::GetInteger(const std::string& key, int32_t defaultValue)
 {
     if (!Exists(key))
         SetInteger(key, static_cast<double>(defaultValue));
-    if (!TypeOK(key))
-        return 0;
-    if (ieq(GetType(key), "date")) {
-        SetError(true, "Type Mismatch: " + key + " is a date");
-        return -1;
-    }
-    return plistText::toInt32(plistText::toNumber(GetValue(key)));
+    return plistText::toInt32(storedNumber(key));
 }
 
 double plistDict::GetDouble(const std::string& key, double defaultValue)
 {
     if (!Exists(key))
         SetDouble(key, defaultValue);
-    if (!TypeOK(key))
-        return 0.0;
-    if (ieq(GetType(key), "date")) {
-        SetError(true, "Type Mismatch: " + key + " is a date");
-        return -1.0;
-    }
-    return plistText::toNumber(GetValue(key));
+    return storedNumber(key);
 }
 
 double plistDict::GetReal(const std::string& key, double defaultValue)
 {
-    if (!Exists(key))
-        SetReal(key, defaultValue);
-    if (!TypeOK(key))
-        return 0.0;
-    if (ieq(GetType(key), "date")) {
-        SetError(true, "Type Mismatch: " + key + " is a date");
-        return -1.0;
-    }
-    return plistText::toNumber(GetValue(key));
+    return GetDouble(key, defaultValue);
 }
 
 bool plistDict::GetBoolean(const std::string& key, bool defaultValue)
@@ -532,17 +546,7 @@ bool plistDict::CheckArray()
 
 bool plistDict::AddArray(const std::string& key)
 {
-    SetError(false, std::string());
-    bool created = false;
-    Entry& entry = findOrInsert(key, &created);
-    if (!created) {
-        SetError(true, "Array exists: " + key + " already exists");
-        return false;
-    }
-    setEntryType(entry, Type::Array, {});
-    entry.searched = 0;
-    entry.child = makeChild(key, true);
-    return true;
+    return addContainer(key, true);
 }
 
 int32_t plistDict::nextElementNumber() const

@@ -61,7 +61,16 @@ public:
     static std::string CodeToBrackets(std::string_view text);
 
     // Structure
+    // The child node under the key. Like the typed getters it writes what it
+    // does not find: a missing key gets an empty dict; a key holding a plain
+    // value gives an empty node outside the tree and records an error.
     std::shared_ptr<plistDict> child(const std::string& key);
+    // Lookups that never change the tree nor the file's error state: the
+    // child node under the key, or null (findChild) or a new empty node
+    // outside the tree (childOrEmpty) when the key is missing or holds a
+    // plain value.
+    std::shared_ptr<plistDict> findChild(const std::string& key) const;
+    std::shared_ptr<plistDict> childOrEmpty(const std::string& key) const;
     void AddChild(const std::string& key);
     std::shared_ptr<plistDict> index(int32_t n) const;
     std::string GetType(const std::string& key) const;
@@ -229,8 +238,14 @@ private:
     void indexEntry(std::size_t position);
 
     std::shared_ptr<plistDict> makeChild(const std::string& key, bool isArray);
+    // A new, empty dict or array under the key; false (and "Child exists" or
+    // "Array exists") when the key is taken.
+    bool addContainer(const std::string& key, bool isArray);
     void setEntryType(Entry& entry, Type type, std::string_view typeName);
     void storeScalar(const std::string& key, Type type, std::string_view typeName, std::string_view text);
+    // The number under an existing key: 0 (and "Illegal Type") for a child
+    // node, -1 (and the type mismatch) for a date.
+    double storedNumber(const std::string& key);
     int32_t nextElementNumber() const;
     Entry* appendElement(Type type, std::string_view typeName);
     void appendScalar(Type type, std::string_view typeName, std::string_view text);
@@ -241,6 +256,12 @@ private:
         const std::string& targetKey, const plistDict* sourceTop, bool& ok);
     bool copyScalar(const Entry& entry, plistDict& destination, const std::string& targetKey);
     std::shared_ptr<plistDict> containerChild(const std::string& key);
+    // A new list control's node under the key, holding its default text;
+    // its "elements" array (null when that cannot be made).
+    std::shared_ptr<plistDict> newListControl(const std::string& key, const std::string& defaultText);
+    // A stored list control's "elements" and default text; null when the key
+    // holds no such node.
+    std::shared_ptr<plistDict> storedListControl(const std::string& key, std::string& defaultText);
     void storeListbox(const plistListBox& listBox);
     void storePopup(const plistPopupMenu& menu);
     void storeWindowValues(plistDict& node, const plistWindow& window);

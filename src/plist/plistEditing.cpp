@@ -3,7 +3,6 @@
 
 #include "plist/plistDict.h"
 
-#include "plist/TAK_Utils_HTML.h"
 #include "plist/plistText.h"
 
 #include <algorithm>
@@ -93,7 +92,7 @@ bool plistDict::copyScalar(const Entry& entry, plistDict& destination, const std
     case Type::String:
     case Type::Data:
         // Texts travel as the text getter reads them: entities decoded.
-        text = TAK_Utils::HTMLEntitiesDecode(text);
+        text = plistText::decodeEntities(text);
         break;
     case Type::Boolean:
         text = ieq(text, "true") ? "true" : "false";

@@ -346,6 +346,15 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
     std::size_t depth = 0;
     stack[0].reset(this, isArray);
     char number[16];
+    // Reading goes on in a child that a line opened; false past the nesting bound.
+    const auto enter = [&](plistDict* child) {
+        if (depth == kMaxNestingDepth)
+            return false;
+        if (++depth == stack.size())
+            stack.emplace_back();
+        stack[depth].reset(child, child->m_isArray);
+        return true;
+    };
 
     for (;;) {
         plistReadState& s = stack[depth];
@@ -354,11 +363,8 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
             s.hasTail = false;
             const std::string_view rest = std::string_view(s.tail).substr(s.tailPos);
             if (plistDict* childNode = plistReadState::handlePieces(s, rest, true)) {
-                if (depth == kMaxNestingDepth)
+                if (!enter(childNode))
                     return false;
-                if (++depth == stack.size())
-                    stack.emplace_back();
-                stack[depth].reset(childNode, childNode->m_isArray);
                 continue;
             }
         }
@@ -381,11 +387,8 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
             continue;
         line = LStripNonPrintingChars(line);
         if (plistDict* childNode = plistReadState::handlePieces(s, line, false)) {
-            if (depth == kMaxNestingDepth)
+            if (!enter(childNode))
                 return false;
-            if (++depth == stack.size())
-                stack.emplace_back();
-            stack[depth].reset(childNode, childNode->m_isArray);
         }
     }
     return true;

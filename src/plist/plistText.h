@@ -1,8 +1,8 @@
 #pragma once
 
-// Small text helpers of the property-list store: ASCII case folding and the
-// number formats of the typed values. Everything here is independent of the
-// user's locale.
+// Small text helpers of the property-list store: ASCII case folding, the
+// decoding of entities and the number formats of the typed values.
+// Everything here is independent of the user's locale.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,6 +58,12 @@ std::string formatWhole(double value);
 std::string formatOneDecimal(double value);
 // Shortest text that reads back as the same double.
 std::string formatGeneral(double value);
+
+// Turns "&amp;", "&apos;", "&quot;", "&lt;" and "&gt;" back into their
+// characters, one entity after the other in that order, each over the result
+// of the one before (so "&amp;lt;" becomes "<"). Other text is unchanged.
+// Every text the typed getters return passes through it.
+std::string decodeEntities(std::string_view text);
 
 // Parses text as an element number "0", "1", ... (no sign, no leading zeros
 // except "0" itself); false when it is none.

@@ -64,17 +64,12 @@ QStringList App::scoreStringArrayResultsOfMatch(int32_t matchIndex, bool scorerL
     std::array<int32_t, 2> goals{0, 0};
     std::array<int32_t, 2> shootOutGoals{0, 0};
     std::array<QString, 2> lines;
-    for (int32_t position = 0; position < count(events); ++position) {
-        const Node event = elementNode(events, position);
-        const int32_t side = integerValue(event, "T");
-        if (!event || side == 0)
-            continue;
-        const std::size_t own = side == 1 ? 0 : 1;
+    forEachSideEvent(events, [&](const Node& event, std::size_t own) {
         const std::size_t other = 1 - own;
         // Scores need no names: players are looked up for scorer lines only.
         const QString minute = scorerLines ? minuteText(integerValue(event, "M"), integerValue(event, "ME")) : QString();
         const QString name = scorerLines
-            ? playerOfTeam(teamOfMatch(matchIndex, side, true), stringValue(event, "P"), false, false)
+            ? playerOfTeam(teamOfMatch(matchIndex, int32_t(own) + 1, true), stringValue(event, "P"), false, false)
             : QString();
         const QString code = stringValue(event, "K");
 
@@ -98,7 +93,7 @@ QStringList App::scoreStringArrayResultsOfMatch(int32_t matchIndex, bool scorerL
         } else if (sameText(code, QStringLiteral("PKPS"))) {
             lines[own] += kickLine(QStringLiteral("x")) + kLineEnd;
         }
-    }
+    });
 
     if (scorerLines)
         return {lines[0], lines[1]};

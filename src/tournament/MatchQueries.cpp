@@ -63,6 +63,16 @@ TournamentValue storedDate(const Node& record, const std::string& key)
     return *date;
 }
 
+// A text of the match's venue in the current language ("City", "Stadium");
+// empty for a match without a venue.
+QString venueText(App& app, int32_t matchIndex, const char* field)
+{
+    const QString code = app.dataOfMatch(matchIndex, QStringLiteral("Location_ID")).text();
+    if (code.isEmpty())
+        return QString();
+    return stringValue(childNode(app.locations, key(code)), field);
+}
+
 } // namespace
 
 TournamentValue App::dataOfMatch(int32_t matchIndex, const QString& key)
@@ -84,7 +94,7 @@ TournamentValue App::dataOfMatch(int32_t matchIndex, const QString& key)
     if (ieq(type, "string"))
         return text(record->GetString(name));
     if (ieq(type, "dict") || ieq(type, "array"))
-        return record->child(name);
+        return record->findChild(name);
     return {};
 }
 
@@ -103,18 +113,12 @@ TournamentValue App::dateOfMatch(int32_t matchIndex, bool asText, bool toLocalTi
 
 QString App::cityOfMatch(int32_t matchIndex)
 {
-    const QString code = dataOfMatch(matchIndex, QStringLiteral("Location_ID")).text();
-    if (code.isEmpty())
-        return QString();
-    return stringValue(childNode(locations, key(code)), "City");
+    return venueText(*this, matchIndex, "City");
 }
 
 QString App::stadiumOfMatch(int32_t matchIndex)
 {
-    const QString code = dataOfMatch(matchIndex, QStringLiteral("Location_ID")).text();
-    if (code.isEmpty())
-        return QString();
-    return stringValue(childNode(locations, key(code)), "Stadium");
+    return venueText(*this, matchIndex, "Stadium");
 }
 
 QString App::stageOfMatch(int32_t matchIndex, bool raw)

@@ -50,12 +50,7 @@ struct EventCounts {
 EventCounts countEvents(const Node& events)
 {
     EventCounts counts;
-    for (int32_t position = 0; position < count(events); ++position) {
-        const Node event = elementNode(events, position);
-        const int32_t team = integerValue(event, "T");
-        if (!event || team == 0)
-            continue;
-        const std::size_t own = team == 1 ? 0 : 1;
+    forEachSideEvent(events, [&](const Node& event, std::size_t own) {
         const std::size_t other = 1 - own;
         const QString code = stringValue(event, "K");
         const auto is = [&](const char* name) { return sameText(code, QLatin1String(name)); };
@@ -84,7 +79,7 @@ EventCounts countEvents(const Node& events)
         } else if (is("IN")) {
             ++counts.substitutions.side[own];
         }
-    }
+    });
     return counts;
 }
 

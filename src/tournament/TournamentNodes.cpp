@@ -20,9 +20,7 @@ bool hasValue(const Node& node, const std::string& key)
 
 Node childNode(const Node& node, const std::string& key)
 {
-    if (!node || !node->Exists(key) || !isContainerType(node->GetType(key)))
-        return nullptr;
-    return node->child(key);
+    return node ? node->findChild(key) : nullptr;
 }
 
 Node elementNode(const Node& node, int32_t index)

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,20 @@ int32_t integerValue(const Node& node, const std::string& key);
 inline int32_t count(const Node& node)
 {
     return node ? node->count() : 0;
+}
+
+// Runs visit(event, own) for every entry of a match's event list that
+// belongs to a side, in list order: own is 0 for side 1 and 1 for any other
+// side. Entries without a side (the phases) and plain values are passed over.
+template <typename Visit>
+void forEachSideEvent(const Node& events, Visit&& visit)
+{
+    for (int32_t position = 0; position < count(events); ++position) {
+        const Node event = elementNode(events, position);
+        const int32_t side = integerValue(event, "T");
+        if (event && side != 0)
+            visit(event, side == 1 ? std::size_t{0} : std::size_t{1});
+    }
 }
 
 } // namespace tournament

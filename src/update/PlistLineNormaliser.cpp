@@ -27,23 +27,44 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// Follows the quoted literals of markup ("..." or '...'), one character at
+// a time.
+class Quotes {
+public:
+    // Whether the character stands outside every literal; the quotes that
+    // open and close a literal belong to it.
+    bool outside(char c)
+    {
+        if (m_quote) {
+            if (c == m_quote)
+                m_quote = 0;
+            return false;
+        }
+        if (c == '"' || c == '\'') {
+            m_quote = c;
+            return false;
+        }
+        return true;
+    }
+    bool inLiteral() const { return m_quote != 0; }
+
+private:
+    char m_quote = 0;
+};
+
 // The markup with every run of blanks outside quotes made one blank, and no
 // blank right after "<" or "</" or right before ">", "/>" or "?>".
 std::string canonicalMarkup(std::string_view raw)
 {
     std::string out;
     out.reserve(raw.size());
-    char quote = 0;
+    Quotes quotes;
     for (char c : raw) {
-        if (quote) {
+        if (!quotes.outside(c)) {
             out.push_back(c);
-            if (c == quote)
-                quote = 0;
             continue;
         }
-        if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (isBlank(c)) {
+        if (isBlank(c)) {
             const bool afterOpening = out == "<" || out == "</";
             if (!afterOpening && !out.empty() && out.back() != ' ')
                 out.push_back(' ');
@@ -206,7 +227,7 @@ bool PlistLineNormaliser::readMarkup(Token& token)
         }
         // A markup declaration: the document type, with quoted literals and
         // an internal subset in brackets.
-        char quote = 0;
+        Quotes quotes;
         int brackets = 0;
         for (;;) {
             const int c = get();
@@ -214,12 +235,9 @@ bool PlistLineNormaliser::readMarkup(Token& token)
                 return ended("a declaration");
             if (!append(raw, static_cast<char>(c)))
                 return false;
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = static_cast<char>(c);
-            } else if (c == '[') {
+            if (!quotes.outside(static_cast<char>(c)))
+                continue;
+            if (c == '[') {
                 ++brackets;
             } else if (c == ']') {
                 --brackets;
@@ -235,23 +253,17 @@ bool PlistLineNormaliser::readMarkup(Token& token)
     }
 
     // A tag: up to the ">" outside quoted attribute values.
-    char quote = 0;
+    Quotes quotes;
     for (;;) {
         const int c = get();
         if (c < 0)
             return ended("a tag");
-        if (c == '<' && !quote)
+        if (c == '<' && !quotes.inLiteral())
             return refuse("a \"<\" inside a tag");
         if (!append(raw, static_cast<char>(c)))
             return false;
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = static_cast<char>(c);
-        } else if (c == '>') {
+        if (quotes.outside(static_cast<char>(c)) && c == '>')
             break;
-        }
     }
     token.text = canonicalMarkup(raw);
     std::string_view inner(token.text);

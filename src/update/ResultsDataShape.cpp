@@ -28,7 +28,7 @@ std::string shapeProblem(const plist& data)
             return std::string(entry.key) + " is no " + std::string(entry.type);
     }
 
-    const std::shared_ptr<plistDict> results = root->child("MatchesResults");
+    const std::shared_ptr<plistDict> results = root->findChild("MatchesResults");
     const int count = results ? results->count() : 0;
     if (count == 0)
         return {};
@@ -39,6 +39,12 @@ std::string shapeProblem(const plist& data)
             return "MatchesResults record " + std::to_string(match) + " is no dictionary";
     }
     return {};
+}
+
+ResultsFile readResultsFile(const std::filesystem::path& file)
+{
+    const plist data(file);
+    return {data.root, shapeProblem(data)};
 }
 
 } // namespace resultsdata

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 class plist;
+class plistDict;
 
 // What a property list must be to stand as the results data: a root dict
 // holding Globals, Standing and TeamsStage2 as dicts and MatchesResults as
@@ -17,5 +20,13 @@ inline constexpr int kMatchCount = 64;
 
 // Why the file does not read as results data; empty when it does.
 std::string shapeProblem(const plist& data);
+
+// A file read through the store's reader: its tree, and why it cannot
+// stand as the results data (empty when it can).
+struct ResultsFile {
+    std::shared_ptr<plistDict> root;
+    std::string problem;
+};
+ResultsFile readResultsFile(const std::filesystem::path& file);
 
 } // namespace resultsdata

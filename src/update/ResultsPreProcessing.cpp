@@ -10,17 +10,13 @@
 #include "app/App.h"
 
 #include "app/TAK_Debug.h"
-#include "platform/Environment.h"
 #include "platform/FileReplacement.h"
-#include "plist/plist.h"
+#include "platform/Folders.h"
 #include "update/PlistLineNormaliser.h"
 #include "update/ResultsDataShape.h"
+#include "update/ResultsDownloadFiles.h"
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -32,47 +28,6 @@ using namespace resultslimits;
 namespace {
 
 constexpr int32_t kBlock = 4096;
-
-fs::path withSuffix(const fs::path& file, const char* suffix)
-{
-    fs::path result = file;
-    result += suffix;
-    return result;
-}
-
-void removeFile(const fs::path& file)
-{
-    std::error_code ec;
-    fs::remove(file, ec);
-}
-
-void logRejection(const std::string& reason)
-{
-    const QString line = QStringLiteral("Results download rejected: ") + QString::fromStdString(reason);
-    platform::printDiagnostic(QStringLiteral("verevu2014: ") + line);
-    TAK_Debug::log(line);
-}
-
-// A new file (replacing one of that name), readable by the user only.
-std::FILE* createFile(const fs::path& file)
-{
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* out = ::fdopen(fd, "wb");
-    if (!out)
-        ::close(fd);
-    return out;
-}
-
-// Flushes the file to the disk and closes it; false when anything failed.
-bool finishFile(std::FILE* out, bool ok)
-{
-    ok = std::fflush(out) == 0 && ok;
-    ok = ::fsync(::fileno(out)) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    return ok;
-}
 
 // Rewrites the unpacked download one element per line into the replacement
 // of the results file (checked and committed by the caller); false, with the
@@ -110,14 +65,6 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
     return true;
 }
 
-// Reads the rewritten file as the results store will and tells why it could
-// not stand as the results data; empty when it can.
-std::string resultsDataProblem(const fs::path& processed)
-{
-    const plist data(processed);
-    return resultsdata::shapeProblem(data);
-}
-
 } // namespace
 
 bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::path& unpackedFile)
@@ -125,8 +72,10 @@ bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::p
     gzipStream stream(compressedFile, false);
     if (!stream.IsOpen())
         return false;
-    std::FILE* out = createFile(unpackedFile);
-    if (!out)
+    // The unpacked file is read back and deleted within this update: it
+    // needs no flush to the disk.
+    platform::FileReplacement unpacked(unpackedFile);
+    if (!unpacked.isOpen())
         return false;
     bool ok = true;
     int64_t total = 0;
@@ -143,7 +92,7 @@ bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::p
             ok = false;
             break;
         }
-        if (std::fwrite(block.data(), 1, block.size(), out) != block.size()) {
+        if (!unpacked.write(block)) {
             ok = false;
             break;
         }
@@ -152,8 +101,7 @@ bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::p
     stream.Close();
     if (stream.LastErrorCode() != 0)
         ok = false;
-    ok = finishFile(out, ok);
-    return ok;
+    return ok && unpacked.commit(platform::FileReplacement::Durability::Transient);
 }
 
 bool App::preProcessResultsData(const QString& downloadName, const QString& resultsName)
@@ -162,19 +110,15 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
     const fs::path results = dataFile(resultsName);
     if (download.empty() || results.empty())
         return false;
-    const fs::path compressed = withSuffix(download, ".compressed");
-    const fs::path processed = withSuffix(download, ".processed");
+    const fs::path compressed = resultsdownload::compressedFile(download);
     const auto reject = [&](const std::string& reason) {
-        logRejection(reason);
-        removeFile(download);
-        removeFile(compressed);
-        removeFile(processed);
+        TAK_Debug::report(QStringLiteral("Results download rejected: ") + QString::fromStdString(reason));
+        resultsdownload::deleteAllFiles(download);
         return false;
     };
 
     // Leftovers of an earlier run.
-    removeFile(compressed);
-    removeFile(processed);
+    resultsdownload::deleteStageFiles(download);
 
     std::error_code ec;
     if (!fs::is_regular_file(download, ec))
@@ -190,14 +134,15 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject("the download could not be renamed");
     if (!decompressGZipFileNoPlugin(compressed, download))
         return reject("damaged or truncated gzip data, or unpacked data past the size bound");
-    removeFile(compressed);
+    platform::deleteFileIfExists(compressed);
 
     platform::FileReplacement replacement(results);
     std::string problem;
     if (!rewriteOneElementPerLine(download, replacement, problem))
         return reject(problem);
-    removeFile(download);
-    problem = resultsDataProblem(replacement.sibling());
+    platform::deleteFileIfExists(download);
+    // Read as the results store will read it.
+    problem = resultsdata::readResultsFile(replacement.sibling()).problem;
     if (!problem.empty())
         return reject("no results data: " + problem);
 

@@ -6,11 +6,11 @@
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "platform/Dialogs.h"
-#include "platform/Environment.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "update/ResultsDataBase64.h"
 #include "update/ResultsDataShape.h"
+#include "update/ResultsDownloadFiles.h"
 
 #include <QByteArray>
 
@@ -20,31 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-App::Node childNode(const App::Node& root, const char* key)
-{
-    App::Node node = root ? root->child(key) : nullptr;
-    return node ? node : std::make_shared<plistDict>();
-}
-
+// The four results nodes of the tree; an empty one for each that it lacks
+// (all four without a tree).
 void setResultsNodes(App& app, const App::Node& root)
 {
-    app.globals = childNode(root, "Globals");
-    app.standing = childNode(root, "Standing");
-    app.teamStage2 = childNode(root, "TeamsStage2");
-    app.matchesResults = childNode(root, "MatchesResults");
-}
-
-// The tree of a results file and why it cannot stand as the results data
-// (empty when it can).
-struct ResultsRead {
-    App::Node root;
-    std::string problem;
-};
-
-ResultsRead readResults(const fs::path& file)
-{
-    const plist data(file);
-    return {data.root, resultsdata::shapeProblem(data)};
+    const plistDict none;
+    const plistDict& tree = root ? *root : none;
+    app.globals = tree.childOrEmpty("Globals");
+    app.standing = tree.childOrEmpty("Standing");
+    app.teamStage2 = tree.childOrEmpty("TeamsStage2");
+    app.matchesResults = tree.childOrEmpty("MatchesResults");
 }
 
 // The built-in default results read straight from the program, for when no
@@ -57,12 +42,6 @@ bool setBuiltInResults(App& app)
         return false;
     setResultsNodes(app, builtIn.root);
     return true;
-}
-
-void report(const QString& text)
-{
-    platform::printDiagnostic(QStringLiteral("verevu2014: ") + text);
-    TAK_Debug::log(text);
 }
 
 } // namespace
@@ -78,17 +57,17 @@ void App::loadResultsData()
         // A results file that does not read as results data (damaged on the
         // disk, or edited by hand) is kept for whoever wants to look at it,
         // and the tournament starts again from the built-in default.
-        const QString why = QString::fromStdString(readResults(file).problem);
+        const QString why = QString::fromStdString(resultsdata::readResultsFile(file).problem);
         const QString name = QString::fromStdString(file.filename().string());
         const fs::path aside = platform::moveAside(file);
+        const QString what = name + QStringLiteral(" does not read as results data (") + why;
         if (aside.empty()) {
-            report(name + QStringLiteral(" does not read as results data (") + why +
-                   QStringLiteral(") and cannot be moved aside; it stays, and the built-in results are shown"));
+            TAK_Debug::report(what + QStringLiteral(") and cannot be moved aside; it stays, and the built-in "
+                                                    "results are shown"));
             writeDefault = false;
         } else {
-            report(name + QStringLiteral(" does not read as results data (") + why + QStringLiteral("); kept as ") +
-                   QString::fromStdString(aside.filename().string()) +
-                   QStringLiteral(", the built-in results take its place"));
+            TAK_Debug::report(what + QStringLiteral("); kept as ") + QString::fromStdString(aside.filename().string()) +
+                              QStringLiteral(", the built-in results take its place"));
         }
     }
     if (writeDefault) {
@@ -112,7 +91,7 @@ bool App::updateAppDataWithResultFileName(const QString& fileName)
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec))
         return false;
-    const ResultsRead read = readResults(file);
+    const resultsdata::ResultsFile read = resultsdata::readResultsFile(file);
     if (!read.problem.empty())
         return false;
     setResultsNodes(*this, read.root);
@@ -149,10 +128,7 @@ void App::deleteDownloadedResultsData()
 {
     if (appDataFolder.empty())
         return;
-    const QString download = DBFile_DownloadedResults;
-    platform::deleteFileIfExists(dataFile(download));
-    platform::deleteFileIfExists(dataFile(download + QStringLiteral(".compressed")));
-    platform::deleteFileIfExists(dataFile(download + QStringLiteral(".processed")));
+    resultsdownload::deleteAllFiles(getDownloadedResultsFile());
 }
 
 bool App::loadDownloadedResultsData(const std::function<void()>& whenAccepted)

@@ -2,7 +2,7 @@
 
 #include "PlistTestSupport.h"
 
-#include "plist/TAK_Utils_HTML.h"
+#include "plist/plistText.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +76,29 @@ TEST(plistNode, ChildOfPlainValueIsDetachedNodeAndTreeUnchanged)
     EXPECT_EQ(node->GetString("x", "d"), "d");
     EXPECT_EQ(errors->errorMessage, "Child exists: k already exists");
     EXPECT_EQ(root->GetValue("k"), "text");
+}
+
+TEST(plistNode, FindChildAndChildOrEmptyLeaveTreeAndErrorsAlone)
+{
+    std::shared_ptr<plistErrorState> errors;
+    auto root = ownedRoot(errors);
+    root->SetString("k", "text");
+    auto teams = root->child("Teams");
+    root->SetError(true, "earlier");
+    EXPECT_EQ(root->findChild("TEAMS"), teams);
+    EXPECT_EQ(root->childOrEmpty("teams"), teams);
+    for (const char* key : {"k", "missing"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(root->findChild(key), nullptr);
+        auto empty = root->childOrEmpty(key);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->count(), 0);
+        EXPECT_EQ(empty->parent(), nullptr);
+    }
+    EXPECT_EQ(root->count(), 2);
+    EXPECT_EQ(root->GetType("k"), "string");
+    EXPECT_TRUE(errors->error);
+    EXPECT_EQ(errors->errorMessage, "earlier");
 }
 
 TEST(plistNode, IndexFindsContainerElementsOnly)
@@ -187,7 +210,7 @@ TEST(plistNode, ErrorsShownWhileDebugIsOn)
     EXPECT_EQ(shown, std::vector<std::string>{"Child exists: a already exists"});
 }
 
-// --- HTMLEntitiesDecode ---------------------------------------------------------
+// --- decodeEntities ---------------------------------------------------------
 
 struct DecodeCase {
     std::string in;
@@ -203,7 +226,7 @@ class plistEntityDecode : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(plistEntityDecode, Decodes)
 {
-    EXPECT_EQ(TAK_Utils::HTMLEntitiesDecode(GetParam().in), GetParam().out);
+    EXPECT_EQ(plistText::decodeEntities(GetParam().in), GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entities, plistEntityDecode,

@@ -229,6 +229,23 @@ TEST_F(ServerData, AbsentEntriesReadEmptyAndLeaveOnlyEmptyDictsBehind)
     EXPECT_EQ(testsupport::readFile(results()), resultsWithGlobals(""));
 }
 
+TEST_F(ServerData, LookupsAddNothingToTheResultsData)
+{
+    const std::vector<std::string> globals = {
+        "", str("ResultsDataMessage", "plain") + str("AppFeaturesEnabled", "plain"), messageEntry("Default", "")};
+    for (const std::string& lines : globals) {
+        SCOPED_TRACE(lines);
+        loadGlobals(lines);
+        const std::string before = app->globals->WriteText(0);
+        field("AppUpdate", "Message");
+        app->messageInResultsDataShouldBeDisplayed();
+        app->featureEventsDetailURLEnabled();
+        app->getUpdateUrl();
+        app->handleResultDataMessage();
+        EXPECT_EQ(app->globals->WriteText(0), before);
+    }
+}
+
 TEST_F(ServerData, SwitchesReadOnlyARealTrueUnderDesktopAndFree)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
