@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 using namespace testsupport::xml;
 using testsupport::AppRun;
 using testsupport::ProcessResult;
+using testsupport::namesIn;
+using testsupport::permissionsOf;
 using testsupport::readFile;
 using testsupport::runApplication;
 using testsupport::TempFolder;
@@ -54,19 +56,6 @@ AppRun untilShown(const fs::path& dataHome, QStringList environment = {})
     run.environment << QStringLiteral("VEREVU_STARTUP_REPORT=1");
     run.terminateWhenStderrHas = "first-paint";
     return run;
-}
-
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-fs::perms permissionsOf(const fs::path& file)
-{
-    return fs::symlink_status(file).permissions() & fs::perms::all;
 }
 
 // The "message: " lines the program printed instead of showing a box.

@@ -13,6 +13,8 @@
 
 namespace fs = std::filesystem;
 using platform::FileReplacement;
+using testsupport::namesIn;
+using testsupport::permissionsOf;
 using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::writeFile;
@@ -20,19 +22,6 @@ using testsupport::writeFile;
 namespace {
 
 constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
-
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-fs::perms permissionsOf(const fs::path& file)
-{
-    return fs::symlink_status(file).permissions() & fs::perms::all;
-}
 
 } // namespace
 

@@ -53,6 +53,19 @@ std::string readFile(const std::filesystem::path& file)
     return out.str();
 }
 
+std::set<std::string> namesIn(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::filesystem::perms permissionsOf(const std::filesystem::path& file)
+{
+    return std::filesystem::symlink_status(file).permissions() & std::filesystem::perms::all;
+}
+
 void writeFile(const std::filesystem::path& file, const std::string& bytes)
 {
     std::filesystem::create_directories(file.parent_path());

@@ -9,6 +9,7 @@ class QProcess;
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 
 // Readable values in test failures.
@@ -44,6 +45,10 @@ private:
 
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
+// The names of the entries of a folder.
+std::set<std::string> namesIn(const std::filesystem::path& folder);
+// The permission bits of a file, or of a symlink itself.
+std::filesystem::perms permissionsOf(const std::filesystem::path& file);
 
 // The outcome of running the real executable.
 struct ProcessResult {
