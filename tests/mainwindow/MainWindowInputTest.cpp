@@ -2,6 +2,7 @@
 // activation go through the window as the windowing system delivers them,
 // and menus are the real pop-up menus, chosen from as a user clicks them.
 #include "MainWindowFixture.h"
+#include "WindowInput.h"
 
 #include "mainwindow/WindowWebURL.h"
 #include "platform/PagePanel.h"
@@ -28,40 +29,6 @@
 using namespace mainwindowtest;
 
 namespace {
-
-QWindow* handleOf(const platform::Control& control)
-{
-    return control.peer()->window()->windowHandle();
-}
-
-// A point of a control (its centre by default) in its window's coordinates.
-QPoint windowPoint(const platform::Control& control, QPoint local = QPoint(-1, -1))
-{
-    if (local == QPoint(-1, -1))
-        local = QPoint(control.width() / 2, control.height() / 2);
-    return control.peer()->mapTo(control.peer()->window(), local);
-}
-
-// A click of the primary button, pressed and released at once.
-void click(const platform::Control& control, QPoint local = QPoint(-1, -1))
-{
-    QTest::mouseClick(handleOf(control), Qt::LeftButton, {}, windowPoint(control, local));
-}
-
-void wheel(const platform::Control& control, QPoint angleDelta)
-{
-    QWindow* handle = handleOf(control);
-    const QPointF at = windowPoint(control);
-    QWheelEvent event(at, handle->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(handle, &event);
-}
-
-void activate(platform::Window& window)
-{
-    window.activate();
-    ASSERT_TRUE(waitUntil([&] { return window.isActive() && window.peer()->isActiveWindow(); }));
-}
 
 // The next pop-up menu, as it shows: its items are recorded and the first
 // whose text starts with the prefix is clicked (none: the menu is left with
@@ -113,7 +80,7 @@ protected:
     void startShown()
     {
         start();
-        activate(window());
+        activateWindow(window());
         runEventsFor(100);
     }
 
@@ -153,7 +120,7 @@ TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
     runEventsFor(50);
     {
         MenuChoice choice(QStringLiteral("Italiano"));
-        click(w.Option_LanguageMenu());
+        clickOn(w.Option_LanguageMenu());
         ASSERT_TRUE(choice.shown);
         EXPECT_EQ(choice.items.size(), 35);
         EXPECT_EQ(choice.chosen, QStringLiteral("Italiano (Italian)"));
@@ -164,7 +131,7 @@ TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
     // The press is over: the next click opens the menu again.
     {
         MenuChoice dismissed {QString()};
-        click(w.Option_LanguageMenu());
+        clickOn(w.Option_LanguageMenu());
         EXPECT_TRUE(dismissed.shown);
     }
     EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
@@ -173,7 +140,7 @@ TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
     runEventsFor(50);
     {
         MenuChoice choice(QStringLiteral("5: "));
-        click(w.Button_MatchesNumberMenu());
+        clickOn(w.Button_MatchesNumberMenu());
         ASSERT_TRUE(choice.shown);
         EXPECT_EQ(choice.items.size(), 64);
         EXPECT_FALSE(choice.chosen.isEmpty());
@@ -211,11 +178,11 @@ TEST_F(MainWindowInput, AfterEachActivationChangeTheScreenShowsWhatAFullRepaintS
 
     for (const char* page : {"calendar", "options"}) {
         w.switchPanel(QString::fromLatin1(page));
-        activate(w);
+        activateWindow(w);
         const QImage active = onScreen();
         EXPECT_EQ(active, afterFullRepaint()) << page;
 
-        activate(other);
+        activateWindow(other);
         ASSERT_FALSE(w.isActive());
         const QImage inactive = onScreen();
         EXPECT_NE(inactive, active) << page << ": the inactive look differs";
@@ -229,7 +196,7 @@ TEST_F(MainWindowInput, AfterEachActivationChangeTheScreenShowsWhatAFullRepaintS
             EXPECT_EQ(inactive.pixelColor(cap + searchFieldMark), searchFieldRows[1]) << page;
         }
 
-        activate(w);
+        activateWindow(w);
         EXPECT_EQ(onScreen(), afterFullRepaint()) << page;
         EXPECT_EQ(onScreen(), active) << page;
     }
@@ -242,10 +209,10 @@ TEST_F(MainWindowInput, TheFirstClickIntoAnInactiveWindowActivatesItAndActs)
     platform::Window other;
     other.setBounds(500, 400, 200, 100);
     other.show();
-    activate(other);
+    activateWindow(other);
     ASSERT_FALSE(w.isActive());
 
-    click(w.ToolbarButton_Groups());
+    clickOn(w.ToolbarButton_Groups());
     EXPECT_TRUE(w.isActive());
     EXPECT_EQ(w.MainPagePanel().value(), 2);
     EXPECT_TRUE(w.ToolbarButton_Groups().value());
@@ -269,19 +236,19 @@ TEST_F(MainWindowInput, OneWheelNotchScrollsTheDesktopsLinesAndTouchpadDeltasAdd
 
     // The calendar follows its bar (and shows another row at its top).
     const QImage before = w.TableMatches().peer()->grab().toImage();
-    wheel(w.TableMatches(), QPoint(0, -120));
+    wheelOn(w.TableMatches(), QPoint(0, -120));
     EXPECT_EQ(bar.value(), 3 * step);
     EXPECT_NE(w.TableMatches().peer()->grab().toImage(), before);
 
     // A touchpad's small deltas: nothing at the first, a notch's worth after eight.
-    wheel(w.TableMatches(), QPoint(0, -15));
+    wheelOn(w.TableMatches(), QPoint(0, -15));
     EXPECT_EQ(bar.value(), 3 * step);
     for (int i = 1; i < 8; ++i)
-        wheel(w.TableMatches(), QPoint(0, -15));
+        wheelOn(w.TableMatches(), QPoint(0, -15));
     EXPECT_EQ(bar.value(), 6 * step);
 
     // Back up.
-    wheel(w.TableMatches(), QPoint(0, 240));
+    wheelOn(w.TableMatches(), QPoint(0, 240));
     EXPECT_EQ(bar.value(), 0);
 }
 
@@ -301,12 +268,12 @@ TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWo
             popup->close();
         }
     });
-    click(w.TeamFilterField(), QPoint(8, w.TeamFilterField().height() / 2));
+    clickOn(w.TeamFilterField(), QPoint(8, w.TeamFilterField().height() / 2));
     runEventsFor(20);
     EXPECT_FALSE(popupDuringClick);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
-    click(w.ButtonByStage());
+    clickOn(w.ButtonByStage());
     EXPECT_EQ(w.matchesGroupingOrder, 1);
     EXPECT_TRUE(w.ButtonByStage().value());
 }
@@ -319,11 +286,11 @@ TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
     runEventsFor(50);
     const char* items[] = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
 
-    click(w.TableMatches());
+    clickOn(w.TableMatches());
     for (const char* item : items)
         EXPECT_FALSE(editAction(w, item)->isEnabled()) << item;
 
-    click(w.TeamFilterField());
+    clickOn(w.TeamFilterField());
     ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
     for (const char* item : items)
         EXPECT_TRUE(editAction(w, item)->isEnabled()) << item;
@@ -338,7 +305,7 @@ TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
     QTest::keyClick(editMenu, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !editMenu->isVisible(); }));
 
-    click(w.ButtonByStage());
+    clickOn(w.ButtonByStage());
     for (const char* item : items)
         EXPECT_FALSE(editAction(w, item)->isEnabled()) << item;
     QTest::mouseClick(bar->window()->windowHandle(), Qt::LeftButton, {},
@@ -351,7 +318,7 @@ TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
     // while it has the focus, which it takes with the window.
     auto* web = new WindowWebURL();
     web->show();
-    activate(*web);
+    activateWindow(*web);
     web->HTMLViewer1().setFocus();
     ASSERT_TRUE(waitUntil([&] { return editAction(*web, "EditCopy")->isEnabled(); }));
     for (const char* item : {"EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
