@@ -190,6 +190,13 @@ bool PlistLineNormaliser::readMarkup(Token& token)
         return refuse(m_readFailed ? std::string("the file could not be read")
                                    : std::string("the file ends inside ") + where);
     };
+    // Markup goes out on one line: a line end can stand only inside a quoted
+    // literal (blanks outside them are made single), which no property list
+    // of ours has.
+    const auto keepMarkup = [this, &token, &raw] {
+        token.text = canonicalMarkup(raw);
+        return token.text.find_first_of("\r\n") == std::string::npos || refuse("a line end inside quoted markup");
+    };
 
     if (peek() == '?') {
         // A processing instruction (the XML declaration): up to "?>".
@@ -203,8 +210,7 @@ bool PlistLineNormaliser::readMarkup(Token& token)
                 break;
         }
         token.kind = TokenKind::Instruction;
-        token.text = canonicalMarkup(raw);
-        return true;
+        return keepMarkup();
     }
 
     if (peek() == '!') {
@@ -248,8 +254,7 @@ bool PlistLineNormaliser::readMarkup(Token& token)
         if (raw.compare(0, 9, "<!DOCTYPE") != 0 || raw.size() < 10 || !isBlank(raw[9]))
             return refuse("a declaration other than the document type");
         token.kind = TokenKind::Doctype;
-        token.text = canonicalMarkup(raw);
-        return true;
+        return keepMarkup();
     }
 
     // A tag: up to the ">" outside quoted attribute values.
@@ -265,7 +270,8 @@ bool PlistLineNormaliser::readMarkup(Token& token)
         if (quotes.outside(static_cast<char>(c)) && c == '>')
             break;
     }
-    token.text = canonicalMarkup(raw);
+    if (!keepMarkup())
+        return false;
     std::string_view inner(token.text);
     inner.remove_prefix(1);
     inner.remove_suffix(1);

@@ -184,6 +184,10 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFiles)
     std::string noPlistEnd = valid;
     noPlistEnd.resize(noPlistEnd.rfind("</plist>"));
     const std::string arrayRoot = kXmlHeader + "<plist version=\"1.0\"><array><string>x</string></array></plist>";
+    // Quoted markup that runs over a line end would go out over several lines.
+    const std::string plistTag = "<plist version=\"1.0\">";
+    std::string lineEndInMarkup = valid;
+    lineEndInMarkup.replace(lineEndInMarkup.find(plistTag), plistTag.size(), "<plist version=\"1.0\r\n\">");
     const std::string oneHugeLine = "<plist version=\"1.0\"><dict>" +
                                     std::string(static_cast<std::size_t>(kMaxElementBytes), ' ') + "</dict></plist>\n";
 
@@ -205,6 +209,7 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFiles)
         {"binary property list", "bplist00" + valid},
         {"a CDATA value", gzipped(kXmlHeader + "<plist version=\"1.0\"><dict><key>a</key><string><![CDATA[x]]>"
                                                "</string></dict></plist>")},
+        {"a line end inside quoted markup", gzipped(lineEndInMarkup)},
         {"an element the format does not have",
          gzipped(kXmlHeader + "<plist version=\"1.0\"><dict><key>a</key><number>1</number></dict></plist>")},
         {"a value past the bound",
