@@ -11,11 +11,11 @@
 
 #include <QLocale>
 
-using window7::sameId;
+using window7::sameText;
 
 void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable& table, int32_t index)
 {
-    if (!sameId(table.getCurrentPanelId(), QStringLiteral("events")))
+    if (!sameText(table.getCurrentPanelId(), QStringLiteral("events")))
         return;
     const auto* row = dynamic_cast<MatchDetailEvents*>(table.getCellItem(index).get());
     if (!row)

@@ -12,7 +12,7 @@
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/toolbars/TAK_UI_BaseToolbar.h"
 
-using window7::sameId;
+using window7::sameText;
 
 void Window7::TAK_UI_DeactivableBackground2_open(TAK_UI_BaseToolbar& box)
 {
@@ -125,9 +125,9 @@ void Window7::Option_LanguageMenu_open(TAK_UI_Button& button)
             auto item = std::make_shared<platform::MenuItem>(
                 QString(), entry.NAME + QStringLiteral(" (") + entry.ENGLISH_NAME + QLatin1Char(')'));
             item->tag = code;
-            item->checked = sameId(code, app.pref_CurrentLanguageID);
+            item->checked = sameText(code, app.pref_CurrentLanguageID);
             root->append(item);
-            if (sameId(code, app.defaultLanguageID))
+            if (sameText(code, app.defaultLanguageID))
                 root->append(std::make_shared<platform::MenuItem>(QString(), QStringLiteral("-")));
         }
     }

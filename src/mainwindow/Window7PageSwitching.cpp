@@ -14,7 +14,7 @@
 #include "views/bracket/Stage2View.h"
 
 using window7::iconOf;
-using window7::sameId;
+using window7::sameText;
 
 namespace {
 
@@ -54,7 +54,7 @@ void Window7::switchPanel(const QString& id)
     // window would keep opening with no page chosen.
     const Page* shown = &kPages[1];
     for (const Page& page : kPages) {
-        if (sameId(id, QLatin1String(page.id))) {
+        if (sameText(id, QLatin1String(page.id))) {
             shown = &page;
             break;
         }

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-using window7::sameId;
+using window7::sameText;
 
 namespace {
 
@@ -124,7 +124,7 @@ void Window7::MatchDetailView_open(TAK_UI_ScrollViewMultiPanelTable& table)
 void Window7::MatchDetailView_willDrawView(TAK_UI_ScrollViewMultiPanelTable& table, platform::Graphics& g,
                                            TAK_UI_Rect&)
 {
-    if (sameId(App::instance().pref_CurrentDetailPanelId, QStringLiteral("scorers"))) {
+    if (sameText(App::instance().pref_CurrentDetailPanelId, QStringLiteral("scorers"))) {
         // The one row of the scorers pane fills the view, up to 320 pixels.
         table.defaultRowCellHeight = std::min(table.height(), 320);
         return;

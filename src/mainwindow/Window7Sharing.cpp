@@ -12,13 +12,13 @@
 #include <QUrl>
 
 using window7::iconOf;
-using window7::sameId;
+using window7::sameText;
 
 namespace {
 
 bool onMatchDetail()
 {
-    return sameId(App::instance().pref_CurrentPanelId, QStringLiteral("matchdetail"));
+    return sameText(App::instance().pref_CurrentPanelId, QStringLiteral("matchdetail"));
 }
 
 QString sharedMatchAddress(const QString& shareTemplate)

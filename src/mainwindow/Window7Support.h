@@ -2,18 +2,16 @@
 
 // What the main window's handler files share.
 #include "platform/Picture.h"
+#include "tournament/TournamentNodes.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 
 #include <QString>
 
 namespace window7 {
 
-// Page, pane and language ids compare ignoring case: a stored id written in
-// another case names the same page.
-inline bool sameId(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+// Page, pane and language ids compare ignoring case, as every key does: a
+// stored id written in another case names the same page.
+using tournament::sameText;
 
 using Icon = platform::PicturePtr (*)();
 
