@@ -93,22 +93,36 @@ TEST_F(PlistDesktop, NodeErrorsShowInTheMessageBoxOnlyWhileDebugIsOn)
     EXPECT_EQ(messages.size(), 1);
 }
 
+// A shown window holding one control of each kind the state helpers keep,
+// named as the program names them.
+struct ShownForm {
+    ShownForm(int left, int top, int width, int height)
+    {
+        window.setBounds(left, top, width, height);
+        address.setBounds(10, 10, 200, 22);
+        label.setBounds(10, 40, 200, 22);
+        box.setBounds(10, 70, 200, 22);
+        restoreSwitch.setBounds(10, 100, 40, 21);
+        for (platform::Control* control : std::initializer_list<platform::Control*> {&address, &label, &box, &restoreSwitch})
+            window.addControl(control);
+        window.show();
+    }
+
+    platform::Window window;
+    platform::TextField address { QStringLiteral("ProxyAddress") };
+    platform::Label label { QStringLiteral("LanguageLabel") };
+    platform::CheckBox box { QStringLiteral("UseProxy") };
+    TAK_UI_Button restoreSwitch { QStringLiteral("RestoreLastScreen") };
+};
+
 TEST_F(PlistDesktop, RealWindowsAndControlsAreKeptInAFileAndPutBack)
 {
-    platform::Window first;
-    first.setTitle(QStringLiteral("Results"));
-    first.setBounds(40, 60, 420, 300);
-    platform::TextField address(QStringLiteral("ProxyAddress"));
-    address.setBounds(10, 10, 200, 22);
-    platform::Label label(QStringLiteral("LanguageLabel"));
-    label.setBounds(10, 40, 200, 22);
-    platform::CheckBox box(QStringLiteral("UseProxy"));
-    box.setBounds(10, 70, 200, 22);
-    TAK_UI_Button restoreSwitch(QStringLiteral("RestoreLastScreen"));
-    restoreSwitch.setBounds(10, 100, 40, 21);
-    for (platform::Control* control : std::initializer_list<platform::Control*> {&address, &label, &box, &restoreSwitch})
-        first.addControl(control);
-    first.show();
+    ShownForm first(40, 60, 420, 300);
+    first.window.setTitle(QStringLiteral("Results"));
+    platform::TextField& address = first.address;
+    platform::Label& label = first.label;
+    platform::CheckBox& box = first.box;
+    TAK_UI_Button& restoreSwitch = first.restoreSwitch;
     address.setText(QStringLiteral("proxy.example:8080"));
     label.setText(QStringLiteral("Deutsch"));
     box.setValue(true);
@@ -121,7 +135,7 @@ TEST_F(PlistDesktop, RealWindowsAndControlsAreKeptInAFileAndPutBack)
     writeFile(folder / "state.xml", kHeader + "</dict>\n</plist>\n");
     {
         plist file(folder / "state.xml");
-        file.root->SetWindow("Main", WindowState(first));
+        file.root->SetWindow("Main", WindowState(first.window));
         file.root->SetTextField(TextControlState(address));
         file.root->SetStaticText(TextControlState(label));
         file.root->SetCheckbox(ToggleState(box));
@@ -132,20 +146,12 @@ TEST_F(PlistDesktop, RealWindowsAndControlsAreKeptInAFileAndPutBack)
     }
 
     // A second window with controls of the same names, in their first state.
-    platform::Window second;
-    second.setBounds(300, 300, 200, 150);
-    platform::TextField address2(QStringLiteral("ProxyAddress"));
-    address2.setBounds(10, 10, 200, 22);
-    platform::Label label2(QStringLiteral("LanguageLabel"));
-    label2.setBounds(10, 40, 200, 22);
-    platform::CheckBox box2(QStringLiteral("UseProxy"));
-    box2.setBounds(10, 70, 200, 22);
-    TAK_UI_Button restoreSwitch2(QStringLiteral("RestoreLastScreen"));
-    restoreSwitch2.setBounds(10, 100, 40, 21);
-    for (platform::Control* control :
-         std::initializer_list<platform::Control*> {&address2, &label2, &box2, &restoreSwitch2})
-        second.addControl(control);
-    second.show();
+    ShownForm form2(300, 300, 200, 150);
+    platform::Window& second = form2.window;
+    platform::TextField& address2 = form2.address;
+    platform::Label& label2 = form2.label;
+    platform::CheckBox& box2 = form2.box;
+    TAK_UI_Button& restoreSwitch2 = form2.restoreSwitch;
     int boxActions = 0;
     box2.action = [&] { ++boxActions; };
     std::shared_ptr<platform::MenuItem> menu2;
