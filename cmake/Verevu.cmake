@@ -19,6 +19,14 @@ function(verevu_add_library name)
   endif()
 endfunction()
 
+# verevu_link_sanitizer_options(<target>)
+# In the sanitizer build, links the runtime's options into an executable.
+function(verevu_link_sanitizer_options target)
+  if(VEREVU_SANITIZE)
+    target_link_libraries(${target} PRIVATE verevu_sanitizer_options)
+  endif()
+endfunction()
+
 # Every test process sets up its own environment (offscreen Qt, silent
 # sound, no dialogs waiting for a user, the build's resources, a fixed time
 # zone and locale) in tests/support, so running a test binary by hand behaves
@@ -41,6 +49,7 @@ function(verevu_add_test name)
     target_link_libraries(${name} PRIVATE verevu_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  verevu_link_sanitizer_options(${name})
   if(T_ENVIRONMENT)
     list(LENGTH T_ENVIRONMENT count)
     if(count GREATER 1)

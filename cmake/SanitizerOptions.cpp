@@ -1,0 +1,20 @@
+// Run-time options of the AddressSanitizer build, linked into the program and
+// every test executable of that build (VEREVU_SANITIZE).
+
+// intercept_tls_get_addr=0: the runtime of g++ 12 (and of clang before 17)
+// records the dynamic thread-local block of a library loaded with dlopen
+// (libjpeg's, loaded with Qt's JPEG reader for the backdrop) by guessing its
+// size: a block that starts 16 bytes past a page boundary is taken for one
+// preceded by an old glibc header, and what it reads there is the allocator's
+// own chunk header. The leak checker then scans a range at a small garbage
+// address and its tracer dies with SIGSEGV ("LeakSanitizer has encountered a
+// fatal error"). Whether a block lands there depends only on how many small
+// allocations came before it, so the failure follows the machine, not the
+// code. Without the interception nothing is lost to the leak check: glibc
+// allocates these blocks on the heap and points to them from the thread's
+// vector of thread-local blocks, which the checker reaches through the
+// thread's static TLS, so what they hold still counts as reachable.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
