@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 
 #include "plist/plist.h"
-#include "plist/plistConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +85,11 @@ TEST(DataFolderRun, BinaryPreferencesHoldingMarkupAreReadChangedAndSavedBinary)
     writeFile(home / "source.xml", prefsDocument(entry("Note & more", string("a & b <c>")) +
                                                  entry("CurrentPanelId", string("matchdetail")) +
                                                  entry("ProxyUsername", string("tom&jerry"))));
-    ASSERT_TRUE(plistutilConverter().convertFile(home / "source.xml", folder / "prefs.xml",
-                                                 plistConverter::Format::Binary));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("plistutil"),
+                                {QStringLiteral("-i"), QString::fromStdString((home / "source.xml").string()),
+                                 QStringLiteral("-o"), QString::fromStdString((folder / "prefs.xml").string()),
+                                 QStringLiteral("-f"), QStringLiteral("bin")}),
+              0);
 
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
