@@ -298,4 +298,6 @@ private:
     // This process's hold on the data folder (one running program per folder).
     std::unique_ptr<platform::SingleInstance> m_instance;
     bool m_cannotSaveReported = false;
+    // prefs.xml was there but could not be read: this run never saves over it.
+    bool m_preferencesUnread = false;
 };

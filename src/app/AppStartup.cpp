@@ -104,6 +104,10 @@ void App::Event_Open()
     case platform::SingleInstance::Claim::Unguarded:
         break;
     }
+    // The preferences may hold the proxy password: the folder and the file
+    // are the user's alone before anything is read.
+    platform::makePrivateFolder(appDataFolder);
+    platform::makePrivateFile(dataFile(DBFile_AppPreferences));
     if (!platform::folderTakesNewFiles(appDataFolder))
         reportCannotSave();
 
