@@ -324,6 +324,13 @@ void Window::setMaximizeButton(bool on) { m_peer->setWindowFlag(Qt::WindowMaximi
 void Window::show() { m_peer->show(); }
 void Window::hide() { m_peer->hide(); }
 bool Window::isVisible() const { return m_peer->isVisible(); }
+
+bool Window::isShownOnScreen() const
+{
+    const QWindow* handle = m_peer->windowHandle();
+    return m_peer->isVisible() && !(m_peer->windowState() & Qt::WindowMinimized) && handle && handle->isExposed();
+}
+
 bool Window::isActive() const { return m_active; }
 
 void Window::activate()

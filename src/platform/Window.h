@@ -67,6 +67,9 @@ public:
     void show();
     void hide();
     bool isVisible() const;
+    // Whether the windowing system shows the window: mapped and exposed
+    // (on the screen, though perhaps behind others), not minimized.
+    bool isShownOnScreen() const;
     // Closes the window as the user's close button does: Event_CancelClose
     // may refuse, then Event_Close runs. Returns whether it closed.
     bool close();
