@@ -1,6 +1,9 @@
 // Reading and writing property-list files with our store and with libplist's
 // XML reader and writer, on the same generated files: a results-like file of
-// about 10 MB and a matches-like file of about 133 KB.
+// about 10 MB and a matches-like file of about 133 KB. Then reading binary
+// files (the matches-like file converted, and 5,000 dicts nested in each
+// other) with our store against libplist's conversion to XML, which is what
+// the plistutil tool does.
 //
 // Peak memory is measured in a child process per case (this program run
 // again with --measure): the growth of the resident set over the operation,
@@ -198,6 +201,8 @@ struct Files {
     fs::path dir;
     fs::path results;
     fs::path matches;
+    fs::path matchesBinary;
+    fs::path deepBinary;
 };
 
 Files& files()
@@ -217,6 +222,55 @@ plist_t libplistRead(const fs::path& file)
     plist_t tree = nullptr;
     plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &tree);
     return tree;
+}
+
+const fs::path& binaryFileFor(int which)
+{
+    return which == 0 ? files().matchesBinary : files().deepBinary;
+}
+
+// A binary file to XML text, as plistutil converts it.
+std::string libplistBinaryToXml(const fs::path& file)
+{
+    const std::string bytes = readAll(file);
+    plist_t tree = nullptr;
+    plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &tree);
+    std::string text;
+    if (tree) {
+        char* xml = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(tree, &xml, &length);
+        text.assign(xml, length);
+        plist_to_xml_free(xml);
+        plist_free(tree);
+    }
+    return text;
+}
+
+void writeBinary(plist_t tree, const fs::path& file)
+{
+    char* bin = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(tree, &bin, &length);
+    if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(bin, 1, length, out);
+        std::fclose(out);
+    }
+    plist_to_bin_free(bin);
+}
+
+void makeDeepBinary(const fs::path& file, int levels)
+{
+    plist_t top = plist_new_dict();
+    plist_dict_set_item(top, "Name", plist_new_string("deep"));
+    plist_t node = top;
+    for (int level = 0; level < levels; ++level) {
+        plist_t child = plist_new_dict();
+        plist_dict_set_item(node, "a", child);
+        node = child;
+    }
+    writeBinary(top, file);
+    plist_free(top);
 }
 
 void libplistWrite(plist_t tree, const fs::path& file)
@@ -256,7 +310,7 @@ int measure(const std::string& operation, const std::string& implementation, con
     const fs::path out = file.string() + ".measure-out";
     long grown = 0;
     if (implementation == "verevu") {
-        if (operation == "read") {
+        if (operation == "read" || operation == "readbinary") {
             resetPeak();
             const long base = statusKB("VmRSS");
             plist p(file);
@@ -270,6 +324,12 @@ int measure(const std::string& operation, const std::string& implementation, con
             p.Save();
             grown = statusKB("VmHWM") - base;
         }
+    } else if (operation == "readbinary") {
+        resetPeak();
+        const long base = statusKB("VmRSS");
+        const std::string xml = libplistBinaryToXml(file);
+        grown = statusKB("VmHWM") - base;
+        benchmark::DoNotOptimize(xml.size());
     } else {
         if (operation == "read") {
             resetPeak();
@@ -387,10 +447,39 @@ void fileArgs(benchmark::internal::Benchmark* b)
     b->ArgName("results10MB_0_matches133KB_1")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }
 
+// Binary files: our store converts in process, refuses what is nested past
+// its bound before converting, and writes the XML copy beside the file.
+void BM_ReadBinary_Verevu(benchmark::State& state)
+{
+    const fs::path& file = binaryFileFor(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        plist p(file);
+        benchmark::DoNotOptimize(p.root->count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(file)));
+    state.counters["peak_MB"] = peakMB("readbinary", "verevu", file);
+}
+
+void BM_ReadBinary_Libplist(benchmark::State& state)
+{
+    const fs::path& file = binaryFileFor(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(libplistBinaryToXml(file).size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(file)));
+    state.counters["peak_MB"] = peakMB("readbinary", "libplist", file);
+}
+
+void binaryFileArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("matchesBinary_0_deep5000_1")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(BM_Read_Verevu)->Apply(fileArgs);
 BENCHMARK(BM_Read_Libplist)->Apply(fileArgs);
 BENCHMARK(BM_Write_Verevu)->Apply(fileArgs);
 BENCHMARK(BM_Write_Libplist)->Apply(fileArgs);
+BENCHMARK(BM_ReadBinary_Verevu)->Apply(binaryFileArgs);
+BENCHMARK(BM_ReadBinary_Libplist)->Apply(binaryFileArgs);
 
 // Both readers must see the same data, or the figures compare nothing.
 void checkSameData(const fs::path& file, const char* top)
@@ -427,6 +516,12 @@ int main(int argc, char** argv)
     files().matches = files().dir / "matches.xml";
     makeResultsLike(files().results, 10u * 1024u * 1024u);
     makeMatchesLike(files().matches);
+    files().matchesBinary = files().dir / "matches.plist";
+    plist_t matches = libplistRead(files().matches);
+    writeBinary(matches, files().matchesBinary);
+    plist_free(matches);
+    files().deepBinary = files().dir / "deep.plist";
+    makeDeepBinary(files().deepBinary, 5000);
     checkSameData(files().results, "MatchesResults");
     checkSameData(files().matches, "TeamsPlayers");
 

@@ -106,6 +106,8 @@ void App::requestQuit()
         Window7::instance().close();
         return;
     }
+    if (m_instance)
+        m_instance->stopListening();
     cleanUpFiles();
     quit(0);
 }

@@ -154,6 +154,9 @@ public:
     // Tells the user, once per run, that the data folder takes no changes
     // (read-only, full or gone): nothing of this run will be kept.
     void reportCannotSave();
+    // Tells the user that the program holding the data folder does not
+    // answer, naming its lock file.
+    void reportBusyHolder();
 
     // Closes the main window through the normal shutdown (quit command,
     // termination signals); quits directly when there is no main window.
@@ -298,4 +301,6 @@ private:
     // This process's hold on the data folder (one running program per folder).
     std::unique_ptr<platform::SingleInstance> m_instance;
     bool m_cannotSaveReported = false;
+    // prefs.xml was there but could not be read: this run never saves over it.
+    bool m_preferencesUnread = false;
 };

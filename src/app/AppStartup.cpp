@@ -80,21 +80,27 @@ void App::Event_Open()
     }
 
     // One running program per data folder: a second start brings the first
-    // one's window to the front and ends.
+    // one's window to the front and ends once that one says it is shown.
     if (!m_instance)
         m_instance = std::make_unique<platform::SingleInstance>();
     m_instance->activationRequested = [] {
         if (Window7::exists())
             Window7::instance().bringToFront();
     };
+    m_instance->windowShown = [] { return Window7::exists() && Window7::instance().isShownOnScreen(); };
     switch (m_instance->claim(appDataFolder)) {
     case platform::SingleInstance::Claim::HandedOver:
         platform::printDiagnostic(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder: "
                                                  "its window was brought to the front"));
         quit(0);
         return;
+    case platform::SingleInstance::Claim::NotShown:
+        platform::messageBox(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder, "
+                                            "but its window could not be shown."));
+        quit(1);
+        return;
     case platform::SingleInstance::Claim::Busy:
-        platform::messageBox(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder."));
+        reportBusyHolder();
         quit(1);
         return;
     case platform::SingleInstance::Claim::Owner:
@@ -104,6 +110,10 @@ void App::Event_Open()
     case platform::SingleInstance::Claim::Unguarded:
         break;
     }
+    // The preferences may hold the proxy password: the folder and the file
+    // are the user's alone before anything is read.
+    platform::makePrivateFolder(appDataFolder);
+    platform::makePrivateFile(dataFile(DBFile_AppPreferences));
     if (!platform::folderTakesNewFiles(appDataFolder))
         reportCannotSave();
 
@@ -120,6 +130,16 @@ void App::Event_Open()
     window.setBoundsWithinScreen(pref_MainWindowLeft, pref_MainWindowTop, pref_MainWindowWidth,
                                  pref_MainWindowHeight);
     window.show();
+}
+
+void App::reportBusyHolder()
+{
+    const QString lock = QString::fromStdString(platform::SingleInstance::lockFile(appDataFolder).string());
+    const int64_t pid = platform::SingleInstance::holder(appDataFolder);
+    const QString holder = pid > 0 ? QStringLiteral("process %1").arg(pid) : QStringLiteral("another program");
+    platform::messageBox(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder, but it does not "
+                                        "answer: %1 is held by %2. Try again once it has finished, or end it.")
+                             .arg(lock, holder));
 }
 
 void App::reportCannotSave()
@@ -180,6 +200,10 @@ void App::establishDataFolder()
 
 void App::closeApplication()
 {
+    // A later start no longer hands over to a program that is quitting: it
+    // waits for the lock instead.
+    if (m_instance)
+        m_instance->stopListening();
     savePreferences();
     cleanUpFiles();
     quit(0);

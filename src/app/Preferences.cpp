@@ -69,14 +69,37 @@ const char* typeName(const PreferenceValue& value)
     }
 }
 
-// prefs.xml opened for saving; null when it cannot be. A damaged file never
-// becomes readable by writing into it: it is kept aside, next to any earlier
-// one, and a fresh one is started.
+// A prefs.xml that reads but holds no preferences never becomes readable by
+// writing into it: it is kept aside, next to any earlier one, and says so.
+// False when it could not be moved (it then stays); that is said too when
+// asked.
+bool setAsideDamaged(const fs::path& file, const plist& preferences, bool reportFailure)
+{
+    const QString name = QString::fromStdString(file.filename().string());
+    const QString what = name + QStringLiteral(" does not read as preferences (") +
+                         QString::fromStdString(preferences.errorMessage());
+    const fs::path aside = platform::moveAside(file);
+    if (aside.empty()) {
+        if (reportFailure)
+            TAK_Debug::report(what + QStringLiteral(") and cannot be moved aside; it stays, and the default "
+                                                    "preferences are used"));
+        return false;
+    }
+    TAK_Debug::report(what + QStringLiteral("); kept as ") + QString::fromStdString(aside.filename().string()) +
+                      QStringLiteral(", the default preferences take its place"));
+    return true;
+}
+
+// prefs.xml opened for saving; null when it cannot be: a file that could not
+// be read is never written over, and a damaged one is set aside first (the
+// start-up has already said when it could not be).
 std::unique_ptr<plist> openForSaving(const fs::path& file)
 {
     auto preferences = std::make_unique<plist>(file);
+    if (preferences->unreadable())
+        return nullptr;
     if (preferences->damaged()) {
-        if (platform::moveAside(file).empty())
+        if (!setAsideDamaged(file, *preferences, false))
             return nullptr;
         preferences = std::make_unique<plist>(file);
     }
@@ -139,6 +162,16 @@ void App::loadPreferences()
     if (file.empty())
         return;
     plist preferences(file);
+    if (preferences.unreadable()) {
+        // Whatever the file holds is the user's: this run goes on with the
+        // defaults and never saves them over it.
+        m_preferencesUnread = true;
+        TAK_Debug::report(QString::fromStdString(preferences.errorMessage()) +
+                          QStringLiteral("; this run uses the default preferences and will not save them"));
+        return;
+    }
+    if (preferences.damaged())
+        setAsideDamaged(file, preferences, true);
     plistDict& root = *preferences.root;
     for (const Preference& preference : kPreferences) {
         std::visit(
@@ -209,6 +242,9 @@ void App::savePreferences()
     if (file.empty())
         return;
     const QString passwordInFile = storeProxyPasswordSecret();
+    // Said at start: the file that could not be read stays as it is.
+    if (m_preferencesUnread)
+        return;
     const std::unique_ptr<plist> preferences = openForSaving(file);
     if (!preferences) {
         reportCannotSave();

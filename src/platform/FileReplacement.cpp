@@ -119,6 +119,21 @@ int renameWithoutReplacing(const fs::path& from, const fs::path& to)
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Opens without following a symlink at the last step (unless asked), and
+// without waiting on a pipe or a device in the path's place.
+bool makePrivate(const fs::path& path, bool folder)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (folder ? O_DIRECTORY : O_NOFOLLOW));
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && (folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+    if (ok && (st.st_mode & 077) != 0)
+        ok = ::fchmod(fd, st.st_mode & 07700) == 0;
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 FileReplacement::FileReplacement(fs::path target, std::optional<fs::perms> permissions)
@@ -242,12 +257,24 @@ fs::path moveAside(const fs::path& file, std::string_view suffix)
         if (n > 1)
             candidate += "." + std::to_string(n);
         const int error = renameWithoutReplacing(file, candidate);
-        if (error == 0)
+        if (error == 0) {
+            makePrivate(candidate, false);
             return candidate;
+        }
         if (error != EEXIST)
             return {};
     }
     return {};
+}
+
+bool makePrivateFolder(const fs::path& folder)
+{
+    return makePrivate(folder, true);
+}
+
+bool makePrivateFile(const fs::path& file)
+{
+    return makePrivate(file, false);
 }
 
 bool folderTakesNewFiles(const fs::path& folder)

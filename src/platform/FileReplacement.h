@@ -71,9 +71,18 @@ void removeStaleReplacements(const std::filesystem::path& folder);
 
 // Moves a bad file out of the way under its name followed by `suffix`; when
 // that name is taken, by `suffix` + ".2", ".3" and so on, so an earlier file
-// moved aside is never overwritten. Returns the new path, or an empty path
-// when the file could not be moved (it then stays where it was).
+// moved aside is never overwritten. A regular file moved aside is private to
+// the user from then on (no access for group and others). Returns the new
+// path, or an empty path when the file could not be moved (it then stays
+// where it was).
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string_view suffix = ".bad");
+
+// Takes every access of group and others away from a folder (followed when
+// it is a symlink) or from a regular file (a symlink is left alone, and what
+// it points to). False when there is no such folder or file, or its
+// permissions could not be changed.
+bool makePrivateFolder(const std::filesystem::path& folder);
+bool makePrivateFile(const std::filesystem::path& file);
 
 // Whether a new file can be created in the folder right now.
 bool folderTakesNewFiles(const std::filesystem::path& folder);

@@ -89,6 +89,35 @@ std::function<void()>& quitRequestHandler()
     static std::function<void()> handler;
     return handler;
 }
+
+// The windowing system draws the same frame around the program's windows;
+// a window not shown yet has no frame of its own to ask about.
+QMargins& lastFrameSeen()
+{
+    static QMargins frame;
+    return frame;
+}
+
+// Tells the window when the windowing system has put its peer on the screen.
+class ExposureWatch : public QObject {
+public:
+    ExposureWatch(QObject* parent, std::function<void()> onExpose)
+        : QObject(parent)
+        , m_onExpose(std::move(onExpose))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            guarded(m_onExpose);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onExpose;
+};
 } // namespace
 
 void setQuitRequestHandler(std::function<void()> handler)
@@ -239,24 +268,60 @@ void Window::setBounds(int left, int top, int width, int height)
 void Window::setBoundsWithinScreen(int left, int top, int width, int height)
 {
     const int64_t bar = menuBarHeight();
+    const QMargins frame = frameMargins();
     const auto toInt = [](int64_t value) {
         return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
     const QRect area = availableGeometryAt(
         QPoint(toInt(int64_t(left) + width / 2), toInt(int64_t(top) - bar + (int64_t(height) + bar) / 2)));
-    // Within the screen, then within the window's own limits, which win.
+    // Within the screen, frame included, then within the window's own
+    // limits, which win.
     const auto size = [](int64_t value, int64_t available, int minimum, int maximum) {
         value = std::min(value, available);
         value = std::max<int64_t>(value, std::max(1, minimum));
         return static_cast<int>(std::min<int64_t>(value, std::max(1, maximum)));
     };
-    const int w = size(width, area.width(), m_minWidth, m_maxWidth);
-    const int h = size(height, int64_t(area.height()) - bar, m_minHeight, m_maxHeight);
-    const int64_t lowestLeft = area.left();
-    const int64_t lowestTop = area.top() + bar;
-    const int l = toInt(std::clamp<int64_t>(left, lowestLeft, std::max(lowestLeft, int64_t(area.left()) + area.width() - w)));
-    const int t = toInt(std::clamp<int64_t>(top, lowestTop, std::max(lowestTop, int64_t(area.top()) + area.height() - h)));
+    const int w = size(width, int64_t(area.width()) - frame.left() - frame.right(), m_minWidth, m_maxWidth);
+    const int h = size(height, int64_t(area.height()) - bar - frame.top() - frame.bottom(), m_minHeight, m_maxHeight);
+    const int64_t lowestLeft = int64_t(area.left()) + frame.left();
+    const int64_t lowestTop = int64_t(area.top()) + frame.top() + bar;
+    const int64_t highestLeft = int64_t(area.left()) + area.width() - frame.right() - w;
+    const int64_t highestTop = int64_t(area.top()) + area.height() - frame.bottom() - h;
+    const int l = toInt(std::clamp<int64_t>(left, lowestLeft, std::max(lowestLeft, highestLeft)));
+    const int t = toInt(std::clamp<int64_t>(top, lowestTop, std::max(lowestTop, highestTop)));
+    m_frameAssumed = frame;
+    m_frameCheckPending = !isShownOnScreen();
     setBounds(l, t, w, h);
+}
+
+QMargins Window::frameMargins() const
+{
+    if (!isShownOnScreen())
+        return lastFrameSeen();
+    const QMargins own = m_peer->windowHandle()->frameMargins();
+    if (!own.isNull())
+        lastFrameSeen() = own;
+    return own;
+}
+
+void Window::watchExposure()
+{
+    QWindow* handle = m_peer->windowHandle();
+    if (m_exposureWatch || !handle)
+        return;
+    m_exposureWatch = new ExposureWatch(m_peer, [this] { exposed(); });
+    handle->installEventFilter(m_exposureWatch);
+}
+
+// Shown for the first time since a stored geometry was applied: placed again
+// when its frame is not the one assumed.
+void Window::exposed()
+{
+    if (!m_frameCheckPending || !isShownOnScreen())
+        return;
+    m_frameCheckPending = false;
+    if (frameMargins() != m_frameAssumed)
+        setBoundsWithinScreen(left(), top(), width(), height());
 }
 
 void Window::applyFrameGeometry(int left, int top, int width, int height)
@@ -321,9 +386,20 @@ void Window::setResizable(bool resizable)
 void Window::setMinimizeButton(bool on) { m_peer->setWindowFlag(Qt::WindowMinimizeButtonHint, on); }
 void Window::setMaximizeButton(bool on) { m_peer->setWindowFlag(Qt::WindowMaximizeButtonHint, on); }
 
-void Window::show() { m_peer->show(); }
+void Window::show()
+{
+    m_peer->show();
+    watchExposure();
+}
 void Window::hide() { m_peer->hide(); }
 bool Window::isVisible() const { return m_peer->isVisible(); }
+
+bool Window::isShownOnScreen() const
+{
+    const QWindow* handle = m_peer->windowHandle();
+    return m_peer->isVisible() && !(m_peer->windowState() & Qt::WindowMinimized) && handle && handle->isExposed();
+}
+
 bool Window::isActive() const { return m_active; }
 
 void Window::activate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QMetaObject>
 #include <QSize>
 #include <QString>
@@ -46,7 +47,11 @@ public:
     // setBounds for a stored geometry: the size is brought within the
     // available area of the screen the window falls on (the main screen when
     // none) and within the window's size limits, the place within that area,
-    // whatever the values (a damaged file may hold any number).
+    // whatever the values (a damaged file may hold any number). The whole
+    // frame the windowing system draws around the window, title bar
+    // included, stays within the area; when the window is shown for the
+    // first time and its frame turns out other than the one assumed (the
+    // frame last seen on a shown window, none before), it is placed again.
     void setBoundsWithinScreen(int left, int top, int width, int height);
 
     QString title() const;
@@ -67,6 +72,9 @@ public:
     void show();
     void hide();
     bool isVisible() const;
+    // Whether the windowing system shows the window: mapped and exposed
+    // (on the screen, though perhaps behind others), not minimized.
+    bool isShownOnScreen() const;
     // Closes the window as the user's close button does: Event_CancelClose
     // may refuse, then Event_Close runs. Returns whether it closed.
     bool close();
@@ -150,6 +158,11 @@ private:
     void buildMenus();
     void applyFrameGeometry(int left, int top, int width, int height);
     void applySizeConstraints();
+    // The frame around the window: its own once shown, before that the one
+    // last seen around a shown window.
+    QMargins frameMargins() const;
+    void watchExposure();
+    void exposed();
 
     WindowPeer* m_peer { nullptr };
     QWidget* m_content { nullptr };
@@ -172,6 +185,11 @@ private:
     QSize m_expectedContentSize;
     QSize m_contentSize; // as last seen; invalid before the first
     int m_menuBarHeight { 0 };
+    // The frame the last setBoundsWithinScreen assumed, and whether it was
+    // assumed before this window's own frame was known.
+    QMargins m_frameAssumed;
+    bool m_frameCheckPending { false };
+    QObject* m_exposureWatch { nullptr };
 };
 
 // What the File menu's quit item (and Ctrl+Q) does: set by the application.

@@ -1,16 +1,19 @@
 #include "plist/plist.h"
 
+#include "plist/plistBinary.h"
 #include "plist/plistClipboard.h"
-#include "plist/plistConverter.h"
 #include "plist/plistLineReader.h"
 #include "plist/plistLineWriter.h"
 #include "plist/plistText.h"
 
 #include "platform/FileReplacement.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <new>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -19,12 +22,6 @@ namespace fs = std::filesystem;
 using plistText::ieq;
 
 namespace {
-
-std::shared_ptr<plistConverter>& defaultConverterSlot()
-{
-    static std::shared_ptr<plistConverter> converter = std::make_shared<plistutilConverter>();
-    return converter;
-}
 
 std::shared_ptr<plistClipboard>& clipboardSlot()
 {
@@ -98,19 +95,13 @@ void hideFile(const fs::path& file)
 // Construction
 
 plist::plist(const fs::path& file)
-    : plist(file, fs::path(), nullptr)
+    : plist(file, fs::path())
 {
 }
 
 plist::plist(const fs::path& file, const fs::path& fallback)
-    : plist(file, fallback, nullptr)
-{
-}
-
-plist::plist(const fs::path& file, const fs::path& fallback, std::shared_ptr<plistConverter> converter)
     : root(std::make_shared<plistDict>())
     , m_errors(std::make_shared<plistErrorState>())
-    , m_converter(converter ? std::move(converter) : defaultConverter())
 {
     m_errors->showMessage = debugMessageBoxSlot();
     Load(file, fallback);
@@ -119,23 +110,12 @@ plist::plist(const fs::path& file, const fs::path& fallback, std::shared_ptr<pli
 plist::plist(Text text)
     : root(std::make_shared<plistDict>())
     , m_errors(std::make_shared<plistErrorState>())
-    , m_converter(defaultConverter())
 {
     plistLineReader reader(text.bytes);
     readFrom(reader);
 }
 
 plist::~plist() = default;
-
-void plist::setDefaultConverter(std::shared_ptr<plistConverter> converter)
-{
-    defaultConverterSlot() = std::move(converter);
-}
-
-std::shared_ptr<plistConverter> plist::defaultConverter()
-{
-    return defaultConverterSlot();
-}
 
 void plist::setClipboard(std::shared_ptr<plistClipboard> clipboard)
 {
@@ -195,60 +175,128 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
     if (!fs::exists(file, ec) && !fallback.empty())
         source = fallback;
 
-    // A file that is not there, or cannot be read as a file: an empty tree
-    // named "root" behind the standard headers, so Save writes a whole file.
-    auto startEmpty = [this](const std::string& message) {
-        setError(true, message);
+    if (!fs::exists(source, ec) && !ec) {
+        // An empty tree named "root" behind the standard headers, so Save
+        // writes a whole file.
+        setError(true, absoluteText(source) + " does not exist");
         for (const std::string& line : standardHeaders())
             m_headers.push_back(line);
         root->Load(nullptr, "root", false, nullptr, m_errors, false);
-    };
-
-    if (!fs::exists(source, ec)) {
-        startEmpty(absoluteText(source) + " does not exist");
         return;
     }
-    int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-        ::close(fd);
-        fd = -1;
-    }
+    // Never blocks on a pipe or a device put in the file's place.
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        startEmpty(absoluteText(source) + " could not be read");
+        setUnreadable(source, std::strerror(errno));
         return;
     }
+    FileDescriptor guard(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        setUnreadable(source, std::strerror(errno));
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setUnreadable(source, S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+        return;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
     char magic[6] = {};
-    const ssize_t got = ::pread(fd, magic, sizeof magic, 0);
-    if (got == static_cast<ssize_t>(sizeof magic) && ieq(std::string_view(magic, sizeof magic), "bplist")) {
-        // Binary: read an XML copy beside the file to save, made by the
-        // converter; Save converts it back over that file.
-        ::close(fd);
-        fd = -1;
+    ssize_t got = 0;
+    do
+        got = ::pread(fd, magic, sizeof magic, 0);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        setUnreadable(source, std::strerror(errno));
+        return;
+    }
+    if (plistBinary::looksBinary(std::string_view(magic, static_cast<std::size_t>(got)))) {
         m_isBinary = true;
         m_org = file;
         m_savePath = file.parent_path() / (file.filename().string() + " temp");
-        // A copy left by an earlier run never stands for this file.
-        fs::remove(m_savePath, ec);
-        if (!m_converter || !m_converter->convertFile(source, m_savePath, plistConverter::Format::XML)) {
-            m_binaryUnread = true;
-            m_damaged = true;
-            setError(true, "Not a plist file");
-            return;
-        }
-        fd = ::open(m_savePath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            m_binaryUnread = true;
-            m_damaged = true;
-            setError(true, "Not a plist file");
-            return;
-        }
+        readBinary(fd, source);
+        return;
     }
-
-    FileDescriptor guard(fd);
     plistLineReader reader(fd);
     readFrom(reader);
+    if (reader.failed())
+        setUnreadable(source, std::strerror(reader.error()));
+}
+
+// Reads the whole binary file, converts it in memory and reads the XML text.
+// The XML copy beside the file is written for Save; a folder that takes no
+// copy does not keep the file from being read.
+void plist::readBinary(int fd, const fs::path& source)
+{
+    std::error_code ec;
+    // A copy left by an earlier run never stands for this file.
+    fs::remove(m_savePath, ec);
+
+    std::string bytes;
+    try {
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                setUnreadable(source, std::strerror(errno));
+                return;
+            }
+            if (n == 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        setUnreadable(source, std::strerror(ENOMEM));
+        return;
+    }
+
+    plistBinary::Conversion xml = plistBinary::toXml(bytes, plistDict::kMaxNestingDepth);
+    bytes = std::string();
+    const auto damaged = [this](const std::string& message) {
+        m_binaryUnread = true;
+        m_damaged = true;
+        setError(true, message);
+    };
+    switch (xml.outcome) {
+    case plistBinary::Outcome::Converted:
+        break;
+    case plistBinary::Outcome::NotAPropertyList:
+        damaged("Not a plist file");
+        return;
+    case plistBinary::Outcome::TooDeep:
+        damaged("Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
+        return;
+    case plistBinary::Outcome::TooLarge:
+        damaged("Damaged file: its containers repeat into a tree larger than the file");
+        return;
+    case plistBinary::Outcome::OutOfMemory:
+        setUnreadable(source, std::strerror(ENOMEM));
+        return;
+    }
+
+    const fs::perms privateToUser = fs::perms::owner_read | fs::perms::owner_write;
+    platform::replaceFile(m_savePath, xml.text, privateToUser, platform::FileReplacement::Durability::Transient);
+    plistLineReader reader(xml.text);
+    readFrom(reader);
+    // What was no property list leaves no copy standing for it.
+    if (m_damaged)
+        fs::remove(m_savePath, ec);
+}
+
+void plist::setUnreadable(const fs::path& file, const std::string& reason)
+{
+    const std::string message = absoluteText(file) + " could not be read: " + reason;
+    m_unreadable = true;
+    m_binaryUnread = m_isBinary;
+    m_headers.clear();
+    root = std::make_shared<plistDict>();
+    root->Load(nullptr, "root", false, nullptr, m_errors, false);
+    setError(true, message);
 }
 
 void plist::readFrom(plistLineReader& reader)
@@ -262,12 +310,14 @@ void plist::readFrom(plistLineReader& reader)
             break;
         }
         if (ieq(line, "<dict/>")) {
-            // A property list whose top dict is empty, as the converter
-            // writes it: an empty tree, saved with an opening "<dict>".
+            // A property list whose top dict is empty, as libplist writes
+            // it: an empty tree, saved with an opening "<dict>".
             root->Load(nullptr, "root", false, nullptr, m_errors, false);
             return;
         }
     }
+    if (reader.failed())
+        return;
     if (!dictFound) {
         if (m_isBinary)
             m_binaryUnread = true;
@@ -287,13 +337,8 @@ void plist::readFrom(plistLineReader& reader)
 // ---------------------------------------------------------------------------
 // Writing
 
-bool plist::writeTo(const fs::path& target)
+void plist::writeLines(plistLineWriter& out) const
 {
-    platform::FileReplacement replacement(target, m_permissions);
-    std::FILE* file = replacement.stream();
-    if (!file)
-        return false;
-    plistLineWriter out(file);
     // A file that was no property list gets the standard headers, so the
     // file written is one.
     const bool emptyTop = !m_headers.empty() && ieq(m_headers.back(), "<dict/>");
@@ -304,27 +349,61 @@ bool plist::writeTo(const fs::path& target)
     root->Write(out, 1);
     out.line("</dict>");
     out.line("</plist>");
+}
+
+bool plist::writeTo(const fs::path& target)
+{
+    platform::FileReplacement replacement(target, m_permissions);
+    std::FILE* file = replacement.stream();
+    if (!file)
+        return false;
+    plistLineWriter out(file);
+    writeLines(out);
     return out.finish() && replacement.commit();
+}
+
+// Writes the XML copy, then converts the same text to the binary format and
+// replaces the original with it; every write is checked, so a full disk
+// leaves the original as it was.
+bool plist::saveBinary()
+{
+    std::string text;
+    try {
+        plistLineWriter out;
+        writeLines(out);
+        text = out.text();
+    } catch (const std::bad_alloc&) {
+        setError(true, "Could not open file for saving");
+        return false;
+    }
+    const fs::perms privateToUser = fs::perms::owner_read | fs::perms::owner_write;
+    if (!platform::replaceFile(m_savePath, text, privateToUser)) {
+        setError(true, "Could not open file for saving");
+        return false;
+    }
+    const plistBinary::Conversion binary = plistBinary::fromXml(text);
+    if (binary.outcome != plistBinary::Outcome::Converted || !platform::replaceFile(m_org, binary.text, m_permissions)) {
+        setError(true, "Could not convert " + m_org.string() + " to the binary format");
+        return false;
+    }
+    return true;
 }
 
 void plist::Save(bool cleanup)
 {
     m_saveFailed = true;
-    if (m_isBinary && m_binaryUnread) {
+    if (m_unreadable) {
+        // What could not be read is not known, so it is never replaced.
+        setError(true, "Could not read " + (m_isBinary ? m_org : m_savePath).string() + "; not saved");
+    } else if (m_isBinary && m_binaryUnread) {
         // Never replace a binary file by a copy that was not read.
         setError(true, "Could not read " + m_org.string() + "; not saved");
+    } else if (m_isBinary) {
+        m_saveFailed = !saveBinary();
     } else if (m_savePath.empty() || !writeTo(m_savePath)) {
         setError(true, "Could not open file for saving");
-    } else if (!m_isBinary) {
-        m_saveFailed = false;
     } else {
-        platform::FileReplacement original(m_org, m_permissions);
-        const bool ok = original.isOpen() && m_converter
-            && m_converter->convert(m_savePath, original.descriptor(), plistConverter::Format::Binary)
-            && original.commit();
-        if (!ok)
-            setError(true, "Could not convert " + m_org.string() + " to the binary format");
-        m_saveFailed = !ok;
+        m_saveFailed = false;
     }
     if (cleanup)
         Cleanup();

@@ -11,17 +11,18 @@
 #include <vector>
 
 class plistClipboard;
-class plistConverter;
 class plistLineReader;
+class plistLineWriter;
 
 // One property-list file on disk and the tree read from it. Constructing it
 // reads the file at once; failures set error()/errorMessage() and leave a
 // usable, possibly empty tree. Nodes of the tree stay usable (and keep
 // reporting their errors) after the file object is gone.
 //
-// A file in the binary format is read through an XML copy beside it (its
-// name followed by " temp"), made by the converter; Save writes that copy and
-// converts it back over the original.
+// A file in the binary format is converted in this process (libplist) into
+// an XML copy beside it, its name followed by " temp", and read; Save writes
+// that copy and converts it back over the original. Where the copy cannot be
+// written (a read-only or full folder) the file is read in memory all the same.
 class plist {
 public:
     explicit plist(const std::filesystem::path& file);
@@ -32,8 +33,6 @@ public:
     };
     explicit plist(Text text);
     plist(const std::filesystem::path& file, const std::filesystem::path& fallback);
-    plist(const std::filesystem::path& file, const std::filesystem::path& fallback,
-        std::shared_ptr<plistConverter> converter);
     virtual ~plist();
     plist(const plist&) = delete;
     plist& operator=(const plist&) = delete;
@@ -41,10 +40,15 @@ public:
     std::shared_ptr<plistDict> root;
 
     bool error() const;
-    // Whether the file was there but could not be taken for a property list:
-    // no "<dict>" line, an unreadable binary file, or nesting deeper than any
-    // real file needs. Its tree is empty.
+    // Whether the file was read but is no property list: no "<dict>" line, a
+    // binary file libplist cannot read, or nesting deeper than any real file
+    // needs. Its tree is empty.
     bool damaged() const { return m_damaged; }
+    // Whether the file is there but could not be read (no permission, not a
+    // regular file, a failing disk, no memory left): what it holds is not
+    // known, so it is neither damaged nor ever written over by Save. Its
+    // tree is empty, errorMessage() says why.
+    bool unreadable() const { return m_unreadable; }
     const std::string& errorMessage() const;
     void setDebug(bool on);
     const std::shared_ptr<plistErrorState>& errorState() const { return m_errors; }
@@ -64,7 +68,9 @@ public:
     virtual void Load(const std::filesystem::path& file, const std::filesystem::path& fallback);
     // Writes the headers, the tree and the closing lines to savePath, replacing
     // it whole (platform::FileReplacement); for a binary file then converts it
-    // back over the original the same way (which is kept when that fails).
+    // back over the original the same way (which is kept when that fails). A
+    // file that could not be read, or a binary file that was damaged, is
+    // never written over.
     virtual void Save(bool cleanup);
     virtual void Save() { Save(false); }
     // Whether the last Save left the file on disk as it was.
@@ -94,12 +100,9 @@ public:
     void SaveAsInvisible(const std::filesystem::path& file, bool cleanup);
     void SaveAsInvisible(const std::filesystem::path& file) { SaveAsInvisible(file, false); }
 
-    // The converter for binary files used by objects made without one
-    // (plistutil by default), the clipboard of Dump (none by default) and
-    // the modal message box that shows node errors of files made from then
-    // on while their debug switch is on (none by default: nothing is shown).
-    static void setDefaultConverter(std::shared_ptr<plistConverter> converter);
-    static std::shared_ptr<plistConverter> defaultConverter();
+    // The clipboard of Dump (none by default) and the modal message box that
+    // shows node errors of files made from then on while their debug switch
+    // is on (none by default: nothing is shown).
     static void setClipboard(std::shared_ptr<plistClipboard> clipboard);
     static void setDebugMessageBox(std::function<void(const std::string&)> show);
 
@@ -109,18 +112,23 @@ public:
 protected:
     void setError(bool failed, const std::string& message);
     void readFrom(plistLineReader& reader);
+    void readBinary(int fd, const std::filesystem::path& source);
+    void setUnreadable(const std::filesystem::path& file, const std::string& reason);
+    // The file's lines: headers, tree and closing lines.
+    void writeLines(plistLineWriter& out) const;
     bool writeTo(const std::filesystem::path& target);
+    bool saveBinary();
     bool readStructure(plistDict& node, const std::string& text);
 
     std::shared_ptr<plistErrorState> m_errors;
-    std::shared_ptr<plistConverter> m_converter;
     std::vector<std::string> m_headers;
     std::filesystem::path m_savePath;
     std::filesystem::path m_org;
     bool m_isBinary = false;
-    // A binary file whose conversion or reading failed is never written back.
+    // A binary file whose reading failed is never written back.
     bool m_binaryUnread = false;
     bool m_damaged = false;
+    bool m_unreadable = false;
     bool m_saveFailed = false;
     std::optional<std::filesystem::perms> m_permissions;
     std::string m_lastSearch;

@@ -43,8 +43,10 @@ bool plistLineReader::fill()
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
-            if (got < 0)
+            if (got < 0) {
                 m_failed = true;
+                m_error = errno;
+            }
             m_sourceDone = true;
             return false;
         }

@@ -24,6 +24,8 @@ public:
     bool next(std::string_view& line);
     // True when reading the file failed (not at its normal end).
     bool failed() const { return m_failed; }
+    // The errno of the failed read.
+    int error() const { return m_error; }
 
 private:
     bool fill();
@@ -35,4 +37,5 @@ private:
     std::size_t m_end = 0;
     bool m_sourceDone = false;
     bool m_failed = false;
+    int m_error = 0;
 };

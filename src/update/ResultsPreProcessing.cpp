@@ -136,7 +136,8 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject("damaged or truncated gzip data, or unpacked data past the size bound");
     platform::deleteFileIfExists(compressed);
 
-    platform::FileReplacement replacement(results);
+    // The results are the user's alone, whatever the file replaced allowed.
+    platform::FileReplacement replacement(results, fs::perms::owner_read | fs::perms::owner_write);
     std::string problem;
     if (!rewriteOneElementPerLine(download, replacement, problem))
         return reject(problem);

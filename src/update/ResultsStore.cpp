@@ -107,7 +107,8 @@ void App::writeDefaultResultsData()
     const QByteArray bytes = QByteArray::fromBase64(ResultsData.toLatin1());
     // A folder that takes no file is reported once by the start-up or the
     // save; the built-in results are then read from memory.
-    if (!platform::replaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size()))))
+    if (!platform::replaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size())),
+                               fs::perms::owner_read | fs::perms::owner_write))
         TAK_Debug::log(QStringLiteral("results: the default results.xml could not be written"));
 }
 

@@ -144,7 +144,7 @@ TEST(ApplicationRun, DataHomeBelowARegularFileCannotContinue)
     EXPECT_EQ(readFile(temp / "plain-file"), "not a folder");
 }
 
-TEST(ApplicationRun, StoredWindowGeometryIsBroughtWithinTheScreen)
+TEST(ApplicationRun, StoredWindowGeometryIsBroughtWithinTheScreenFrameIncluded)
 {
     struct Case {
         int top, left, width, height;
@@ -159,34 +159,44 @@ TEST(ApplicationRun, StoredWindowGeometryIsBroughtWithinTheScreen)
         {least, least, least, least, false},
         {least, most, 0, -1, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.top << " " << c.left << " " << c.width << " " << c.height);
-        TempFolder temp;
-        writeFile(prefsFile(temp.path()), std::string(kHeader) + integer("MainWindowTop", c.top) +
-                                              integer("MainWindowLeft", c.left) + integer("MainWindowWidth", c.width) +
-                                              integer("MainWindowHeight", c.height) + "</dict>\n</plist>\n");
-        const auto result = runUntilShown(temp.path());
-        ASSERT_FALSE(result.crashed) << result.standardError.constData();
-        ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
-        const std::string saved = readFile(prefsFile(temp.path()));
-        const auto stored = [&](const std::string& key) {
-            const std::string start = "<key>" + key + "</key>\n\t<integer>";
-            const std::size_t at = saved.find(start);
-            EXPECT_NE(at, std::string::npos) << key;
-            return at == std::string::npos ? 0 : std::stoi(saved.substr(at + start.size()));
-        };
-        const int top = stored("MainWindowTop"), left = stored("MainWindowLeft");
-        const int width = stored("MainWindowWidth"), height = stored("MainWindowHeight");
-        if (c.kept) {
-            EXPECT_EQ(std::vector<int>({top, left, width, height}), std::vector<int>({c.top, c.left, c.width, c.height}));
+    // Without a frame, and with the offscreen platform's frame of 2 pixels
+    // on every side, which the whole window keeps on the screen.
+    for (const int frame : {0, 2}) {
+        const QString platform = QStringLiteral("QT_QPA_PLATFORM=offscreen:configfile=") +
+                                 QString::fromStdString((testsupport::sourceDir() / "tests/support" /
+                                                         (frame ? "offscreen-framed.json" : "offscreen.json"))
+                                                            .string());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ": " << c.top << " " << c.left << " " << c.width
+                                            << " " << c.height);
+            TempFolder temp;
+            writeFile(prefsFile(temp.path()), std::string(kHeader) + integer("MainWindowTop", c.top) +
+                                                  integer("MainWindowLeft", c.left) + integer("MainWindowWidth", c.width) +
+                                                  integer("MainWindowHeight", c.height) + "</dict>\n</plist>\n");
+            const auto result = runUntilShown(temp.path(), {platform});
+            ASSERT_FALSE(result.crashed) << result.standardError.constData();
+            ASSERT_EQ(result.exitCode, 0) << result.standardError.constData();
+            const std::string saved = readFile(prefsFile(temp.path()));
+            const auto stored = [&](const std::string& key) {
+                const std::string start = "<key>" + key + "</key>\n\t<integer>";
+                const std::size_t at = saved.find(start);
+                EXPECT_NE(at, std::string::npos) << key;
+                return at == std::string::npos ? 0 : std::stoi(saved.substr(at + start.size()));
+            };
+            const int top = stored("MainWindowTop"), left = stored("MainWindowLeft");
+            const int width = stored("MainWindowWidth"), height = stored("MainWindowHeight");
+            if (c.kept) {
+                EXPECT_EQ(std::vector<int>({top, left, width, height}),
+                          std::vector<int>({c.top, c.left, c.width, c.height}));
+            }
+            // Within the 800 x 600 screen, frame included, and the window's smallest size.
+            EXPECT_GE(left, frame);
+            EXPECT_GE(top, frame);
+            EXPECT_LE(left + width, 800 - frame);
+            EXPECT_LE(top + height, 600 - frame);
+            EXPECT_GE(width, 630);
+            EXPECT_GE(height, 560);
         }
-        // Within the 800 x 600 screen and the window's smallest size.
-        EXPECT_GE(left, 0);
-        EXPECT_GE(top, 0);
-        EXPECT_LE(left + width, 800);
-        EXPECT_LE(top + height, 600);
-        EXPECT_GE(width, 630);
-        EXPECT_GE(height, 560);
     }
 }
 

@@ -1,11 +1,12 @@
 // The real executable with a hostile data folder: binary and damaged
-// preferences, symlinks, kills in the middle of a save, a folder that takes
-// no file, the proxy password without a secret store, and two starts at once.
+// preferences, symlinks, kills and interrupts in the middle of a save, a
+// folder that takes no file or fills up, the proxy password without a secret
+// store, and the permissions of what the folder keeps.
+#include "DataFolderRunSupport.h"
 #include "PlistXml.h"
 #include "TestSupport.h"
 
 #include "plist/plist.h"
-#include "plist/plistConverter.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <thread>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace datafolderrun;
 using namespace testsupport::xml;
 using testsupport::AppRun;
 using testsupport::ProcessResult;
@@ -34,46 +37,9 @@ namespace {
 
 constexpr fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
 
-std::string prefsDocument(const std::string& body)
+QList<QByteArray> reports(const ProcessResult& result)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n" +
-           body + "</dict>\n</plist>\n";
-}
-
-fs::path dataFolder(const TempFolder& home)
-{
-    return home / "ZarvoVerevu2014";
-}
-
-AppRun untilShown(const fs::path& dataHome, QStringList environment = {})
-{
-    AppRun run;
-    run.dataHome = dataHome;
-    run.environment = environment;
-    run.environment << QStringLiteral("VEREVU_STARTUP_REPORT=1");
-    run.terminateWhenStderrHas = "first-paint";
-    return run;
-}
-
-// The "message: " lines the program printed instead of showing a box.
-QList<QByteArray> messages(const ProcessResult& result)
-{
-    QList<QByteArray> lines;
-    for (const QByteArray& line : result.standardError.split('\n')) {
-        if (line.startsWith("message: "))
-            lines << line;
-    }
-    return lines;
-}
-
-void expectCleanRun(const ProcessResult& result)
-{
-    EXPECT_FALSE(result.crashed) << result.standardError.constData();
-    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-    EXPECT_TRUE(result.standardError.contains("first-paint")) << result.standardError.constData();
+    return linesStarting(result, "verevu2014: ");
 }
 
 } // namespace
@@ -86,12 +52,15 @@ TEST(DataFolderRun, BinaryPreferencesHoldingMarkupAreReadChangedAndSavedBinary)
     writeFile(home / "source.xml", prefsDocument(entry("Note & more", string("a & b <c>")) +
                                                  entry("CurrentPanelId", string("matchdetail")) +
                                                  entry("ProxyUsername", string("tom&jerry"))));
-    ASSERT_TRUE(plistutilConverter().convertFile(home / "source.xml", folder / "prefs.xml",
-                                                 plistConverter::Format::Binary));
+    writeBinaryPrefs(folder / "prefs.xml", readFile(home / "source.xml"));
+    fs::remove(home / "source.xml");
+    // The program converts in its own process: no tool on the PATH is needed.
+    fs::create_directories(home / "no-tools");
+    const QString noTools = QStringLiteral("PATH=") + QString::fromStdString((home / "no-tools").string());
 
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
-        expectCleanRun(runApplication(untilShown(home.path())));
+        expectCleanRun(runApplication(untilShown(home.path(), {noTools})));
         EXPECT_EQ(readFile(folder / "prefs.xml").rfind("bplist", 0), 0u);
         EXPECT_EQ(permissionsOf(folder / "prefs.xml"), kPrivate);
         // The XML copy of the preferences is theirs alone too.
@@ -214,9 +183,12 @@ TEST(DataFolderRun, WhatStandsWherePrefsBelongIsNeverWrittenThroughOrChanged)
 
         const ProcessResult result = runApplication(untilShown(home.path()));
         expectCleanRun(result);
-        const auto shown = messages(result);
-        ASSERT_EQ(shown.size(), 1) << result.standardError.constData();
-        EXPECT_TRUE(shown[0].startsWith("message: Unable to save in the data folder"));
+        // What cannot be read is said once, and never written over.
+        EXPECT_TRUE(messages(result).isEmpty()) << result.standardError.constData();
+        ASSERT_EQ(reports(result).size(), 1) << result.standardError.constData();
+        EXPECT_EQ(reports(result)[0].toStdString(),
+                  "verevu2014: " + prefs.string() +
+                      " could not be read: a folder; this run uses the default preferences and will not save them");
         EXPECT_EQ(permissionsOf(prefs), before);
         EXPECT_EQ(readFile(prefs / "inside.txt"), "mine");
     }
@@ -233,40 +205,26 @@ TEST(DataFolderRun, DeeplyNestedPreferencesAreSetAsideAndNeverGrow)
     const std::string second = prefsDocument(deep + entry("CurrentPanelId", string("stage2")));
 
     writeFile(prefs, first);
-    expectCleanRun(runApplication(untilShown(home.path())));
+    const ProcessResult firstRun = runApplication(untilShown(home.path()));
+    expectCleanRun(firstRun);
     writeFile(prefs, second);
-    expectCleanRun(runApplication(untilShown(home.path())));
+    const ProcessResult secondRun = runApplication(untilShown(home.path()));
+    expectCleanRun(secondRun);
 
-    // Each damaged file is kept aside, the later one beside the earlier.
+    // Each damaged file is kept aside, the later one beside the earlier, the
+    // user's alone, and each run says so.
     EXPECT_EQ(readFile(fs::path(prefs) += ".bad"), first);
     EXPECT_EQ(readFile(fs::path(prefs) += ".bad.2"), second);
+    EXPECT_EQ(permissionsOf(fs::path(prefs) += ".bad"), kPrivate);
+    EXPECT_EQ(reports(firstRun),
+              QList<QByteArray>{"verevu2014: prefs.xml does not read as preferences (Damaged file: nested deeper "
+                                "than 256 levels); kept as prefs.xml.bad, the default preferences take its place"});
+    EXPECT_EQ(reports(secondRun).size(), 1);
+    EXPECT_TRUE(reports(secondRun).value(0).contains("kept as prefs.xml.bad.2")) << secondRun.standardError.constData();
     const std::string fresh = readFile(prefs);
     EXPECT_LT(fresh.size(), 4096u);
     EXPECT_NE(fresh.find("<key>CurrentPanelId</key>\n\t<string>calendar</string>"), std::string::npos) << fresh;
 }
-
-namespace {
-
-// Runs the shell script as root in a mount namespace of its own, where it
-// can mount over the data folder before it starts the program; nullopt when
-// this machine allows no such namespace.
-std::optional<QStringList> mountingLauncher(const QString& script)
-{
-    for (const QStringList& unshare : {QStringList{QStringLiteral("-m")}, QStringList{QStringLiteral("-rm")}}) {
-        TempFolder probe;
-        const QString folder = QString::fromStdString(probe.path().string());
-        const QString test = QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
-                                            "! touch \"$1/probe\" 2>/dev/null");
-        if (QProcess::execute(QStringLiteral("unshare"),
-                              unshare + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), test,
-                                                    QStringLiteral("sh"), folder}) == 0)
-            return QStringList{QStringLiteral("unshare")} + unshare +
-                   QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh")};
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 TEST(DataFolderRun, AReadOnlyFullOrVanishedFolderStillShowsEverythingAndSaysOnceItCannotSave)
 {
@@ -323,59 +281,277 @@ TEST(DataFolderRun, AReadOnlyFullOrVanishedFolderStillShowsEverythingAndSaysOnce
         GTEST_SKIP() << "as root without mount namespaces nothing makes the data folder read-only here";
 }
 
-TEST(DataFolderRun, TwoStartsTogetherLeaveOneProgramAndALeftLockIsTakenOver)
+namespace {
+
+// The peak resident memory of the process so far, in kB (0 once it is gone).
+long peakMemoryKB(qint64 pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// Runs like runApplication, watching the peak memory the program reaches.
+ProcessResult runWatchingMemory(const AppRun& run, long& peakKB)
+{
+    QProcess process;
+    testsupport::prepareApplicationProcess(process, run);
+    process.start();
+    ProcessResult result;
+    peakKB = 0;
+    if (!process.waitForStarted(10000))
+        return result;
+    QElapsedTimer clock;
+    clock.start();
+    bool signalled = false;
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < run.timeoutMs) {
+        peakKB = std::max(peakKB, peakMemoryKB(process.processId()));
+        process.waitForReadyRead(20);
+        result.standardError += process.readAllStandardError();
+        if (!signalled && result.standardError.contains(run.terminateWhenStderrHas)) {
+            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+            signalled = true;
+        }
+    }
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.crashed = true;
+    }
+    result.standardError += process.readAllStandardError();
+    result.crashed = result.crashed || process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+} // namespace
+
+// 20,000 dicts nested in each other take 160 KB in the binary format and
+// 600 MB written out as XML: the file is refused while it is bytes.
+TEST(DataFolderRun, ADeepBinaryFileIsSetAsideAtOnceWithoutGrowingTheProgram)
+{
+    std::string deep;
+    for (int level = 0; level < 20000; ++level)
+        deep += "<key>a</key><dict>";
+    for (int level = 0; level < 20000; ++level)
+        deep += "</dict>";
+    const std::string document = prefsDocument(entry("CurrentPanelId", string("groups")) + deep + "\n");
+
+    TempFolder plainHome, deepHome;
+    writeBinaryPrefs(dataFolder(plainHome) / "prefs.xml", prefsDocument(entry("CurrentPanelId", string("groups"))));
+    const fs::path prefs = dataFolder(deepHome) / "prefs.xml";
+    writeBinaryPrefs(prefs, document);
+    const std::string original = readFile(prefs);
+    ASSERT_LT(original.size(), 200000u);
+
+    long plainKB = 0, deepKB = 0;
+    expectCleanRun(runWatchingMemory(untilShown(plainHome.path()), plainKB));
+    const ProcessResult result = runWatchingMemory(untilShown(deepHome.path()), deepKB);
+    expectCleanRun(result);
+    EXPECT_EQ(reports(result),
+              QList<QByteArray>{"verevu2014: prefs.xml does not read as preferences (Damaged file: nested deeper "
+                                "than 256 levels); kept as prefs.xml.bad, the default preferences take its place"});
+    EXPECT_EQ(readFile(fs::path(prefs) += ".bad"), original);
+    EXPECT_EQ(permissionsOf(fs::path(prefs) += ".bad"), kPrivate);
+    // No copy is written for it, and the program is no larger for it.
+    EXPECT_EQ(namesIn(dataFolder(deepHome)), (std::set<std::string>{"prefs.xml", "prefs.xml.bad", "results.xml"}));
+    EXPECT_GT(plainKB, 0);
+    EXPECT_LT(deepKB, plainKB + 64 * 1024) << "peak " << deepKB << " kB against " << plainKB << " kB";
+}
+
+// Where no copy can be written the binary file is read in memory: the proxy
+// password it holds reaches the secret store, though nothing can be saved
+// in the folder.
+TEST(DataFolderRun, BinaryPreferencesInAReadOnlyFolderAreReadAllTheSame)
+{
+    const bool root = ::geteuid() == 0;
+    const std::optional<QStringList> readOnly =
+        root ? mountingLauncher(QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+                                               "shift && exec \"$@\""))
+             : std::optional<QStringList>(QStringList());
+    if (!readOnly)
+        GTEST_SKIP() << "as root without mount namespaces nothing makes the data folder read-only here";
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    const std::string password = "pa&ss <1>";
+    writeBinaryPrefs(folder / "prefs.xml", prefsDocument(entry("ProxyPassword", string(password))));
+    const std::string original = readFile(folder / "prefs.xml");
+    const fs::path store = home / "secret-store";
+    AppRun run = untilShown(home.path(), {QStringLiteral("VEREVU_TEST_SECRET_STORE=") + QString::fromStdString(store.string())});
+    run.launcher = *readOnly;
+    if (!run.launcher.isEmpty())
+        run.launcher << QString::fromStdString(folder.string());
+    else
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+    const ProcessResult result = runApplication(run);
+    expectCleanRun(result);
+    EXPECT_EQ(messages(result).size(), 1) << result.standardError.constData();
+    EXPECT_TRUE(messages(result).value(0).startsWith("message: Unable to save in the data folder"));
+    EXPECT_EQ(readFile(store), "ProxyPassword\t" + QByteArray::fromStdString(password).toBase64().toStdString() + "\n");
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(readFile(folder / "prefs.xml"), original);
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"prefs.xml"});
+}
+
+// The disk fills while the program quits, with room for the XML copy but
+// not for the binary file, which is twice as large here (text beyond ASCII
+// takes two bytes a character in the binary format): the file stays whole.
+TEST(DataFolderRun, AFullDiskDuringTheBinarySaveKeepsTheWholeFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file system of its own that fills up needs root";
+    // In a mount namespace of its own: a 1 MB data folder holding the
+    // preferences; when asked to quit, it fills the folder up to 96 kB,
+    // passes the request on, and copies out what is left of the folder.
+    const std::optional<QStringList> launcher = mountingLauncher(QStringLiteral(
+        "mount -t tmpfs -o size=1m tmpfs \"$1\" && cp \"$2\" \"$1/prefs.xml\" || exit 9\n"
+        "folder=$1; out=$3; shift 3\n"
+        "\"$@\" & app=$!\n"
+        "trap '{ dd if=/dev/zero of=\"$folder/filler\" bs=4k; truncate -s -96K \"$folder/filler\"; } 2>/dev/null; "
+        "kill -TERM $app' TERM\n"
+        "wait $app; wait $app; status=$?\n"
+        "cp \"$folder/prefs.xml\" \"$out/prefs.xml\"; ls -A \"$folder\" > \"$out/names\"; exit $status\n"));
+    if (!launcher)
+        GTEST_SKIP() << "no mount namespaces on this machine";
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    fs::create_directories(folder);
+    fs::create_directories(home / "out");
+    const std::string note = std::string(64 * 1024, 'x') + "\xC3\xA9"; // 64 kB and an e with an accent
+    writeBinaryPrefs(home / "prefs-source.plist",
+                     prefsDocument(entry("Note", string(note)) + entry("CurrentPanelId", string("groups"))));
+    const std::string original = readFile(home / "prefs-source.plist");
+    ASSERT_GT(original.size(), 128u * 1024);
+
+    AppRun run = untilShown(home.path());
+    run.launcher = *launcher;
+    run.launcher << QString::fromStdString(folder.string()) << QString::fromStdString((home / "prefs-source.plist").string())
+                 << QString::fromStdString((home / "out").string());
+    const ProcessResult result = runApplication(run);
+    expectCleanRun(result);
+    EXPECT_EQ(messages(result).size(), 1) << result.standardError.constData();
+    EXPECT_TRUE(messages(result).value(0).startsWith("message: Unable to save in the data folder"));
+    EXPECT_EQ(readFile(home / "out" / "prefs.xml"), original);
+    EXPECT_EQ(readFile(home / "out" / "names"), "filler\nprefs.xml\nprefs.xml temp\nresults.xml\n");
+
+    // The next start reads it whole.
+    fs::copy_file(home / "out" / "prefs.xml", folder / "prefs.xml");
+    const ProcessResult next = runApplication(untilShown(home.path()));
+    expectCleanRun(next);
+    EXPECT_TRUE(reports(next).isEmpty()) << next.standardError.constData();
+    plist saved(folder / "prefs.xml");
+    EXPECT_FALSE(saved.error()) << saved.errorMessage();
+    EXPECT_EQ(saved.root->GetString("Note"), note);
+}
+
+// Ctrl+C in the terminal reaches the whole process group: at any moment of
+// the start, or twice while the program quits, the preferences stay whole
+// and the user's own.
+TEST(DataFolderRun, InterruptsOfTheProcessGroupNeverCostThePreferences)
+{
+    const std::string document = prefsDocument(entry("Note", string("keep me")) + entry("RestoreLastScreen", boolean(true)) +
+                                               entry("CurrentPanelId", string("groups")));
+    struct Interrupt {
+        bool atQuit;
+        int delayMs;
+    };
+    std::vector<Interrupt> interrupts;
+    for (const int delayMs : {0, 20, 50, 100, 150, 200, 300, 400, 600, 800})
+        interrupts.push_back({false, delayMs});
+    for (const int delayMs : {0, 1, 2, 5, 10, 20, 40, 80})
+        interrupts.push_back({true, delayMs});
+
+    // Three programs at a time, each in a home of its own.
+    const auto runOne = [&](const Interrupt& interrupt, const fs::path& homePath, std::string& failure) {
+        const fs::path folder = homePath / "ZarvoVerevu2014";
+        QProcess process;
+        testsupport::prepareApplicationProcess(process, untilShown(homePath));
+        // The program leads a session and a process group of its own, as a
+        // program started from a terminal does.
+        process.setChildProcessModifier([] { ::setsid(); });
+        process.start();
+        const pid_t group = static_cast<pid_t>(process.processId());
+        if (!process.waitForStarted(10000) || group <= 1) {
+            failure = "could not start";
+            return;
+        }
+        QByteArray err;
+        if (!interrupt.atQuit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(interrupt.delayMs));
+            ::kill(-group, SIGINT);
+        } else {
+            QElapsedTimer clock;
+            clock.start();
+            while (!err.contains("first-paint") && process.state() == QProcess::Running && clock.elapsed() < 60000) {
+                process.waitForReadyRead(20);
+                err += process.readAllStandardError();
+            }
+            ::kill(-group, SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(interrupt.delayMs));
+            ::kill(-group, SIGINT);
+        }
+        if (!process.waitForFinished(60000))
+            process.kill();
+        err += process.readAllStandardError();
+        if (interrupt.atQuit && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0))
+            failure = "did not quit normally: " + err.toStdString();
+        plist saved(folder / "prefs.xml");
+        if (!saved.isBinary() || saved.error() || saved.root->GetString("Note") != "keep me" ||
+            !saved.root->GetBoolean("RestoreLastScreen", false))
+            failure += "preferences lost: " + saved.errorMessage() + "\n" + err.toStdString();
+        for (const std::string& name : namesIn(folder)) {
+            if (name.find(".bad") != std::string::npos || name.rfind(".prefs", 0) == 0)
+                failure += "left in the folder: " + name + "\n";
+        }
+    };
+    for (std::size_t first = 0; first < interrupts.size(); first += 3) {
+        std::vector<std::unique_ptr<TempFolder>> homes;
+        std::vector<std::string> failures(3);
+        std::vector<std::thread> runs;
+        for (std::size_t i = first; i < std::min(first + 3, interrupts.size()); ++i) {
+            homes.push_back(std::make_unique<TempFolder>());
+            writeBinaryPrefs(homes.back()->path() / "ZarvoVerevu2014" / "prefs.xml", document);
+            runs.emplace_back(runOne, interrupts[i], homes.back()->path(), std::ref(failures[i - first]));
+        }
+        for (std::thread& t : runs)
+            t.join();
+        for (std::size_t i = first; i < std::min(first + 3, interrupts.size()); ++i) {
+            EXPECT_EQ(failures[i - first], "") << (interrupts[i].atQuit ? "twice at quit, " : "at start, ")
+                                               << interrupts[i].delayMs << " ms";
+        }
+    }
+}
+
+// The folder and the preferences (which may hold the proxy password) are
+// the user's alone from the start of the run; results and what is kept
+// aside are written so.
+TEST(DataFolderRun, TheDataFolderAndWhatItKeepsAreTheUsersAloneWhileRunning)
 {
     TempFolder home;
     const fs::path folder = dataFolder(home);
-    const AppRun run = untilShown(home.path());
+    writeFile(folder / "prefs.xml", prefsDocument(entry("ProxyPassword", string("secret"))));
+    writeFile(folder / "results.xml", "no results here\n");
+    const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder / "prefs.xml", readable);
+    fs::permissions(folder / "results.xml", readable);
 
-    QProcess first, second;
-    testsupport::prepareApplicationProcess(first, run);
-    testsupport::prepareApplicationProcess(second, run);
-    first.start();
-    second.start();
-    ASSERT_TRUE(first.waitForStarted(10000) && second.waitForStarted(10000));
-    QByteArray firstErr, secondErr;
-    QElapsedTimer clock;
-    clock.start();
-    // One shows its window, the other hands over and ends by itself.
-    const auto settled = [&] {
-        const bool firstShown = firstErr.contains("first-paint");
-        const bool secondShown = secondErr.contains("first-paint");
-        return (firstShown && second.state() == QProcess::NotRunning) ||
-               (secondShown && first.state() == QProcess::NotRunning);
+    AppRun run = untilShown(home.path(), {QStringLiteral("VEREVU_TEST_SECRET_STORE=unreachable")});
+    std::map<std::string, fs::perms> whileRunning;
+    run.beforeTerminating = [&] {
+        for (const char* name : {"", "prefs.xml", "results.xml", "results.xml.bad"})
+            whileRunning[name] = permissionsOf(folder / name);
     };
-    while (!settled() && clock.elapsed() < 60000) {
-        first.waitForReadyRead(20);
-        second.waitForReadyRead(20);
-        firstErr += first.readAllStandardError();
-        secondErr += second.readAllStandardError();
-    }
-    ASSERT_TRUE(settled()) << firstErr.constData() << "\n---\n" << secondErr.constData();
-    QProcess& running = first.state() == QProcess::Running ? first : second;
-    QProcess& ended = &running == &first ? second : first;
-    EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(ended.exitCode(), 0);
-    const QByteArray endedErr = &ended == &first ? firstErr : secondErr;
-    EXPECT_TRUE(endedErr.contains("already running")) << endedErr.constData();
-    EXPECT_FALSE(endedErr.contains("first-paint"));
-
-    // A later start while it runs hands over too.
-    AppRun third = run;
-    third.terminateWhenStderrHas.clear();
-    third.timeoutMs = 30000;
-    const ProcessResult handedOver = runApplication(third);
-    EXPECT_EQ(handedOver.exitCode, 0);
-    EXPECT_FALSE(handedOver.crashed);
-    EXPECT_TRUE(handedOver.standardError.contains("already running")) << handedOver.standardError.constData();
-
-    // Killed, the running program leaves its lock behind; the next start takes it over.
-    ::kill(static_cast<pid_t>(running.processId()), SIGKILL);
-    running.waitForFinished(10000);
-    EXPECT_TRUE(fs::exists(folder / "verevu2014.lock"));
-    const ProcessResult next = runApplication(run);
-    expectCleanRun(next);
-    EXPECT_FALSE(next.standardError.contains("already running"));
-    EXPECT_FALSE(fs::exists(folder / "verevu2014.lock"));
-    EXPECT_TRUE(fs::exists(folder / "prefs.xml"));
+    expectCleanRun(runApplication(run));
+    const std::map<std::string, fs::perms> expected = {
+        {"", fs::perms::owner_all}, {"prefs.xml", kPrivate}, {"results.xml", kPrivate}, {"results.xml.bad", kPrivate}};
+    EXPECT_EQ(whileRunning, expected);
+    EXPECT_EQ(readFile(folder / "results.xml.bad"), "no results here\n");
+    EXPECT_EQ(permissionsOf(folder / "prefs.xml"), kPrivate);
 }

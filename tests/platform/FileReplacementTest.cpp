@@ -131,14 +131,58 @@ TEST(FileReplacement, MovingAsideNeverOverwritesAnEarlierFile)
     const fs::path file = temp / "prefs.xml";
     for (int i = 1; i <= 3; ++i) {
         writeFile(file, "bad " + std::to_string(i));
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
         const fs::path aside = platform::moveAside(file);
         EXPECT_FALSE(fs::exists(file));
         EXPECT_EQ(readFile(aside), "bad " + std::to_string(i));
+        // Kept aside, it is the user's alone.
+        EXPECT_EQ(permissionsOf(aside), fs::perms::owner_read | fs::perms::owner_write);
     }
     EXPECT_EQ(readFile(temp / "prefs.xml.bad"), "bad 1");
     EXPECT_EQ(readFile(temp / "prefs.xml.bad.2"), "bad 2");
     EXPECT_EQ(readFile(temp / "prefs.xml.bad.3"), "bad 3");
     EXPECT_TRUE(platform::moveAside(temp / "missing.xml").empty());
+
+    // A symlink is moved itself; what it points to keeps its permissions.
+    const fs::path elsewhere = temp / "elsewhere.xml";
+    writeFile(elsewhere, "theirs");
+    fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink(elsewhere, temp / "results.xml");
+    const fs::path asideLink = platform::moveAside(temp / "results.xml");
+    EXPECT_TRUE(fs::is_symlink(asideLink));
+    EXPECT_EQ(permissionsOf(elsewhere), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+}
+
+TEST(FileReplacement, FoldersAndFilesAreMadePrivateNeverThroughASymlinkedFile)
+{
+    TempFolder temp;
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    const fs::path folder = temp / "data";
+    fs::create_directory(folder);
+    fs::permissions(folder, open);
+    const fs::path file = folder / "prefs.xml";
+    writeFile(file, "mine");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    // A folder reached through a symlink is the folder itself.
+    fs::create_directory_symlink(folder, temp / "link");
+    EXPECT_TRUE(platform::makePrivateFolder(temp / "link"));
+    EXPECT_EQ(permissionsOf(folder), fs::perms::owner_all);
+    EXPECT_TRUE(platform::makePrivateFile(file));
+    EXPECT_EQ(permissionsOf(file), fs::perms::owner_read | fs::perms::owner_write);
+    // A read-only file stays read-only.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(platform::makePrivateFile(file));
+    EXPECT_EQ(permissionsOf(file), fs::perms::owner_read);
+
+    const fs::path elsewhere = temp / "elsewhere.xml";
+    writeFile(elsewhere, "theirs");
+    fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::create_symlink(elsewhere, temp / "linked.xml");
+    EXPECT_FALSE(platform::makePrivateFile(temp / "linked.xml"));
+    EXPECT_EQ(permissionsOf(elsewhere), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_FALSE(platform::makePrivateFile(temp / "missing.xml"));
+    EXPECT_FALSE(platform::makePrivateFolder(temp / "missing"));
 }
 
 TEST(FileReplacement, AFolderTakesNewFilesOnlyWhenItExistsAndIsWritable)

@@ -6,12 +6,19 @@
 #include "plist/plistDict.h"
 #include "plist/plistLineReader.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace plisttest {
 
@@ -99,5 +106,89 @@ inline std::string describe(plistDict& node)
     }
     return out;
 }
+
+// Converts a property-list file with Debian's plistutil, a peer independent
+// of the store, to make binary fixtures ("bin") or read them back ("xml").
+inline bool plistutil(const std::filesystem::path& input, const std::filesystem::path& output, const char* format)
+{
+    std::string in = input.string(), out = output.string();
+    char program[] = "plistutil", i[] = "-i", o[] = "-o", f[] = "-f";
+    std::string fmt = format;
+    char* argv[] = {program, i, in.data(), o, out.data(), f, fmt.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Hand-made binary property lists: objects numbered from 0, containers
+// referring to others by number (4-byte references and offsets).
+namespace bplist {
+inline std::string number(uint64_t value, int bytes)
+{
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+inline std::string withCount(unsigned type, std::size_t count)
+{
+    if (count < 15)
+        return std::string(1, static_cast<char>((type << 4) | count));
+    return std::string(1, static_cast<char>((type << 4) | 0x0F)) + "\x12" + number(count, 4);
+}
+inline std::string ascii(const std::string& text)
+{
+    return withCount(0x5, text.size()) + text;
+}
+inline std::string integer(uint8_t value)
+{
+    return std::string("\x10", 1) + static_cast<char>(value);
+}
+inline std::string array(const std::vector<uint32_t>& elements)
+{
+    std::string out = withCount(0xA, elements.size());
+    for (uint32_t e : elements)
+        out += number(e, 4);
+    return out;
+}
+inline std::string dict(const std::vector<uint32_t>& keys, const std::vector<uint32_t>& values)
+{
+    std::string out = withCount(0xD, keys.size());
+    for (uint32_t k : keys)
+        out += number(k, 4);
+    for (uint32_t v : values)
+        out += number(v, 4);
+    return out;
+}
+inline std::string file(const std::vector<std::string>& objects, uint64_t top)
+{
+    std::string out = "bplist00";
+    std::vector<uint64_t> offsets;
+    for (const std::string& object : objects) {
+        offsets.push_back(out.size());
+        out += object;
+    }
+    const uint64_t table = out.size();
+    for (uint64_t offset : offsets)
+        out += number(offset, 4);
+    out += std::string(6, '\0') + '\x04' + '\x04' + number(objects.size(), 8) + number(top, 8) + number(table, 8);
+    return out;
+}
+// A top dict holding, under the key "a", a chain of `levels` dicts nested
+// one in the other; the deepest holds "Name" = "bottom".
+inline std::string nested(std::size_t levels)
+{
+    // 0: "a", 1: "Name", 2: "bottom", 3: the top dict, 3 + n: the dict n levels below it.
+    std::vector<std::string> objects = {ascii("a"), ascii("Name"), ascii("bottom"), dict({0}, {4})};
+    for (std::size_t level = 1; level < levels; ++level)
+        objects.push_back(dict({0}, {static_cast<uint32_t>(4 + level)}));
+    objects.push_back(dict({1}, {2}));
+    return file(objects, 3);
+}
+} // namespace bplist
 
 } // namespace plisttest

@@ -4,11 +4,11 @@
 #include "PlistTestSupport.h"
 
 #include "plist/plist.h"
-#include "plist/plistConverter.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using plisttest::describe;
@@ -155,14 +155,40 @@ TEST(plistFile, UnwritableTargetReportsAndKeepsFile)
     p.Save();
     EXPECT_EQ(p.errorMessage(), "Could not open file for saving");
 
+}
+
+// What stands in the file's place but cannot be read is not known to be
+// damaged: it is reported, and Save never writes over it.
+TEST(plistFile, AFileThatCannotBeReadIsNeitherDamagedNorWrittenOver)
+{
+    TempDir dir;
     const fs::path folder = dir / "folder.xml";
     fs::create_directory(folder);
-    plist onFolder(folder);
-    EXPECT_TRUE(onFolder.error());
-    onFolder.Save();
-    EXPECT_EQ(onFolder.errorMessage(), "Could not open file for saving");
-    EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    writeFile(folder / "inside", "kept");
+    const fs::path pipe = dir / "pipe.xml";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::vector<std::pair<fs::path, std::string>> cases = {{folder, "a folder"}, {pipe, "not a regular file"}};
+    const fs::path locked = dir / "locked.xml";
+    if (::geteuid() != 0) { // permissions do not stop root
+        writeFile(locked, kHeader + "\t<key>a</key>\n\t<string>x</string>\n" + kFooter);
+        fs::permissions(locked, fs::perms::none);
+        cases.push_back({locked, "Permission denied"});
+    }
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        plist p(file);
+        EXPECT_TRUE(p.unreadable());
+        EXPECT_FALSE(p.damaged());
+        EXPECT_EQ(p.errorMessage(), fs::absolute(file).string() + " could not be read: " + reason);
+        EXPECT_EQ(p.root->count(), 0);
+        p.root->SetString("k", "v");
+        p.Save();
+        EXPECT_TRUE(p.saveFailed());
+        EXPECT_EQ(p.errorMessage(), "Could not read " + file.string() + "; not saved");
+    }
+    EXPECT_EQ(readFile(folder / "inside"), "kept");
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_EQ(fs::exists(locked) ? 3 : 2, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
 }
 
 TEST(plistFile, SaveKeepsFilePermissions)
@@ -212,8 +238,7 @@ fs::path makeBinary(const TempDir& dir, const std::string& name, const std::stri
     const fs::path xml = dir / (name + ".source");
     writeFile(xml, kHeader + body + kFooter);
     const fs::path bin = dir / name;
-    plistutilConverter converter;
-    EXPECT_TRUE(converter.convertFile(xml, bin, plistConverter::Format::Binary));
+    EXPECT_TRUE(plisttest::plistutil(xml, bin, "bin"));
     fs::remove(xml);
     return bin;
 }
@@ -223,12 +248,18 @@ bool isBinaryFile(const fs::path& file)
     return readFile(file).rfind("bplist", 0) == 0;
 }
 
+std::size_t entriesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
 TEST(plistBinaryFile, ReadEditSaveBackAsBinary)
 {
     TempDir dir;
     const fs::path file = makeBinary(dir, "data.plist",
         "\t<key>Name</key>\n\t<string>Zodada</string>\n\t<key>Goals</key>\n\t<integer>3</integer>\n"
         "\t<key>List</key>\n\t<array>\n\t\t<real>1.5</real>\n\t</array>\n");
+    ::chmod(file.c_str(), 0640);
     const fs::path temp = dir / "data.plist temp";
     writeFile(temp, "leftover from an earlier run");
     {
@@ -240,21 +271,30 @@ TEST(plistBinaryFile, ReadEditSaveBackAsBinary)
         EXPECT_EQ(p.root->GetString("Name"), "Zodada");
         EXPECT_EQ(p.root->GetInteger("Goals"), 3);
         EXPECT_DOUBLE_EQ(p.root->child("List")->GetDouble("0"), 1.5);
+        // The XML copy is made at once, private to the user.
+        EXPECT_EQ(readFile(temp).rfind("<?xml", 0), 0u);
+        EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
         p.root->SetString("Name", "Verevu");
         p.root->SetInteger("Goals", 4);
         p.Save();
         EXPECT_FALSE(p.error()) << p.errorMessage();
-        EXPECT_TRUE(fs::exists(temp));
-        EXPECT_EQ(readFile(temp).rfind("<?xml", 0), 0u);
+        EXPECT_NE(readFile(temp).find("<string>Verevu</string>"), std::string::npos);
         p.Save(true);
         EXPECT_FALSE(fs::exists(temp));
     }
     EXPECT_TRUE(isBinaryFile(file));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // The peer tool reads what was written.
+    ASSERT_TRUE(plisttest::plistutil(file, dir / "check.xml", "xml"));
+    EXPECT_NE(readFile(dir / "check.xml").find("<string>Verevu</string>"), std::string::npos);
+    fs::remove(dir / "check.xml");
     plist again(file);
     EXPECT_EQ(again.root->GetString("Name"), "Verevu");
     EXPECT_EQ(again.root->GetInteger("Goals"), 4);
     again.Cleanup();
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
 TEST(plistBinaryFile, EmptyTopDictIsReadAndSaved)
@@ -268,20 +308,6 @@ TEST(plistBinaryFile, EmptyTopDictIsReadAndSaved)
     EXPECT_FALSE(p.error()) << p.errorMessage();
     EXPECT_TRUE(isBinaryFile(file));
     EXPECT_TRUE(plist(file).root->GetBoolean("On", false));
-}
-
-TEST(plistBinaryFile, UnreadableBinaryIsNeverReplaced)
-{
-    TempDir dir;
-    const fs::path file = dir / "broken.plist";
-    const std::string garbage = std::string("bplist00") + std::string("\x01\xff\x00\x13garbage", 11);
-    writeFile(file, garbage);
-    plist p(file);
-    EXPECT_EQ(p.errorMessage(), "Not a plist file");
-    p.root->SetString("k", "v");
-    p.Save(true);
-    EXPECT_TRUE(p.error());
-    EXPECT_EQ(readFile(file), garbage);
 }
 
 TEST(plistBinaryFile, MarkupCharactersRoundTripThroughTheBinaryFormat)
@@ -304,60 +330,95 @@ TEST(plistBinaryFile, MarkupCharactersRoundTripThroughTheBinaryFormat)
     EXPECT_EQ(again.root->GetValue("Name"), "Tom & Jerry <3> &amp;");
     EXPECT_EQ(again.root->GetValue("a&b <c>"), "kept");
     again.Cleanup();
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
-class CountingConverter : public plistConverter {
-public:
-    bool convert(const fs::path& input, int output, Format format) override
-    {
-        ++calls;
-        if (format == Format::Binary && failBinary)
-            return false;
-        return real.convert(input, output, format);
+// Binary files that are no property list, or nested past the bound the XML
+// reader keeps: refused while they are bytes, so nothing large is built or
+// written, and never replaced.
+TEST(plistBinaryFile, DamagedOrTooDeepBinaryFilesAreRefusedBeforeAnythingIsWritten)
+{
+    using namespace plisttest::bplist;
+    const std::string tooDeep = "Damaged file: nested deeper than 256 levels";
+    // Forty arrays each holding the next one twice: written out, 2^40 elements.
+    std::vector<std::string> doubling;
+    for (uint32_t i = 0; i < 40; ++i)
+        doubling.push_back(array({i + 1, i + 1}));
+    doubling.push_back(integer(1));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"garbage", std::string("bplist00") + std::string("\x01\xff\x00\x13garbage", 11), "Not a plist file"},
+        {"truncated", nested(3).substr(0, 40), "Not a plist file"},
+        {"257 levels", nested(257), tooDeep},
+        {"20000 levels", nested(20000), tooDeep},
+        {"a dict within itself", file({ascii("a"), dict({0}, {1})}, 1), "Not a plist file"},
+        {"shared arrays", file(doubling, 0), "Damaged file: its containers repeat into a tree larger than the file"},
+        {"an array on top", file({array({})}, 0), "Not a plist file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path data = dir / "data.plist";
+        writeFile(data, c.bytes);
+        plist p(data);
+        EXPECT_TRUE(p.damaged());
+        EXPECT_FALSE(p.unreadable());
+        EXPECT_EQ(p.errorMessage(), c.error);
+        EXPECT_EQ(p.root->count(), 0);
+        EXPECT_EQ(entriesIn(dir.path()), 1u); // no copy stands for it
+        p.root->SetString("k", "v");
+        p.Save(true);
+        EXPECT_TRUE(p.saveFailed());
+        EXPECT_EQ(readFile(data), c.bytes);
+        EXPECT_EQ(entriesIn(dir.path()), 1u);
     }
-    plistutilConverter real;
-    bool failBinary = false;
-    int calls = 0;
-};
+}
 
-TEST(plistBinaryFile, ConverterIsReplaceable)
+TEST(plistBinaryFile, NestingUpToTheBoundAndSharedLeavesAreRead)
+{
+    using namespace plisttest::bplist;
+    TempDir dir;
+    writeFile(dir / "deep.plist", nested(256));
+    plist deep(dir / "deep.plist");
+    ASSERT_FALSE(deep.error()) << deep.errorMessage();
+    std::shared_ptr<plistDict> node = deep.root;
+    for (int level = 0; level < 256; ++level)
+        node = node->findChild("a");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->GetString("Name"), "bottom");
+
+    // A container referred to twice, as some writers share them, is read
+    // at both places.
+    writeFile(dir / "shared.plist", file({ascii("a"), ascii("b"), ascii("x"), dict({2}, {2}), dict({0, 1}, {3, 3})}, 4));
+    plist shared(dir / "shared.plist");
+    ASSERT_FALSE(shared.error()) << shared.errorMessage();
+    EXPECT_EQ(shared.root->child("a")->GetString("x"), "x");
+    EXPECT_EQ(shared.root->child("b")->GetString("x"), "x");
+}
+
+// Where the copy cannot be written (here a folder with something in it
+// stands in its place) the file is read in memory; Save then fails and
+// leaves the file as it was.
+TEST(plistBinaryFile, ABinaryFileIsReadInMemoryWhenItsCopyCannotBeWritten)
 {
     TempDir dir;
-    const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
+    const fs::path file = makeBinary(dir, "data.plist", "\t<key>Name</key>\n\t<string>Zodada</string>\n");
     const std::string original = readFile(file);
-    auto converter = std::make_shared<CountingConverter>();
-    converter->failBinary = true;
-    plist p(file, fs::path(), converter);
-    EXPECT_EQ(p.root->GetInteger("a"), 1);
-    p.root->SetInteger("a", 2);
+    fs::create_directory(dir / "data.plist temp");
+    writeFile(dir / "data.plist temp" / "inside", "in the way");
+    plist p(file);
+    EXPECT_FALSE(p.error()) << p.errorMessage();
+    EXPECT_EQ(p.root->GetString("Name"), "Zodada");
+    p.root->SetString("Name", "Verevu");
     p.Save();
-    EXPECT_EQ(converter->calls, 2);
-    EXPECT_TRUE(p.error());
     EXPECT_TRUE(p.saveFailed());
-    // A failed conversion back keeps the original and leaves nothing beside it.
+    EXPECT_EQ(p.errorMessage(), "Could not open file for saving");
     EXPECT_EQ(readFile(file), original);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2); // file and copy
-}
-
-TEST(plistBinaryFile, ConverterWorksInPlace)
-{
-    TempDir dir;
-    const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
-    plistutilConverter converter;
-    ASSERT_TRUE(converter.convertFile(file, file, plistConverter::Format::XML));
-    EXPECT_EQ(readFile(file).rfind("<?xml", 0), 0u);
-    EXPECT_EQ(plist(file).root->GetInteger("a"), 1);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-}
-
-TEST(plistBinaryFile, MissingToolReadsNothing)
-{
-    TempDir dir;
-    const fs::path file = makeBinary(dir, "data.plist", "\t<key>a</key>\n\t<integer>1</integer>\n");
-    plist p(file, fs::path(), std::make_shared<plistutilConverter>("verevu-no-such-tool"));
-    EXPECT_EQ(p.errorMessage(), "Not a plist file");
-    EXPECT_EQ(p.root->count(), 0);
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
 }
 
 } // namespace

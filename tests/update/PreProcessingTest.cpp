@@ -59,8 +59,13 @@ std::string corruptedInTheMiddle(std::string bytes)
 
 TEST_F(PreProcessing, OneLineGzipPropertyListBecomesOneElementPerLine)
 {
+    namespace fs = std::filesystem;
     const std::string expected = defaultResultsData();
+    fs::permissions(results(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::others_read);
     EXPECT_EQ(processed(gzipped(joined(linesOf(expected)))), expected);
+    // The results are the user's alone, whatever the file replaced allowed.
+    EXPECT_EQ(testsupport::permissionsOf(results()), fs::perms::owner_read | fs::perms::owner_write);
     // And it is loaded as the results.
     app->loadResultsData();
     EXPECT_EQ(app->standing->child("G_B")->GetString("1"), "NED");

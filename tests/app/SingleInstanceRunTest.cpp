@@ -1,0 +1,232 @@
+// One program per data folder, tried with the real executable: two starts
+// at once, a later start while the first runs, is frozen or is quitting, and
+// lock files that no running program can answer for.
+#include "DataFolderRunSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <csignal>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace datafolderrun;
+using testsupport::AppRun;
+using testsupport::namesIn;
+using testsupport::ProcessResult;
+using testsupport::readFile;
+using testsupport::runApplication;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+// A program started and left running, once its window is shown unless
+// asked not to wait for that.
+class RunningProgram {
+public:
+    explicit RunningProgram(const AppRun& run, bool waitUntilShown = true)
+    {
+        testsupport::prepareApplicationProcess(m_process, run);
+        m_process.start();
+        EXPECT_TRUE(m_process.waitForStarted(10000));
+        m_pid = m_process.processId();
+        if (waitUntilShown)
+            waitFor("first-paint");
+    }
+    ~RunningProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            signal(SIGCONT);
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+
+    bool waitFor(const QByteArray& text, int timeoutMs = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_err.contains(text) && m_process.state() == QProcess::Running && clock.elapsed() < timeoutMs) {
+            m_process.waitForReadyRead(20);
+            m_err += m_process.readAllStandardError();
+        }
+        return m_err.contains(text);
+    }
+    // Only while it runs: its number may be another process's afterwards.
+    void signal(int number)
+    {
+        if (m_pid > 1 && m_process.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(m_pid), number);
+    }
+    // Asks it to quit and waits for its exit status.
+    int quit()
+    {
+        signal(SIGCONT);
+        signal(SIGTERM);
+        if (m_process.state() != QProcess::NotRunning)
+            EXPECT_TRUE(m_process.waitForFinished(60000));
+        m_err += m_process.readAllStandardError();
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    qint64 pid() const { return m_pid; }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    QProcess& process() { return m_process; }
+    const QByteArray& standardError() const { return m_err; }
+
+private:
+    QProcess m_process;
+    qint64 m_pid = 0;
+    QByteArray m_err;
+};
+
+} // namespace
+
+TEST(SingleInstanceRun, TwoStartsTogetherLeaveOneProgramAndALeftLockIsTakenOver)
+{
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    const AppRun run = untilShown(home.path());
+
+    QProcess first, second;
+    testsupport::prepareApplicationProcess(first, run);
+    testsupport::prepareApplicationProcess(second, run);
+    first.start();
+    second.start();
+    ASSERT_TRUE(first.waitForStarted(10000) && second.waitForStarted(10000));
+    QByteArray firstErr, secondErr;
+    QElapsedTimer clock;
+    clock.start();
+    // One shows its window, the other hands over and ends by itself.
+    const auto settled = [&] {
+        const bool firstShown = firstErr.contains("first-paint");
+        const bool secondShown = secondErr.contains("first-paint");
+        return (firstShown && second.state() == QProcess::NotRunning) ||
+               (secondShown && first.state() == QProcess::NotRunning);
+    };
+    while (!settled() && clock.elapsed() < 60000) {
+        first.waitForReadyRead(20);
+        second.waitForReadyRead(20);
+        firstErr += first.readAllStandardError();
+        secondErr += second.readAllStandardError();
+    }
+    ASSERT_TRUE(settled()) << firstErr.constData() << "\n---\n" << secondErr.constData();
+    QProcess& running = first.state() == QProcess::Running ? first : second;
+    QProcess& ended = &running == &first ? second : first;
+    EXPECT_EQ(ended.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ended.exitCode(), 0);
+    const QByteArray endedErr = &ended == &first ? firstErr : secondErr;
+    EXPECT_TRUE(endedErr.contains("already running with this data folder: its window was brought to the front"))
+        << endedErr.constData();
+    EXPECT_FALSE(endedErr.contains("first-paint"));
+
+    // A later start while it runs hands over too.
+    AppRun third = run;
+    third.terminateWhenStderrHas.clear();
+    third.timeoutMs = 30000;
+    const ProcessResult handedOver = runApplication(third);
+    EXPECT_EQ(handedOver.exitCode, 0);
+    EXPECT_FALSE(handedOver.crashed);
+    EXPECT_TRUE(handedOver.standardError.contains("its window was brought to the front"))
+        << handedOver.standardError.constData();
+
+    // Killed, the running program leaves its lock behind; the next start takes it over.
+    ::kill(static_cast<pid_t>(running.processId()), SIGKILL);
+    running.waitForFinished(10000);
+    EXPECT_TRUE(fs::exists(folder / "verevu2014.lock"));
+    const ProcessResult next = runApplication(run);
+    expectCleanRun(next);
+    EXPECT_FALSE(next.standardError.contains("already running"));
+    EXPECT_FALSE(fs::exists(folder / "verevu2014.lock"));
+    EXPECT_TRUE(fs::exists(folder / "prefs.xml"));
+}
+
+TEST(SingleInstanceRun, AFrozenProgramIsReportedBusyNamingItsLock)
+{
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    const AppRun run = untilShown(home.path());
+    RunningProgram holder(run);
+    ASSERT_TRUE(holder.standardError().contains("first-paint")) << holder.standardError().constData();
+
+    AppRun later = run;
+    later.terminateWhenStderrHas.clear();
+    holder.signal(SIGSTOP);
+    const ProcessResult busy = runApplication(later);
+    EXPECT_FALSE(busy.crashed);
+    EXPECT_EQ(busy.exitCode, 1) << busy.standardError.constData();
+    const QByteArray expected = "message: Zarvo Verevu 2014 is already running with this data folder, but it does "
+                                "not answer: " +
+                                QByteArray::fromStdString((folder / "verevu2014.lock").string()) +
+                                " is held by process " + QByteArray::number(holder.pid()) +
+                                ". Try again once it has finished, or end it.";
+    EXPECT_EQ(messages(busy), QList<QByteArray>{expected}) << busy.standardError.constData();
+    EXPECT_FALSE(busy.standardError.contains("brought to the front"));
+    EXPECT_FALSE(busy.standardError.contains("first-paint"));
+
+    // Running again, it answers.
+    holder.signal(SIGCONT);
+    const ProcessResult handedOver = runApplication(later);
+    EXPECT_EQ(handedOver.exitCode, 0) << handedOver.standardError.constData();
+    EXPECT_TRUE(handedOver.standardError.contains("its window was brought to the front"));
+    EXPECT_EQ(holder.quit(), 0);
+}
+
+// A start while the running program quits waits for it, and runs on after
+// it: the quitting program no longer answers for the folder.
+TEST(SingleInstanceRun, AStartWhileTheProgramQuitsRunsOnceItHasGone)
+{
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    // Saving a large preferences file makes the quit long enough to be caught.
+    writeFile(folder / "prefs.xml",
+              prefsDocument("<key>Large</key>\n<string>" + std::string(8 << 20, 'x') + "</string>\n"));
+    fs::create_directories(home / "runtime");
+    fs::permissions(home / "runtime", fs::perms::owner_all);
+    const AppRun run = untilShown(home.path(), {QStringLiteral("XDG_RUNTIME_DIR=") +
+                                                QString::fromStdString((home / "runtime").string())});
+    RunningProgram first(run);
+    ASSERT_TRUE(first.standardError().contains("first-paint")) << first.standardError().constData();
+    ASSERT_EQ(namesIn(home / "runtime").size(), 1u); // its socket
+
+    // Asked to quit, it closes its socket first: caught there, and held.
+    first.signal(SIGTERM);
+    QElapsedTimer clock;
+    clock.start();
+    while (!namesIn(home / "runtime").empty() && clock.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    first.signal(SIGSTOP);
+    const bool caught = first.running() && !first.process().waitForFinished(100);
+
+    RunningProgram second(untilShown(home.path(), run.environment), false);
+    if (caught) {
+        // Not answered, and not yet the holder: it waits.
+        EXPECT_FALSE(second.waitFor("first-paint", 1500));
+        EXPECT_TRUE(second.running());
+        first.signal(SIGCONT);
+        EXPECT_TRUE(second.waitFor("first-paint"));
+    }
+    EXPECT_EQ(first.quit(), 0) << first.standardError().constData();
+    EXPECT_TRUE(second.standardError().contains("first-paint")) << second.standardError().constData();
+    EXPECT_FALSE(second.standardError().contains("already running")) << second.standardError().constData();
+    EXPECT_EQ(second.quit(), 0);
+    EXPECT_FALSE(fs::exists(folder / "verevu2014.lock"));
+}
+
+TEST(SingleInstanceRun, ALockNoRunningProgramCanAnswerForIsTakenOverAfterAShortWhile)
+{
+    // Empty, or written by a program on another host (a shared home folder).
+    for (const std::string& lock : {std::string(), std::string("4242\nverevu2014\nelsewhere.example\n")}) {
+        SCOPED_TRACE(lock);
+        TempFolder home;
+        writeFile(dataFolder(home) / "verevu2014.lock", lock);
+        const ProcessResult result = runApplication(untilShown(home.path()));
+        expectCleanRun(result);
+        EXPECT_FALSE(result.standardError.contains("already running")) << result.standardError.constData();
+        EXPECT_FALSE(fs::exists(dataFolder(home) / "verevu2014.lock"));
+        EXPECT_TRUE(fs::exists(dataFolder(home) / "prefs.xml"));
+    }
+}
