@@ -22,9 +22,13 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace platform {
@@ -82,6 +86,35 @@ bool runEditCommand(const QString& itemName)
     if (it == editSlots().end())
         return false;
     return QMetaObject::invokeMethod(focus, it->second);
+}
+
+// Whether the windowing system shows the window. On X11 the server is asked
+// for the window's map state; elsewhere the toolkit's flag is all there is.
+bool mappedOnScreen(QWidget* peer)
+{
+    if (!peer->isVisible())
+        return false;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !peer->windowHandle())
+        return true;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_get_window_attributes_cookie_t cookie =
+        xcb_get_window_attributes(connection, static_cast<xcb_window_t>(peer->winId()));
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(connection, cookie, nullptr);
+    if (!reply)
+        return true;
+    const bool viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+void mapAgain(QWidget* peer)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_map_window(x11->connection(), static_cast<xcb_window_t>(peer->winId()));
+    xcb_flush(x11->connection());
 }
 
 std::function<void()>& quitRequestHandler()
@@ -337,6 +370,11 @@ void Window::bringToFront()
     if (m_peer->windowState() & Qt::WindowMinimized)
         m_peer->setWindowState(m_peer->windowState() & ~Qt::WindowMinimized);
     m_peer->show();
+    // The toolkit may hold the window for shown while the windowing system
+    // has it unmapped (a window manager that lost a quick map): it is mapped
+    // again, which the window manager takes as a new window to show.
+    if (!mappedOnScreen(m_peer))
+        mapAgain(m_peer);
     activate();
 }
 

@@ -73,7 +73,9 @@ public:
     // Whether the window is active, as its controls were last told.
     bool isActive() const;
     void activate();
-    // Shows the window, restored when it was minimized, above the others and active.
+    // Shows the window, restored when it was minimized, above the others and
+    // active; a window the windowing system reports as unmapped is mapped
+    // again, whatever the toolkit holds.
     void bringToFront();
     // A press arrived on the window: an inactive window becomes active at
     // once, as the window manager makes it, so the press acts.
