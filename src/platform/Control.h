@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -68,6 +69,8 @@ public:
     int panelIndex() const { return m_panelIndex; }
 
     QWidget* peer() const;
+    // The control's rectangle on the screen (empty while it has no peer).
+    QRect screenBounds() const;
 
     // Redraws the control soon (after the current event), or now.
     virtual void invalidate(bool eraseBackground = true);
