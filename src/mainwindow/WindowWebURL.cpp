@@ -62,6 +62,7 @@ void WindowWebURL::Layout()
 void WindowWebURL::CreateControls()
 {
     _CreateControls0();
+    applyTabOrder();
 }
 
 void WindowWebURL::_CreateControls0()

@@ -55,6 +55,11 @@ public:
     // Whether the control looks inactive while its window is inactive.
     bool autoDeactivate = true;
 
+    // The control's place in the keyboard focus order among the controls of
+    // its parent (or of the window): lower first, creation order among
+    // equals. The window applies it (Window::applyTabOrder).
+    int tabIndex = 0;
+
     // Edge locks: a locked edge keeps its distance to the same edge of the
     // parent when the parent changes size.
     bool edgeLockLeft = true;

@@ -429,6 +429,29 @@ void Window::removeControl(Control* control)
     controlRemoved(control);
 }
 
+void Window::applyTabOrder()
+{
+    std::vector<QWidget*> order;
+    const std::function<void(std::vector<Control*>)> visit = [&](std::vector<Control*> level) {
+        std::stable_sort(level.begin(), level.end(),
+                         [](const Control* a, const Control* b) { return a->tabIndex < b->tabIndex; });
+        for (Control* control : level) {
+            // Only a widget that can take the focus has a place in the chain.
+            if (QWidget* widget = control->peer(); widget && widget->focusPolicy() != Qt::NoFocus)
+                order.push_back(widget);
+            visit(control->children());
+        }
+    };
+    std::vector<Control*> top;
+    for (Control* control : m_controls) {
+        if (!control->parent())
+            top.push_back(control);
+    }
+    visit(top);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 Control* Window::control(const QString& name) const
 {
     for (Control* c : m_controls) {

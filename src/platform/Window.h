@@ -93,6 +93,12 @@ public:
     const std::vector<Control*>& controls() const { return m_controls; }
     Control* control(const QString& name) const;
 
+    // Sets the keyboard focus order (Tab and Shift+Tab) to the controls' tab
+    // indexes: the controls of the window, then each control's own children
+    // before the next, each level by tab index, creation order among equals.
+    // Called once the controls are placed.
+    void applyTabOrder();
+
     // Menus: the window shows the menu bar model; handlers answer items by name.
     void setMenuBar(std::shared_ptr<MenuBar> menuBar);
     const std::shared_ptr<MenuBar>& menuBar() const { return m_menuBar; }

@@ -469,3 +469,59 @@ TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpre
         pointer.moveTo(w.Option_LanguageLabel().screenBounds().center());
     }
 }
+
+TEST_F(MainWindowInput, TabFollowsTheDeclaredTabIndexesInBothWindows)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
+    clickOn(w.Option_UseProxy());
+    ASSERT_TRUE(w.Option_ProxyAddress().enabled());
+
+    // The proxy fields were made password, user name, address; their tab
+    // indexes say address, user name, password.
+    clickOn(w.Option_ProxyAddress());
+    ASSERT_EQ(QApplication::focusWidget(), w.Option_ProxyAddress().peer());
+    QWindow* handle = w.peer()->windowHandle();
+    QTest::keyClick(handle, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option_ProxyUsername().peer());
+    QTest::keyClick(handle, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option_ProxyPassword().peer());
+    QTest::keyClick(handle, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option_ProxyUsername().peer());
+    QTest::keyClick(handle, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option_ProxyAddress().peer());
+
+    // In both windows the focus chain holds every control in the declared
+    // order: each level by tab index, creation order among equals.
+    auto* web = new WindowWebURL();
+    web->show();
+    for (platform::Window* checked : {static_cast<platform::Window*>(&w), static_cast<platform::Window*>(web)}) {
+        std::vector<QWidget*> declared;
+        const std::function<void(std::vector<platform::Control*>)> visit = [&](std::vector<platform::Control*> level) {
+            std::stable_sort(level.begin(), level.end(),
+                             [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+            for (platform::Control* control : level) {
+                if (control->peer() && control->peer()->focusPolicy() != Qt::NoFocus)
+                    declared.push_back(control->peer());
+                visit(control->children());
+            }
+        };
+        std::vector<platform::Control*> top;
+        for (platform::Control* control : checked->controls()) {
+            if (!control->parent())
+                top.push_back(control);
+        }
+        visit(top);
+        std::vector<QWidget*> chain;
+        for (QWidget* widget = checked->peer()->nextInFocusChain(); widget != checked->peer();
+             widget = widget->nextInFocusChain()) {
+            if (std::find(declared.begin(), declared.end(), widget) != declared.end())
+                chain.push_back(widget);
+        }
+        EXPECT_EQ(chain, declared) << checked->title().toStdString();
+    }
+    EXPECT_EQ(web->HTMLViewer1().tabIndex, 2);
+    EXPECT_EQ(w.Option_ProxyPassword().tabIndex, 8);
+}
