@@ -660,10 +660,9 @@ void Window::setStyleMask(uint32_t mask)
         m_peer->show();
 }
 
-bool Window::beginSystemMove()
+int Window::frameHeightAboveContent() const
 {
-    QWindow* handle = m_peer->windowHandle();
-    return handle && handle->startSystemMove();
+    return std::max(0, top() - m_peer->frameGeometry().top());
 }
 
 void Window::reportFirstPaint(const QString& line)

@@ -111,10 +111,9 @@ public:
     // The title-bar style as a bit mask: 1 titled, 2 closable, 4 can be
     // minimized, 8 resizable; other bits (such as a textured look) are ignored.
     void setStyleMask(uint32_t mask);
-    // Hands the move of the window to the window manager for the press under
-    // way; false when the platform offers no such move (the caller then
-    // moves the window itself).
-    bool beginSystemMove();
+    // How far the window reaches above its content area: its title bar (as
+    // far as the windowing system tells) and its menu bar.
+    int frameHeightAboveContent() const;
 
     // The backing scale factor of the window's screen (2 on a high-density display).
     double backingScaleFactor() const;
