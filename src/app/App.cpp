@@ -10,6 +10,7 @@
 #include "resources/PictureSlot.h"
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/Flags.h"
+#include "platform/Application.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/ShutdownSignals.h"
@@ -53,28 +54,42 @@ bool App::exists()
 
 int App::run(int argc, char** argv)
 {
-    App app(argc, argv);
-    app.m_menuBar = MenuBarDefault::instance();
-    // Pictures are chosen by the main window's screen density.
-    TAK_UI_Module::setMainWindowProvider(
-        []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
-    // The pictures of the first paint (the backdrop of every page, the flags
-    // of the calendar and the tables, the bars, buttons and icons of the
-    // window) are decoded on worker threads while the data loads.
-    artwork::preload(artwork::ArtworkIndex::Default_desktop_off);
-    flags::preloadTeamFlags(TAK_UI_Module::isRetinaDisplay());
-    artwork::preloadAll();
-    platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
-    platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
-    // A start-up that throws has shown its message and ends the program with
-    // status 1; nothing is saved, so the user's files stay as they were.
-    const int status = app.start([&] { app.Event_Open(); }) ? app.exec() : 1;
-    PictureSlot::finishPreloads();
-    WindowWebURL::destroyAll();
-    Window7::destroyInstance();
-    TAK_UI_Module::setMainWindowProvider(nullptr);
-    TAK_Debug::destroyInstance();
-    return status;
+    // Whatever fails before the event loop runs ends the program with its
+    // message ("Unable to start: ...") and status 1, never an abort.
+    try {
+        App app(argc, argv);
+        bool started = false;
+        try {
+            app.setUpFontsInBackground();
+            app.m_menuBar = MenuBarDefault::instance();
+            // Pictures are chosen by the main window's screen density.
+            TAK_UI_Module::setMainWindowProvider(
+                []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
+            // The pictures of the first paint (the backdrop of every page, the
+            // flags of the calendar and the tables, the bars, buttons and icons
+            // of the window) are decoded on worker threads while the data loads.
+            artwork::preload(artwork::ArtworkIndex::Default_desktop_off);
+            flags::preloadTeamFlags(TAK_UI_Module::isRetinaDisplay());
+            artwork::preloadAll();
+            platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
+            platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
+            // A start-up that throws has shown its message; nothing is saved,
+            // so the user's files stay as they were.
+            started = app.start([&] { app.Event_Open(); });
+        } catch (...) {
+            platform::reportStartFailure(std::current_exception());
+        }
+        const int status = started ? app.exec() : 1;
+        PictureSlot::finishPreloads();
+        WindowWebURL::destroyAll();
+        Window7::destroyInstance();
+        TAK_UI_Module::setMainWindowProvider(nullptr);
+        TAK_Debug::destroyInstance();
+        return status;
+    } catch (...) {
+        platform::reportStartFailure(std::current_exception());
+        return 1;
+    }
 }
 
 std::filesystem::path App::dataFile(const QString& name) const

@@ -125,8 +125,10 @@ void App::Event_Open()
     loadResultsData();
     buildIndexes();
 
+    // The window is mapped once, at its final place and size: a show, hide
+    // and show within milliseconds races the window manager, which may then
+    // leave the window unmapped.
     Window7& window = Window7::instance();
-    window.hide();
     window.setBoundsWithinScreen(pref_MainWindowLeft, pref_MainWindowTop, pref_MainWindowWidth,
                                  pref_MainWindowHeight);
     window.show();

@@ -173,7 +173,7 @@ std::map<QString, std::unique_ptr<ClassDecl>> buildClasses()
             member<C, bool>("LockTop", &C::edgeLockTop, true),
             member<C, bool>("LockRight", &C::edgeLockRight, false),
             member<C, bool>("LockBottom", &C::edgeLockBottom, false),
-            kept("TabIndex", int32_t(0)),
+            member<C, int32_t>("TabIndex", &C::tabIndex, 0),
             setter<C, bool>("Visible", [](C& c, bool on) { c.setVisible(on); }, true),
             setter<C, bool>("Enabled", [](C& c, bool on) { c.setEnabled(on); }, true),
             member<C, bool>("AutoDeactivate", &C::autoDeactivate, true),

@@ -50,7 +50,6 @@ Window7& Window7::instance()
             window->AddMenuHandlers();
             window->setUpResultsUpdate();
             window->open();
-            window->show();
         } catch (...) {
             delete window;
             throw;

@@ -51,6 +51,7 @@ public:
     // The one main window: the first call builds it, runs every control's
     // open event and the window's own, and registers it before any of them
     // runs (so a call from an open handler answers the window being built).
+    // It is not shown: the start-up places it and then shows it once.
     static Window7& instance();
     static bool exists();
     static void destroyInstance();

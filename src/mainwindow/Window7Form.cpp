@@ -375,6 +375,8 @@ void Window7::CreateControls()
     _CreateControls1();
     _CreateControls2();
     _CreateControls3();
+    // Tab follows the form's tab indexes, not the order of creation.
+    applyTabOrder();
 }
 
 void Window7::_CreateControls0()

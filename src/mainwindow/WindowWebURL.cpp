@@ -32,6 +32,26 @@ QByteArray windowBlob()
                               });
 }
 
+// An address from outside as one line of a log: quoted, control and
+// direction-changing characters shown as \u escapes, cut after a few hundred
+// characters.
+QString printableAddress(const QString& address)
+{
+    constexpr qsizetype kMaxShown = 300;
+    QString shown;
+    for (const QChar c : address.left(kMaxShown)) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (address.size() > kMaxShown)
+        shown += QStringLiteral("...");
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
 // The one control: the web view over the whole window.
 const form::ControlRow kViewer = {"WebView", "HTMLViewer1", "", 0, 0, 0, 360, 360, "LTRB", 2, 0, ""};
 
@@ -62,6 +82,7 @@ void WindowWebURL::Layout()
 void WindowWebURL::CreateControls()
 {
     _CreateControls0();
+    applyTabOrder();
 }
 
 void WindowWebURL::_CreateControls0()
@@ -119,7 +140,8 @@ bool WindowWebURL::canShow(const QString& url)
 {
     if (platform::isWebAddress(url))
         return true;
-    const QString note = QStringLiteral("web page not shown: not an absolute http or https address");
+    const QString note =
+        QStringLiteral("web page not shown: not an absolute http or https address: ") + printableAddress(url);
     TAK_Debug::log(note);
     platform::printDiagnostic(QStringLiteral("verevu2014: ") + note);
     return false;

@@ -5,12 +5,17 @@
 #include "platform/Folders.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <new>
 #include <typeinfo>
 
 namespace platform {
@@ -22,17 +27,69 @@ std::function<void(const QString&)>& reporter()
     return instance;
 }
 
-QString describe(std::exception_ptr error)
+// The exception's type as written in the source ("std::bad_alloc").
+QString typeName(const std::type_info& type)
+{
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    QString name = QString::fromUtf8(status == 0 && readable ? readable : type.name());
+    std::free(readable);
+    return name;
+}
+
+// What went wrong in plain words, and the exception's type in brackets for
+// whoever reads the diagnostic line.
+QString describe(std::exception_ptr error, bool withType)
 {
     try {
         if (error)
             std::rethrow_exception(error);
+    } catch (const std::bad_alloc& e) {
+        return QStringLiteral("not enough memory") +
+               (withType ? QStringLiteral(" (") + typeName(typeid(e)) + QLatin1Char(')') : QString());
     } catch (const std::exception& e) {
-        return QString::fromUtf8(typeid(e).name()) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        const QString what = QString::fromUtf8(e.what());
+        const QString reason = what.isEmpty() ? QStringLiteral("unknown error") : what;
+        return reason + (withType ? QStringLiteral(" (") + typeName(typeid(e)) + QLatin1Char(')') : QString());
     } catch (...) {
-        return QStringLiteral("unknown exception");
+        return QStringLiteral("unknown error");
     }
     return QStringLiteral("no exception");
+}
+
+// What a fatal message of Qt while the Qt application is being made means, in
+// plain words: in practice, that no display could be opened.
+QString plainStartFailure(const QString& message)
+{
+    if (message.contains(QLatin1String("platform plugin"))) {
+        const QString display = qEnvironmentVariable("DISPLAY");
+        if (display.isEmpty() && qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+            return QStringLiteral("no display to show the window on (DISPLAY is not set)");
+        return QStringLiteral("the display could not be opened (DISPLAY=%1)").arg(display);
+    }
+    return message.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+QtMessageHandler g_handlerBeforeStart = nullptr;
+
+// Qt ends the program with an abort after a fatal message: while the Qt
+// application is being made, the program ends instead as every failed start
+// does, with its message and status 1 (no dialog: there is no display).
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        if (g_handlerBeforeStart)
+            g_handlerBeforeStart(type, context, message);
+        return;
+    }
+    const QByteArray lines = (QStringLiteral("verevu2014: start-up failed: ") +
+                              message.section(QLatin1Char('\n'), 0, 0).trimmed() +
+                              QStringLiteral("\nmessage: Unable to start: ") + plainStartFailure(message) +
+                              QLatin1Char('\n'))
+                                 .toUtf8();
+    std::fwrite(lines.constData(), 1, static_cast<size_t>(lines.size()), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 // Qt application that routes exceptions from any event handler to the
@@ -61,7 +118,7 @@ void setUnhandledExceptionReporter(std::function<void(const QString&)> newReport
 void handleUnhandledException(std::exception_ptr error) noexcept
 {
     try {
-        const QString text = QStringLiteral("An unexpected error occurred: ") + describe(error);
+        const QString text = QStringLiteral("An unexpected error occurred: ") + describe(error, true);
         if (reporter()) {
             reporter()(text);
             return;
@@ -76,24 +133,36 @@ void handleUnhandledException(std::exception_ptr error) noexcept
 
 struct Application::Private {
     std::unique_ptr<GuardedApplication> app;
-    // The font database set up on a worker thread (see the constructor).
+    // The font database set up on a worker thread (setUpFontsInBackground).
     std::future<void> fonts;
 };
 
 Application::Application(int& argc, char** argv)
     : d(new Private)
 {
+    try {
+        construct(argc, argv);
+    } catch (...) {
+        // The Qt application made so far goes with it.
+        delete d;
+        throw;
+    }
+}
+
+void Application::construct(int& argc, char** argv)
+{
     if (!qApp) {
         // The web engine, loaded later for the first web page, shares its
         // graphics contexts with the application's.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        d->app = std::make_unique<GuardedApplication>(argc, argv);
-        // Setting up the font database (reading the system's font
-        // configuration) is the slowest step before the first text can be
-        // measured; a worker thread does it while the program loads its data.
-        d->fonts = std::async(std::launch::async, [] {
-            QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Ag"));
-        });
+        g_handlerBeforeStart = qInstallMessageHandler(startUpMessageHandler);
+        try {
+            d->app = std::make_unique<GuardedApplication>(argc, argv);
+        } catch (...) {
+            qInstallMessageHandler(g_handlerBeforeStart);
+            throw;
+        }
+        qInstallMessageHandler(g_handlerBeforeStart);
     }
     QApplication::setApplicationName(QStringLiteral("verevu2014"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Verevu 2014"));
@@ -115,27 +184,35 @@ Application::~Application()
     delete d;
 }
 
+void Application::setUpFontsInBackground()
+{
+    if (!d->app || d->fonts.valid())
+        return;
+    d->fonts = std::async(std::launch::async, [] {
+        QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Ag"));
+    });
+}
+
 bool Application::start(const std::function<void()>& openEvent) noexcept
 {
     try {
         openEvent();
         return true;
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        try {
-            QString reason = QStringLiteral("unknown error");
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                reason = QString::fromUtf8(e.what());
-            } catch (...) {
-            }
-            printDiagnostic(QStringLiteral("verevu2014: start-up failed: ") + describe(error));
-            messageBox(QStringLiteral("Unable to start: ") + reason);
-        } catch (...) {
-            // The exit status still tells that the start failed.
-        }
+        reportStartFailure(std::current_exception());
         return false;
+    }
+}
+
+void reportStartFailure(std::exception_ptr error) noexcept
+{
+    try {
+        printDiagnostic(QStringLiteral("verevu2014: start-up failed: ") + describe(error, true));
+        messageBox(QStringLiteral("Unable to start: ") + describe(error, false));
+    } catch (...) {
+        // Short of everything: the plain line without details.
+        std::fputs("message: Unable to start: not enough memory\n", stderr);
+        std::fflush(stderr);
     }
 }
 

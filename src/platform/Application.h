@@ -14,6 +14,12 @@ void handleUnhandledException(std::exception_ptr error) noexcept;
 // with a user present, shows a message box).
 void setUnhandledExceptionReporter(std::function<void(const QString&)> reporter);
 
+// Says that the program cannot start and why, in plain words: the line
+// "verevu2014: start-up failed: ..." on standard error, then the message
+// "Unable to start: ..." (a message box, or "message: ..." without a user or
+// before the Qt application exists). The caller ends with status 1.
+void reportStartFailure(std::exception_ptr error) noexcept;
+
 // Runs a handler; an exception goes to the last-resort handler instead of
 // crossing a Qt event handler.
 template <typename F>
@@ -35,6 +41,11 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
+    // Setting up the font database (reading the system's font configuration)
+    // is the slowest step before the first text can be measured: a worker
+    // thread does it while the program loads its data. Only for the Qt
+    // application made here. Throws when no thread can be started.
+    void setUpFontsInBackground();
     // Runs the application's open event. An exception that escapes it means
     // the program cannot start: the error is shown (a message box, or the
     // line "message: ..." without a user) and false is answered, so that the
@@ -50,6 +61,8 @@ public:
     bool eventLoopRunning() const { return m_running; }
 
 private:
+    void construct(int& argc, char** argv);
+
     struct Private;
     Private* d;
     bool m_quitRequested { false };

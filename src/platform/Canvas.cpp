@@ -144,6 +144,7 @@ private:
             window->activateForPress();
         const QPointer<CanvasPeer> self(this);
         bool takes = false;
+        m_owner->m_pointerOnScreen = event->globalPosition().toPoint();
         guarded([&] { takes = m_owner->Event_MouseDown(p.x(), p.y()); });
         if (!self)
             return;
@@ -182,6 +183,7 @@ private:
             return;
         const QPointer<CanvasPeer> self(this);
         m_inDrag = true;
+        m_owner->m_pointerOnScreen = m_dragGlobal;
         guarded([&] { m_owner->Event_MouseDrag(p.x(), p.y()); });
         if (self)
             m_inDrag = false;

@@ -2,6 +2,8 @@
 
 #include "platform/Control.h"
 
+#include <QPoint>
+
 namespace platform {
 
 class Graphics;
@@ -42,6 +44,10 @@ public:
 
     // Whether the mouse is over the control (between enter and exit).
     bool mouseInside() const { return m_mouseInside; }
+    // Where the pointer is on the screen, as of the press or drag report
+    // being handled (the window may move under the pointer meanwhile: screen
+    // coordinates stay true where the control's own do not).
+    QPoint pointerOnScreen() const { return m_pointerOnScreen; }
     // Whether the control is being painted right now.
     bool painting() const { return m_painting; }
 
@@ -55,6 +61,7 @@ private:
     friend class CanvasPeer;
     bool m_mouseInside { false };
     bool m_painting { false };
+    QPoint m_pointerOnScreen;
 };
 
 } // namespace platform

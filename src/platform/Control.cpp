@@ -73,6 +73,14 @@ QWidget* Control::peer() const
     return static_cast<QWidget*>(m_peer.data());
 }
 
+QRect Control::screenBounds() const
+{
+    QWidget* widget = peer();
+    if (!widget)
+        return {};
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 QWidget* Control::createPeer(QWidget* parentPeer)
 {
     return new QWidget(parentPeer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -54,6 +55,11 @@ public:
     // Whether the control looks inactive while its window is inactive.
     bool autoDeactivate = true;
 
+    // The control's place in the keyboard focus order among the controls of
+    // its parent (or of the window): lower first, creation order among
+    // equals. The window applies it (Window::applyTabOrder).
+    int tabIndex = 0;
+
     // Edge locks: a locked edge keeps its distance to the same edge of the
     // parent when the parent changes size.
     bool edgeLockLeft = true;
@@ -68,6 +74,8 @@ public:
     int panelIndex() const { return m_panelIndex; }
 
     QWidget* peer() const;
+    // The control's rectangle on the screen (empty while it has no peer).
+    QRect screenBounds() const;
 
     // Redraws the control soon (after the current event), or now.
     virtual void invalidate(bool eraseBackground = true);

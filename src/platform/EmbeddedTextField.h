@@ -39,7 +39,6 @@ public:
     // around a field without a border.
     bool useFocusRing = false;
     bool tabStop = true;
-    int tabIndex = 0;
 
     // The selection: start and length in characters (length 0: the
     // insertion point). Setting it from code raises selChange on a change.

@@ -22,9 +22,13 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace platform {
@@ -82,6 +86,35 @@ bool runEditCommand(const QString& itemName)
     if (it == editSlots().end())
         return false;
     return QMetaObject::invokeMethod(focus, it->second);
+}
+
+// Whether the windowing system shows the window. On X11 the server is asked
+// for the window's map state; elsewhere the toolkit's flag is all there is.
+bool mappedOnScreen(QWidget* peer)
+{
+    if (!peer->isVisible())
+        return false;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !peer->windowHandle())
+        return true;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_get_window_attributes_cookie_t cookie =
+        xcb_get_window_attributes(connection, static_cast<xcb_window_t>(peer->winId()));
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(connection, cookie, nullptr);
+    if (!reply)
+        return true;
+    const bool viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+void mapAgain(QWidget* peer)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    xcb_map_window(x11->connection(), static_cast<xcb_window_t>(peer->winId()));
+    xcb_flush(x11->connection());
 }
 
 std::function<void()>& quitRequestHandler()
@@ -413,6 +446,11 @@ void Window::bringToFront()
     if (m_peer->windowState() & Qt::WindowMinimized)
         m_peer->setWindowState(m_peer->windowState() & ~Qt::WindowMinimized);
     m_peer->show();
+    // The toolkit may hold the window for shown while the windowing system
+    // has it unmapped (a window manager that lost a quick map): it is mapped
+    // again, which the window manager takes as a new window to show.
+    if (!mappedOnScreen(m_peer))
+        mapAgain(m_peer);
     activate();
 }
 
@@ -465,6 +503,29 @@ void Window::removeControl(Control* control)
 {
     m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
     controlRemoved(control);
+}
+
+void Window::applyTabOrder()
+{
+    std::vector<QWidget*> order;
+    const std::function<void(std::vector<Control*>)> visit = [&](std::vector<Control*> level) {
+        std::stable_sort(level.begin(), level.end(),
+                         [](const Control* a, const Control* b) { return a->tabIndex < b->tabIndex; });
+        for (Control* control : level) {
+            // Only a widget that can take the focus has a place in the chain.
+            if (QWidget* widget = control->peer(); widget && widget->focusPolicy() != Qt::NoFocus)
+                order.push_back(widget);
+            visit(control->children());
+        }
+    };
+    std::vector<Control*> top;
+    for (Control* control : m_controls) {
+        if (!control->parent())
+            top.push_back(control);
+    }
+    visit(top);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 Control* Window::control(const QString& name) const
@@ -675,10 +736,9 @@ void Window::setStyleMask(uint32_t mask)
         m_peer->show();
 }
 
-bool Window::beginSystemMove()
+int Window::frameHeightAboveContent() const
 {
-    QWindow* handle = m_peer->windowHandle();
-    return handle && handle->startSystemMove();
+    return std::max(0, top() - m_peer->frameGeometry().top());
 }
 
 void Window::reportFirstPaint(const QString& line)

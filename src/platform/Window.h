@@ -81,7 +81,9 @@ public:
     // Whether the window is active, as its controls were last told.
     bool isActive() const;
     void activate();
-    // Shows the window, restored when it was minimized, above the others and active.
+    // Shows the window, restored when it was minimized, above the others and
+    // active; a window the windowing system reports as unmapped is mapped
+    // again, whatever the toolkit holds.
     void bringToFront();
     // A press arrived on the window: an inactive window becomes active at
     // once, as the window manager makes it, so the press acts.
@@ -99,6 +101,12 @@ public:
     const std::vector<Control*>& controls() const { return m_controls; }
     Control* control(const QString& name) const;
 
+    // Sets the keyboard focus order (Tab and Shift+Tab) to the controls' tab
+    // indexes: the controls of the window, then each control's own children
+    // before the next, each level by tab index, creation order among equals.
+    // Called once the controls are placed.
+    void applyTabOrder();
+
     // Menus: the window shows the menu bar model; handlers answer items by name.
     void setMenuBar(std::shared_ptr<MenuBar> menuBar);
     const std::shared_ptr<MenuBar>& menuBar() const { return m_menuBar; }
@@ -111,10 +119,9 @@ public:
     // The title-bar style as a bit mask: 1 titled, 2 closable, 4 can be
     // minimized, 8 resizable; other bits (such as a textured look) are ignored.
     void setStyleMask(uint32_t mask);
-    // Hands the move of the window to the window manager for the press under
-    // way; false when the platform offers no such move (the caller then
-    // moves the window itself).
-    bool beginSystemMove();
+    // How far the window reaches above its content area: its title bar (as
+    // far as the windowing system tells) and its menu bar.
+    int frameHeightAboveContent() const;
 
     // The backing scale factor of the window's screen (2 on a high-density display).
     double backingScaleFactor() const;

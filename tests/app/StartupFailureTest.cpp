@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "mainwindow/Window7.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/SecretStore.h"
 #include "update/ResultsDataBase64.h"
@@ -14,7 +15,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
@@ -73,4 +76,58 @@ TEST(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
     EXPECT_EQ(readFile(folder / "results.xml"), results);
     EXPECT_EQ(fs::last_write_time(folder / "prefs.xml"), longAgo);
     EXPECT_EQ(fs::last_write_time(folder / "results.xml"), longAgo);
+}
+
+// The real program, failing before its open event: where the system can
+// start no thread (a stack size for threads larger than the address space:
+// the font worker and the picture preloads fail as when memory is short), and
+// without a display. It ends with its message in plain words and status 1,
+// not an abort, before touching the data folder.
+TEST(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
+{
+    struct Case {
+        const char* what;
+        QStringList launcher;
+        QStringList unset;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no thread", {QStringLiteral("prlimit"), QStringLiteral("--stack=70368744177664")}, {},
+         "verevu2014: start-up failed: Resource temporarily unavailable (std::system_error)\n"
+         "message: Unable to start: Resource temporarily unavailable\n"},
+        {"no display", {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")},
+         "message: Unable to start: no display to show the window on (DISPLAY is not set)\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder home;
+        testsupport::AppRun run;
+        run.dataHome = home.path();
+        run.launcher = c.launcher;
+        run.unsetEnvironment = c.unset;
+        run.timeoutMs = 30000;
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        const std::string err = result.standardError.toStdString();
+        EXPECT_FALSE(result.crashed) << c.what << "\n" << err;
+        EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << "\n" << err;
+        EXPECT_FALSE(fs::exists(home / "ZarvoVerevu2014" / "prefs.xml")) << c.what;
+    }
+}
+
+TEST(StartupFailure, TheMessageSaysWhatWentWrongInPlainWords)
+{
+    QStringList messages;
+    platform::setMessageBoxObserver([&](const QString& text) { messages << text; });
+    const std::pair<std::exception_ptr, QString> cases[] = {
+        {std::make_exception_ptr(std::bad_alloc()), QStringLiteral("Unable to start: not enough memory")},
+        {std::make_exception_ptr(std::runtime_error("the disk went away")),
+         QStringLiteral("Unable to start: the disk went away")},
+        {std::make_exception_ptr(42), QStringLiteral("Unable to start: unknown error")},
+    };
+    for (const auto& [error, message] : cases)
+        platform::reportStartFailure(error);
+    platform::setMessageBoxObserver(nullptr);
+    ASSERT_EQ(messages.size(), 3);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(messages[int(i)], cases[i].second);
 }

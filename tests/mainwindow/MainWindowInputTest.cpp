@@ -6,6 +6,7 @@
 
 #include "mainwindow/WindowWebURL.h"
 #include "platform/PagePanel.h"
+#include "platform/PopupMenu.h"
 #include "platform/StandardControls.h"
 #include "platform/WebView.h"
 #include "resources/artwork/Artwork.h"
@@ -327,4 +328,200 @@ TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
     QApplication::focusWidget()->clearFocus();
     for (const char* item : items)
         EXPECT_FALSE(editAction(*web, item)->isEnabled()) << item;
+}
+
+namespace {
+
+QMenu* openMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+bool drawnPressed(TAK_UI_Button& button)
+{
+    const int state = button.getApperanceState();
+    return state == 4 || state == 8;
+}
+
+} // namespace
+
+TEST_F(MainWindowInput, AMenuButtonOpensAtItsCurrentEntryAndASecondClickOrADoubleClickChoosesNoOther)
+{
+    startShown();
+    Window7& w = window();
+    w.showDetailOfMatch(10);
+    struct MenuButton {
+        const char* page;
+        TAK_UI_Button& button;
+        QString currentEntry; // the start of its text
+    };
+    const MenuButton buttons[] = {
+        {"options", w.Option_LanguageMenu(), QStringLiteral("English (English)")},
+        {"matchdetail", w.Button_MatchesNumberMenu(), QStringLiteral("11: ")},
+    };
+    const auto value = [&] { return app->pref_CurrentLanguageID + QLatin1Char('/') + QString::number(app->pref_CurrentDetailMatchIndex); };
+    const QString before = value();
+    ASSERT_EQ(before, QStringLiteral("en/10"));
+    HumanPointer pointer;
+
+    for (const MenuButton& menuButton : buttons) {
+        SCOPED_TRACE(menuButton.page);
+        w.switchPanel(QString::fromLatin1(menuButton.page));
+        runEventsFor(50);
+        const QRect button = menuButton.button.screenBounds();
+        const QPoint at = button.center();
+
+        // A click opens the menu with the current entry over the button, or,
+        // where the screen has no room for that, the menu off the button.
+        QString underPointer = QStringLiteral("(no menu)");
+        QRect menu;
+        QRect current;
+        const auto look = [&] {
+            if (QMenu* open = openMenu()) {
+                QAction* action = open->actionAt(open->mapFromGlobal(at));
+                underPointer = action ? action->text() : QString();
+                menu = open->geometry();
+                for (QAction* entry : open->actions()) {
+                    if (entry->text().startsWith(menuButton.currentEntry))
+                        current = open->actionGeometry(entry);
+                }
+            }
+        };
+        ASSERT_TRUE(playInTime({{0, [&] { pointer.press(at); }},
+                                {kHumanClickMs, [&] { pointer.release(at); }},
+                                {400, look},
+                                // A second click on the button.
+                                {600, [&] { pointer.press(at); }},
+                                {600 + kHumanClickMs, [&] { pointer.release(at); }}}));
+        runEventsFor(100);
+        ASSERT_TRUE(menu.isValid()) << "the click opened no menu";
+        ASSERT_TRUE(current.isValid());
+        const QPoint placed = platform::menuButtonMenuPosition(menu.size(), current, button,
+                                                               w.peer()->screen()->availableGeometry(), false);
+        EXPECT_EQ(menu.topLeft(), placed);
+        if (placed.y() == button.center().y() - current.center().y())
+            EXPECT_TRUE(underPointer.startsWith(menuButton.currentEntry)) << underPointer.toStdString();
+        EXPECT_EQ(openMenu(), nullptr);
+        EXPECT_EQ(value(), before);
+        EXPECT_FALSE(drawnPressed(menuButton.button));
+
+        // A double-click: the first click opens the menu, the second closes it.
+        ASSERT_TRUE(playInTime({{0, [&] { pointer.press(at); }},
+                                {kHumanClickMs, [&] { pointer.release(at); }},
+                                {kHumanClickMs + 60, [&] { pointer.press(at); }},
+                                {2 * kHumanClickMs + 60, [&] { pointer.release(at); }}}));
+        runEventsFor(300);
+        EXPECT_EQ(openMenu(), nullptr);
+        EXPECT_EQ(value(), before);
+        EXPECT_FALSE(drawnPressed(menuButton.button));
+    }
+}
+
+TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpressed)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
+    TAK_UI_Button& button = w.Option_LanguageMenu();
+    const QPoint at = button.screenBounds().center();
+    HumanPointer pointer;
+
+    for (const char* closing : {"a click outside", "Escape"}) {
+        SCOPED_TRACE(closing);
+        bool menuSeen = false;
+        const auto close = [&] {
+            QMenu* menu = openMenu();
+            if (!menu)
+                return;
+            menuSeen = true;
+            if (QByteArray(closing) == "Escape") {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            // A point of the window away from the menu and the button.
+            const QRect window = w.contentWidget()->geometry().translated(w.contentWidget()->mapToGlobal(QPoint(0, 0)) -
+                                                                          w.contentWidget()->geometry().topLeft());
+            for (const QPoint& corner : {window.topLeft() + QPoint(60, 80), window.bottomLeft() + QPoint(60, -20),
+                                         window.bottomRight() + QPoint(-60, -20)}) {
+                if (!menu->geometry().contains(corner) && !button.screenBounds().contains(corner)) {
+                    pointer.press(corner);
+                    QTimer::singleShot(kHumanClickMs, [&pointer, corner] { pointer.release(corner); });
+                    return;
+                }
+            }
+        };
+        ASSERT_TRUE(playInTime({{0, [&] { pointer.press(at); }},
+                                {kHumanClickMs, [&] { pointer.release(at); }},
+                                {400, close}}));
+        runEventsFor(300);
+        EXPECT_TRUE(menuSeen);
+        EXPECT_EQ(openMenu(), nullptr);
+        EXPECT_FALSE(drawnPressed(button));
+        // Back over the button, it shows the pointer over it, not a press.
+        pointer.moveTo(w.Option_LanguageLabel().screenBounds().center());
+        pointer.moveTo(at + QPoint(2, 0));
+        runEventsFor(100);
+        EXPECT_TRUE(button.mouseInside());
+        EXPECT_FALSE(drawnPressed(button));
+        EXPECT_EQ(onScreen(), afterFullRepaint());
+        EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+        pointer.moveTo(w.Option_LanguageLabel().screenBounds().center());
+    }
+}
+
+TEST_F(MainWindowInput, TabFollowsTheDeclaredTabIndexesInBothWindows)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
+    clickOn(w.Option_UseProxy());
+    ASSERT_TRUE(w.Option_ProxyAddress().enabled());
+
+    // The proxy fields were made password, user name, address; their tab
+    // indexes say address, user name, password.
+    clickOn(w.Option_ProxyAddress());
+    ASSERT_EQ(QApplication::focusWidget(), w.Option_ProxyAddress().peer());
+    QWindow* handle = w.peer()->windowHandle();
+    QTest::keyClick(handle, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option_ProxyUsername().peer());
+    QTest::keyClick(handle, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option_ProxyPassword().peer());
+    QTest::keyClick(handle, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option_ProxyUsername().peer());
+    QTest::keyClick(handle, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option_ProxyAddress().peer());
+
+    // In both windows the focus chain holds every control in the declared
+    // order: each level by tab index, creation order among equals.
+    auto* web = new WindowWebURL();
+    web->show();
+    for (platform::Window* checked : {static_cast<platform::Window*>(&w), static_cast<platform::Window*>(web)}) {
+        std::vector<QWidget*> declared;
+        const std::function<void(std::vector<platform::Control*>)> visit = [&](std::vector<platform::Control*> level) {
+            std::stable_sort(level.begin(), level.end(),
+                             [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+            for (platform::Control* control : level) {
+                if (control->peer() && control->peer()->focusPolicy() != Qt::NoFocus)
+                    declared.push_back(control->peer());
+                visit(control->children());
+            }
+        };
+        std::vector<platform::Control*> top;
+        for (platform::Control* control : checked->controls()) {
+            if (!control->parent())
+                top.push_back(control);
+        }
+        visit(top);
+        std::vector<QWidget*> chain;
+        for (QWidget* widget = checked->peer()->nextInFocusChain(); widget != checked->peer();
+             widget = widget->nextInFocusChain()) {
+            if (std::find(declared.begin(), declared.end(), widget) != declared.end())
+                chain.push_back(widget);
+        }
+        EXPECT_EQ(chain, declared) << checked->title().toStdString();
+    }
+    EXPECT_EQ(web->HTMLViewer1().tabIndex, 2);
+    EXPECT_EQ(w.Option_ProxyPassword().tabIndex, 8);
 }

@@ -9,8 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -64,5 +73,71 @@ inline void wheelOn(const platform::Control& control, QPoint angleDelta)
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(handle, &event);
 }
+
+// The pointer as a person works it: presses, releases and moves at points of
+// the screen, each stamped with the real time (so that two clicks in quick
+// succession make a double-click, as on the desktop) and delivered to the
+// open pop-up menu, which holds the pointer as the X server's grab gives it,
+// else to the window under the point.
+class HumanPointer {
+public:
+    void press(const QPoint& global) { send(global, QEvent::MouseButtonPress); }
+    void release(const QPoint& global) { send(global, QEvent::MouseButtonRelease); }
+    void moveTo(const QPoint& global) { send(global, QEvent::MouseMove); }
+
+private:
+    void send(const QPoint& global, QEvent::Type type)
+    {
+        QWindow* target = nullptr;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            target = popup->windowHandle();
+        if (!target)
+            target = QGuiApplication::topLevelAt(global);
+        if (!target && QApplication::activeWindow())
+            target = QApplication::activeWindow()->windowHandle();
+        if (!target)
+            return;
+        if (type != QEvent::MouseMove)
+            QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, type == QEvent::MouseButtonPress);
+        QTest::lastMouseTimestamp = std::max(QTest::lastMouseTimestamp + 1, int(clock().elapsed()));
+        qt_handleMouseEvent(target, target->mapFromGlobal(global), global, QTestPrivate::qtestMouseButtons,
+                            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, type, Qt::NoModifier,
+                            QTest::lastMouseTimestamp);
+        QCoreApplication::processEvents();
+    }
+
+    static QElapsedTimer& clock()
+    {
+        static QElapsedTimer timer = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return timer;
+    }
+};
+
+// Input as a person gives it, in time: each step runs at its time (in ms from
+// the start) from the event loop, also from the own loop of a pop-up menu that
+// an earlier step opened; answers once every step has run to its end.
+struct TimedStep {
+    int atMs;
+    std::function<void()> step;
+};
+
+inline bool playInTime(const std::vector<TimedStep>& steps, int timeoutMs = 20000)
+{
+    auto finished = std::make_shared<size_t>(0);
+    for (const TimedStep& timed : steps) {
+        QTimer::singleShot(timed.atMs, qApp, [finished, step = timed.step] {
+            step();
+            ++*finished;
+        });
+    }
+    return testsupport::waitUntil([&] { return *finished == steps.size(); }, timeoutMs);
+}
+
+// A click with a person's pause between press and release.
+constexpr int kHumanClickMs = 100;
 
 } // namespace mainwindowtest

@@ -295,7 +295,13 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
     ASSERT_NE(detail, requested.end()) << requested.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(detail->startsWith(base)) << detail->toStdString();
 
-    // Every refused address is noted in the log.
-    EXPECT_EQ(TAK_Debug::instance().Log().text().count(QStringLiteral("web page not shown")), 7)
-        << TAK_Debug::instance().Log().text().toStdString();
+    // Every refused address is noted in the log, by name.
+    const QString log = TAK_Debug::instance().Log().text();
+    EXPECT_EQ(log.count(QStringLiteral("web page not shown")), 7) << log.toStdString();
+    for (const EventLinks& link : std::vector<EventLinks>(links.begin(), links.begin() + 7)) {
+        const QString refused = QString::fromUtf8(*link.page ? link.page : link.media);
+        EXPECT_TRUE(log.contains(QStringLiteral("web page not shown: not an absolute http or https address: \"") +
+                                 refused + QLatin1Char('"')))
+            << refused.toStdString() << "\n" << log.toStdString();
+    }
 }

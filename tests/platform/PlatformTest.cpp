@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "platform/PopupMenu.h"
 #include "platform/Menu.h"
 #include "platform/StandardControls.h"
 #include "platform/Timer.h"
@@ -263,4 +264,38 @@ TEST(Picture, ScaledDrawingFollowsChangesToTheLargePicture)
     drawScaled();
     EXPECT_EQ(centre().red, 10);
     EXPECT_EQ(centre().blue, 30);
+}
+
+TEST(PopupMenu, AButtonsMenuOpensAtItsCurrentEntryElseOffTheButton)
+{
+    // A 1000 x 800 screen, a menu 200 wide whose current entry is the fourth
+    // of entries 20 high (y 60 to 79): its centre goes on the button's.
+    const QRect screen(0, 0, 1000, 800);
+    const QRect current(0, 60, 200, 20);
+    struct Case {
+        const char* what;
+        QRect button;
+        int menuHeight;
+        bool rightToLeft;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"the current entry over the button", {400, 300, 100, 20}, 400, false, {400, 240}},
+        {"right to left: right edges aligned", {400, 300, 100, 20}, 400, true, {300, 240}},
+        {"no room above the entry: below", {400, 30, 100, 20}, 400, false, {400, 50}},
+        {"no room below either: above", {400, 700, 100, 20}, 690, false, {400, 10}},
+        {"no room above or below: beside", {400, 300, 100, 20}, 790, false, {500, 0}},
+        {"right to left: beside on the left", {400, 300, 100, 20}, 790, true, {200, 0}},
+        {"no room on the right: on the left", {850, 300, 100, 20}, 790, false, {650, 0}},
+        {"at the screen's right edge: moved in", {950, 300, 50, 20}, 400, false, {800, 240}},
+    };
+    for (const Case& c : cases) {
+        const QPoint at =
+            platform::menuButtonMenuPosition(QSize(200, c.menuHeight), current, c.button, screen, c.rightToLeft);
+        EXPECT_EQ(at, c.expected) << c.what;
+        EXPECT_TRUE(screen.contains(QRect(at, QSize(200, c.menuHeight)))) << c.what;
+    }
+    // Without a current entry: below the button.
+    EXPECT_EQ(platform::menuButtonMenuPosition(QSize(200, 400), QRect(), QRect(400, 300, 100, 20), screen, false),
+              QPoint(400, 320));
 }

@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <algorithm>
 
 using platform::Picture;
 using platform::RecordingGraphics;
@@ -269,7 +273,33 @@ TEST(DeactivableBackground, StateFollowsWindowAndParents)
     EXPECT_EQ(background.Event_getState(), 1);
 }
 
-TEST(DeactivableBackground, DraggingMovesTheWindowBelowTheTopMargin)
+// The pointer's path on the screen, pressed on the background and dragged
+// through the window, as the windowing system delivers it: each point is
+// given in the window's coordinates of the moment.
+class Drag {
+public:
+    Drag(platform::Window& window, const QPoint& start)
+        : m_handle(window.peer()->windowHandle())
+    {
+        QTest::mousePress(m_handle, Qt::LeftButton, {}, local(start));
+    }
+    void moveTo(const QPoint& global)
+    {
+        QTest::mouseMove(m_handle, local(global));
+        testsupport::runEventsFor(10);
+    }
+    void releaseAt(const QPoint& global) { QTest::mouseRelease(m_handle, Qt::LeftButton, {}, local(global)); }
+
+private:
+    QPoint local(const QPoint& global)
+    {
+        testsupport::runEventsFor(10);
+        return global - m_handle->mapToGlobal(QPoint(0, 0));
+    }
+    QWindow* m_handle;
+};
+
+TEST(DeactivableBackground, DraggingKeepsTheGrabPointUnderThePointerAndTheTitleBarOnTheScreen)
 {
     platform::Window window;
     window.setBounds(300, 200, 400, 300);
@@ -277,25 +307,75 @@ TEST(DeactivableBackground, DraggingMovesTheWindowBelowTheTopMargin)
     background.setBounds(0, 0, 400, 40);
     window.addControl(&background);
     background.moveWindowByBackground = true;
-    EXPECT_TRUE(background.Event_MouseDown(10, 5));
-    background.Event_MouseDrag(25, 2);
-    const int screenTop = platform::mainScreenAvailableGeometry().top();
-    EXPECT_EQ(window.left(), 315);
-    EXPECT_EQ(window.top(), std::max(197, screenTop + 22));
-    background.Event_MouseDrag(10, -500);
-    EXPECT_EQ(window.top(), screenTop + 22);
+    window.show();
+    window.activate();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isActive(); }));
+    const QPoint grab = background.screenBounds().topLeft() + QPoint(10, 5);
+    const QPoint windowAtPress(window.left(), window.top());
 
-    // Without window moving and without a handler the press is refused.
-    background.moveWindowByBackground = false;
-    EXPECT_FALSE(background.Event_MouseDown(10, 5));
+    // Every step of the drag, the first one too, moves the window by as much
+    // as the pointer moved.
+    {
+        Drag drag(window, grab);
+        for (const QPoint& by : {QPoint(70, 0), QPoint(71, 3), QPoint(-20, 40), QPoint(15, -3)}) {
+            drag.moveTo(grab + by);
+            EXPECT_EQ(QPoint(window.left(), window.top()), windowAtPress + by) << by.x() << "," << by.y();
+            EXPECT_EQ(background.screenBounds().topLeft() + QPoint(10, 5), grab + by);
+        }
+        // Up past the screen's top: the title bar and the menu bar stay on
+        // the screen, at least the margin's 22 pixels.
+        drag.moveTo(QPoint(grab.x(), -500));
+        const int screenTop = platform::mainScreenAvailableGeometry().top();
+        EXPECT_EQ(window.top(), screenTop + std::max(22, window.frameHeightAboveContent()));
+        EXPECT_GE(window.peer()->frameGeometry().top(), screenTop);
+        drag.releaseAt(QPoint(grab.x(), -500));
+    }
+
+    // Pressed and released in place: a click moves nothing.
+    const QPoint before(window.left(), window.top());
+    {
+        Drag drag(window, background.screenBounds().topLeft() + QPoint(30, 5));
+        testsupport::runEventsFor(120);
+        drag.releaseAt(background.screenBounds().topLeft() + QPoint(30, 5));
+    }
+    EXPECT_EQ(QPoint(window.left(), window.top()), before);
+}
+
+TEST(DeactivableBackground, WithoutWindowMovingThePressGoesToTheHandlersOnly)
+{
+    platform::Window window;
+    window.setBounds(300, 200, 400, 300);
+    TAK_UI_DeactivableBackground background;
+    background.setBounds(0, 0, 400, 40);
+    window.addControl(&background);
+    window.show();
+    window.activate();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window.isActive(); }));
+    const QPoint grab = background.screenBounds().topLeft() + QPoint(10, 5);
+
     std::vector<std::string> events;
     background.mouseDown = [&](int, int) { return true; };
     background.mouseDrag = [&](int, int) { events.push_back("drag"); return true; };
     background.mouseUp = [&](int, int) { events.push_back("up"); return true; };
-    EXPECT_TRUE(background.Event_MouseDown(10, 5));
-    background.Event_MouseDrag(20, 5);
-    background.Event_MouseUp(20, 5);
-    background.Event_MouseUp(20, 5);
-    EXPECT_EQ(events, (std::vector<std::string>{"drag", "up"}));
-    EXPECT_EQ(window.left(), 315); // no longer moved
+    {
+        Drag drag(window, grab);
+        drag.moveTo(grab + QPoint(10, 0));
+        drag.releaseAt(grab + QPoint(10, 0));
+    }
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "up");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "up"), 1);
+    EXPECT_EQ(window.left(), 300); // not moved
+    EXPECT_EQ(window.top(), 200);
+
+    // Without a handler the press is refused: nothing reaches the background.
+    events.clear();
+    background.mouseDown = nullptr;
+    {
+        Drag drag(window, grab);
+        drag.moveTo(grab + QPoint(10, 0));
+        drag.releaseAt(grab + QPoint(10, 0));
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(window.left(), 300);
 }

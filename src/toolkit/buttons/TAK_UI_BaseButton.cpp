@@ -209,13 +209,18 @@ void TAK_UI_BaseButton::Event_MouseDrag(int x, int y)
     if (isMenuPress() && popupMenu) {
         if (popupMenuAlreadyOpened)
             return;
-        const std::shared_ptr<platform::MenuItem> chosen = platform::popUpMenu(popupMenu);
+        const std::shared_ptr<platform::MenuItem> chosen =
+            platform::popUpMenu(popupMenu, {screenBounds(), currentMenuEntry()});
         popupMenuAlreadyOpened = true;
-        // A pop-up menu keeps the release of the press that opened it for
-        // itself: once the button is up, the press ends here, or the button
-        // would stay pressed until its next press.
-        if (pressing && !platform::primaryMouseButtonDown())
-            Event_MouseUp(x, y);
+        // The menu took the rest of the press for itself, however it closed
+        // (a choice, a click outside it, Escape): the press is over, and the
+        // button is drawn unpressed whether its release comes here or not.
+        if (pressing) {
+            pressing = false;
+            overing = mouseInside();
+            movingInsideMenuArea = insideMenuArea(x, y);
+            redraw();
+        }
         if (chosen && popupMenuAction)
             popupMenuAction(chosen);
         return;
@@ -293,6 +298,23 @@ void TAK_UI_BaseButton::Event_MouseUp(int x, int y)
 }
 
 // ---- Menu selection ----------------------------------------------------------------------
+
+std::shared_ptr<platform::MenuItem> TAK_UI_BaseButton::currentMenuEntry() const
+{
+    if (!popupMenu)
+        return nullptr;
+    for (const auto& item : popupMenu->children()) {
+        if (item && item->checked && !item->isSeparator())
+            return item;
+    }
+    if (!tag.isValid())
+        return nullptr;
+    for (const auto& item : popupMenu->children()) {
+        if (item && !item->isSeparator() && item->tag == tag)
+            return item;
+    }
+    return nullptr;
+}
 
 void TAK_UI_BaseButton::selectMenuItem(const std::shared_ptr<platform::MenuItem>& item, bool raiseEvent)
 {

@@ -64,6 +64,10 @@ public:
     int32_t leftCapMenuWidth = 0;
     int32_t rightCapMenuWidth = 0;
     std::shared_ptr<platform::MenuItem> popupMenu;
+    // The entry of popupMenu that the button stands for, which its menu opens
+    // over the button: the checked entry, else the one whose tag is the
+    // button's tag; null for none.
+    std::shared_ptr<platform::MenuItem> currentMenuEntry() const;
     // Indicator: 0 down, 1 right, 2 left, 3 up, 4 none, 5 double arrow;
     // size 0 to 2; position 0 middle, 1 top, 2 bottom.
     int32_t menuIndicatorType = 0;

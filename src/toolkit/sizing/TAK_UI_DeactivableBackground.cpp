@@ -4,6 +4,8 @@
 #include "platform/Screens.h"
 #include "platform/Window.h"
 
+#include <algorithm>
+
 TAK_UI_DeactivableBackground::TAK_UI_DeactivableBackground(const QString& name)
     : TAK_UI_MultiStateImageView(name)
 {
@@ -37,29 +39,32 @@ bool TAK_UI_DeactivableBackground::Event_MouseDown(int x, int y)
     clickX = x;
     clickY = y;
     handlingPublicMouseDown = mouseDown ? mouseDown(x, y) : false;
-    systemMove = false;
+    pressOnScreen = pointerOnScreen();
+    if (platform::Window* trueWindow = window())
+        windowAtPress = QPoint(trueWindow->left(), trueWindow->top());
     return moveWindowByBackground || handlingPublicMouseDown;
 }
 
 void TAK_UI_DeactivableBackground::Event_MouseDrag(int x, int y)
 {
     platform::Window* trueWindow = window();
-    // The pointer resting on the press point moves nothing (a click stays a
-    // click). The background follows the pointer's first movement itself and
-    // then hands the move to the window manager, which moves the window as
-    // by its title bar; where the platform offers no such move, the
-    // background goes on moving the window.
-    const bool moved = x != clickX || y != clickY;
-    if (moveWindowByBackground && trueWindow && moved && !systemMove) {
-        const int32_t newLeft = trueWindow->left() + (x - clickX);
-        int32_t newTop = trueWindow->top() + (y - clickY);
-        const int32_t margin = TAK_Utils::getWindowMarginTop(trueWindow);
+    // The window follows the pointer from where both were at the press, in
+    // screen coordinates: the grab point stays under the pointer for the
+    // whole drag, however late the windowing system reports each move (the
+    // control's own coordinates shift with the window). The pointer resting
+    // on the press point moves nothing, so a click stays a click.
+    const QPoint pointer = pointerOnScreen();
+    if (moveWindowByBackground && trueWindow && pointer != pressOnScreen) {
+        const int32_t newLeft = windowAtPress.x() + (pointer.x() - pressOnScreen.x());
+        int32_t newTop = windowAtPress.y() + (pointer.y() - pressOnScreen.y());
+        // The title bar stays on the screen: the content's top keeps the
+        // margin below the screen's top, or the window's own frame and menu
+        // bar where they are taller.
+        const int32_t margin = std::max(TAK_Utils::getWindowMarginTop(trueWindow), trueWindow->frameHeightAboveContent());
         const int32_t screenTop = platform::mainScreenAvailableGeometry().top();
         if (newTop < screenTop + margin)
             newTop = screenTop + margin;
-        trueWindow->setLeft(newLeft);
-        trueWindow->setTop(newTop);
-        systemMove = trueWindow->beginSystemMove();
+        trueWindow->setBounds(newLeft, newTop, trueWindow->width(), trueWindow->height());
     }
     if (handlingPublicMouseDown && mouseDrag)
         mouseDrag(x, y);

@@ -2,12 +2,14 @@
 
 #include "toolkit/sizing/TAK_UI_MultiStateImageView.h"
 
+#include <QPoint>
+
 #include <functional>
 
 // A picture background with two looks: state 1 while its window is active and
 // it is usable, state 2 otherwise. With moveWindowByBackground on, dragging it
-// moves its window: the window manager moves it where it can, else the
-// background does, keeping the window's top below the screen's top margin.
+// moves its window with the pointer, keeping the window's top (and its title
+// bar) below the screen's top margin.
 class TAK_UI_DeactivableBackground : public TAK_UI_MultiStateImageView {
 public:
     explicit TAK_UI_DeactivableBackground(const QString& name = {});
@@ -40,6 +42,7 @@ private:
     int32_t clickX = 0;
     int32_t clickY = 0;
     bool handlingPublicMouseDown = false;
-    // The window manager moves the window during the press under way.
-    bool systemMove = false;
+    // The pointer and the window's top-left corner at the press, on the screen.
+    QPoint pressOnScreen;
+    QPoint windowAtPress;
 };

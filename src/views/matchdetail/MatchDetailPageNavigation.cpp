@@ -42,8 +42,11 @@ void buildDetailOfMatch(const MatchDetailControls& controls, int32_t index)
 
     App& app = App::instance();
     app.pref_CurrentDetailMatchIndex = index;
-    if (controls.menu)
+    if (controls.menu) {
         controls.menu->setCaption(QString::number(index + 1));
+        // The match menu opens with this match over the button.
+        controls.menu->tag = index;
+    }
     if (controls.header)
         buildMatchDetailHeader(*controls.header);
     if (controls.table)
