@@ -25,6 +25,12 @@ class plistLineReader;
 class plist {
 public:
     explicit plist(const std::filesystem::path& file);
+    // What reading a file may build: a file of more values is taken as
+    // damaged, read no further than the bound.
+    struct ReadBounds {
+        int64_t maxValues = 0; // 0: any number
+    };
+    plist(const std::filesystem::path& file, ReadBounds bounds);
     // Property-list text held in memory, read like a file (Save has no file
     // to write until one is given to SaveAsInvisible).
     struct Text {
@@ -42,9 +48,13 @@ public:
 
     bool error() const;
     // Whether the file was there but could not be taken for a property list:
-    // no "<dict>" line, an unreadable binary file, or nesting deeper than any
-    // real file needs. Its tree is empty.
+    // no "<dict>" line, an unreadable binary file, nesting deeper than any
+    // real file needs, or more values than its read bounds allow. Its tree is
+    // empty.
     bool damaged() const { return m_damaged; }
+    // Whether one of the file's dicts held a key twice (its tree keeps one
+    // value for the key).
+    bool repeatedKey() const { return m_errors->repeatedKey; }
     const std::string& errorMessage() const;
     void setDebug(bool on);
     const std::shared_ptr<plistErrorState>& errorState() const { return m_errors; }
