@@ -139,6 +139,14 @@ public:
 
     std::string_view endTag() const { return isArray ? "</array>" : "</dict>"; }
 
+    // Whether the value over several lines is text whose lines are kept as
+    // they stand: not Base64 data (whose lines the writer indents), nor the
+    // rest of a comment or instruction taken for a value.
+    bool keepsItsLines() const
+    {
+        return !currentTag.empty() && currentTag[0] != '!' && currentTag[0] != '?' && !ieq(currentTag, "data");
+    }
+
     void setKey(std::string_view key)
     {
         currentKey.assign(key);
@@ -418,9 +426,9 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
         std::string_view line;
         if (!in->next(line))
             continue;
-        if (s.multiLine && ieq(s.currentTag, "string")) {
-            // A further line of a string keeps its leading blanks and tabs,
-            // and an empty one is an empty line of the string.
+        if (s.multiLine && s.keepsItsLines()) {
+            // A further line of a text keeps its leading blanks and tabs,
+            // and an empty one is an empty line of the text.
             if (line.empty()) {
                 s.collected.push_back('\r');
                 continue;
