@@ -46,11 +46,12 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Names of elements, attributes and instructions. Only ASCII names are
-// taken: a property list has no other.
+// Names of elements, attributes, instructions and the document type. Only
+// ASCII names without a namespace prefix are taken: a property list has no
+// other.
 bool isNameStart(char c)
 {
-    return isAsciiLetter(c) || c == '_' || c == ':';
+    return isAsciiLetter(c) || c == '_';
 }
 
 bool isNameChar(char c)
@@ -546,6 +547,9 @@ bool PlistLineNormaliser::checkDoctype(const std::string& raw)
         } else if (!keyword.empty()) {
             return malformed();
         }
+        // Taken as an address: no reference or markup in it.
+        if (systemId.find_first_of("&<") != std::string_view::npos)
+            return malformed();
     }
     rest = skipBlanks(rest);
     if (!rest.empty() && rest.front() == '[')
@@ -585,8 +589,6 @@ bool PlistLineNormaliser::checkTag(const std::string& raw, Token& token)
     for (std::size_t i = 0; i < attributes.size(); ++i) {
         const Attribute& attribute = attributes[i];
         std::string value;
-        if (attribute.name.find(':') != std::string_view::npos)
-            return refuse("a tag with attributes: " + canonicalMarkup(raw));
         if (attribute.value.find('<') != std::string_view::npos || !decodeText(attribute.value, value))
             return refuse("a malformed tag: " + canonicalMarkup(raw));
         for (std::size_t j = 0; j < i; ++j) {
