@@ -146,7 +146,8 @@ int main(int argc, char** argv)
     const std::string real = realResultsWithAMessage();
     Case cases[] = {
         {"real results (taken)", QByteArray::fromStdString(gzipped(real)), "dialog: Info", {}, {}},
-        {"with a flood (refused)", QByteArray::fromStdString(gzipped(updatetest::withElementFlood(real, floodElements))),
+        {"with a flood (refused)",
+         QByteArray::fromStdString(gzipped(updatetest::withElementFlood(real, floodElements))),
          "results download failed", {}, {}},
     };
     for (int run = 0; run < runs; ++run) {

@@ -296,7 +296,8 @@ void plist::readFrom(plistLineReader& reader)
         if (m_errors->pastMaxValues)
             setError(true, "Damaged file: more than " + std::to_string(m_errors->maxValues) + " values");
         else
-            setError(true, "Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
+            setError(true,
+                     "Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
     }
 }
 

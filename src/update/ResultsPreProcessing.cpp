@@ -143,7 +143,8 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject(problem);
     platform::deleteFileIfExists(download);
     // Read as the results store will read it.
-    resultsdata::ResultsFile read = resultsdata::readResultsFile(replacement.sibling(), resultsdata::tournamentOf(*this));
+    resultsdata::ResultsFile read =
+        resultsdata::readResultsFile(replacement.sibling(), resultsdata::tournamentOf(*this));
     if (!read.problem.empty())
         return reject("no results data: " + read.problem);
 

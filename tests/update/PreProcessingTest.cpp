@@ -346,7 +346,8 @@ TEST_F(PreProcessing, ServerTextsAreDecodedOnceAndKeepTheirLines)
                                 "<key>Message</key>\n<string>Gr&#252;&#xDF;e &amp;lt;3 &quot;ok&quot;\n"
                                 "\n\tindented\nlast</string>\n"
                                 "<key>MessageCloseString</key>\n<string>&#x4F;k</string>\n"
-                                "<key>MessageMoreURL</key>\n<string>https://www.morvel.example/?a=1&amp;amp;b=2</string>\n") +
+                                "<key>MessageMoreURL</key>\n"
+                                "<string>https://www.morvel.example/?a=1&amp;amp;b=2</string>\n") +
         "</dict>\n");
     std::string crLf; // line ends inside the text too: XML reads them as LF
     for (char c : data)

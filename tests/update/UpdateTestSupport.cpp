@@ -53,8 +53,9 @@ std::string resultsWithGlobals(const std::string& globalsLines)
            "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n<key>Globals</key>\n<dict>\n" +
-           globalsLines + "</dict>\n<key>MatchesResults</key>\n<array/>\n" + entry("Standing", dict(drawStandingBody())) +
-           entry("TeamsStage2", dict(teamsStage2Body({}))) + "</dict>\n</plist>\n";
+           globalsLines + "</dict>\n<key>MatchesResults</key>\n<array/>\n" +
+           entry("Standing", dict(drawStandingBody())) + entry("TeamsStage2", dict(teamsStage2Body({}))) +
+           "</dict>\n</plist>\n";
 }
 
 std::string messageEntry(const std::string& id, const std::string& fieldLines)
