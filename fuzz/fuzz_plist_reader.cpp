@@ -1,12 +1,25 @@
 // Feeds arbitrary bytes to the property-list line reader, then writes, dumps,
 // walks, reads typed values from and copies the tree it built. Nothing may
-// crash, hang, leak or trip a sanitizer.
+// crash, hang, leak or trip a sanitizer, and the tree written and read back
+// is the tree that was read: the same nodes, keys, types and stored values
+// (array elements compared in order, as the writer numbers them anew; data
+// without the blanks and control characters that Base64 does not have and
+// that the writer's indentation of data lines mixes with). The
+// comparison covers trees of the property-list types; an element name the
+// format does not have is kept as a type as it stands, and what the writer
+// makes of such a name is not read back as the same thing. It leaves out
+// trees where two containers stood on one line of an array: the reader keeps
+// both under the one element number, the writer puts each on a line of its
+// own, and they read back as two elements.
 
 #include "plist/plistDict.h"
 #include "plist/plistLineReader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +55,108 @@ void exercise(const std::shared_ptr<plistDict>& root)
     }
 }
 
+bool onlyPropertyListTypes(plistDict& node, int depth = 0)
+{
+    static const std::string kTypes[] = {"string", "integer", "real", "date", "data", "boolean", "dict", "array"};
+    node.MoveFirst();
+    for (int32_t i = 0; i < node.count(); ++i) {
+        const std::string key = node.CurrentKey();
+        node.MoveNext();
+        const std::string type = node.GetType(key);
+        if (std::find(std::begin(kTypes), std::end(kTypes), type) == std::end(kTypes))
+            return false;
+        if (type == "dict" || type == "array") {
+            const auto child = node.findChild(key);
+            if (child && !onlyPropertyListTypes(*child, depth + 1))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Container entries of the tree (a key that holds more than one child counts once).
+int containerEntries(plistDict& node)
+{
+    int count = 0;
+    node.MoveFirst();
+    for (int32_t i = 0; i < node.count(); ++i) {
+        const std::string key = node.CurrentKey();
+        node.MoveNext();
+        if (const auto child = node.findChild(key))
+            count += 1 + containerEntries(*child);
+    }
+    return count;
+}
+
+// Containers the writer wrote, every child of a key counted.
+int containerLines(const std::string& written)
+{
+    int count = 0;
+    for (std::size_t start = 0; start < written.size();) {
+        std::size_t end = written.find('\n', start);
+        if (end == std::string::npos)
+            end = written.size();
+        std::string_view line(written.data() + start, end - start);
+        while (!line.empty() && line.front() == '\t')
+            line.remove_prefix(1);
+        count += line == "<dict>" || line == "<array>" || line == "<dict/>" || line == "<array/>";
+        start = end + 1;
+    }
+    return count;
+}
+
+// The first difference between two trees; empty when there is none.
+std::string difference(plistDict& read, plistDict& again, const std::string& path)
+{
+    if (read.isArray() != again.isArray())
+        return path + " changed between dict and array";
+    if (read.count() != again.count())
+        return path + " holds " + std::to_string(read.count()) + " entries, read back " +
+               std::to_string(again.count());
+    read.MoveFirst();
+    again.MoveFirst();
+    for (int32_t i = 0; i < read.count(); ++i) {
+        const std::string key = read.CurrentKey();
+        const std::string keyAgain = again.CurrentKey();
+        read.MoveNext();
+        again.MoveNext();
+        if (!read.isArray() && key != keyAgain)
+            return path + " key \"" + key + "\" read back as \"" + keyAgain + "\"";
+        const std::string at = path + ":" + key;
+        const std::string type = read.GetType(key);
+        if (again.GetType(keyAgain) != type)
+            return at + " of type " + type + " read back as " + again.GetType(keyAgain);
+        if (type == "dict" || type == "array") {
+            const auto child = read.findChild(key);
+            const auto childAgain = again.findChild(keyAgain);
+            if (!child || !childAgain)
+                return at + " lost its node";
+            if (std::string found = difference(*child, *childAgain, at); !found.empty())
+                return found;
+        } else {
+            std::string value = read.GetValue(key);
+            std::string valueAgain = again.GetValue(keyAgain);
+            if (type == "boolean") {
+                // An element named "boolean" can give any text; the value is
+                // whether it reads as true.
+                const auto truth = [](const std::string& text) {
+                    return text.size() == 4 && (text[0] | 0x20) == 't' && (text[1] | 0x20) == 'r' &&
+                           (text[2] | 0x20) == 'u' && (text[3] | 0x20) == 'e';
+                };
+                value = truth(value) ? "true" : "false";
+                valueAgain = truth(valueAgain) ? "true" : "false";
+            } else if (type == "data") {
+                const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+                value.erase(std::remove_if(value.begin(), value.end(), blank), value.end());
+                valueAgain.erase(std::remove_if(valueAgain.begin(), valueAgain.end(), blank), valueAgain.end());
+            }
+            if (value != valueAgain)
+                return at + " value \"" + value + "\" read back as \"" + valueAgain + "\"";
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -62,6 +177,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         plistLineReader in(written);
         again->Load(&in, "root", false, nullptr, errors, true);
+    }
+    if (onlyPropertyListTypes(*root) && containerEntries(*root) == containerLines(written)) {
+        if (const std::string found = difference(*root, *again, "root"); !found.empty()) {
+            std::string shown;
+            for (char c : found) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+                shown += static_cast<unsigned char>(c) >= 0x20 && c != 0x7f ? std::string(1, c) : std::string(escaped);
+            }
+            std::fprintf(stderr, "round trip: %s\n", shown.c_str());
+            std::abort();
+        }
     }
 
     // Copy every entry into a fresh tree, walk both with typed reads, then

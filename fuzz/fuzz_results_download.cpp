@@ -4,13 +4,22 @@
 // the program can use: one element per line without indentation or blank
 // lines (except inside a string value that holds line ends), read without
 // error, a root dict holding Globals, Standing and TeamsStage2 as dicts and
-// MatchesResults as an array of none or 64 dicts, loaded into the program's
+// MatchesResults as an array of at most 64 dicts, loaded into the program's
 // four results nodes. No stage of the download is left.
+//
+// Two differential checks against an independent parser (QXmlStreamReader):
+// what the rewriting one element per line accepts, read back by the store's
+// reader, is the tree that parser reads from the same bytes; and a download
+// the program takes is the tree that parser reads from the unpacked bytes.
+#include "XmlPlistOracle.h"
+
 #include "app/App.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
+#include "update/PlistLineNormaliser.h"
+#include "update/ResultsLimits.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -94,8 +103,8 @@ void checkResultsData(const fs::path& results)
     }
     const auto matches = root->child("MatchesResults");
     const int32_t count = matches->count();
-    if (count != 0 && count != 64)
-        fail("an accepted download holds a match record count other than 0 or 64");
+    if (count > 64)
+        fail("an accepted download holds more than 64 match records");
     for (int32_t match = 0; match < count; ++match) {
         const auto record = matches->index(match);
         if (!record || record->isArray())
@@ -106,6 +115,70 @@ void checkResultsData(const fs::path& results)
         fail("a results node is missing after the reload");
     if (g_app->matchesResults->count() != count || g_app->standing->isArray() || !g_app->matchesResults->isArray())
         fail("the reloaded results nodes are not those of results.xml");
+}
+
+// The bytes rewritten one element per line and read by the store's reader
+// must be the tree the independent parser reads from them.
+void checkRewritingAgainstTheOracle(const uint8_t* data, size_t size)
+{
+    std::FILE* in = ::fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!in)
+        return;
+    std::string rewritten;
+    PlistLineNormaliser normaliser(
+        [&rewritten](std::string_view line) {
+            rewritten.append(line);
+            rewritten.push_back('\n');
+            return true;
+        },
+        resultslimits::kMaxElementBytes, resultslimits::kMaxElements);
+    const bool accepted = size > 0 && normaliser.run(in);
+    std::fclose(in);
+    if (!accepted)
+        return;
+    const plist read(plist::Text{rewritten});
+    if (read.error())
+        return; // nested deeper than the store reads: refused there
+    if (read.repeatedKey())
+        fail("the rewriting accepted a dict that holds a key twice");
+    xmloracle::Value expected;
+    xmloracle::Reader oracle(std::string(reinterpret_cast<const char*>(data), size));
+    if (!oracle.read(expected)) {
+        std::fprintf(stderr, "oracle: %s\n", oracle.why().c_str());
+        fail("the rewriting accepted what QXmlStreamReader refuses");
+    }
+    if (expected.type != "dict")
+        fail("the rewriting accepted a root that is no dict");
+    if (const std::string found = xmloracle::difference(*read.root, expected); !found.empty()) {
+        std::fprintf(stderr, "difference: %s\n", found.c_str());
+        fail("the rewritten file reads other than the XML");
+    }
+}
+
+// An accepted download is the tree the independent parser reads from its
+// unpacked bytes.
+void checkAcceptedDownloadAgainstTheOracle(const uint8_t* data, size_t size, const fs::path& results)
+{
+    const fs::path packed = g_folder / "oracle.packed";
+    const fs::path unpacked = g_folder / "oracle.unpacked";
+    writeAll(packed, data, size);
+    const bool unpackedWhole = g_app->decompressGZipFileNoPlugin(packed, unpacked);
+    const std::string text = readAll(unpacked);
+    fs::remove(packed);
+    fs::remove(unpacked);
+    if (!unpackedWhole)
+        fail("an accepted download does not unpack");
+    xmloracle::Value expected;
+    xmloracle::Reader oracle(text);
+    if (!oracle.read(expected)) {
+        std::fprintf(stderr, "oracle: %s\n", oracle.why().c_str());
+        fail("an accepted download is refused by QXmlStreamReader");
+    }
+    plist stored(results);
+    if (const std::string found = xmloracle::difference(*stored.root, expected); !found.empty()) {
+        std::fprintf(stderr, "difference: %s\n", found.c_str());
+        fail("an accepted download reads other than its XML");
+    }
 }
 
 } // namespace
@@ -130,6 +203,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Messages due in the data are answered without opening anything.
     platform::setDialogResponder([](const platform::MessageDialog&) { return platform::DialogButton::Alternate; });
     platform::setUrlOpenerObserver([](const QString&) {});
+    // The check of a download compares it with the groups and matches.
+    g_app->loadMatchesData();
     g_app->loadResultsData();
     std::atexit([] {
         std::error_code ec;
@@ -150,8 +225,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (!accepted && after != before)
         fail("a rejected download changed results.xml");
-    if (accepted)
+    if (accepted) {
         checkResultsData(results);
+        checkAcceptedDownloadAgainstTheOracle(data, size, results);
+    }
+    checkRewritingAgainstTheOracle(data, size);
     for (const char* stage : {"results_db.downloaded", "results_db.downloaded.compressed",
                               "results_db.downloaded.processed"}) {
         if (fs::exists(g_folder / stage))

@@ -262,8 +262,11 @@ public:
 
     // Unpacks and rewrites the download one element per line, checks that it
     // reads as results data and moves it over the results file. On false the
-    // results file is untouched and no stage of the download is left.
-    bool preProcessResultsData(const QString& downloadName, const QString& resultsName);
+    // results file is untouched, no stage of the download is left and the
+    // reason is reported. On true `accepted` (when given) receives the tree
+    // that passed the check, so the file need not be read again.
+    bool preProcessResultsData(const QString& downloadName, const QString& resultsName,
+                               Node* accepted = nullptr);
     // True when the whole gzip file (or plain file) was unpacked within the
     // size bound and the gzip stream ended cleanly; otherwise no unpacked
     // file is written.

@@ -333,6 +333,8 @@ public:
     void setLanguage(const QString& code);
     // The results download (Window7ResultsUpdate.cpp).
     void resultsUpdateDone(bool success);
+    // Ends the running download as a failure and says why.
+    void resultsUpdateFailed(const QString& why);
     void resultsUpdateStart();
     // The time a results download may take from its start to its end,
     // redirects included; past it the download fails like any other.

@@ -3,13 +3,12 @@
 #include "mainwindow/Window7.h"
 
 #include "app/App.h"
-#include "app/TAK_Debug.h"
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/ToolbarUpdateButton.h"
-#include "platform/Environment.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
+#include "update/ResultsDownloadFailure.h"
 #include "update/ResultsLimits.h"
 
 #include <QUrl>
@@ -60,7 +59,7 @@ void Window7::resultsUpdateStart()
     // A press while a download runs cancels it.
     if (HTTPSocketUpdate().IsConnected()) {
         HTTPSocketUpdate().Close();
-        resultsUpdateDone(false);
+        resultsUpdateFailed(QStringLiteral("cancelled"));
         return;
     }
 
@@ -110,8 +109,7 @@ void Window7::HTTPSocketUpdate_Error(platform::HTTPSocket&, int code)
     case platform::HTTPSocket::kErrorBadRequest: why = QStringLiteral("no address or proxy it can use"); break;
     default: why = QStringLiteral("network error ") + QString::number(code); break;
     }
-    platform::printDiagnostic(QStringLiteral("verevu2014: results download failed: ") + why);
-    resultsUpdateDone(false);
+    resultsUpdateFailed(why);
 }
 
 void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QString& address, int status,
@@ -128,10 +126,14 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
         // to web addresses (a relative one is taken from the request's).
         const QByteArray location = platform::headerValue(headers, QStringLiteral("Location")).toLatin1();
         const QString target = QUrl(address).resolved(QUrl::fromEncoded(location)).toString(QUrl::FullyEncoded);
-        if (++m_resultsUpdateRedirects > kMaxRedirects || location.trimmed().isEmpty() ||
-            !platform::isWebAddress(target)) {
-            TAK_Debug::log(QStringLiteral("Results download: redirect not followed"));
-            resultsUpdateDone(false);
+        if (++m_resultsUpdateRedirects > kMaxRedirects) {
+            resultsUpdateFailed(QStringLiteral("too many redirects (more than ") + QString::number(kMaxRedirects) +
+                                QLatin1Char(')'));
+            return;
+        }
+        if (location.trimmed().isEmpty() || !platform::isWebAddress(target)) {
+            resultsUpdateFailed(QStringLiteral("HTTP status ") + QString::number(status) +
+                                QStringLiteral(" without an http or https address to follow"));
             return;
         }
         // The deadline is the download's: a redirect gets what is left of it.
@@ -140,9 +142,7 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
                                  .count();
         if (m_resultsDownloadDeadlineMs > 0) {
             if (elapsed >= m_resultsDownloadDeadlineMs) {
-                platform::printDiagnostic(
-                    QStringLiteral("verevu2014: results download failed: not done within its time"));
-                resultsUpdateDone(false);
+                resultsUpdateFailed(QStringLiteral("not done within its time"));
                 return;
             }
             HTTPSocketUpdate().deadlineMs = static_cast<int>(m_resultsDownloadDeadlineMs - elapsed);
@@ -150,7 +150,7 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
         HTTPSocketUpdate().Get(target, App::instance().getDownloadedResultsFile());
         return;
     }
-    resultsUpdateDone(false);
+    resultsUpdateFailed(QStringLiteral("HTTP status ") + QString::number(status));
 }
 
 bool Window7::HTTPSocketUpdate_ProxyAuthenticationRequired(platform::HTTPSocket&, const QString&, const platform::HTTPHeaders&,
@@ -160,6 +160,16 @@ bool Window7::HTTPSocketUpdate_ProxyAuthenticationRequired(platform::HTTPSocket&
     name = app.pref_ProxyUsername;
     password = app.proxyPassword();
     return true;
+}
+
+void Window7::resultsUpdateFailed(const QString& why)
+{
+    // Said once (a download that has ended already is not reported again),
+    // and when its files are gone.
+    const bool running = m_resultsUpdateRunning;
+    resultsUpdateDone(false);
+    if (running)
+        resultsdownload::reportFailure(why);
 }
 
 void Window7::resultsUpdateDone(bool success)

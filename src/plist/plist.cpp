@@ -107,6 +107,15 @@ plist::plist(const fs::path& file, const fs::path& fallback)
     Load(file, fallback);
 }
 
+plist::plist(const fs::path& file, ReadBounds bounds)
+    : root(std::make_shared<plistDict>())
+    , m_errors(std::make_shared<plistErrorState>())
+{
+    m_errors->showMessage = debugMessageBoxSlot();
+    m_errors->maxValues = bounds.maxValues;
+    Load(file, fs::path());
+}
+
 plist::plist(Text text)
     : root(std::make_shared<plistDict>())
     , m_errors(std::make_shared<plistErrorState>())
@@ -325,12 +334,19 @@ void plist::readFrom(plistLineReader& reader)
         setError(true, "Not a plist file");
         return;
     }
+    m_errors->repeatedKey = false;
+    m_errors->pastMaxValues = false;
     if (!root->Load(&reader, "root", false, nullptr, m_errors, true)) {
-        // Nested deeper than any real file: nothing of it is used.
+        // Nested deeper than any real file, or past the bound of values:
+        // nothing of it is used.
         root = std::make_shared<plistDict>();
         root->Load(nullptr, "root", false, nullptr, m_errors, false);
         m_damaged = true;
-        setError(true, "Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
+        if (m_errors->pastMaxValues)
+            setError(true, "Damaged file: more than " + std::to_string(m_errors->maxValues) + " values");
+        else
+            setError(true,
+                     "Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
     }
 }
 

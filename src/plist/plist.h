@@ -26,6 +26,12 @@ class plistLineWriter;
 class plist {
 public:
     explicit plist(const std::filesystem::path& file);
+    // What reading a file may build: a file of more values is taken as
+    // damaged, read no further than the bound.
+    struct ReadBounds {
+        int64_t maxValues = 0; // 0: any number
+    };
+    plist(const std::filesystem::path& file, ReadBounds bounds);
     // Property-list text held in memory, read like a file (Save has no file
     // to write until one is given to SaveAsInvisible).
     struct Text {
@@ -41,14 +47,17 @@ public:
 
     bool error() const;
     // Whether the file was read but is no property list: no "<dict>" line, a
-    // binary file libplist cannot read, or nesting deeper than any real file
-    // needs. Its tree is empty.
+    // binary file libplist cannot read, nesting deeper than any real file
+    // needs, or more values than its read bounds allow. Its tree is empty.
     bool damaged() const { return m_damaged; }
     // Whether the file is there but could not be read (no permission, not a
     // regular file, a failing disk, no memory left): what it holds is not
     // known, so it is neither damaged nor ever written over by Save. Its
     // tree is empty, errorMessage() says why.
     bool unreadable() const { return m_unreadable; }
+    // Whether one of the file's dicts held a key twice (its tree keeps one
+    // value for the key).
+    bool repeatedKey() const { return m_errors->repeatedKey; }
     const std::string& errorMessage() const;
     void setDebug(bool on);
     const std::shared_ptr<plistErrorState>& errorState() const { return m_errors; }

@@ -28,6 +28,12 @@ struct plistErrorState {
     bool debug = false;
     // Shown for node errors while debug is on (a modal message box in the app).
     std::function<void(const std::string&)> showMessage;
+    // Reading the file: the number of values its tree may take (0: any
+    // number), whether reading stopped at that bound, and whether one of its
+    // dicts held a key twice.
+    int64_t maxValues = 0;
+    bool pastMaxValues = false;
+    bool repeatedKey = false;
 };
 
 // One dict or array node of a property-list tree. Keys keep their insertion
@@ -46,7 +52,8 @@ public:
     // line, up to its end tag; with `read` false it only sets the node up as an
     // empty container (`in` may then be null). It refuses containers nested
     // deeper than kMaxNestingDepth below this node: it then stops reading and
-    // returns false, the node holding what was read so far.
+    // returns false, the node holding what was read so far; so it does past
+    // the owner's maxValues values.
     static constexpr int kMaxNestingDepth = 256;
     bool Load(plistLineReader* in, const std::string& name, bool isArray,
         const std::shared_ptr<plistDict>& parent, const std::shared_ptr<plistErrorState>& owner, bool read);

@@ -67,6 +67,19 @@ std::size_t findClosingTag(std::string_view text, std::string_view tag, bool wit
     return std::string_view::npos;
 }
 
+// What reading may still build: the values a file may hold.
+struct ReadBudget {
+    int64_t left = 0;
+    bool bounded = false;
+    bool exhausted = false;
+
+    void take()
+    {
+        if (bounded && left-- <= 0)
+            exhausted = true;
+    }
+};
+
 } // namespace
 
 std::string plistDict::CodeToBrackets(std::string_view text)
@@ -105,6 +118,7 @@ public:
     std::string tail;
     std::size_t tailPos = 0;
     bool hasTail = false;
+    ReadBudget* budget = nullptr;
 
     void reset(plistDict* target, bool array)
     {
@@ -125,6 +139,14 @@ public:
 
     std::string_view endTag() const { return isArray ? "</array>" : "</dict>"; }
 
+    // Whether the value over several lines is text whose lines are kept as
+    // they stand: not Base64 data (whose lines the writer indents), nor the
+    // rest of a comment or instruction taken for a value.
+    bool keepsItsLines() const
+    {
+        return !currentTag.empty() && currentTag[0] != '!' && currentTag[0] != '?' && !ieq(currentTag, "data");
+    }
+
     void setKey(std::string_view key)
     {
         currentKey.assign(key);
@@ -139,6 +161,9 @@ public:
             if (entry < 0) {
                 node->insert(currentKey, hash);
                 entry = static_cast<int>(node->m_entries.size()) - 1;
+            } else if (!isArray && node->m_errors) {
+                // A value for a key the dict already holds.
+                node->m_errors->repeatedKey = true;
             }
         }
         return node->m_entries[static_cast<std::size_t>(entry)];
@@ -158,6 +183,8 @@ public:
     // The current key gets the type (and loses a value or child of another kind).
     plistDict::Entry& setType(std::string_view typeName)
     {
+        if (budget)
+            budget->take();
         plistDict::Entry& e = keyEntry();
         const plistDict::Type type = plistDict::typeFromName(typeName);
         if (e.type != type || type == plistDict::Type::Other)
@@ -165,15 +192,14 @@ public:
         return e;
     }
 
-    // Stores a value, "&lt;" and "&gt;" decoded, for the current key when
-    // it holds a plain value.
-    void storeDecoded(std::string_view text)
+    // Stores the collected text of a value over several lines, decoded as
+    // its lines were read, for the current key when it holds a plain value.
+    void storeCollected()
     {
         plistDict::Entry* e = existingKeyEntry();
         if (!e || e->isContainer())
             return;
-        e->value.clear();
-        appendDecoded(e->value, text);
+        e->value = collected;
         e->hasValue = true;
     }
 
@@ -220,7 +246,7 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
         if (!ieq(s.currentTag, "data"))
             s.collected.push_back('\r');
         if (!s.multiLine)
-            s.storeDecoded(s.collected);
+            s.storeCollected();
     } else {
         const std::size_t gt = piece.find('>');
         if (gt != std::string_view::npos) {
@@ -238,7 +264,7 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
                 // A closing tag on a line of its own ends a value that spans lines.
                 s.currentTag.assign(name);
                 s.multiLine = false;
-                s.storeDecoded(s.collected);
+                s.storeCollected();
                 s.collected.clear();
             } else if (closing || name.empty() || name[0] == '!' || name[0] == '?') {
                 // Stray closing tags, comments and processing instructions
@@ -313,7 +339,10 @@ plistDict* plistReadState::handlePieces(plistReadState& s, std::string_view line
             if (end < n && line[end] == '<' && !(end + 1 < n && line[end + 1] == '/'))
                 break;
         }
-        if (plistDict* childNode = handlePiece(s, line.substr(start, end - start))) {
+        plistDict* childNode = handlePiece(s, line.substr(start, end - start));
+        if (s.budget && s.budget->exhausted)
+            return nullptr;
+        if (childNode) {
             s.hasTail = end < n;
             if (s.hasTail && fromTail) {
                 // Only the place moves on: no copy per opened child.
@@ -342,9 +371,17 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
     if (!read || !in)
         return true;
 
+    ReadBudget budget;
+    budget.bounded = owner && owner->maxValues > 0;
+    budget.left = budget.bounded ? owner->maxValues : 0;
+    const auto pastBudget = [&] {
+        owner->pastMaxValues = true;
+        return false;
+    };
     std::vector<plistReadState> stack(1);
     std::size_t depth = 0;
     stack[0].reset(this, isArray);
+    stack[0].budget = &budget;
     char number[16];
     // Reading goes on in a child that a line opened; false past the nesting bound.
     const auto enter = [&](plistDict* child) {
@@ -353,6 +390,7 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
         if (++depth == stack.size())
             stack.emplace_back();
         stack[depth].reset(child, child->m_isArray);
+        stack[depth].budget = &budget;
         return true;
     };
 
@@ -362,7 +400,10 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
             // Go on with the pieces that followed the child's opening tag.
             s.hasTail = false;
             const std::string_view rest = std::string_view(s.tail).substr(s.tailPos);
-            if (plistDict* childNode = plistReadState::handlePieces(s, rest, true)) {
+            plistDict* childNode = plistReadState::handlePieces(s, rest, true);
+            if (budget.exhausted)
+                return pastBudget();
+            if (childNode) {
                 if (!enter(childNode))
                     return false;
                 continue;
@@ -385,8 +426,20 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
         std::string_view line;
         if (!in->next(line))
             continue;
-        line = LStripNonPrintingChars(line);
-        if (plistDict* childNode = plistReadState::handlePieces(s, line, false)) {
+        if (s.multiLine && s.keepsItsLines()) {
+            // A further line of a text keeps its leading blanks and tabs,
+            // and an empty one is an empty line of the text.
+            if (line.empty()) {
+                s.collected.push_back('\r');
+                continue;
+            }
+        } else {
+            line = LStripNonPrintingChars(line);
+        }
+        plistDict* childNode = plistReadState::handlePieces(s, line, false);
+        if (budget.exhausted)
+            return pastBudget();
+        if (childNode) {
             if (!enter(childNode))
                 return false;
         }

@@ -1,5 +1,7 @@
 #include "update/PlistLineNormaliser.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
@@ -25,6 +27,101 @@ std::string_view trimmed(std::string_view text)
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
+}
+
+std::string_view skipBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Names of elements, attributes, instructions and the document type. Only
+// ASCII names without a namespace prefix are taken: a property list has no
+// other.
+bool isNameStart(char c)
+{
+    return isAsciiLetter(c) || c == '_';
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || isDigit(c) || c == '.' || c == '-';
+}
+
+// The name at the start of the text; empty when it starts with none.
+std::string_view leadingName(std::string_view text)
+{
+    if (text.empty() || !isNameStart(text.front()))
+        return {};
+    std::size_t length = 1;
+    while (length < text.size() && isNameChar(text[length]))
+        ++length;
+    return text.substr(0, length);
+}
+
+// A character that XML 1.0 allows in a document.
+bool isXmlCharacter(uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void appendUtf8(std::string& out, uint32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The text as the property-list reader takes it back: "&", "<" and ">"
+// escaped, nothing else.
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The key as the store compares keys: ASCII letters in lower case.
+std::size_t keyHash(std::string_view key)
+{
+    std::string folded(key);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return std::hash<std::string>{}(folded);
 }
 
 // Follows the quoted literals of markup ("..." or '...'), one character at
@@ -53,7 +150,7 @@ private:
 };
 
 // The markup with every run of blanks outside quotes made one blank, and no
-// blank right after "<" or "</" or right before ">", "/>" or "?>".
+// blank right before ">", "/>" or "?>".
 std::string canonicalMarkup(std::string_view raw)
 {
     std::string out;
@@ -65,8 +162,7 @@ std::string canonicalMarkup(std::string_view raw)
             continue;
         }
         if (isBlank(c)) {
-            const bool afterOpening = out == "<" || out == "</";
-            if (!afterOpening && !out.empty() && out.back() != ' ')
+            if (!out.empty() && out.back() != ' ')
                 out.push_back(' ');
             continue;
         } else if (c == '>' && !out.empty() && out.back() == ' ') {
@@ -79,6 +175,40 @@ std::string canonicalMarkup(std::string_view raw)
     return out;
 }
 
+// Attributes of a tag or pseudo-attributes of the XML declaration: each
+// after at least one blank, a name, "=" with blanks around it or not, and a
+// value in single or double quotes. Blanks may end the list. False when the
+// text is no such list.
+struct Attribute {
+    std::string_view name;
+    std::string_view value;
+};
+bool parseAttributes(std::string_view text, std::vector<Attribute>& attributes)
+{
+    for (;;) {
+        const std::string_view afterBlanks = skipBlanks(text);
+        if (afterBlanks.empty())
+            return true;
+        if (afterBlanks.size() == text.size())
+            return false; // no blank before the attribute
+        text = afterBlanks;
+        const std::string_view name = leadingName(text);
+        if (name.empty())
+            return false;
+        text = skipBlanks(text.substr(name.size()));
+        if (text.empty() || text.front() != '=')
+            return false;
+        text = skipBlanks(text.substr(1));
+        if (text.empty() || (text.front() != '"' && text.front() != '\''))
+            return false;
+        const std::size_t close = text.find(text.front(), 1);
+        if (close == std::string_view::npos)
+            return false;
+        attributes.push_back({name, text.substr(1, close - 1)});
+        text = text.substr(close + 1);
+    }
+}
+
 bool isScalar(std::string_view name)
 {
     return name == "string" || name == "integer" || name == "real" || name == "date" || name == "data";
@@ -89,11 +219,17 @@ bool isBoolean(std::string_view name)
     return name == "true" || name == "false";
 }
 
+bool isPublicIdCharacter(char c)
+{
+    return isAsciiLetter(c) || isDigit(c) || std::strchr(" \r\n-'()+,./:=?;!*#@$_%", c) != nullptr;
+}
+
 } // namespace
 
-PlistLineNormaliser::PlistLineNormaliser(LineSink sink, int64_t maxElementBytes)
+PlistLineNormaliser::PlistLineNormaliser(LineSink sink, int64_t maxElementBytes, int64_t maxElements)
     : m_sink(std::move(sink))
     , m_maxElementBytes(maxElementBytes)
+    , m_maxElements(maxElements)
 {
 }
 
@@ -113,7 +249,8 @@ bool PlistLineNormaliser::fill()
 
 int PlistLineNormaliser::peek()
 {
-    if (m_pos == m_end && !fill())
+    // After a refusal the input reads as ended.
+    if (!m_problem.empty() || (m_pos == m_end && !fill()))
         return -1;
     return static_cast<unsigned char>(m_buffer[m_pos]);
 }
@@ -121,9 +258,46 @@ int PlistLineNormaliser::peek()
 int PlistLineNormaliser::get()
 {
     const int c = peek();
-    if (c >= 0)
-        ++m_pos;
-    return c;
+    if (c < 0)
+        return c;
+    ++m_pos;
+    return checkCharacter(static_cast<unsigned char>(c)) ? c : -1;
+}
+
+// Every byte taken passes here: the input must be UTF-8 (no overlong forms,
+// no surrogates) of characters that XML allows.
+bool PlistLineNormaliser::checkCharacter(unsigned char byte)
+{
+    if (m_sequenceLeft == 0) {
+        if (byte < 0x80) {
+            return byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r' ||
+                   refuse("a control character (" + std::to_string(byte) + ") in the text");
+        }
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            m_sequenceLeft = 1;
+            m_codePoint = byte & 0x1Fu;
+            m_sequenceMinimum = 0x80;
+        } else if (byte >= 0xE0 && byte <= 0xEF) {
+            m_sequenceLeft = 2;
+            m_codePoint = byte & 0x0Fu;
+            m_sequenceMinimum = 0x800;
+        } else if (byte >= 0xF0 && byte <= 0xF4) {
+            m_sequenceLeft = 3;
+            m_codePoint = byte & 0x07u;
+            m_sequenceMinimum = 0x10000;
+        } else {
+            return refuse("text that is not UTF-8");
+        }
+        return true;
+    }
+    if ((byte & 0xC0) != 0x80)
+        return refuse("text that is not UTF-8");
+    m_codePoint = (m_codePoint << 6) | (byte & 0x3Fu);
+    if (--m_sequenceLeft > 0)
+        return true;
+    if (m_codePoint < m_sequenceMinimum || m_codePoint > 0x10FFFF || (m_codePoint >= 0xD800 && m_codePoint <= 0xDFFF))
+        return refuse("text that is not UTF-8");
+    return isXmlCharacter(m_codePoint) || refuse("a character that XML does not allow");
 }
 
 bool PlistLineNormaliser::append(std::string& text, char c)
@@ -160,7 +334,11 @@ bool PlistLineNormaliser::nextToken(Token& token)
     const int c = peek();
     if (c < 0) {
         token.kind = TokenKind::End;
-        return !m_readFailed || refuse("the file could not be read");
+        if (!m_problem.empty())
+            return false;
+        if (m_readFailed)
+            return refuse("the file could not be read");
+        return m_sequenceLeft == 0 || refuse("the file ends inside a UTF-8 character");
     }
     return c == '<' ? readMarkup(token) : readText(token);
 }
@@ -170,7 +348,8 @@ bool PlistLineNormaliser::readText(Token& token)
 {
     token.kind = TokenKind::Text;
     for (int c = peek(); c >= 0 && c != '<'; c = peek()) {
-        get();
+        if (get() < 0)
+            return false;
         if (c == '\r') {
             if (peek() == '\n')
                 get();
@@ -179,6 +358,8 @@ bool PlistLineNormaliser::readText(Token& token)
         if (!append(token.text, static_cast<char>(c)))
             return false;
     }
+    if (!m_problem.empty())
+        return false;
     return !m_readFailed || refuse("the file could not be read");
 }
 
@@ -210,7 +391,8 @@ bool PlistLineNormaliser::readMarkup(Token& token)
                 break;
         }
         token.kind = TokenKind::Instruction;
-        return keepMarkup();
+        token.name = leadingName(std::string_view(raw).substr(2));
+        return checkInstruction(raw) && keepMarkup();
     }
 
     if (peek() == '!') {
@@ -228,6 +410,9 @@ bool PlistLineNormaliser::readMarkup(Token& token)
             }
             if (raw.compare(0, 4, "<!--") != 0)
                 return refuse("a malformed comment");
+            const std::string_view content = std::string_view(raw).substr(4, raw.size() - 7);
+            if (content.find("--") != std::string_view::npos || (!content.empty() && content.back() == '-'))
+                return refuse("\"--\" inside a comment");
             token.kind = TokenKind::Comment;
             return true;
         }
@@ -254,7 +439,7 @@ bool PlistLineNormaliser::readMarkup(Token& token)
         if (raw.compare(0, 9, "<!DOCTYPE") != 0 || raw.size() < 10 || !isBlank(raw[9]))
             return refuse("a declaration other than the document type");
         token.kind = TokenKind::Doctype;
-        return keepMarkup();
+        return checkDoctype(raw) && keepMarkup();
     }
 
     // A tag: up to the ">" outside quoted attribute values.
@@ -270,11 +455,114 @@ bool PlistLineNormaliser::readMarkup(Token& token)
         if (quotes.outside(static_cast<char>(c)) && c == '>')
             break;
     }
-    if (!keepMarkup())
-        return false;
-    std::string_view inner(token.text);
-    inner.remove_prefix(1);
-    inner.remove_suffix(1);
+    return checkTag(raw, token) && keepMarkup();
+}
+
+// "<?" target, then a blank or "?>". The target "xml" is the XML
+// declaration, which only the very start of the file may hold: version 1.0,
+// then optionally the encoding (UTF-8) and standalone, in this order.
+bool PlistLineNormaliser::checkInstruction(const std::string& raw)
+{
+    std::string_view rest = std::string_view(raw).substr(2, raw.size() - 4); // between "<?" and "?>"
+    const std::string_view target = leadingName(rest);
+    if (target.empty())
+        return refuse("a processing instruction without a name");
+    rest.remove_prefix(target.size());
+    if (!rest.empty() && !isBlank(rest.front()))
+        return refuse("a processing instruction without a name");
+    const auto isXml = [](std::string_view name) {
+        return name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
+    };
+    if (!isXml(target))
+        return true;
+    if (target != "xml")
+        return refuse("a processing instruction named " + std::string(target));
+    if (!m_atStart)
+        return refuse("an XML declaration that is not the first thing in the file");
+
+    std::vector<Attribute> attributes;
+    if (!parseAttributes(rest, attributes) || attributes.empty())
+        return refuse("a malformed XML declaration");
+    std::size_t next = 0;
+    if (attributes[next].name != "version" || attributes[next].value != "1.0")
+        return refuse("an XML declaration of a version other than 1.0");
+    ++next;
+    if (next < attributes.size() && attributes[next].name == "encoding") {
+        const std::string_view encoding = attributes[next].value;
+        const bool utf8 = encoding.size() == 5 && (encoding[0] | 0x20) == 'u' && (encoding[1] | 0x20) == 't' &&
+                          (encoding[2] | 0x20) == 'f' && encoding[3] == '-' && encoding[4] == '8';
+        if (!utf8)
+            return refuse("an encoding other than UTF-8: " + std::string(encoding));
+        ++next;
+    }
+    if (next < attributes.size() && attributes[next].name == "standalone") {
+        if (attributes[next].value != "yes" && attributes[next].value != "no")
+            return refuse("a malformed XML declaration");
+        ++next;
+    }
+    return next == attributes.size() || refuse("a malformed XML declaration");
+}
+
+// "<!DOCTYPE" name, optionally SYSTEM "literal" or PUBLIC "id" "literal",
+// and no declarations of its own (they could define entities).
+bool PlistLineNormaliser::checkDoctype(const std::string& raw)
+{
+    if (m_doctypeSeen)
+        return refuse("a second document type");
+    m_doctypeSeen = true;
+    std::string_view rest = std::string_view(raw).substr(9, raw.size() - 10); // between "<!DOCTYPE" and ">"
+    const auto malformed = [this] { return refuse("a malformed document type"); };
+    rest = skipBlanks(rest);
+    const std::string_view name = leadingName(rest);
+    if (name.empty())
+        return malformed();
+    rest.remove_prefix(name.size());
+    const auto literal = [&rest](std::string_view& value) {
+        std::string_view text = skipBlanks(rest);
+        if (text.size() == rest.size() || text.empty() || (text.front() != '"' && text.front() != '\''))
+            return false;
+        const std::size_t close = text.find(text.front(), 1);
+        if (close == std::string_view::npos)
+            return false;
+        value = text.substr(1, close - 1);
+        rest = text.substr(close + 1);
+        return true;
+    };
+    const std::string_view afterBlanks = skipBlanks(rest);
+    if (afterBlanks.size() < rest.size()) {
+        const std::string_view keyword = leadingName(afterBlanks);
+        std::string_view publicId, systemId;
+        if (keyword == "SYSTEM") {
+            rest = afterBlanks.substr(keyword.size());
+            if (!literal(systemId))
+                return malformed();
+        } else if (keyword == "PUBLIC") {
+            rest = afterBlanks.substr(keyword.size());
+            if (!literal(publicId) || !literal(systemId))
+                return malformed();
+            for (char c : publicId) {
+                if (!isPublicIdCharacter(c))
+                    return malformed();
+            }
+        } else if (!keyword.empty()) {
+            return malformed();
+        }
+        // Taken as an address: no reference or markup in it.
+        if (systemId.find_first_of("&<") != std::string_view::npos)
+            return malformed();
+    }
+    rest = skipBlanks(rest);
+    if (!rest.empty() && rest.front() == '[')
+        return refuse("a document type with declarations of its own");
+    return rest.empty() || malformed();
+}
+
+// "<" name attributes ">", "<" name attributes "/>" or "</" name ">", with
+// blanks allowed before the ">" and between attributes only; attributes
+// stand only on the plist element (its version).
+bool PlistLineNormaliser::checkTag(const std::string& raw, Token& token)
+{
+    std::string_view inner = std::string_view(raw).substr(1, raw.size() - 2);
     if (!inner.empty() && inner.front() == '/') {
         token.kind = TokenKind::EndTag;
         inner.remove_prefix(1);
@@ -284,13 +572,89 @@ bool PlistLineNormaliser::readMarkup(Token& token)
     } else {
         token.kind = TokenKind::StartTag;
     }
-    const std::size_t blank = inner.find(' ');
-    token.name.assign(inner.substr(0, blank));
-    if (token.name.empty())
+    const std::string_view name = leadingName(inner);
+    if (name.empty())
         return refuse("a tag without a name");
-    // Only the plist element carries attributes (its version).
-    if (blank != std::string_view::npos && (token.kind == TokenKind::EndTag || token.name != "plist"))
-        return refuse("a tag with attributes: " + token.text);
+    token.name.assign(name);
+    const std::string_view rest = inner.substr(name.size());
+    if (token.kind == TokenKind::EndTag)
+        return allBlank(rest) || refuse("an end tag with more than its name: " + canonicalMarkup(raw));
+    std::vector<Attribute> attributes;
+    if (!parseAttributes(rest, attributes))
+        return refuse("a malformed tag: " + canonicalMarkup(raw));
+    if (attributes.empty())
+        return true;
+    if (token.name != "plist" || token.kind != TokenKind::StartTag)
+        return refuse("a tag with attributes: " + canonicalMarkup(raw));
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        const Attribute& attribute = attributes[i];
+        std::string value;
+        if (attribute.value.find('<') != std::string_view::npos || !decodeText(attribute.value, value))
+            return refuse("a malformed tag: " + canonicalMarkup(raw));
+        for (std::size_t j = 0; j < i; ++j) {
+            if (attributes[j].name == attribute.name)
+                return refuse("an attribute twice: " + canonicalMarkup(raw));
+        }
+    }
+    return true;
+}
+
+// The text with its references decoded: the five named ones and the numeric
+// ones, each once. A CR made by a reference becomes a line end.
+bool PlistLineNormaliser::decodeText(std::string_view raw, std::string& out)
+{
+    out.clear();
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == ']' && raw.compare(i, 3, "]]>") == 0)
+            return refuse("\"]]>\" in a text");
+        if (c != '&') {
+            out.push_back(c);
+            continue;
+        }
+        const std::size_t semicolon = raw.find(';', i + 1);
+        if (semicolon == std::string_view::npos)
+            return refuse("a bare \"&\" in a text");
+        const std::string_view reference = raw.substr(i + 1, semicolon - i - 1);
+        i = semicolon;
+        if (reference.empty() || reference.front() != '#') {
+            static constexpr std::pair<std::string_view, char> kNamed[] = {
+                {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"apos", '\''}, {"quot", '"'}};
+            bool known = false;
+            for (const auto& [name, character] : kNamed) {
+                if (reference == name) {
+                    out.push_back(character);
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return refuse("an unknown entity &" + std::string(reference) + ";");
+            continue;
+        }
+        const bool hex = reference.size() > 1 && reference[1] == 'x';
+        const std::string_view digits = reference.substr(hex ? 2 : 1);
+        uint32_t value = 0;
+        bool valid = !digits.empty();
+        for (char d : digits) {
+            int digit = -1;
+            if (isDigit(d))
+                digit = d - '0';
+            else if (hex && d >= 'a' && d <= 'f')
+                digit = d - 'a' + 10;
+            else if (hex && d >= 'A' && d <= 'F')
+                digit = d - 'A' + 10;
+            if (digit < 0 || value > 0x10FFFF) {
+                valid = false;
+                break;
+            }
+            value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+        }
+        if (!valid || !isXmlCharacter(value))
+            return refuse("a character reference to no character XML allows: &" + std::string(reference) + ";");
+        appendUtf8(out, value == '\r' ? uint32_t('\n') : value);
+    }
     return true;
 }
 
@@ -313,22 +677,24 @@ void PlistLineNormaliser::valueDone()
         top.awaitsValue = false;
 }
 
-// The text of a value up to its end tag; nothing else may stand in it.
+// The text of a value up to its end tag, references decoded; nothing else
+// may stand in it.
 bool PlistLineNormaliser::readScalar(const std::string& name, std::string& content)
 {
+    std::string raw;
     Token token;
     for (;;) {
         if (!nextToken(token))
             return false;
         switch (token.kind) {
         case TokenKind::Text:
-            if (static_cast<int64_t>(content.size() + token.text.size()) > m_maxElementBytes)
+            if (static_cast<int64_t>(raw.size() + token.text.size()) > m_maxElementBytes)
                 return refuse("an element or a run of text past the size bound");
-            content += token.text;
+            raw += token.text;
             break;
         case TokenKind::EndTag:
             if (token.name == name)
-                return true;
+                return decodeText(raw, content);
             return refuse("</" + token.name + "> inside <" + name + ">");
         case TokenKind::End:
             return refuse("the file ends inside <" + name + ">");
@@ -363,8 +729,11 @@ bool PlistLineNormaliser::handleValue(const Token& token)
                 return false;
             if (key.find('\n') != std::string::npos)
                 return refuse("a key over several lines");
-            m_containers.back().awaitsValue = true;
-            return putLine("<key>" + key + "</key>");
+            Container& dict = m_containers.back();
+            if (!dict.keys.insert(keyHash(key)).second)
+                return refuse("the key \"" + key + "\" twice in one dictionary");
+            dict.awaitsValue = true;
+            return putLine("<key>" + escaped(key) + "</key>");
         }
         if (!top.isArray && name == "key")
             return refuse("a key without its value");
@@ -387,7 +756,7 @@ bool PlistLineNormaliser::handleValue(const Token& token)
     if (token.kind != TokenKind::StartTag)
         return refuse("an unexpected end tag </" + name + ">");
     if (name == "dict" || name == "array") {
-        m_containers.push_back({name == "array", false});
+        m_containers.push_back({name == "array", false, {}});
         return putLine("<" + name + ">");
     }
     if (!isScalar(name) && !isBoolean(name))
@@ -402,7 +771,7 @@ bool PlistLineNormaliser::handleValue(const Token& token)
             return refuse("text inside <" + name + ">");
         line = "<" + name + "/>";
     } else if (name == "string") {
-        line = "<string>" + content + "</string>";
+        line = "<string>" + escaped(content) + "</string>";
     } else if (name == "data") {
         // Base64 text: its blanks and line ends carry nothing.
         std::string packed;
@@ -411,12 +780,12 @@ bool PlistLineNormaliser::handleValue(const Token& token)
             if (!isBlank(c))
                 packed.push_back(c);
         }
-        line = "<data>" + packed + "</data>";
+        line = "<data>" + escaped(packed) + "</data>";
     } else {
         const std::string_view value = trimmed(content);
         if (value.find('\n') != std::string_view::npos)
             return refuse("<" + name + "> over several lines");
-        line = "<" + name + ">" + std::string(value) + "</" + name + ">";
+        line = "<" + name + ">" + escaped(value) + "</" + name + ">";
     }
     if (!putLine(line))
         return false;
@@ -426,6 +795,10 @@ bool PlistLineNormaliser::handleValue(const Token& token)
 
 bool PlistLineNormaliser::handleTag(const Token& token)
 {
+    // Every element costs the tree that is read from the result: a small
+    // download must not be able to ask for millions of them.
+    if (token.kind != TokenKind::EndTag && ++m_elements > m_maxElements)
+        return refuse("more than " + std::to_string(m_maxElements) + " elements");
     switch (m_stage) {
     case Stage::Prolog:
         if (token.kind == TokenKind::StartTag && token.name == "plist") {
@@ -453,16 +826,22 @@ bool PlistLineNormaliser::run(std::FILE* in)
     m_buffer.assign(kBlock, '\0');
     m_pos = m_end = 0;
     m_readFailed = false;
+    m_sequenceLeft = 0;
     m_stage = Stage::Prolog;
+    m_atStart = true;
+    m_doctypeSeen = false;
+    m_elements = 0;
     m_containers.clear();
     m_problem.clear();
 
     // A UTF-8 byte-order mark carries nothing.
     if (peek() == 0xEF && m_end - m_pos >= 3 && m_buffer[m_pos + 1] == '\xBB' && m_buffer[m_pos + 2] == '\xBF')
         m_pos += 3;
+    if (peek() == 'b' && m_end - m_pos >= 6 && std::memcmp(m_buffer.data() + m_pos, "bplist", 6) == 0)
+        return refuse("binary property list, not XML");
 
     Token token;
-    for (;;) {
+    for (;; m_atStart = false) {
         if (!nextToken(token))
             return false;
         switch (token.kind) {
@@ -477,8 +856,8 @@ bool PlistLineNormaliser::run(std::FILE* in)
         case TokenKind::Comment:
             break;
         case TokenKind::Instruction:
-            // The XML declaration stays; an instruction in the body carries nothing.
-            if (m_stage == Stage::Prolog && !putLine(token.text))
+            // The XML declaration stays; another instruction carries nothing.
+            if (token.name == "xml" && !putLine(token.text))
                 return false;
             break;
         case TokenKind::Doctype:

@@ -1,17 +1,144 @@
 #include "update/ResultsDataShape.h"
 
+#include "app/App.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
+#include "plist/plistText.h"
+#include "tournament/TournamentRecords.h"
+#include "update/ResultsLimits.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace resultsdata {
 
-std::string shapeProblem(const plist& data)
+namespace {
+
+using Node = std::shared_ptr<plistDict>;
+
+// The text under the key when it holds a string, as the pages read it.
+bool stringUnder(const Node& node, const std::string& key, std::string& text)
+{
+    if (node->GetType(key) != "string")
+        return false;
+    text = node->GetString(key);
+    return true;
+}
+
+std::string groupProblem(const Node& standing, const std::string& group, const std::vector<std::string>& teams)
+{
+    const Node members = standing->GetType(group) == "array" ? standing->findChild(group) : nullptr;
+    if (!members)
+        return "Standing has no array " + group;
+    if (members->count() != static_cast<int32_t>(teams.size()))
+        return "Standing " + group + " holds " + std::to_string(members->count()) + " teams, not " +
+               std::to_string(teams.size());
+    std::vector<bool> seen(teams.size(), false);
+    for (int32_t position = 0; position < members->count(); ++position) {
+        std::string code;
+        if (!stringUnder(members, std::to_string(position), code))
+            return "Standing " + group + " holds something other than team codes";
+        const auto found = std::find_if(teams.begin(), teams.end(),
+                                        [&](const std::string& team) { return plistText::ieq(team, code); });
+        if (found == teams.end())
+            return "Standing " + group + " holds " + code + ", no team of the group";
+        const std::size_t at = static_cast<std::size_t>(found - teams.begin());
+        if (seen[at])
+            return "Standing " + group + " holds " + code + " twice";
+        seen[at] = true;
+    }
+    return {};
+}
+
+std::string slotsProblem(const Node& teamsStage2, const Tournament& tournament)
+{
+    for (const std::string& slot : tournament.placeholders) {
+        std::string team;
+        if (!stringUnder(teamsStage2, slot, team))
+            return "TeamsStage2 has no team code for " + slot;
+        if (plistText::ieq(team, slot))
+            continue;
+        const bool known = std::any_of(tournament.groups.begin(), tournament.groups.end(), [&](const auto& group) {
+            return std::any_of(group.second.begin(), group.second.end(),
+                               [&](const std::string& code) { return plistText::ieq(code, team); });
+        });
+        if (!known)
+            return "TeamsStage2 maps " + slot + " to " + team + ", no team of the tournament";
+    }
+    return {};
+}
+
+std::string recordsProblem(const Node& results)
+{
+    const int32_t count = results ? results->count() : 0;
+    if (count > kMatchCount)
+        return "MatchesResults holds " + std::to_string(count) + " records, more than " + std::to_string(kMatchCount);
+    for (int32_t match = 0; match < count; ++match) {
+        const std::string index = std::to_string(match);
+        if (results->GetType(index) != "dict")
+            return "MatchesResults record " + index + " is no dictionary";
+        const Node record = results->findChild(index);
+        if (!record->Exists("E"))
+            continue;
+        const Node events = record->GetType("E") == "array" ? record->findChild("E") : nullptr;
+        if (!events)
+            return "the events of MatchesResults record " + index + " are no array";
+        for (int32_t event = 0; event < events->count(); ++event) {
+            if (events->GetType(std::to_string(event)) != "dict")
+                return "an event of MatchesResults record " + index + " is no dictionary";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Tournament tournamentOf(App& app)
+{
+    Tournament tournament;
+    if (const Node& groups = app.groups) {
+        // The group tables walk this node with its key cursor: it is put back.
+        const int32_t savedIndex = groups->currentIndex;
+        const bool savedEof = groups->eof;
+        for (int32_t position = 0; position < groups->count(); ++position) {
+            groups->currentIndex = position;
+            const std::string group = groups->CurrentKey();
+            const Node members = groups->findChild(group);
+            std::vector<std::string> teams;
+            for (int32_t member = 0; members && member < members->count(); ++member) {
+                std::string code;
+                if (stringUnder(members, std::to_string(member), code))
+                    teams.push_back(code);
+            }
+            tournament.groups.emplace_back(group, std::move(teams));
+        }
+        groups->currentIndex = savedIndex;
+        groups->eof = savedEof;
+    }
+    const auto isGroupTeam = [&](const std::string& id) {
+        return std::any_of(tournament.groups.begin(), tournament.groups.end(), [&](const auto& group) {
+            return std::find(group.second.begin(), group.second.end(), id) != group.second.end();
+        });
+    };
+    for (int32_t match = 0; match < kMatchCount; ++match) {
+        for (const QString& side : {QStringLiteral("Team1_ID"), QStringLiteral("Team2_ID")}) {
+            const std::string id = app.dataOfMatch(match, side).text().toStdString();
+            if (!id.empty() && !isGroupTeam(id) &&
+                std::find(tournament.placeholders.begin(), tournament.placeholders.end(), id) ==
+                    tournament.placeholders.end())
+                tournament.placeholders.push_back(id);
+        }
+    }
+    return tournament;
+}
+
+std::string shapeProblem(const plist& data, const Tournament& tournament)
 {
     if (data.error())
         return "unreadable (" + data.errorMessage() + ")";
-    const std::shared_ptr<plistDict>& root = data.root;
+    if (data.repeatedKey())
+        return "a dictionary holds a key twice";
+    const Node& root = data.root;
     if (!root || root->isArray())
         return "the root is no dictionary";
 
@@ -28,23 +155,20 @@ std::string shapeProblem(const plist& data)
             return std::string(entry.key) + " is no " + std::string(entry.type);
     }
 
-    const std::shared_ptr<plistDict> results = root->findChild("MatchesResults");
-    const int count = results ? results->count() : 0;
-    if (count == 0)
-        return {};
-    if (count != kMatchCount)
-        return "MatchesResults holds " + std::to_string(count) + " records, not " + std::to_string(kMatchCount);
-    for (int match = 0; match < kMatchCount; ++match) {
-        if (results->GetType(std::to_string(match)) != "dict")
-            return "MatchesResults record " + std::to_string(match) + " is no dictionary";
+    if (std::string problem = recordsProblem(root->findChild("MatchesResults")); !problem.empty())
+        return problem;
+    const Node standing = root->findChild("Standing");
+    for (const auto& [group, teams] : tournament.groups) {
+        if (std::string problem = groupProblem(standing, group, teams); !problem.empty())
+            return problem;
     }
-    return {};
+    return slotsProblem(root->findChild("TeamsStage2"), tournament);
 }
 
-ResultsFile readResultsFile(const std::filesystem::path& file)
+ResultsFile readResultsFile(const std::filesystem::path& file, const Tournament& tournament)
 {
-    const plist data(file);
-    return {data.root, shapeProblem(data)};
+    const plist data(file, plist::ReadBounds{resultslimits::kMaxElements});
+    return {data.root, shapeProblem(data, tournament)};
 }
 
 } // namespace resultsdata

@@ -6,14 +6,15 @@
 // element per line without indentation. The rewriting gives every download
 // that layout and refuses what is no well-formed property list; the rewritten
 // file is then read through the store's own reader and must hold the results
-// data whole. Nothing replaces results.xml before all of that has passed.
+// data whole. Nothing replaces results.xml before all of that has passed, and
+// a refused download says why on standard error and in the log.
 #include "app/App.h"
 
-#include "app/TAK_Debug.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "update/PlistLineNormaliser.h"
 #include "update/ResultsDataShape.h"
+#include "update/ResultsDownloadFailure.h"
 #include "update/ResultsDownloadFiles.h"
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
@@ -49,7 +50,7 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
         [out](std::string_view line) {
             return std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
         },
-        kMaxElementBytes);
+        kMaxElementBytes, kMaxElements);
     const bool rewritten = normaliser.run(in);
     std::fclose(in);
     // Flushed so that the check can read the sibling; commit() syncs it.
@@ -104,7 +105,7 @@ bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::p
     return ok && unpacked.commit(platform::FileReplacement::Durability::Transient);
 }
 
-bool App::preProcessResultsData(const QString& downloadName, const QString& resultsName)
+bool App::preProcessResultsData(const QString& downloadName, const QString& resultsName, Node* accepted)
 {
     const fs::path download = dataFile(downloadName);
     const fs::path results = dataFile(resultsName);
@@ -112,8 +113,8 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return false;
     const fs::path compressed = resultsdownload::compressedFile(download);
     const auto reject = [&](const std::string& reason) {
-        TAK_Debug::report(QStringLiteral("Results download rejected: ") + QString::fromStdString(reason));
         resultsdownload::deleteAllFiles(download);
+        resultsdownload::reportFailure(QString::fromStdString(reason));
         return false;
     };
 
@@ -143,12 +144,15 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject(problem);
     platform::deleteFileIfExists(download);
     // Read as the results store will read it.
-    problem = resultsdata::readResultsFile(replacement.sibling()).problem;
-    if (!problem.empty())
-        return reject("no results data: " + problem);
+    resultsdata::ResultsFile read =
+        resultsdata::readResultsFile(replacement.sibling(), resultsdata::tournamentOf(*this));
+    if (!read.problem.empty())
+        return reject("no results data: " + read.problem);
 
     // The one step that touches the results: the rewritten file replaces them whole.
     if (!replacement.commit())
         return reject("the rewritten file could not be moved into place");
+    if (accepted)
+        *accepted = std::move(read.root);
     return true;
 }

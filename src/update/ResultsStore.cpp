@@ -52,12 +52,16 @@ void App::loadResultsData()
     std::error_code ec;
     bool writeDefault = true;
     if (!file.empty() && fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec) {
-        if (updateAppDataWithResultFileName(DBFile_Results))
+        const resultsdata::ResultsFile read = resultsdata::readResultsFile(file, resultsdata::tournamentOf(*this));
+        if (read.problem.empty()) {
+            setResultsNodes(*this, read.root);
             return;
+        }
         // A results file that does not read as results data (damaged on the
-        // disk, or edited by hand) is kept for whoever wants to look at it,
-        // and the tournament starts again from the built-in default.
-        const QString why = QString::fromStdString(resultsdata::readResultsFile(file).problem);
+        // disk, edited by hand, or past the bound of elements) is kept for
+        // whoever wants to look at it, and the tournament starts again from
+        // the built-in default.
+        const QString why = QString::fromStdString(read.problem);
         const QString name = QString::fromStdString(file.filename().string());
         const fs::path aside = platform::moveAside(file);
         const QString what = name + QStringLiteral(" does not read as results data (") + why;
@@ -91,7 +95,7 @@ bool App::updateAppDataWithResultFileName(const QString& fileName)
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec))
         return false;
-    const resultsdata::ResultsFile read = resultsdata::readResultsFile(file);
+    const resultsdata::ResultsFile read = resultsdata::readResultsFile(file, resultsdata::tournamentOf(*this));
     if (!read.problem.empty())
         return false;
     setResultsNodes(*this, read.root);
@@ -134,11 +138,14 @@ void App::deleteDownloadedResultsData()
 
 bool App::loadDownloadedResultsData(const std::function<void()>& whenAccepted)
 {
-    if (!preProcessResultsData(DBFile_DownloadedResults, DBFile_Results))
+    // The tree that passed the check is the one loaded: the new results.xml
+    // is not read a second time.
+    Node accepted;
+    if (!preProcessResultsData(DBFile_DownloadedResults, DBFile_Results, &accepted))
         return false;
     if (whenAccepted)
         whenAccepted();
-    loadResultsData();
+    setResultsNodes(*this, accepted);
     handleResultDataMessage();
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 
@@ -42,6 +43,21 @@ bool trueUnder(const App::Node& node, const QString& key)
 {
     const std::string name = key.toStdString();
     return node && node->Exists(name) && node->GetBoolean(name);
+}
+
+// A text of a message as the server wrote it. The download's references were
+// decoded once when it was taken, so the stored text is read as it stands
+// (the typed getter would decode a second time). A text over several lines
+// is stored with each line followed by a CR; it comes back with its lines
+// (blank ones and leading tabs too) ended by LF, the last one by nothing.
+QString serverText(std::string stored)
+{
+    if (stored.find('\r') != std::string::npos) {
+        if (stored.back() == '\r')
+            stored.pop_back();
+        std::replace(stored.begin(), stored.end(), '\r', '\n');
+    }
+    return QString::fromStdString(stored);
 }
 
 // The decimal number a version text starts with; 0 when it starts with none.
@@ -105,7 +121,7 @@ QString App::stringInResultsDataMessageWithId(const QString& messageId, const QS
     const std::string name = key.toStdString();
     QString value;
     if (message && message->Exists(name))
-        value = QString::fromStdString(message->GetString(name));
+        value = serverText(message->GetValue(name));
     if (TAK_Debug::isLogging())
         TAK_Debug::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
                        QStringLiteral(" -> String for key ") + key + QStringLiteral(": ") + value);

@@ -115,6 +115,35 @@ TEST(plistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
     EXPECT_EQ(again.root->GetString("k"), "v");
 }
 
+TEST(plistFile, ReadBoundsAndRepeatedKeys)
+{
+    TempDir dir;
+    const fs::path file = dir.path() / "bounded.xml";
+    const std::string body = "\t<key>a</key>\n\t<array>\n\t\t<dict/>\n\t\t<dict/>\n\t\t<string>x</string>\n"
+                             "\t</array>\n\t<key>b</key>\n\t<true/>\n";
+    writeFile(file, kHeader + body + kFooter);
+    // Five values: the array, its three elements and the Boolean.
+    for (const int64_t bound : {0, 5, 4}) {
+        SCOPED_TRACE(bound);
+        const plist data(file, plist::ReadBounds{bound});
+        EXPECT_EQ(data.damaged(), bound == 4);
+        EXPECT_EQ(data.error(), bound == 4);
+        EXPECT_EQ(describe(*data.root), bound == 4 ? "" : "a:array{0:dict{} 1:dict{} 2:string=x} b:boolean=true");
+        if (bound == 4)
+            EXPECT_EQ(data.errorMessage(), "Damaged file: more than 4 values");
+        EXPECT_FALSE(data.repeatedKey());
+    }
+
+    // A dict that holds a key twice (letter case aside) is said so; arrays
+    // number their elements and hold no keys.
+    writeFile(file, kHeader + "\t<key>a</key>\n\t<string>1</string>\n\t<key>d</key>\n\t<dict>\n"
+                              "\t\t<key>x</key>\n\t\t<string>1</string>\n\t\t<key>X</key>\n\t\t<string>2</string>\n"
+                              "\t</dict>\n" + kFooter);
+    EXPECT_TRUE(plist(file).repeatedKey());
+    writeFile(file, kHeader + body + kFooter);
+    EXPECT_FALSE(plist(file).repeatedKey());
+}
+
 TEST(plistFile, MissingFileSavesCompleteFile)
 {
     TempDir dir;

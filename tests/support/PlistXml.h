@@ -42,6 +42,21 @@ inline std::string matchesResultsBody(const std::map<int, std::string>& records)
     return body;
 }
 
+// The body of Standing with every group's teams in the order of the draw.
+inline std::string drawStandingBody()
+{
+    static const char* const draw[][5] = {
+        {"G_A", "BRA", "CRO", "MEX", "CMR"}, {"G_B", "ESP", "NED", "CHI", "AUS"},
+        {"G_C", "COL", "GRE", "CIV", "JPN"}, {"G_D", "URU", "CRC", "ENG", "ITA"},
+        {"G_E", "SUI", "ECU", "FRA", "HON"}, {"G_F", "ARG", "BIH", "IRN", "NGA"},
+        {"G_G", "GER", "POR", "GHA", "USA"}, {"G_H", "BEL", "ALG", "RUS", "KOR"},
+    };
+    std::string body;
+    for (const auto& group : draw)
+        body += entry(group[0], array(string(group[1]) + string(group[2]) + string(group[3]) + string(group[4])));
+    return body;
+}
+
 // The body of TeamsStage2: every open slot of the knockout stage holds the
 // team given for it, else its own name; a slot given "" is left out.
 inline std::string teamsStage2Body(const std::map<std::string, std::string>& filledSlots)

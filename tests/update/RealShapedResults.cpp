@@ -229,6 +229,55 @@ std::string realShapedResults()
            "</plist>\n";
 }
 
+std::string withMatchesResults(const std::string& value)
+{
+    const std::string text = realShapedResults();
+    const std::string from = "<key>MatchesResults</key>\n";
+    const std::size_t start = text.find(from) + from.size();
+    const std::size_t end = text.find("<key>Standing</key>\n");
+    return text.substr(0, start) + value + text.substr(end);
+}
+
+std::vector<std::string> realRecords()
+{
+    const std::string text = realShapedResults();
+    const std::string marker = "<dict>\n<key>E</key>\n";
+    const std::size_t end = text.find("</array>\n<key>Standing</key>");
+    std::vector<std::string> records;
+    for (std::size_t at = text.find(marker); at != std::string::npos && at < end;) {
+        const std::size_t next = text.find(marker, at + 1);
+        records.push_back(text.substr(at, std::min(next, end) - at));
+        at = next;
+    }
+    return records;
+}
+
+std::string recordsArray(const std::vector<std::string>& records)
+{
+    std::string body;
+    for (const std::string& record : records)
+        body += record;
+    return "<array>\n" + body + "</array>\n";
+}
+
+std::string firstRecordsOnly(int count)
+{
+    const std::vector<std::string> records = realRecords();
+    return withMatchesResults(recordsArray({records.begin(), records.begin() + count}));
+}
+
+std::string withElementFlood(const std::string& results, long long elements)
+{
+    std::string flood = "<key>Unknown</key>\n<array>\n";
+    flood.reserve(flood.size() + static_cast<std::size_t>(elements) * 8 + 16);
+    for (long long i = 0; i < elements; ++i)
+        flood += "<dict/>\n";
+    flood += "</array>\n";
+    const std::string globals = "<key>Globals</key>\n<dict>\n";
+    std::string text = results;
+    return text.insert(text.find(globals) + globals.size(), flood);
+}
+
 const std::vector<NamedLayout>& allLayouts()
 {
     static const std::vector<NamedLayout> layouts = {

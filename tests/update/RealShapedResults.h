@@ -33,6 +33,19 @@ const std::vector<std::pair<std::string, std::string>>& filledSlots();
 // ends: the layout the pre-processing gives every download.
 std::string realShapedResults();
 
+// The real-shaped results with their MatchesResults value replaced.
+std::string withMatchesResults(const std::string& value);
+// The real-shaped match records, one text each, in match order.
+std::vector<std::string> realRecords();
+// An array element holding the records.
+std::string recordsArray(const std::vector<std::string>& records);
+// The real-shaped results as the server sends them during the tournament:
+// the records of the first `count` matches only.
+std::string firstRecordsOnly(int count);
+// The results with an unknown key of Globals holding an array of that many
+// empty dicts.
+std::string withElementFlood(const std::string& results, long long elements);
+
 // Other layouts of the same property list.
 enum class Layout {
     TabIndented,        // one element per line, a tab per level

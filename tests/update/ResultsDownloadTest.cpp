@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+
 #include <map>
 #include <sstream>
 
@@ -159,39 +161,6 @@ std::string shownDetails(App& app)
     return out.str();
 }
 
-// Real-shaped results with their MatchesResults value replaced.
-std::string withMatchesResults(const std::string& value)
-{
-    const std::string text = realShapedResults();
-    const std::string from = "<key>MatchesResults</key>\n";
-    const std::size_t start = text.find(from) + from.size();
-    const std::size_t end = text.find("<key>Standing</key>\n");
-    return text.substr(0, start) + value + text.substr(end);
-}
-
-// The real-shaped match records, one text each.
-std::vector<std::string> realRecords()
-{
-    const std::string text = realShapedResults();
-    const std::string marker = "<dict>\n<key>E</key>\n";
-    const std::size_t end = text.find("</array>\n<key>Standing</key>");
-    std::vector<std::string> records;
-    for (std::size_t at = text.find(marker); at != std::string::npos && at < end;) {
-        const std::size_t next = text.find(marker, at + 1);
-        records.push_back(text.substr(at, std::min(next, end) - at));
-        at = next;
-    }
-    return records;
-}
-
-std::string recordsArray(const std::vector<std::string>& records)
-{
-    std::string body;
-    for (const std::string& record : records)
-        body += record;
-    return "<array>\n" + body + "</array>\n";
-}
-
 // The update button as the download drives it, recorded: every call goes on
 // to the toolbar's button, and the icon and caption are kept at each caption
 // change and each immediate redraw.
@@ -277,12 +246,16 @@ protected:
         return !window->HTTPSocketUpdate().IsConnected() && window->TimerSyncButtonRestore().isActive();
     }
 
-    // Starts a download and waits for its end.
+    // Starts a download and waits for its end; what it said on standard
+    // error is in `said`.
     void download()
     {
         button().clearLooks();
+        testing::internal::CaptureStderr();
         window->resultsUpdateStart();
-        ASSERT_TRUE(waitUntil([this] { return ended(); }));
+        const bool done = waitUntil([this] { return ended(); });
+        said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(done);
     }
 
     // The looks the button showed, without repeats in a row.
@@ -304,8 +277,16 @@ protected:
         return count;
     }
 
-    void expectFailedAndUnchanged(const std::string& before)
+    // The failed look, once, nothing changed or left behind, and the reason
+    // said once on standard error (among what Qt may say there).
+    void expectFailedAndUnchanged(const std::string& before, const std::string& reason)
     {
+        std::string ours;
+        for (const std::string& line : linesOf(said)) {
+            if (line.rfind("verevu2014:", 0) == 0)
+                ours += line + '\n';
+        }
+        EXPECT_EQ(ours, "verevu2014: results download failed: " + reason + "\n") << said;
         EXPECT_EQ(button().icon(), QStringLiteral("icon_16_black_info"));
         EXPECT_EQ(button().caption(), QStringLiteral("Error!"));
         EXPECT_EQ(failureLooks(), 1);
@@ -317,6 +298,7 @@ protected:
 
     Window7* window = nullptr;
     RecordingUpdateButton* recorded = nullptr;
+    std::string said;
 };
 
 } // namespace
@@ -351,9 +333,22 @@ TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
 {
     const std::string served = servedResults("served");
     const QByteArray body = oneLineGzip(served);
-    // Pieces further apart than Qt's 100 ms between progress reports.
-    TestHttpServer server([&](const HttpRequest&) { return ok(body, 3, 150); });
+    // Each piece goes out only once the client has reported the one before,
+    // and later than Qt's 100 ms between two progress reports: every piece
+    // is reported on its own, however loaded the machine.
+    std::atomic<int64_t> reported{0};
+    TestHttpServer server([&](const HttpRequest&) {
+        HttpResponse response = ok(body, 3, 150);
+        response.sendNextWhen = [&reported](qint64 sent) { return reported.load() >= sent; };
+        return response;
+    });
     startAgainst(server.base());
+    platform::HTTPSocket& socket = window->HTTPSocketUpdate();
+    socket.receiveProgress = [&reported, shown = socket.receiveProgress](int64_t received, int64_t total,
+                                                                       const QByteArray& data) {
+        reported = received;
+        shown(received, total, data);
+    };
     download();
 
     ASSERT_EQ(server.requestCount(), 1);
@@ -362,27 +357,21 @@ TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
     EXPECT_EQ(readFile(results()), served);
     EXPECT_FALSE(anyDownloadFileLeft());
     EXPECT_EQ(app->globals->GetString("FileType"), "served");
+    EXPECT_TRUE(said.empty()) << said;
 
-    const auto shown = looks();
-    ASSERT_GE(shown.size(), 4u);
-    EXPECT_EQ(shown.front(), (RecordingUpdateButton::Look{QStringLiteral("icon_16_black_gear"), QStringLiteral("...")}));
-    EXPECT_EQ(shown[1], (RecordingUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("0%")}));
-    EXPECT_EQ(shown[shown.size() - 2],
-              (RecordingUpdateButton::Look{QStringLiteral("icon_16_black_globe"), QStringLiteral("100%")}));
-    EXPECT_EQ(shown.back(), (RecordingUpdateButton::Look{QStringLiteral("icon_16_checkmark"), QStringLiteral("100%")}));
-    int previous = 0;
-    bool between = false;
-    for (std::size_t i = 1; i + 1 < shown.size(); ++i) {
-        QString caption = shown[i].caption;
-        ASSERT_TRUE(caption.endsWith(QLatin1Char('%'))) << caption.toStdString();
-        caption.chop(1);
-        const int percent = caption.toInt();
-        EXPECT_GE(percent, previous);
-        EXPECT_LE(percent, 100);
-        between = between || (percent > 0 && percent < 100);
-        previous = percent;
-    }
-    EXPECT_TRUE(between);
+    const auto percent = [&](qsizetype bytes) {
+        return QString::number((bytes * 100 + body.size() - 1) / body.size()) + QLatin1Char('%');
+    };
+    const qsizetype piece = (body.size() + 2) / 3;
+    const QString globe = QStringLiteral("icon_16_black_globe");
+    EXPECT_EQ(looks(), (std::vector<RecordingUpdateButton::Look>{
+                           {QStringLiteral("icon_16_black_gear"), QStringLiteral("...")},
+                           {globe, QStringLiteral("0%")},
+                           {globe, percent(piece)},
+                           {globe, percent(2 * piece)},
+                           {globe, QStringLiteral("100%")},
+                           {QStringLiteral("icon_16_checkmark"), QStringLiteral("100%")},
+                       }));
 
     // Idle again once the restore timer has run.
     EXPECT_TRUE(waitUntil([&] { return button().icon() == QStringLiteral("button_update"); }, 5000));
@@ -452,46 +441,53 @@ TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
     struct Case {
         const char* name;
         std::function<HttpResponse(const HttpRequest&)> handler;
-        int requests; // -1: not checked
+        int requests;
+        const char* reason;
+        int inactivityMs = 30000; // the client's time-out for a silent server
     };
     const std::vector<Case> cases = {
-        {"301", [](const HttpRequest&) { return status(301); }, 1},
-        {"304", [](const HttpRequest&) { return status(304); }, 1},
-        {"404", [](const HttpRequest&) { return status(404); }, 1},
-        {"500", [](const HttpRequest&) { return status(500); }, 1},
+        {"301", [](const HttpRequest&) { return status(301); }, 1, "HTTP status 301"},
+        {"304", [](const HttpRequest&) { return status(304); }, 1, "HTTP status 304"},
+        {"404", [](const HttpRequest&) { return status(404); }, 1, "HTTP status 404"},
+        {"500", [](const HttpRequest&) { return status(500); }, 1, "HTTP status 500"},
         {"stalled", [&](const HttpRequest&) {
              HttpResponse r = ok(valid, 4, 0);
              r.ending = HttpResponse::Ending::Stall;
              return r;
-         }, 1},
+         }, 1, "nothing received for too long", 400},
         {"cut short", [&](const HttpRequest&) {
              HttpResponse r = ok(valid);
              r.ending = HttpResponse::Ending::CutShort;
              return r;
-         }, 1},
-        {"html page with 200", [](const HttpRequest&) { return ok("<html><body>Welcome</body></html>"); }, 1},
-        {"redirect loop", [](const HttpRequest& r) { return redirect(302, r.target); }, 11},
-        {"redirect to a file", [](const HttpRequest&) { return redirect(302, "file:///etc/passwd"); }, 1},
+         }, 1, "network error 2"},
+        {"html page with 200", [](const HttpRequest&) { return ok("<html><body>Welcome</body></html>"); }, 1,
+         "no plist element"},
+        {"binary property list with 200", [](const HttpRequest&) { return ok("bplist00\xd1\x01\x02"); }, 1,
+         "binary property list, not XML"},
+        {"redirect loop", [](const HttpRequest& r) { return redirect(302, r.target); }, 11,
+         "too many redirects (more than 10)"},
+        {"redirect to a file", [](const HttpRequest&) { return redirect(302, "file:///etc/passwd"); }, 1,
+         "HTTP status 302 without an http or https address to follow"},
         {"past the size bound", [](const HttpRequest&) {
              return ok(QByteArray(static_cast<qsizetype>(resultslimits::kMaxDownloadBytes) + 4096, 'x'));
-         }, 1},
+         }, 1, "past the size bound"},
     };
     startAgainst(QStringLiteral("http://127.0.0.1:1"));
-    window->HTTPSocketUpdate().inactivityTimeoutMs = 400;
     const std::string before = readFile(results());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        window->HTTPSocketUpdate().inactivityTimeoutMs = c.inactivityMs;
         TestHttpServer server(c.handler);
         app->resultsServerBaseUrl = server.base();
         download();
-        expectFailedAndUnchanged(before);
+        expectFailedAndUnchanged(before, c.reason);
         EXPECT_EQ(server.requestCount(), c.requests);
     }
 
     SCOPED_TRACE("refused connection");
     app->resultsServerBaseUrl = QStringLiteral("http://127.0.0.1:") + QString::number(TestHttpServer::closedPort());
     download();
-    expectFailedAndUnchanged(before);
+    expectFailedAndUnchanged(before, "network error 1");
 }
 
 TEST_F(Download, EveryLayoutOfRealResultsGivesTheSameFileAndFigures)
@@ -537,7 +533,7 @@ TEST_F(Download, EveryLayoutOfRealResultsGivesTheSameFileAndFigures)
     EXPECT_EQ(app->formationsOfMatch(63).rowCount(), 14);
 }
 
-TEST_F(Download, DamagedResultsInValidGzipChangeNothing)
+TEST_F(Download, DamagedOrEmptyResultsInValidGzipChangeNothing)
 {
     const std::string real = realShapedResults();
     const std::vector<std::string> records = realRecords();
@@ -548,41 +544,86 @@ TEST_F(Download, DamagedResultsInValidGzipChangeNothing)
         EXPECT_NE(at, std::string::npos) << from;
         return text.replace(at, from.size(), to);
     };
-    std::vector<std::string> tooFew(records.begin(), records.begin() + 10);
     std::vector<std::string> tooMany = records;
     tooMany.push_back(records.back());
     std::vector<std::string> oneIsNoDict = records;
     oneIsNoDict[5] = "<string>3-1</string>\n";
     const std::size_t middle = real.find('<', real.size() * 3 / 5);
-    const std::string standing = real.substr(real.find("<key>Standing</key>"),
-                                             real.find("<key>TeamsStage2</key>") - real.find("<key>Standing</key>"));
+    const auto part = [&real](const char* key, const char* next) {
+        const std::size_t at = real.find(std::string("<key>") + key + "</key>");
+        return real.substr(at, real.find(next, at) - at);
+    };
+    const std::string standing = part("Standing", "<key>TeamsStage2</key>");
+    const std::string teamsStage2 = part("TeamsStage2", "</dict>\n</dict>\n</plist>") + "</dict>\n";
+    const std::string groupA = "<key>G_A</key>\n<array>\n<string>BRA</string>\n<string>MEX</string>\n"
+                               "<string>CRO</string>\n<string>CMR</string>\n</array>\n";
+    const std::string emptyParts = prolog + "<plist version=\"1.0\"><dict><key>Globals</key><dict/>"
+                                            "<key>MatchesResults</key><array/><key>Standing</key><dict/>"
+                                            "<key>TeamsStage2</key><dict/></dict></plist>";
 
     struct Case {
         const char* name;
         std::string body;
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"cut inside a tag", real.substr(0, middle + 3)},
-        {"cut between two elements", real.substr(0, real.find(records[40]))},
-        {"cut before </plist>", real.substr(0, real.rfind("</plist>"))},
-        {"garbage between valid lines", replaced(real, records[1], "3-1 ### not a tag ###\n" + records[1])},
-        {"plist and dict, garbage, end of plist", "<plist><dict>\nthis is no results data\n</plist>\n"},
-        {"empty root dictionary", prolog + "<plist version=\"1.0\">\n<dict>\n</dict>\n</plist>\n"},
-        {"empty root dictionary tag", prolog + "<plist version=\"1.0\"><dict/></plist>"},
+        {"cut inside a tag", real.substr(0, middle + 3), "the file ends inside a tag"},
+        {"cut between two elements", real.substr(0, real.find(records[40])), "the file ends before </plist>"},
+        {"cut before </plist>", real.substr(0, real.rfind("</plist>")), "the file ends before </plist>"},
+        {"garbage between valid lines", replaced(real, records[1], "3-1 ### not a tag ###\n" + records[1]),
+         "text outside the elements"},
+        {"plist and dict, garbage, end of plist", "<plist><dict>\nthis is no results data\n</plist>\n",
+         "text outside the elements"},
+        {"empty root dictionary", prolog + "<plist version=\"1.0\">\n<dict>\n</dict>\n</plist>\n",
+         "no results data: no Globals"},
+        {"empty root dictionary tag", prolog + "<plist version=\"1.0\"><dict/></plist>",
+         "no results data: no Globals"},
         {"root array around the results",
-         prolog + "<plist version=\"1.0\">\n<array>\n" + rootDict + "</array>\n</plist>\n"},
-        {"MatchesResults a dict", withMatchesResults("<dict>\n</dict>\n")},
-        {"MatchesResults a string", withMatchesResults("<string>none</string>\n")},
-        {"10 match records", withMatchesResults(recordsArray(tooFew))},
-        {"65 match records", withMatchesResults(recordsArray(tooMany))},
-        {"a match record that is no dict", withMatchesResults(recordsArray(oneIsNoDict))},
-        {"no Standing", replaced(real, standing, "")},
+         prolog + "<plist version=\"1.0\">\n<array>\n" + rootDict + "</array>\n</plist>\n",
+         "the root is no dictionary"},
+        {"the four parts present but empty", emptyParts, "no results data: Standing has no array G_A"},
+        {"MatchesResults a dict", withMatchesResults("<dict>\n</dict>\n"),
+         "no results data: MatchesResults is no array"},
+        {"MatchesResults a string", withMatchesResults("<string>none</string>\n"),
+         "no results data: MatchesResults is no array"},
+        {"65 match records", withMatchesResults(recordsArray(tooMany)),
+         "no results data: MatchesResults holds 65 records, more than 64"},
+        {"a match record that is no dict", withMatchesResults(recordsArray(oneIsNoDict)),
+         "no results data: MatchesResults record 5 is no dictionary"},
+        {"events that are no array", replaced(real, "<key>E</key>\n<array>\n<dict>\n<key>K</key>\n<string>T1S</string>",
+                                              "<key>E</key>\n<string>T1S</string>\n<key>X</key>\n<array>\n<dict>\n"
+                                              "<key>K</key>\n<string>T1S</string>"),
+         "no results data: the events of MatchesResults record 0 are no array"},
+        {"an event that is no dict", replaced(real, "<key>E</key>\n<array>\n", "<key>E</key>\n<array>\n<true/>\n"),
+         "no results data: an event of MatchesResults record 0 is no dictionary"},
+        {"no Standing", replaced(real, standing, ""), "no results data: no Standing"},
+        {"Standing empty", replaced(real, standing, "<key>Standing</key>\n<dict/>\n"),
+         "no results data: Standing has no array G_A"},
+        {"a group of three teams", replaced(real, groupA, replaced(groupA, "<string>CMR</string>\n", "")),
+         "no results data: Standing G_A holds 3 teams, not 4"},
+        {"a team of no group", replaced(real, groupA, replaced(groupA, "CMR", "XYZ")),
+         "no results data: Standing G_A holds XYZ, no team of the group"},
+        {"a team of another group", replaced(real, groupA, replaced(groupA, "CMR", "NED")),
+         "no results data: Standing G_A holds NED, no team of the group"},
+        {"a team twice in its group", replaced(real, groupA, replaced(groupA, "CMR", "BRA")),
+         "no results data: Standing G_A holds BRA twice"},
+        {"TeamsStage2 empty", replaced(real, teamsStage2, "<key>TeamsStage2</key>\n<dict/>\n"),
+         "no results data: TeamsStage2 has no team code for 1A"},
         {"TeamsStage2 an array",
-         real.substr(0, real.find("<key>TeamsStage2</key>")) +
-             "<key>TeamsStage2</key>\n<array>\n<string>BRA</string>\n</array>\n</dict>\n</plist>\n"},
-        {"a key without its value", replaced(real, "<string>zarvo2014onlinedb</string>\n", "")},
-        {"end tags that do not match", replaced(real, "</array>\n<key>EES</key>", "</dict>\n<key>EES</key>")},
-        {"text after </plist>", real + "trailing text\n"},
+         replaced(real, teamsStage2, "<key>TeamsStage2</key>\n<array>\n<string>BRA</string>\n</array>\n"),
+         "no results data: TeamsStage2 is no dict"},
+        {"a slot filled by no team", replaced(real, "<key>W62</key>\n<string>ARG</string>",
+                                              "<key>W62</key>\n<string>ATL</string>"),
+         "no results data: TeamsStage2 maps W62 to ATL, no team of the tournament"},
+        {"MatchesResults twice, the first empty",
+         replaced(real, "<key>MatchesResults</key>", "<key>MatchesResults</key>\n<array/>\n<key>MatchesResults</key>"),
+         "the key \"MatchesResults\" twice in one dictionary"},
+        {"an element flood", withElementFlood(real, 3 * resultslimits::kMaxElements), "more than 250000 elements"},
+        {"a key without its value", replaced(real, "<string>zarvo2014onlinedb</string>\n", ""),
+         "a key without its value"},
+        {"end tags that do not match", replaced(real, "</array>\n<key>EES</key>", "</dict>\n<key>EES</key>"),
+         "</dict> where </array> belongs"},
+        {"text after </plist>", real + "trailing text\n", "text outside the elements"},
     };
 
     startAgainst(QStringLiteral("http://127.0.0.1:1"));
@@ -597,12 +638,41 @@ TEST_F(Download, DamagedResultsInValidGzipChangeNothing)
         TestHttpServer server([&](const HttpRequest&) { return ok(body); });
         app->resultsServerBaseUrl = server.base();
         download();
-        expectFailedAndUnchanged(before);
+        expectFailedAndUnchanged(before, c.reason);
         EXPECT_EQ(server.requestCount(), 1);
         EXPECT_EQ(app->pref_UpdatesCountForUserMessageDisplay, 3);
         EXPECT_EQ(app->globals, globalsBefore);
     }
     EXPECT_EQ(shownFigures(*app), expectedFigures(*app));
+}
+
+TEST_F(Download, TheFirstTenRecordsAreTakenAndShown)
+{
+    // During the tournament the server sends the records of the matches
+    // played so far; the others have none.
+    const std::string served = firstRecordsOnly(10);
+    const QByteArray body = QByteArray::fromStdString(gzipped(laidOut(served, Layout::TabIndented)));
+    TestHttpServer server([&](const HttpRequest&) { return ok(body); });
+    startAgainst(server.base());
+    download();
+    EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+    EXPECT_TRUE(said.empty()) << said;
+    EXPECT_EQ(readFile(results()), served);
+    EXPECT_EQ(app->matchesResults->count(), 10);
+    for (int match = 0; match < 64; ++match) {
+        SCOPED_TRACE(match);
+        const PlayedMatch& played = playedMatches()[static_cast<std::size_t>(match)];
+        const QStringList scores = app->stringArrayResultsOfMatch(match, false);
+        if (match < 10) {
+            EXPECT_EQ(scores, (QStringList{QString::number(played.goals1), QString::number(played.goals2)}));
+        } else {
+            EXPECT_EQ(scores.join(QString()), QString());
+        }
+    }
+    // The group tables count the ten matches played: Brazil (match 1) one,
+    // Argentina (match 11) none.
+    EXPECT_EQ(app->groupStatsOfTeam(QStringLiteral("BRA")).value(QStringLiteral("MP")), 1);
+    EXPECT_EQ(app->groupStatsOfTeam(QStringLiteral("ARG")).value(QStringLiteral("MP")), 0);
 }
 
 TEST_F(Download, ADripThatNeverEndsFailsAtTheDeadline)
@@ -616,7 +686,7 @@ TEST_F(Download, ADripThatNeverEndsFailsAtTheDeadline)
     window->setResultsDownloadDeadline(2500);
     const std::string before = readFile(results());
     download();
-    expectFailedAndUnchanged(before);
+    expectFailedAndUnchanged(before, "not done within its time");
     EXPECT_EQ(server.requestCount(), 1);
 
     // The deadline is the download's: a redirect does not start it again.
@@ -627,7 +697,7 @@ TEST_F(Download, ADripThatNeverEndsFailsAtTheDeadline)
     });
     app->resultsServerBaseUrl = redirecting.base();
     download();
-    expectFailedAndUnchanged(before);
+    expectFailedAndUnchanged(before, "not done within its time");
     EXPECT_EQ(redirecting.requestCount(), 2);
 }
 
@@ -642,13 +712,15 @@ TEST_F(Download, APressDuringADownloadCancelsItOnce)
     startAgainst(server.base());
     const std::string before = readFile(results());
     button().clearLooks();
+    testing::internal::CaptureStderr();
     window->resultsUpdateStart();
-    ASSERT_TRUE(waitUntil([&] { return button().caption() != QStringLiteral("..."); }));
-    ASSERT_TRUE(window->HTTPSocketUpdate().IsConnected());
+    const bool connected = waitUntil([&] { return button().caption() != QStringLiteral("..."); });
     window->ToolbarButton_UpdateResults_action(window->ToolbarButton_UpdateResults());
     EXPECT_FALSE(window->HTTPSocketUpdate().IsConnected());
     runEventsFor(300);
-    expectFailedAndUnchanged(before);
+    said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(connected);
+    expectFailedAndUnchanged(before, "cancelled");
     EXPECT_EQ(server.requestCount(), 1);
 }
 
@@ -706,7 +778,7 @@ TEST_F(Download, ThroughAProxyWithBasicCredentialsOfferedOnce)
     const std::string before = readFile(results());
     download();
     runEventsFor(200);
-    expectFailedAndUnchanged(before);
+    expectFailedAndUnchanged(before, "network error 105");
     EXPECT_EQ(strict.requestCount(), 2);
 }
 
@@ -721,7 +793,7 @@ TEST_F(Download, ProxyPreferencesThatNameNoUsableProxy)
     app->pref_ProxyEnabled = true;
     app->pref_ProxyAddress = QStringLiteral("127.0.0.1:abc");
     download();
-    expectFailedAndUnchanged(before);
+    expectFailedAndUnchanged(before, "no address or proxy it can use");
     EXPECT_EQ(server.requestCount(), 0);
 
     // Switched off, or switched on without an address: straight to the server.
@@ -856,4 +928,35 @@ TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
     EXPECT_EQ(server.requests()[0].target, kRequestTarget);
     EXPECT_EQ(readFile(folder / "results.xml"), served);
     EXPECT_FALSE(fs::exists(folder / "results_db.downloaded"));
+}
+
+TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
+{
+    // A download of a few hundred kilobytes whose unpacked text asks for
+    // millions of elements: refused while it is read, with the reason, and
+    // nothing of it kept (the time and memory it takes are measured by
+    // bench_results_flood).
+    const QByteArray body = QByteArray::fromStdString(gzipped(withElementFlood(realShapedResults(), 3'000'000)));
+    TestHttpServer server([&](const HttpRequest&) { return ok(body); });
+
+    testsupport::TempFolder home;
+    const fs::path folder = home / "ZarvoVerevu2014";
+    writeFile(folder / "prefs.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+              "\t<key>UpdateOnStart</key>\n\t<true/>\n</dict>\n</plist>\n");
+    testsupport::AppRun run;
+    run.dataHome = home.path();
+    run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=") + server.base();
+    run.terminateWhenStderrHas = "results download failed";
+    run.timeoutMs = 60000;
+    const testsupport::ProcessResult result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains("verevu2014: results download failed: more than 250000 elements"))
+        << result.standardError.constData();
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(readFile(folder / "results.xml"), defaultResultsData());
+    for (const char* left : {"results_db.downloaded", "results_db.downloaded.compressed",
+                             "results_db.downloaded.processed", "results.xml.bad"})
+        EXPECT_FALSE(fs::exists(folder / left)) << left;
 }

@@ -4,6 +4,7 @@
 #include "UpdateTestSupport.h"
 
 #include "plist/plistDict.h"
+#include "update/ResultsLimits.h"
 
 using namespace updatetest;
 using testsupport::readFile;
@@ -73,6 +74,42 @@ TEST_F(ResultsStore, ExistingResultsAreLoadedAndKept)
     EXPECT_EQ(readFile(results()), customResults());
 }
 
+TEST_F(ResultsStore, ResultsOfTheFirstTenMatchesAreLoadedAndKept)
+{
+    const std::string partial = firstRecordsOnly(10);
+    writeFile(results(), partial);
+    start();
+    EXPECT_EQ(app->matchesResults->count(), 10);
+    const PlayedMatch& tenth = playedMatches()[9];
+    EXPECT_EQ(app->stringArrayResultsOfMatch(9, false),
+              (QStringList{QString::number(tenth.goals1), QString::number(tenth.goals2)}));
+    EXPECT_EQ(app->stringArrayResultsOfMatch(10, false).join(QString()), QString());
+    EXPECT_EQ(app->teamOfGroup(QStringLiteral("G_A"), 2, true, true), QStringLiteral("MEX"));
+    EXPECT_EQ(readFile(results()), partial);
+    EXPECT_FALSE(fs::exists(folder() / "results.xml.bad"));
+}
+
+TEST(ResultsStoreRun, ResultsOfTheFirstTenMatchesSurviveARestart)
+{
+    testsupport::TempFolder home;
+    const fs::path folder = home / "ZarvoVerevu2014";
+    const std::string partial = firstRecordsOnly(10);
+    writeFile(folder / "results.xml", partial);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        testsupport::AppRun app;
+        app.dataHome = home.path();
+        app.environment << QStringLiteral("VEREVU_STARTUP_REPORT=1");
+        app.terminateWhenStderrHas = "first-paint";
+        const testsupport::ProcessResult result = testsupport::runApplication(app);
+        ASSERT_FALSE(result.crashed) << result.standardError.constData();
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+        EXPECT_FALSE(result.standardError.contains("verevu2014: results.xml")) << result.standardError.constData();
+        EXPECT_EQ(readFile(folder / "results.xml"), partial);
+        EXPECT_FALSE(fs::exists(folder / "results.xml.bad"));
+    }
+}
+
 TEST_F(ResultsStore, ZeroByteResultsAreReplacedByTheDefault)
 {
     writeFile(results(), "");
@@ -89,6 +126,11 @@ namespace {
 std::vector<std::pair<const char*, std::string>> unreadableResults()
 {
     const std::string data = defaultResultsData();
+    const std::size_t standing = data.find("<key>Standing</key>");
+    const std::size_t slotsAt = data.find("<key>TeamsStage2</key>");
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
     return {
         {"garbage", "\x01\x02 garbage \xff\n"},
         {"an html page", "<html>no results here</html>\n"},
@@ -101,6 +143,14 @@ std::vector<std::pair<const char*, std::string>> unreadableResults()
         {"Standing a plain value",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
          "<key>Standing</key>\n<string>oops</string>\n</dict>\n</plist>\n"},
+        {"Standing and TeamsStage2 empty",
+         replaced(replaced(data, data.substr(standing, slotsAt - standing), "<key>Standing</key>\n<dict/>\n"),
+                  data.substr(slotsAt, data.rfind("</dict>\n</dict>") + 8 - slotsAt),
+                  "<key>TeamsStage2</key>\n<dict/>\n")},
+        {"MatchesResults twice, the first empty",
+         replaced(realShapedResults(), "<key>MatchesResults</key>\n",
+                  "<key>MatchesResults</key>\n<array/>\n<key>MatchesResults</key>\n")},
+        {"past the bound of elements", withElementFlood(data, resultslimits::kMaxElements)},
     };
 }
 

@@ -102,23 +102,54 @@ struct TestHttpServer::Worker : QObject {
             parts.append(body.mid(at, size));
         if (response.ending == HttpResponse::Ending::Stall && parts.size() > 1)
             parts = parts.mid(0, 1);
-        sendParts(socket, parts, 0, response);
+        if (response.sendNextWhen) {
+            // The headers alone first: the first piece, too, comes later than
+            // the client's first look at the progress.
+            socket->flush();
+            waitToSend(socket, parts, 0, response, 0, 0);
+            return;
+        }
+        sendParts(socket, parts, 0, response, 0);
     }
 
-    void sendParts(QTcpSocket* socket, QList<QByteArray> parts, qsizetype next, const HttpResponse& response)
+    void sendParts(QTcpSocket* socket, QList<QByteArray> parts, qsizetype next, const HttpResponse& response,
+                   qint64 sent)
     {
         if (next < parts.size()) {
             socket->write(parts[next]);
             socket->flush();
+            sent += parts[next].size();
             QPointer<QTcpSocket> guard(socket);
-            QTimer::singleShot(response.pieceDelayMs, socket, [this, guard, parts, next, response] {
+            if (response.sendNextWhen && next + 1 < parts.size()) {
+                waitToSend(guard, parts, next + 1, response, sent, 0);
+                return;
+            }
+            QTimer::singleShot(response.pieceDelayMs, socket, [this, guard, parts, next, response, sent] {
                 if (guard)
-                    sendParts(guard, parts, next + 1, response);
+                    sendParts(guard, parts, next + 1, response, sent);
             });
             return;
         }
         if (response.ending != HttpResponse::Ending::Stall)
             socket->disconnectFromHost();
+    }
+
+    void waitToSend(QPointer<QTcpSocket> guard, QList<QByteArray> parts, qsizetype next, const HttpResponse& response,
+                    qint64 sent, int waitedMs)
+    {
+        constexpr int kPollMs = 5;
+        if (!guard)
+            return;
+        if (response.sendNextWhen(sent) || waitedMs >= 20000) {
+            QTimer::singleShot(response.pieceDelayMs, guard, [this, guard, parts, next, response, sent] {
+                if (guard)
+                    sendParts(guard, parts, next, response, sent);
+            });
+            return;
+        }
+        QTimer::singleShot(kPollMs, guard, [this, guard, parts, next, response, sent, waitedMs] {
+            waitToSend(guard, parts, next, response, sent, waitedMs + kPollMs);
+        });
     }
 
     // The server's connections are its children and go with it.

@@ -39,6 +39,10 @@ struct HttpResponse {
     Ending ending = Ending::Complete;
     int pieces = 1;
     int pieceDelayMs = 0;
+    // When set, each piece goes out only once this answers true for the
+    // body bytes sent so far (asked every few milliseconds, for at most
+    // 20 s), and pieceDelayMs after that; the headers go out alone first.
+    std::function<bool(qint64 sent)> sendNextWhen;
 };
 
 HttpResponse redirect(int status, const QByteArray& location);

@@ -1,5 +1,7 @@
 #include "UpdateTestSupport.h"
 
+#include "PlistXml.h"
+
 #include "update/ResultsDataBase64.h"
 
 #include <QByteArray>
@@ -46,13 +48,14 @@ std::vector<std::string> linesOf(const std::string& text)
 
 std::string resultsWithGlobals(const std::string& globalsLines)
 {
+    using namespace testsupport::xml;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n<key>Globals</key>\n<dict>\n" +
-           globalsLines +
-           "</dict>\n<key>MatchesResults</key>\n<array/>\n<key>Standing</key>\n<dict>\n</dict>\n"
-           "<key>TeamsStage2</key>\n<dict>\n</dict>\n</dict>\n</plist>\n";
+           globalsLines + "</dict>\n<key>MatchesResults</key>\n<array/>\n" +
+           entry("Standing", dict(drawStandingBody())) + entry("TeamsStage2", dict(teamsStage2Body({}))) +
+           "</dict>\n</plist>\n";
 }
 
 std::string messageEntry(const std::string& id, const std::string& fieldLines)

@@ -23,7 +23,8 @@ std::string defaultResultsData();
 std::vector<std::string> linesOf(const std::string& text);
 
 // A results property list with the given Globals content (lines without
-// indentation) and otherwise empty nodes, one element per line.
+// indentation), no match records, the groups in the order of the draw and
+// every knockout slot open, one element per line.
 std::string resultsWithGlobals(const std::string& globalsLines);
 
 // A message entry under ResultsDataMessage / id / DESKTOP / FREE.

@@ -1,5 +1,7 @@
 #include "BracketTestSupport.h"
 
+#include "PlistXml.h"
+
 #include <QDateTime>
 
 namespace brackettest {
@@ -115,7 +117,8 @@ void BracketTest::loadResults(const Results& results)
         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<dict>\n" +
         entry("Globals", "<dict>\n</dict>\n") + entry("MatchesResults", "<array>\n" + matches + "</array>\n") +
-        entry("Standing", "<dict>\n</dict>\n") + entry("TeamsStage2", "<dict>\n" + teams + "</dict>\n") +
+        entry("Standing", "<dict>\n" + testsupport::xml::drawStandingBody() + "</dict>\n") +
+        entry("TeamsStage2", "<dict>\n" + teams + "</dict>\n") +
         "</dict>\n</plist>\n";
     testsupport::writeFile(folder / "results.xml", file);
     app->loadResultsData();
