@@ -11,6 +11,7 @@
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/Flags.h"
 #include "platform/Application.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/ShutdownSignals.h"
@@ -30,12 +31,15 @@ App::App(int& argc, char** argv)
     : platform::Application(argc, argv)
 {
     g_app = this;
+    // Diagnostics of every layer reach the debug log from here on.
+    platform::setDiagnosticSink(&TAK_Debug::diagnosticSink());
     connectPlistToDesktop();
 }
 
 App::~App()
 {
     disconnectPlistFromDesktop();
+    platform::setDiagnosticSink(nullptr);
     if (g_app == this)
         g_app = nullptr;
 }

@@ -2,11 +2,10 @@
 
 #include "app/App.h"
 #include "app/MenuBarDefault.h"
-#include "app/TAK_Debug.h"
 #include "mainwindow/FormClasses.h"
 #include "mainwindow/FormControlRow.h"
 #include "mainwindow/Window7.h"
-#include "platform/Environment.h"
+#include "platform/Diagnostics.h"
 #include "platform/UrlOpener.h"
 #include "platform/WebView.h"
 
@@ -142,8 +141,7 @@ bool WindowWebURL::canShow(const QString& url)
         return true;
     const QString note =
         QStringLiteral("web page not shown: not an absolute http or https address: ") + printableAddress(url);
-    TAK_Debug::log(note);
-    platform::printDiagnostic(QStringLiteral("verevu2014: ") + note);
+    platform::report(note);
     return false;
 }
 

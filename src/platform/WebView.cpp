@@ -1,7 +1,7 @@
 #include "platform/WebView.h"
 
 #include "platform/Application.h"
-#include "platform/Environment.h"
+#include "platform/Diagnostics.h"
 #include "platform/WebViewBackend.h"
 #include "platform/Window.h"
 
@@ -34,7 +34,7 @@ WebViewBackend* backend()
     if (entry)
         loaded = entry();
     else
-        printDiagnostic(QStringLiteral("verevu2014: web pages cannot be shown: ") + library.errorString());
+        report(QStringLiteral("web pages cannot be shown: ") + library.errorString());
     return loaded;
 }
 

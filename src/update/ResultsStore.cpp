@@ -2,7 +2,7 @@
 // the four results nodes of the application object, and the download files.
 #include "app/App.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "platform/Dialogs.h"
@@ -66,11 +66,11 @@ void App::loadResultsData()
         const fs::path aside = platform::moveAside(file);
         const QString what = name + QStringLiteral(" does not read as results data (") + why;
         if (aside.empty()) {
-            TAK_Debug::report(what + QStringLiteral(") and cannot be moved aside; it stays, and the built-in "
+            platform::report(what + QStringLiteral(") and cannot be moved aside; it stays, and the built-in "
                                                     "results are shown"));
             writeDefault = false;
         } else {
-            TAK_Debug::report(what + QStringLiteral("); kept as ") + QString::fromStdString(aside.filename().string()) +
+            platform::report(what + QStringLiteral("); kept as ") + QString::fromStdString(aside.filename().string()) +
                               QStringLiteral(", the built-in results take its place"));
         }
     }
@@ -113,7 +113,7 @@ void App::writeDefaultResultsData()
     // save; the built-in results are then read from memory.
     if (!platform::replaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size())),
                                fs::perms::owner_read | fs::perms::owner_write))
-        TAK_Debug::log(QStringLiteral("results: the default results.xml could not be written"));
+        platform::log(QStringLiteral("results: the default results.xml could not be written"));
 }
 
 void App::resetResultsData()

@@ -3,7 +3,7 @@
 // is on, on its backup.
 #include "app/App.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ QString App::getUpdateUrl()
     const bool backup = featureForceBackupResultsUpdateUrlEnabled();
     QString address = serverAddress(*this, backup, kUpdateRequestPath);
     replaceFirst(address, QStringLiteral("<APP_SERVER>"), backup ? QStringLiteral("backup") : QStringLiteral("main"));
-    TAK_Debug::log(address);
+    platform::log(address);
     return address;
 }
 
@@ -70,6 +70,6 @@ QString App::getEventDetailMediaUrl(const QString& mediaUrl, const QString& titl
     replaceFirst(address, QStringLiteral("<MEDIA_URL>"), queryBase64(mediaUrl));
     replaceFirst(address, QStringLiteral("<MEDIA_TITLE>"), queryBase64(title));
     replaceFirst(address, QStringLiteral("<MEDIA_TEXT>"), queryBase64(text));
-    TAK_Debug::log(address);
+    platform::log(address);
     return address;
 }

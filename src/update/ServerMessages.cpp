@@ -6,7 +6,7 @@
 // plain value where a dict belongs, reads as empty text or false.
 #include "app/App.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
 #include "plist/plistDict.h"
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
@@ -105,7 +105,7 @@ void showServerMessage(const QString& title, const QString& text, const QString&
     if (platform::isWebAddress(address))
         platform::openUrl(address);
     else
-        TAK_Debug::log(QStringLiteral("MessageMoreURL ignored: not an absolute http or https address"));
+        platform::log(QStringLiteral("MessageMoreURL ignored: not an absolute http or https address"));
 }
 
 } // namespace
@@ -122,8 +122,8 @@ QString App::stringInResultsDataMessageWithId(const QString& messageId, const QS
     QString value;
     if (message && message->Exists(name))
         value = serverText(message->GetValue(name));
-    if (TAK_Debug::isLogging())
-        TAK_Debug::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
+    if (platform::isLogging())
+        platform::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
                        QStringLiteral(" -> String for key ") + key + QStringLiteral(": ") + value);
     return value;
 }
@@ -131,8 +131,8 @@ QString App::stringInResultsDataMessageWithId(const QString& messageId, const QS
 bool App::boolInResultsDataMessageWithId(const QString& messageId, const QString& appType, const QString& key)
 {
     const bool value = trueUnder(messageNode(*this, messageId, appType), key);
-    if (TAK_Debug::isLogging())
-        TAK_Debug::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
+    if (platform::isLogging())
+        platform::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
                        QStringLiteral(" -> Bool for key ") + key +
                        (value ? QStringLiteral(": true") : QStringLiteral(": false")));
     return value;
@@ -142,8 +142,8 @@ bool App::featureEnabledInResultsData(const QString& featureId, const QString& a
 {
     const Node platform = descend(globals, {ResultData_FeaturesEnabled_Key, featureId, AppPlatform_DESKTOP});
     const bool value = trueUnder(platform, appType);
-    if (TAK_Debug::isLogging())
-        TAK_Debug::log(QStringLiteral("FeatureId:") + featureId + QStringLiteral(" AppType:") + appType +
+    if (platform::isLogging())
+        platform::log(QStringLiteral("FeatureId:") + featureId + QStringLiteral(" AppType:") + appType +
                        QStringLiteral(" -> Bool for key ") + ResultData_FeaturesEnabled_Key +
                        (value ? QStringLiteral(": true") : QStringLiteral(": false")));
     return value;
