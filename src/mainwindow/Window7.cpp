@@ -3,7 +3,6 @@
 
 #include "app/App.h"
 #include "app/MenuBarDefault.h"
-#include "app/TAK_Utils.h"
 #include "mainwindow/FormClasses.h"
 #include "mainwindow/Window7Children.h"
 #include "mainwindow/Window7Form.h"
@@ -11,6 +10,7 @@
 #include "platform/Menu.h"
 #include "platform/PagePanel.h"
 #include "platform/StandardControls.h"
+#include "platform/SystemVersion.h"
 #include "platform/Timer.h"
 #include "resources/artwork/Artwork.h"
 #include "sound/SoundButtons.h"
@@ -205,12 +205,12 @@ void Window7::setBackgroundByLook(bool active)
 
 bool Window7::laterLookFor(const QString& versionText)
 {
-    return TAK_Utils::isSystemVersionLaterThan(versionText, 10, 6);
+    return platform::isSystemVersionLaterThan(versionText, 10, 6);
 }
 
 bool Window7::usesLaterSystemLook()
 {
-    return laterLookFor(TAK_Utils::getMacOSXVersion(true, true, false));
+    return laterLookFor(platform::systemVersionText(true, true, false));
 }
 
 void Window7::Event_Close()

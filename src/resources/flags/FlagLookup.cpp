@@ -3,7 +3,7 @@
 
 #include "platform/Picture.h"
 #include "resources/flags/Flags.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
+#include "platform/ScreenDensity.h"
 
 #include <QCoreApplication>
 #include <QLatin1StringView>
@@ -93,13 +93,13 @@ std::shared_ptr<platform::Picture> App::flagOfTeam(const QString& code, const QS
     if (flagSize == FlagSize::Unknown)
         return nullptr;
     // Asked at every lookup: the window may have moved to another screen.
-    const bool retina = TAK_UI_Module::isRetinaDisplay();
+    const bool retina = platform::isRetinaDisplay();
     for (const TeamFlags& team : kTeams) {
         if (code != team.code)
             continue;
         platform::PicturePtr picture = team.accessor(flagSize, retina)();
         if (retina && picture)
-            TAK_UI_Module::setRetinaPicture(picture);
+            platform::setRetinaPicture(picture);
         return picture;
     }
     return unknownFlag(flagSize);

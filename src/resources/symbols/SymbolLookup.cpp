@@ -3,7 +3,7 @@
 
 #include "platform/Picture.h"
 #include "resources/symbols/Symbols.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
+#include "platform/ScreenDensity.h"
 
 #include <QLatin1StringView>
 
@@ -35,7 +35,7 @@ platform::PicturePtr lookUpSymbol(std::span<const SymbolPictures> table, const Q
     else if (size != QLatin1String("M"))
         return nullptr;
     // Asked at every lookup: the window may have moved to another screen.
-    const bool retina = TAK_UI_Module::isRetinaDisplay();
+    const bool retina = platform::isRetinaDisplay();
     for (const SymbolPictures& entry : table) {
         if (code != entry.code)
             continue;
@@ -43,7 +43,7 @@ platform::PicturePtr lookUpSymbol(std::span<const SymbolPictures> table, const Q
                                         : (retina ? entry.mediumTwin : entry.medium);
         platform::PicturePtr picture = accessor();
         if (retina && picture)
-            TAK_UI_Module::setRetinaPicture(picture);
+            platform::setRetinaPicture(picture);
         return picture;
     }
     return nullptr;
