@@ -219,7 +219,7 @@ public:
     // Always the empty text.
     QString shortDateWithoutYear();
 
-    // ---- Team flags and symbols (src/resources) --------------------------------
+    // ---- Team flags and symbols (src/resources, forwarded in AppPictures.cpp) ---
     // The flag of a team code or placeholder in a picture size ("S", "M", "L").
     std::shared_ptr<platform::Picture> flagOfTeam(const QString& code, const QString& size);
     std::shared_ptr<platform::Picture> flagOfTeamFILESYSTEM(const QString& code, const QString& size);

@@ -1,9 +1,8 @@
 // Team flags by team code and picture size.
-#include "app/App.h"
+#include "resources/flags/FlagLookup.h"
 
-#include "platform/Picture.h"
-#include "resources/flags/Flags.h"
 #include "platform/ScreenDensity.h"
+#include "resources/flags/Flags.h"
 
 #include <QCoreApplication>
 #include <QLatin1StringView>
@@ -85,7 +84,7 @@ void flags::preloadTeamFlags(bool twins)
     preload(accessors);
 }
 
-std::shared_ptr<platform::Picture> App::flagOfTeam(const QString& code, const QString& size)
+platform::PicturePtr flags::flagOfTeam(const QString& code, const QString& size)
 {
     const FlagSize flagSize = flagSizeOf(size);
     if (isTeamPlaceholder(code))
@@ -108,7 +107,7 @@ std::shared_ptr<platform::Picture> App::flagOfTeam(const QString& code, const QS
 // Opens <folder of the program>/Flags/<small|medium|large>/<code>.gif anew at
 // every call. The code names the file as it is, team code or not, but it
 // never reaches outside the size folder.
-std::shared_ptr<platform::Picture> App::flagOfTeamFILESYSTEM(const QString& code, const QString& size)
+platform::PicturePtr flags::flagOfTeamFILESYSTEM(const QString& code, const QString& size)
 {
     if (isTeamPlaceholder(code))
         return nullptr;
@@ -133,7 +132,7 @@ std::shared_ptr<platform::Picture> App::flagOfTeamFILESYSTEM(const QString& code
     return platform::Picture::open(file);
 }
 
-std::shared_ptr<platform::Picture> App::flagOfTeamEURO(const QString&, const QString&)
+platform::PicturePtr flags::flagOfTeamEURO(const QString&, const QString&)
 {
     return nullptr;
 }
