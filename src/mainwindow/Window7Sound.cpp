@@ -3,6 +3,7 @@
 // sound buttons' table says which control toggles which effect.
 #include "mainwindow/Window7.h"
 
+#include "app/App.h"
 #include "platform/Timer.h"
 #include "sound/SoundButtons.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
@@ -39,6 +40,11 @@ SoundButtons& Window7::soundButtons()
 {
     if (!m_soundButtons) {
         m_soundButtons = std::make_unique<SoundButtons>();
+        m_soundButtons->mixer = [] { return App::exists() ? App::instance().soundMixer.get() : nullptr; };
+        m_soundButtons->teamOfShownMatch = [](int32_t side) {
+            App& app = App::instance();
+            return app.teamOfMatch(app.pref_CurrentDetailMatchIndex, side, true);
+        };
         m_soundButtons->setIcon = [this](int32_t effectId, const platform::PicturePtr& icon) {
             if (TAK_UI_Button* button = soundButton(*this, effectId))
                 button->setIcon(icon);
