@@ -105,17 +105,10 @@ std::filesystem::path App::dataFile(const QString& name) const
 
 std::unique_ptr<plist> App::readBuiltInData(const QString& fileName, std::string_view bytes, const QString& what)
 {
-    const std::filesystem::path file = dataFile(fileName);
-    std::unique_ptr<plist> data;
-    if (!file.empty() &&
-        platform::replaceFile(file, bytes, std::nullopt, platform::FileReplacement::Durability::Transient)) {
-        data = std::make_unique<plist>(file);
-        platform::deleteFileIfExists(file);
-    }
-    if (!data || data->error()) {
+    bool fromMemory = false;
+    std::unique_ptr<plist> data = plist::readThroughTransientFile(dataFile(fileName), bytes, &fromMemory);
+    if (fromMemory)
         TAK_Debug::log(what + QStringLiteral(": read from memory, the data folder takes no transient file"));
-        data = std::make_unique<plist>(plist::Text{bytes});
-    }
     return data;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "tournament/Tournament.h"
 
 #include <QString>
 
@@ -15,11 +16,6 @@ namespace platform {
 class Picture;
 class SingleInstance;
 }
-class TAK_ComparableItemsSorter;
-class TournamentValue;
-class GroupStatistics;
-class MatchStatistics;
-class FormationsRecord;
 namespace platform {
 struct Color;
 }
@@ -30,11 +26,16 @@ class MenuBarDefault;
 // The single application object: the shared state of the program (data
 // folder and file names, preferences, data trees, match orders, language
 // tables, web links, server-data keys, sound mixer) and the operations over
-// it. Every part of the program reaches it through App::instance().
+// it, reached through App::instance() from the application layer.
 //
-// The operations of the tournament data, localization and results update are
-// declared here and defined in their own folders.
+// It is the front of the parts below it: the state and logic of the
+// tournament data live in an object of their own layer that App owns; App's
+// properties of that data refer into it, and its operations forward to it
+// (src/app/AppTournament.cpp).
 class App : public platform::Application {
+    // Declared first: the properties below refer into it.
+    Tournament m_tournament;
+
 public:
     App(int& argc, char** argv);
     ~App() override;
@@ -49,30 +50,33 @@ public:
 
     using Node = std::shared_ptr<plistDict>;
 
+    // The tournament data and their queries, as lower layers are given them.
+    Tournament& tournament() { return m_tournament; }
+
     // ---- Properties, in declared order -------------------------------------
-    Node globals;
-    Node standing;
-    Node teamStage2;
-    Node matchesResults;
-    Node teams;
-    Node stages;
-    Node locations;
+    Node& globals = m_tournament.globals;
+    Node& standing = m_tournament.standing;
+    Node& teamStage2 = m_tournament.teamStage2;
+    Node& matchesResults = m_tournament.matchesResults;
+    Node& teams = m_tournament.teams;
+    Node& stages = m_tournament.stages;
+    Node& locations = m_tournament.locations;
     Node uiStrings;
-    Node matches;
-    Node groups;
-    Node teamsPlayers;
+    Node& matches = m_tournament.matches;
+    Node& groups = m_tournament.groups;
+    Node& teamsPlayers = m_tournament.teamsPlayers;
     Node language;
-    QString MatchesData;
+    QString& MatchesData = m_tournament.MatchesData;
     QString appDataFolderName;
     std::filesystem::path appDataFolder;     // empty: unset
     std::filesystem::path appBaseDataFolder; // empty: unset
     QString ResultsData;
-    double localGMTOffset = 0;
-    double tournamentGMTOffset = 0;
+    double& localGMTOffset = m_tournament.localGMTOffset;
+    double& tournamentGMTOffset = m_tournament.tournamentGMTOffset;
     bool pref_ConvertMatchDateToLocalTimezone = false;
     std::shared_ptr<LanguageDataTable> LanguageDataDict;
-    std::shared_ptr<TAK_ComparableItemsSorter> byDateIndex;
-    std::shared_ptr<TAK_ComparableItemsSorter> byStageIndex;
+    std::shared_ptr<TAK_ComparableItemsSorter>& byDateIndex = m_tournament.byDateIndex;
+    std::shared_ptr<TAK_ComparableItemsSorter>& byStageIndex = m_tournament.byStageIndex;
     QString DBFile_Matches;
     QString DBFile_Results;
     QString DBFile_Language;
@@ -162,15 +166,16 @@ public:
     // termination signals); quits directly when there is no main window.
     void requestQuit();
 
-    // ---- Tournament data (src/tournament) ------------------------------------
+    // ---- Tournament data (the Tournament object of src/tournament) -------------
     // The queries compute every answer anew from the matches data, the
     // current language and the results data; they never change those trees
     // and answer empty text or nothing for what they cannot find.
     // (Types in tournament/TournamentRecords.h, platform/Color.h.)
 
-    // Writes the built-in matches data to the transient file, reads matches,
-    // groups and teamsPlayers from it and deletes it. After a failure (with
-    // its message box) the three trees are empty.
+    // Writes the built-in matches data to the transient file of the data
+    // folder (DBFile_Matches), reads matches, groups and teamsPlayers from it
+    // and deletes it. After a failure (with its message box) the three trees
+    // are empty.
     void loadMatchesData();
     // Builds byDateIndex (kick-off order) and byStageIndex (tournament order);
     // both are empty when the matches data did not load.
