@@ -103,15 +103,6 @@ std::filesystem::path App::dataFile(const QString& name) const
     return appDataFolder / name.toStdString();
 }
 
-std::unique_ptr<plist> App::readBuiltInData(const QString& fileName, std::string_view bytes, const QString& what)
-{
-    bool fromMemory = false;
-    std::unique_ptr<plist> data = plist::readThroughTransientFile(dataFile(fileName), bytes, &fromMemory);
-    if (fromMemory)
-        TAK_Debug::log(what + QStringLiteral(": read from memory, the data folder takes no transient file"));
-    return data;
-}
-
 void App::requestQuit()
 {
     if (Window7::exists()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localization/Localization.h"
 #include "platform/Application.h"
 #include "tournament/Tournament.h"
 
@@ -20,7 +21,6 @@ namespace platform {
 struct Color;
 }
 class TAK_SoundMixer;
-class LanguageDataTable;
 class MenuBarDefault;
 
 // The single application object: the shared state of the program (data
@@ -29,12 +29,14 @@ class MenuBarDefault;
 // it, reached through App::instance() from the application layer.
 //
 // It is the front of the parts below it: the state and logic of the
-// tournament data live in an object of their own layer that App owns; App's
-// properties of that data refer into it, and its operations forward to it
-// (src/app/AppTournament.cpp).
+// tournament data and of the languages live in objects of their own layers
+// that App owns; App's properties of that state refer into them, and its
+// operations forward to them (src/app/AppTournament.cpp,
+// src/app/AppLocalization.cpp).
 class App : public platform::Application {
-    // Declared first: the properties below refer into it.
+    // Declared first: the properties below refer into them.
     Tournament m_tournament;
+    Localization m_localization;
 
 public:
     App(int& argc, char** argv);
@@ -52,6 +54,8 @@ public:
 
     // The tournament data and their queries, as lower layers are given them.
     Tournament& tournament() { return m_tournament; }
+    // The languages and the lookup of interface texts.
+    Localization& localization() { return m_localization; }
 
     // ---- Properties, in declared order -------------------------------------
     Node& globals = m_tournament.globals;
@@ -61,11 +65,11 @@ public:
     Node& teams = m_tournament.teams;
     Node& stages = m_tournament.stages;
     Node& locations = m_tournament.locations;
-    Node uiStrings;
+    Node& uiStrings = m_localization.uiStrings;
     Node& matches = m_tournament.matches;
     Node& groups = m_tournament.groups;
     Node& teamsPlayers = m_tournament.teamsPlayers;
-    Node language;
+    Node& language = m_localization.language;
     QString& MatchesData = m_tournament.MatchesData;
     QString appDataFolderName;
     std::filesystem::path appDataFolder;     // empty: unset
@@ -74,7 +78,7 @@ public:
     double& localGMTOffset = m_tournament.localGMTOffset;
     double& tournamentGMTOffset = m_tournament.tournamentGMTOffset;
     bool pref_ConvertMatchDateToLocalTimezone = false;
-    std::shared_ptr<LanguageDataTable> LanguageDataDict;
+    std::shared_ptr<LanguageDataTable>& LanguageDataDict = m_localization.LanguageDataDict;
     std::shared_ptr<TAK_ComparableItemsSorter>& byDateIndex = m_tournament.byDateIndex;
     std::shared_ptr<TAK_ComparableItemsSorter>& byStageIndex = m_tournament.byStageIndex;
     QString DBFile_Matches;
@@ -82,8 +86,8 @@ public:
     QString DBFile_Language;
     QString DBFile_DownloadedResults;
     QString pref_CurrentLanguageID;
-    QString currentLanguageLabel;
-    QString currentLanguageCredits;
+    QString& currentLanguageLabel = m_localization.currentLanguageLabel;
+    QString& currentLanguageCredits = m_localization.currentLanguageCredits;
     QString pref_ProxyPassword; // see proxyPassword()
     QString pref_ProxyUsername;
     QString pref_ProxyAddress;
@@ -106,7 +110,7 @@ public:
     int32_t pref_MainWindowWidth = 0;
     int32_t pref_MainWindowHeight = 0;
     QString DBFile_AppPreferences;
-    QString defaultLanguageID;
+    QString& defaultLanguageID = m_localization.defaultLanguageID;
     QString appVersion;
     QString url_FBPage;
     QString url_GPPage;
@@ -148,12 +152,6 @@ public:
 
     // A file of the data folder (empty path when there is no data folder).
     std::filesystem::path dataFile(const QString& name) const;
-    // Reads built-in property-list data through the transient file of that
-    // name in the data folder (replacing one a crashed run left behind),
-    // deleted again once read. A folder that cannot take the file (read-only,
-    // full or gone) does not keep the program from its data: they are then
-    // read from memory, and `what` names them in the log.
-    std::unique_ptr<plist> readBuiltInData(const QString& fileName, std::string_view bytes, const QString& what);
 
     // Tells the user, once per run, that the data folder takes no changes
     // (read-only, full or gone): nothing of this run will be kept.
@@ -234,12 +232,14 @@ public:
     std::shared_ptr<platform::Picture> symbolForEventType(const QString& eventCode, const QString& size);
     std::shared_ptr<platform::Picture> symbolForStatType(const QString& statisticKey, const QString& size);
 
-    // ---- Localization (src/localization) ---------------------------------------
+    // ---- Localization (the Localization object of src/localization) ----------
     // Builds the language table (LanguageDataDict) of the built-in languages.
     void setLocalizationData();
     // Loads the default language and then, when the table has another
     // language of that code, replaces the language trees by its own; a code
-    // the table lacks leaves the default language loaded.
+    // the table lacks leaves the default language loaded. The code of the
+    // language loaded becomes the language preference, and its names those
+    // the tournament queries show.
     void loadLocalizationData(const QString& languageCode);
     // The text of an interface key in the loaded language; the key itself
     // when the language lacks it or none is loaded.
