@@ -3,6 +3,7 @@
 #include "localization/Localization.h"
 #include "platform/Application.h"
 #include "tournament/Tournament.h"
+#include "update/ResultsUpdate.h"
 
 #include <QString>
 
@@ -29,14 +30,15 @@ class MenuBarDefault;
 // it, reached through App::instance() from the application layer.
 //
 // It is the front of the parts below it: the state and logic of the
-// tournament data and of the languages live in objects of their own layers
-// that App owns; App's properties of that state refer into them, and its
-// operations forward to them (src/app/AppTournament.cpp,
-// src/app/AppLocalization.cpp).
+// tournament data, the languages and the results update live in objects of
+// their own layers that App owns; App's properties of that state refer into
+// them, and its operations forward to them (src/app/AppTournament.cpp,
+// src/app/AppLocalization.cpp, src/app/AppResultsUpdate.cpp).
 class App : public platform::Application {
     // Declared first: the properties below refer into them.
     Tournament m_tournament;
     Localization m_localization;
+    ResultsUpdate m_results;
 
 public:
     App(int& argc, char** argv);
@@ -56,6 +58,9 @@ public:
     Tournament& tournament() { return m_tournament; }
     // The languages and the lookup of interface texts.
     Localization& localization() { return m_localization; }
+    // The results store, the processing of downloads and the server's
+    // messages, switches and addresses.
+    ResultsUpdate& resultsUpdate() { return m_results; }
 
     // ---- Properties, in declared order -------------------------------------
     Node& globals = m_tournament.globals;
@@ -74,7 +79,7 @@ public:
     QString appDataFolderName;
     std::filesystem::path appDataFolder;     // empty: unset
     std::filesystem::path appBaseDataFolder; // empty: unset
-    QString ResultsData;
+    QString& ResultsData = m_results.ResultsData;
     double& localGMTOffset = m_tournament.localGMTOffset;
     double& tournamentGMTOffset = m_tournament.tournamentGMTOffset;
     bool pref_ConvertMatchDateToLocalTimezone = false;
@@ -111,31 +116,31 @@ public:
     int32_t pref_MainWindowHeight = 0;
     QString DBFile_AppPreferences;
     QString& defaultLanguageID = m_localization.defaultLanguageID;
-    QString appVersion;
+    QString& appVersion = m_results.appVersion;
     QString url_FBPage;
     QString url_GPPage;
     QString url_TWPage;
     QString msg_TWTweet;
-    QString AppType_FREE = QStringLiteral("FREE");
-    QString AppPlatform_DESKTOP = QStringLiteral("DESKTOP");
-    QString ResultData_Message_Key = QStringLiteral("ResultsDataMessage");
-    QString ResultData_Message_Id_DefaultMessage = QStringLiteral("Default");
-    QString ResultData_Message_Id_AppUpdateMessage = QStringLiteral("AppUpdate");
-    int32_t UpdatesCountIntervalBetweenUserMessageDisplay = 5;
+    QString& AppType_FREE = m_results.AppType_FREE;
+    QString& AppPlatform_DESKTOP = m_results.AppPlatform_DESKTOP;
+    QString& ResultData_Message_Key = m_results.ResultData_Message_Key;
+    QString& ResultData_Message_Id_DefaultMessage = m_results.ResultData_Message_Id_DefaultMessage;
+    QString& ResultData_Message_Id_AppUpdateMessage = m_results.ResultData_Message_Id_AppUpdateMessage;
+    int32_t& UpdatesCountIntervalBetweenUserMessageDisplay = m_results.UpdatesCountIntervalBetweenUserMessageDisplay;
     int32_t pref_UpdatesCountForUserMessageDisplay = 0;
     std::shared_ptr<TAK_SoundMixer> soundMixer;
-    QString ResultData_FeaturesEnabled_Key = QStringLiteral("AppFeaturesEnabled");
-    QString ResultData_Feature_Id_ForceBackupResultUpdateURL = QStringLiteral("app.feature.forcebackupresultsupdateurl");
+    QString& ResultData_FeaturesEnabled_Key = m_results.ResultData_FeaturesEnabled_Key;
+    QString& ResultData_Feature_Id_ForceBackupResultUpdateURL = m_results.ResultData_Feature_Id_ForceBackupResultUpdateURL;
     int32_t pref_WebWindowHeight = 0;
     int32_t pref_WebWindowLeft = 0;
     int32_t pref_WebWindowTop = 0;
     int32_t pref_WebWindowWidth = 0;
-    QString ResultData_Feature_Id_EventsDetailURL = QStringLiteral("app.feature.showeventsdetailurl");
+    QString& ResultData_Feature_Id_EventsDetailURL = m_results.ResultData_Feature_Id_EventsDetailURL;
 
     // Base addresses (scheme://host[:port]) of the results server and its
     // backup; VEREVU_RESULTS_SERVER and VEREVU_BACKUP_RESULTS_SERVER replace them.
-    QString resultsServerBaseUrl;
-    QString backupResultsServerBaseUrl;
+    QString& resultsServerBaseUrl = m_results.resultsServerBaseUrl;
+    QString& backupResultsServerBaseUrl = m_results.backupResultsServerBaseUrl;
 
     // ---- Application shell ---------------------------------------------------
     void Event_Open();
@@ -245,7 +250,7 @@ public:
     // when the language lacks it or none is loaded.
     QString getLocalizedString(const QString& key);
 
-    // ---- Results update (src/update) -------------------------------------------
+    // ---- Results update (the ResultsUpdate object of src/update) ----------------
     // The results store: results.xml in the data folder, started from the
     // built-in default and replaced whole by every accepted download. A
     // results.xml that does not read as results data is moved aside (as
@@ -294,6 +299,8 @@ public:
     bool featureEnabledInResultsData(const QString& featureId, const QString& appType);
 
 private:
+    // What the results data must fill, from the matches data.
+    resultsdata::Tournament expectedResults() const;
     void establishDataFolder();
     void setPreferenceDefaults();
     // Moves the proxy password into the secret store when it needs to go

@@ -2,6 +2,24 @@
 
 #include "plist/plistDict.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
+#include "tournament/TournamentRecords.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMatchCount = 64;
+
+// The text under the key when it holds a string.
+bool stringUnder(const Tournament::Node& node, const std::string& key, std::string& text)
+{
+    if (node->GetType(key) != "string")
+        return false;
+    text = node->GetString(key);
+    return true;
+}
+
+} // namespace
 
 Tournament::Tournament() = default;
 Tournament::~Tournament() = default;
@@ -14,4 +32,49 @@ void Tournament::setResultsData(const Node& root)
     standing = tree.childOrEmpty("Standing");
     teamStage2 = tree.childOrEmpty("TeamsStage2");
     matchesResults = tree.childOrEmpty("MatchesResults");
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> Tournament::groupTeams() const
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> draw;
+    if (!groups)
+        return draw;
+    // The group tables walk this node with its key cursor: it is put back.
+    const int32_t savedIndex = groups->currentIndex;
+    const bool savedEof = groups->eof;
+    for (int32_t position = 0; position < groups->count(); ++position) {
+        groups->currentIndex = position;
+        const std::string group = groups->CurrentKey();
+        const Node members = groups->findChild(group);
+        std::vector<std::string> teams;
+        for (int32_t member = 0; members && member < members->count(); ++member) {
+            std::string code;
+            if (stringUnder(members, std::to_string(member), code))
+                teams.push_back(code);
+        }
+        draw.emplace_back(group, std::move(teams));
+    }
+    groups->currentIndex = savedIndex;
+    groups->eof = savedEof;
+    return draw;
+}
+
+std::vector<std::string> Tournament::knockoutPlaceholders() const
+{
+    const auto draw = groupTeams();
+    const auto isGroupTeam = [&](const std::string& id) {
+        return std::any_of(draw.begin(), draw.end(), [&](const auto& group) {
+            return std::find(group.second.begin(), group.second.end(), id) != group.second.end();
+        });
+    };
+    std::vector<std::string> placeholders;
+    for (int32_t match = 0; match < kMatchCount; ++match) {
+        for (const QString& side : {QStringLiteral("Team1_ID"), QStringLiteral("Team2_ID")}) {
+            const std::string id = dataOfMatch(match, side).text().toStdString();
+            if (!id.empty() && !isGroupTeam(id) &&
+                std::find(placeholders.begin(), placeholders.end(), id) == placeholders.end())
+                placeholders.push_back(id);
+        }
+    }
+    return placeholders;
 }

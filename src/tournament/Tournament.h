@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 class plistDict;
 class TAK_ComparableItemsSorter;
@@ -112,4 +115,12 @@ public:
 
     // Always the empty text.
     QString shortDateWithoutYear() const;
+
+    // ---- What the results data must fill -------------------------------------------
+    // The group draw: each group's key and the codes of its teams, in the
+    // order of the matches data.
+    std::vector<std::pair<std::string, std::vector<std::string>>> groupTeams() const;
+    // The team placeholders of the knockout matches ("1A", "W49", "L61"):
+    // every side of a match that is no team of a group, once, in match order.
+    std::vector<std::string> knockoutPlaceholders() const;
 };

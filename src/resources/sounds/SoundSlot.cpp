@@ -16,5 +16,5 @@ void SoundSlot::load()
     // tries once, so this is said at most once per sound file.
     if (!m_sound && !platform::Sound::audioUnavailableReason().isEmpty())
         platform::log(QStringLiteral("Sound effects off (") + QString::fromLatin1(m_fileName) +
-                       QStringLiteral("): ") + platform::Sound::audioUnavailableReason());
+                      QStringLiteral("): ") + platform::Sound::audioUnavailableReason());
 }

@@ -17,7 +17,7 @@ void TAK_UI_WindowsNoFlickerCanvas::Event_Paint(platform::Graphics& g)
 {
     if (platform::isLogging()) {
         platform::log(name() + QStringLiteral(": paint WINNOFC start: ") + QString::number(g.width()) +
-                       QLatin1Char(',') + QString::number(g.height()));
+                      QLatin1Char(',') + QString::number(g.height()));
     }
     Event_paint(g);
 }

@@ -306,7 +306,7 @@ void TAK_UI_ScrollView::drawSubViews(platform::Graphics& g)
     }
     if (platform::isLogging()) {
         platform::log(QStringLiteral("Cell draw count: Drawed=") + QString::number(drawn) +
-                       QStringLiteral(" Not drawed=") + QString::number(notDrawn));
+                      QStringLiteral(" Not drawed=") + QString::number(notDrawn));
     }
 }
 
@@ -426,7 +426,7 @@ void TAK_UI_ScrollView::Event_MouseMove(int x, int y)
         return;
     layoutIfNeeded();
     platform::log(QStringLiteral("Move: X=") + QString::number(x) + QStringLiteral(" Y=") + QString::number(y) +
-                   QStringLiteral(" itemIndex=") + QString::number(findSubViewIndexByPoint(x, y)));
+                  QStringLiteral(" itemIndex=") + QString::number(findSubViewIndexByPoint(x, y)));
 }
 
 bool TAK_UI_ScrollView::Event_MouseDown(int x, int y)
