@@ -11,6 +11,7 @@
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
+#include "views/ViewData.h"
 #include "views/WidthClass.h"
 #include "views/bracket/Stage2View.h"
 #include "views/groups/GroupRowCell.h"
@@ -33,6 +34,13 @@ void showDesktopBackdrop(TAK_UI_ScrollView& view, int32_t alignV)
 }
 
 } // namespace
+
+ViewData Window7::viewData() const
+{
+    App& app = App::instance();
+    return {app.tournament(), app.localization(), app.pref_ConvertMatchDateToLocalTimezone,
+            app.featureEventsDetailURLEnabled()};
+}
 
 void Window7::TableMatches_open(TAK_UI_ScrollViewTable& table)
 {

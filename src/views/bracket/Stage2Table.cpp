@@ -1,9 +1,11 @@
 #include "views/bracket/Stage2Table.h"
 
-#include "app/App.h"
 #include "platform/Picture.h"
+#include "resources/flags/FlagLookup.h"
+#include "tournament/Tournament.h"
 #include "tournament/TournamentDateTime.h"
 #include "tournament/TournamentRecords.h"
+#include "views/ViewData.h"
 #include "views/bracket/Stage2Cell.h"
 #include "views/bracket/Stage2View.h"
 
@@ -25,8 +27,9 @@ void buildTable(Stage2View& view)
     }
 }
 
-void updateTable(Stage2View& view, App& app, bool redraw)
+void updateTable(Stage2View& view, const ViewData& data, bool redraw)
 {
+    const Tournament& queries = data.tournament;
     // The count is asked again at every step: nothing here changes it, but
     // the list belongs to the view.
     for (int32_t position = 0; position < view.getSubViewCount(); ++position) {
@@ -36,10 +39,10 @@ void updateTable(Stage2View& view, App& app, bool redraw)
             continue;
         const int32_t i = box->matchNumber - 1;
 
-        box->stageColor = App::colorOfStage(app.stageOfMatch(i, true));
+        box->stageColor = Tournament::colorOfStage(queries.stageOfMatch(i, true));
         // A match without a kick-off shows no date and no time.
         const std::optional<TournamentDateTime> kickOff =
-            app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date();
+            queries.dateOfMatch(i, false, data.localKickOffTimes).date();
         if (kickOff && kickOff->isValid()) {
             box->date = kickOff->shortDate();
             box->time = kickOffTimeText(QLocale(), kickOff->time());
@@ -47,22 +50,22 @@ void updateTable(Stage2View& view, App& app, bool redraw)
             box->date.clear();
             box->time.clear();
         }
-        box->team1 = app.team1OfMatch(i, false);
-        box->team2 = app.team2OfMatch(i, false);
-        box->stage_or_date = app.stageLetterOfMatch(i);
-        box->result1 = app.stringResultsOfMatch(i, 1, false);
-        box->result2 = app.stringResultsOfMatch(i, 2, false);
-        box->city = app.cityOfMatch(i);
-        box->stadium = app.stadiumOfMatch(i);
+        box->team1 = queries.team1OfMatch(i, false);
+        box->team2 = queries.team2OfMatch(i, false);
+        box->stage_or_date = queries.stageLetterOfMatch(i);
+        box->result1 = queries.stringResultsOfMatch(i, 1, false);
+        box->result2 = queries.stringResultsOfMatch(i, 2, false);
+        box->city = queries.cityOfMatch(i);
+        box->stadium = queries.stadiumOfMatch(i);
 
-        const QString code1 = app.team1OfMatch(i, true);
-        const QString code2 = app.team2OfMatch(i, true);
-        box->flag1_M = app.flagOfTeam(code1, QStringLiteral("M"));
-        box->flag2_M = app.flagOfTeam(code2, QStringLiteral("M"));
-        box->flag1_L = app.flagOfTeam(code1, QStringLiteral("L"));
-        box->flag2_L = app.flagOfTeam(code2, QStringLiteral("L"));
-        box->flag1_S = app.flagOfTeam(code1, QStringLiteral("S"));
-        box->flag2_S = app.flagOfTeam(code2, QStringLiteral("S"));
+        const QString code1 = queries.team1OfMatch(i, true);
+        const QString code2 = queries.team2OfMatch(i, true);
+        box->flag1_M = flags::flagOfTeam(code1, QStringLiteral("M"));
+        box->flag2_M = flags::flagOfTeam(code2, QStringLiteral("M"));
+        box->flag1_L = flags::flagOfTeam(code1, QStringLiteral("L"));
+        box->flag2_L = flags::flagOfTeam(code2, QStringLiteral("L"));
+        box->flag1_S = flags::flagOfTeam(code1, QStringLiteral("S"));
+        box->flag2_S = flags::flagOfTeam(code2, QStringLiteral("S"));
     }
     if (redraw)
         view.Refresh(false);

@@ -1,10 +1,13 @@
 #include "views/groups/GroupsTableBuilder.h"
 
-#include "app/App.h"
+#include "localization/Localization.h"
 #include "plist/plistDict.h"
+#include "resources/flags/FlagLookup.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
+#include "tournament/Tournament.h"
 #include "tournament/TournamentNodes.h"
 #include "tournament/TournamentRecords.h"
+#include "views/ViewData.h"
 #include "views/groups/GroupRowCell.h"
 #include "views/groups/GroupsSectionHeaderCell.h"
 
@@ -35,19 +38,19 @@ QStringList groupIds(const std::shared_ptr<plistDict>& groups)
 
 } // namespace
 
-void GroupsTableBuilder::build(TAK_UI_ScrollViewTable& table)
+void GroupsTableBuilder::build(const ViewData& data, TAK_UI_ScrollViewTable& table)
 {
-    App& app = App::instance();
+    const Tournament& queries = data.tournament;
     table.empty(false);
     auto spacer = std::make_shared<TAK_UI_TableCellView>();
     spacer->setHeight(SpacerHeight);
     table.addItem(spacer);
 
-    for (const QString& group : groupIds(app.groups)) {
+    for (const QString& group : groupIds(queries.groups)) {
         // The standing is read, never written: a group it lacks, or a team
         // entry that is missing or empty, gives no cell. The entry count is
         // taken once, so entries under other keys cannot make the walk run on.
-        const tournament::Node teams = tournament::childNode(app.standing, tournament::key(group));
+        const tournament::Node teams = tournament::childNode(queries.standing, tournament::key(group));
         const int32_t teamCount = tournament::count(teams);
         bool headerAdded = false;
         for (int32_t j = 0; j < teamCount; ++j) {
@@ -68,32 +71,33 @@ void GroupsTableBuilder::build(TAK_UI_ScrollViewTable& table)
     table.addItem(spacer);
 }
 
-void GroupsTableBuilder::update(TAK_UI_ScrollViewTable& table, bool redraw)
+void GroupsTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& table, bool redraw)
 {
-    App& app = App::instance();
+    const Tournament& queries = data.tournament;
+    const Localization& texts = data.localization;
     QString currentGroup;
     for (int32_t i = 0; i < table.getCellItemCount(); ++i) {
         const auto cell = table.getCellItem(i);
         if (auto* header = dynamic_cast<GroupsSectionHeaderCell*>(cell.get())) {
             const QString group = header->tag.toString();
             currentGroup = group;
-            header->groupColor = App::colorOfStage(group);
-            header->groupName = tournament::stringValue(app.stages, tournament::key(group));
-            header->mp = app.getLocalizedString(QStringLiteral("kGroupsViewMP"));
-            header->mw = app.getLocalizedString(QStringLiteral("kGroupsViewMW"));
-            header->md = app.getLocalizedString(QStringLiteral("kGroupsViewMD"));
-            header->ml = app.getLocalizedString(QStringLiteral("kGroupsViewML"));
-            header->gf = app.getLocalizedString(QStringLiteral("kGroupsViewGF"));
-            header->ga = app.getLocalizedString(QStringLiteral("kGroupsViewGA"));
-            header->pt = app.getLocalizedString(QStringLiteral("kGroupsViewPT"));
+            header->groupColor = Tournament::colorOfStage(group);
+            header->groupName = tournament::stringValue(queries.stages, tournament::key(group));
+            header->mp = texts.getLocalizedString(QStringLiteral("kGroupsViewMP"));
+            header->mw = texts.getLocalizedString(QStringLiteral("kGroupsViewMW"));
+            header->md = texts.getLocalizedString(QStringLiteral("kGroupsViewMD"));
+            header->ml = texts.getLocalizedString(QStringLiteral("kGroupsViewML"));
+            header->gf = texts.getLocalizedString(QStringLiteral("kGroupsViewGF"));
+            header->ga = texts.getLocalizedString(QStringLiteral("kGroupsViewGA"));
+            header->pt = texts.getLocalizedString(QStringLiteral("kGroupsViewPT"));
         } else if (auto* row = dynamic_cast<GroupRowCell*>(cell.get())) {
             const QString code = row->tag.toString();
-            row->team = app.teamName(code);
-            row->flag_S = app.flagOfTeam(code, QStringLiteral("S"));
-            row->flag_M = app.flagOfTeam(code, QStringLiteral("M"));
-            row->flag_L = app.flagOfTeam(code, QStringLiteral("L"));
-            row->stageColor = App::colorOfStage(currentGroup);
-            const GroupStatistics stats = app.groupStatsOfTeam(code);
+            row->team = queries.teamName(code);
+            row->flag_S = flags::flagOfTeam(code, QStringLiteral("S"));
+            row->flag_M = flags::flagOfTeam(code, QStringLiteral("M"));
+            row->flag_L = flags::flagOfTeam(code, QStringLiteral("L"));
+            row->stageColor = Tournament::colorOfStage(currentGroup);
+            const GroupStatistics stats = queries.groupStatsOfTeam(code);
             row->mp = stats.value(QStringLiteral("MP"));
             row->mw = stats.value(QStringLiteral("MW"));
             row->md = stats.value(QStringLiteral("MD"));

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
+#include "views/ViewData.h"
 #include "platform/Graphics.h"
 #include "views/bracket/Stage2View.h"
 
@@ -86,6 +87,13 @@ protected:
     void loadResults(const Results& results);
     // Results with the knockout stage played up to the semi-finals.
     static Results playedUpToTheSemiFinals();
+
+    // What the views are given: the application object's queries, texts and options.
+    ViewData data() const
+    {
+        return {app->tournament(), app->localization(), app->pref_ConvertMatchDateToLocalTimezone,
+                app->featureEventsDetailURLEnabled()};
+    }
 
     testsupport::TempFolder folder;
     int argc = 1;

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
+#include "views/ViewData.h"
 #include "platform/Graphics.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 
@@ -76,6 +77,13 @@ protected:
     // mapped, and Globals with the event-links switch when asked.
     void loadResults(const std::map<int, std::string>& records,
                      const std::map<std::string, std::string>& filledSlots = {}, bool eventLinks = false);
+
+    // What the views are given: the application object's queries, texts and options.
+    ViewData data() const
+    {
+        return {app->tournament(), app->localization(), app->pref_ConvertMatchDateToLocalTimezone,
+                app->featureEventsDetailURLEnabled()};
+    }
 
     testsupport::TempFolder folder;
     int argc = 1;

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include "app/App.h"
+#include "views/ViewData.h"
 #include "platform/Graphics.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 
@@ -75,6 +76,13 @@ protected:
     // Standing dict; TeamsStage2 maps every placeholder to itself.
     void setResults(const std::map<int, std::string>& records, const std::string& standing = {});
     Node readTree(const std::string& body);
+
+    // What the views are given: the application object's queries, texts and options.
+    ViewData data() const
+    {
+        return {app->tournament(), app->localization(), app->pref_ConvertMatchDateToLocalTimezone,
+                app->featureEventsDetailURLEnabled()};
+    }
 
     testsupport::TempFolder folder;
     int argc = 1;
