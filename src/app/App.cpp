@@ -29,15 +29,19 @@ App* g_app = nullptr;
 
 App::App(int& argc, char** argv)
     : platform::Application(argc, argv)
+    , m_windowContext{m_preferences, m_links, m_tournament, m_localization, m_results}
 {
     g_app = this;
     // Diagnostics of every layer reach the debug log from here on.
     platform::setDiagnosticSink(&TAK_Debug::diagnosticSink());
     connectPlistToDesktop();
+    plugInMainWindowContext();
 }
 
 App::~App()
 {
+    if (MainWindowContext::exists() && &MainWindowContext::current() == &m_windowContext)
+        MainWindowContext::plugIn(nullptr);
     disconnectPlistFromDesktop();
     platform::setDiagnosticSink(nullptr);
     if (g_app == this)
@@ -94,6 +98,24 @@ int App::run(int argc, char** argv)
         platform::reportStartFailure(std::current_exception());
         return 1;
     }
+}
+
+void App::plugInMainWindowContext()
+{
+    MainWindowContext& context = m_windowContext;
+    context.menuBar = MenuBarDefault::instance();
+    context.soundMixer = [this] { return soundMixer.get(); };
+    context.closeApplication = [this] { closeApplication(); };
+    context.resetResultsData = [this] { resetResultsData(); };
+    context.loadLocalizationData = [this](const QString& code) { loadLocalizationData(code); };
+    context.proxyPassword = [this] { return proxyPassword(); };
+    context.setProxyPassword = [this](const QString& password) { setProxyPassword(password); };
+    context.downloadedResultsFile = [this] { return getDownloadedResultsFile(); };
+    context.deleteDownloadedResultsData = [this] { deleteDownloadedResultsData(); };
+    context.loadDownloadedResultsData = [this](const std::function<void()>& whenAccepted) {
+        return loadDownloadedResultsData(whenAccepted);
+    };
+    MainWindowContext::plugIn(&context);
 }
 
 std::filesystem::path App::dataFile(const QString& name) const

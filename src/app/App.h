@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localization/Localization.h"
+#include "mainwindow/MainWindowContext.h"
 #include "platform/Application.h"
 #include "tournament/Tournament.h"
 #include "update/ResultsUpdate.h"
@@ -31,14 +32,22 @@ class MenuBarDefault;
 //
 // It is the front of the parts below it: the state and logic of the
 // tournament data, the languages and the results update live in objects of
-// their own layers that App owns; App's properties of that state refer into
+// their own layers that App owns, and so do the preferences and web links
+// that the main windows show; App's properties of that state refer into
 // them, and its operations forward to them (src/app/AppTournament.cpp,
-// src/app/AppLocalization.cpp, src/app/AppResultsUpdate.cpp).
+// src/app/AppLocalization.cpp, src/app/AppResultsUpdate.cpp). The main
+// windows are given those objects and App's operations that span them in a
+// MainWindowContext, plugged in while App lives.
 class App : public platform::Application {
     // Declared first: the properties below refer into them.
     Tournament m_tournament;
     Localization m_localization;
     ResultsUpdate m_results;
+    UserPreferences m_preferences;
+    WebLinks m_links;
+    // What the main windows are given: the objects above and the
+    // application's operations they start.
+    MainWindowContext m_windowContext;
 
 public:
     App(int& argc, char** argv);
@@ -82,7 +91,7 @@ public:
     QString& ResultsData = m_results.ResultsData;
     double& localGMTOffset = m_tournament.localGMTOffset;
     double& tournamentGMTOffset = m_tournament.tournamentGMTOffset;
-    bool pref_ConvertMatchDateToLocalTimezone = false;
+    bool& pref_ConvertMatchDateToLocalTimezone = m_preferences.pref_ConvertMatchDateToLocalTimezone;
     std::shared_ptr<LanguageDataTable>& LanguageDataDict = m_localization.LanguageDataDict;
     std::shared_ptr<TAK_ComparableItemsSorter>& byDateIndex = m_tournament.byDateIndex;
     std::shared_ptr<TAK_ComparableItemsSorter>& byStageIndex = m_tournament.byStageIndex;
@@ -90,51 +99,52 @@ public:
     QString DBFile_Results;
     QString DBFile_Language;
     QString DBFile_DownloadedResults;
-    QString pref_CurrentLanguageID;
+    QString& pref_CurrentLanguageID = m_preferences.pref_CurrentLanguageID;
     QString& currentLanguageLabel = m_localization.currentLanguageLabel;
     QString& currentLanguageCredits = m_localization.currentLanguageCredits;
-    QString pref_ProxyPassword; // see proxyPassword()
-    QString pref_ProxyUsername;
-    QString pref_ProxyAddress;
-    bool pref_ProxyEnabled = false;
-    bool pref_UpdateOnStart = false;
-    bool pref_RestoreLastScreen = false;
-    int32_t pref_CurrentDetailMatchIndex = 0;
-    QString pref_CurrentDetailPanelId;
-    QString pref_CurrentPanelId;
-    QString url_addLanguage;
-    QString url_MorvelHomePage;
-    QString url_MorvelMailTo;
-    QString url_ZarvoSitePage;
-    QString url_ZarvoiOSSitePage;
-    QString url_FBShare;
-    QString url_TWTweet;
-    QString url_GPShare;
-    int32_t pref_MainWindowTop = 0;
-    int32_t pref_MainWindowLeft = 0;
-    int32_t pref_MainWindowWidth = 0;
-    int32_t pref_MainWindowHeight = 0;
+    QString& pref_ProxyPassword = m_preferences.pref_ProxyPassword; // see proxyPassword()
+    QString& pref_ProxyUsername = m_preferences.pref_ProxyUsername;
+    QString& pref_ProxyAddress = m_preferences.pref_ProxyAddress;
+    bool& pref_ProxyEnabled = m_preferences.pref_ProxyEnabled;
+    bool& pref_UpdateOnStart = m_preferences.pref_UpdateOnStart;
+    bool& pref_RestoreLastScreen = m_preferences.pref_RestoreLastScreen;
+    int32_t& pref_CurrentDetailMatchIndex = m_preferences.pref_CurrentDetailMatchIndex;
+    QString& pref_CurrentDetailPanelId = m_preferences.pref_CurrentDetailPanelId;
+    QString& pref_CurrentPanelId = m_preferences.pref_CurrentPanelId;
+    QString& url_addLanguage = m_links.url_addLanguage;
+    QString& url_MorvelHomePage = m_links.url_MorvelHomePage;
+    QString& url_MorvelMailTo = m_links.url_MorvelMailTo;
+    QString& url_ZarvoSitePage = m_links.url_ZarvoSitePage;
+    QString& url_ZarvoiOSSitePage = m_links.url_ZarvoiOSSitePage;
+    QString& url_FBShare = m_links.url_FBShare;
+    QString& url_TWTweet = m_links.url_TWTweet;
+    QString& url_GPShare = m_links.url_GPShare;
+    int32_t& pref_MainWindowTop = m_preferences.pref_MainWindowTop;
+    int32_t& pref_MainWindowLeft = m_preferences.pref_MainWindowLeft;
+    int32_t& pref_MainWindowWidth = m_preferences.pref_MainWindowWidth;
+    int32_t& pref_MainWindowHeight = m_preferences.pref_MainWindowHeight;
     QString DBFile_AppPreferences;
     QString& defaultLanguageID = m_localization.defaultLanguageID;
     QString& appVersion = m_results.appVersion;
-    QString url_FBPage;
-    QString url_GPPage;
-    QString url_TWPage;
-    QString msg_TWTweet;
+    QString& url_FBPage = m_links.url_FBPage;
+    QString& url_GPPage = m_links.url_GPPage;
+    QString& url_TWPage = m_links.url_TWPage;
+    QString& msg_TWTweet = m_links.msg_TWTweet;
     QString& AppType_FREE = m_results.AppType_FREE;
     QString& AppPlatform_DESKTOP = m_results.AppPlatform_DESKTOP;
     QString& ResultData_Message_Key = m_results.ResultData_Message_Key;
     QString& ResultData_Message_Id_DefaultMessage = m_results.ResultData_Message_Id_DefaultMessage;
     QString& ResultData_Message_Id_AppUpdateMessage = m_results.ResultData_Message_Id_AppUpdateMessage;
     int32_t& UpdatesCountIntervalBetweenUserMessageDisplay = m_results.UpdatesCountIntervalBetweenUserMessageDisplay;
-    int32_t pref_UpdatesCountForUserMessageDisplay = 0;
+    int32_t& pref_UpdatesCountForUserMessageDisplay = m_preferences.pref_UpdatesCountForUserMessageDisplay;
     std::shared_ptr<TAK_SoundMixer> soundMixer;
     QString& ResultData_FeaturesEnabled_Key = m_results.ResultData_FeaturesEnabled_Key;
-    QString& ResultData_Feature_Id_ForceBackupResultUpdateURL = m_results.ResultData_Feature_Id_ForceBackupResultUpdateURL;
-    int32_t pref_WebWindowHeight = 0;
-    int32_t pref_WebWindowLeft = 0;
-    int32_t pref_WebWindowTop = 0;
-    int32_t pref_WebWindowWidth = 0;
+    QString& ResultData_Feature_Id_ForceBackupResultUpdateURL =
+        m_results.ResultData_Feature_Id_ForceBackupResultUpdateURL;
+    int32_t& pref_WebWindowHeight = m_preferences.pref_WebWindowHeight;
+    int32_t& pref_WebWindowLeft = m_preferences.pref_WebWindowLeft;
+    int32_t& pref_WebWindowTop = m_preferences.pref_WebWindowTop;
+    int32_t& pref_WebWindowWidth = m_preferences.pref_WebWindowWidth;
     QString& ResultData_Feature_Id_EventsDetailURL = m_results.ResultData_Feature_Id_EventsDetailURL;
 
     // Base addresses (scheme://host[:port]) of the results server and its
@@ -299,6 +309,8 @@ public:
     bool featureEnabledInResultsData(const QString& featureId, const QString& appType);
 
 private:
+    // Gives the main windows their context (App's objects and operations).
+    void plugInMainWindowContext();
     // What the results data must fill, from the matches data.
     resultsdata::Tournament expectedResults() const;
     void establishDataFolder();

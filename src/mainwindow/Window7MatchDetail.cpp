@@ -2,10 +2,11 @@
 // page's controls to the page logic.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "mainwindow/MainWindowContext.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
+#include "tournament/Tournament.h"
 #include "views/ViewData.h"
 #include "views/matchdetail/MatchDetailHeaderView.h"
 #include "views/matchdetail/MatchDetailPage.h"
@@ -18,9 +19,9 @@ matchdetail::MatchDetailControls controlsOf(Window7& window, const ViewData& dat
 {
     matchdetail::MatchDetailControls controls;
     controls.data = &data;
-    App& app = App::instance();
-    controls.matchIndex = &app.pref_CurrentDetailMatchIndex;
-    controls.paneId = &app.pref_CurrentDetailPanelId;
+    MainWindowContext& context = MainWindowContext::current();
+    controls.matchIndex = &context.preferences.pref_CurrentDetailMatchIndex;
+    controls.paneId = &context.preferences.pref_CurrentDetailPanelId;
     controls.header = &window.MatchDetailHeaderView();
     controls.table = &window.MatchDetailView();
     controls.paneButtons = { &window.ToolbarButtonDetail_Scorers(), &window.ToolbarButtonDetail_Events(),
@@ -63,10 +64,11 @@ void Window7::buildMatchesMenu()
 void Window7::buildMatchDetailHeader()
 {
     matchdetail::buildMatchDetailHeader(MatchDetailHeaderView(), viewData(),
-                                        App::instance().pref_CurrentDetailMatchIndex);
+                                        MainWindowContext::current().preferences.pref_CurrentDetailMatchIndex);
 }
 
 void Window7::buildMatchDetailTable()
 {
-    matchdetail::buildMatchDetailTable(MatchDetailView(), viewData(), App::instance().pref_CurrentDetailMatchIndex);
+    matchdetail::buildMatchDetailTable(MatchDetailView(), viewData(),
+                                       MainWindowContext::current().preferences.pref_CurrentDetailMatchIndex);
 }

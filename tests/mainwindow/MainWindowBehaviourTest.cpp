@@ -142,21 +142,21 @@ TEST_F(MainWindowBehaviour, EachOptionSwitchStoresItsPreference)
     Window7& w = window();
     struct Case {
         TAK_UI_Button& button;
-        bool App::*preference;
+        const bool& preference;
     };
     const Case cases[] = {
-        {w.Option_RestoreLastScreenButton(), &App::pref_RestoreLastScreen},
-        {w.Option_UpdateOnStartButton(), &App::pref_UpdateOnStart},
-        {w.Option_TimezoneConversionButton(), &App::pref_ConvertMatchDateToLocalTimezone},
-        {w.Option_UseProxy(), &App::pref_ProxyEnabled},
+        {w.Option_RestoreLastScreenButton(), app->pref_RestoreLastScreen},
+        {w.Option_UpdateOnStartButton(), app->pref_UpdateOnStart},
+        {w.Option_TimezoneConversionButton(), app->pref_ConvertMatchDateToLocalTimezone},
+        {w.Option_UseProxy(), app->pref_ProxyEnabled},
     };
     for (const Case& c : cases) {
-        const bool before = (*app).*c.preference;
+        const bool before = c.preference;
         EXPECT_EQ(c.button.value(), before) << c.button.name().toStdString();
         click(c.button);
-        EXPECT_EQ((*app).*c.preference, !before) << c.button.name().toStdString();
+        EXPECT_EQ(c.preference, !before) << c.button.name().toStdString();
         click(c.button);
-        EXPECT_EQ((*app).*c.preference, before) << c.button.name().toStdString();
+        EXPECT_EQ(c.preference, before) << c.button.name().toStdString();
     }
 }
 
