@@ -190,15 +190,15 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
     if (!picture || width == 0 || height == 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
     // A large picture drawn scaled (a backdrop) is scaled once for its size
-    // and drawn as it is at later paints.
+    // and drawn as it is at later paints, its ratio already set (setting it
+    // here would copy the kept image at every paint).
     const QRect source(sourceX, sourceY, sourceWidth, sourceHeight);
     const bool scaled = width != sourceWidth || height != sourceHeight;
     if (scaled && width > 0 && height > 0 && qint64(sourceWidth) * sourceHeight >= 256 * 256 &&
         QRect(0, 0, picture->width(), picture->height()).contains(source)) {
         const qreal ratio = m_painter->device() ? m_painter->device()->devicePixelRatioF() : 1.0;
-        QImage image = picture->scaledArea(source, QSize(qRound(width * ratio), qRound(height * ratio)));
-        image.setDevicePixelRatio(ratio);
-        m_painter->drawImage(QPointF(x, y), image);
+        m_painter->drawImage(QPointF(x, y),
+                             picture->scaledArea(source, QSize(qRound(width * ratio), qRound(height * ratio)), ratio));
         return;
     }
     const QImage image = picture->composedImage();

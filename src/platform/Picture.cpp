@@ -4,6 +4,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace platform {
 
 Picture::Picture(QImage image, bool alpha)
@@ -51,22 +53,33 @@ Color Picture::pixel(int x, int y) const
                  m_alpha ? uint8_t(255 - qAlpha(value)) : uint8_t(0));
 }
 
-QImage Picture::scaledArea(const QRect& source, const QSize& size) const
+QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
+    const auto scale = [&] {
+        QImage scaled = composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(devicePixelRatio);
+        return scaled;
+    };
     // A picture being drawn into, or one whose mask can change behind its
     // back, is scaled afresh every time.
     if ((m_mask && !m_alpha) || m_image.paintingActive())
-        return composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (m_scaled.isNull() || m_scaledSource != source || m_scaled.size() != size) {
-        m_scaled = composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaledSource = source;
+        return scale();
+    for (auto kept = m_scaled.begin(); kept != m_scaled.end(); ++kept) {
+        if (kept->source == source && kept->image.size() == size &&
+            kept->image.devicePixelRatio() == devicePixelRatio) {
+            std::rotate(m_scaled.begin(), kept, kept + 1);
+            return m_scaled.front().image;
+        }
     }
-    return m_scaled;
+    if (m_scaled.size() >= kScaledSizesKept)
+        m_scaled.pop_back();
+    m_scaled.insert(m_scaled.begin(), Scaled{source, scale()});
+    return m_scaled.front().image;
 }
 
 void Picture::setPixel(int x, int y, const Color& color)
 {
-    m_scaled = QImage();
+    m_scaled.clear();
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
     m_image.setPixel(x, y, qRgba(color.red, color.green, color.blue, m_alpha ? 255 - color.alpha : 255));
@@ -86,13 +99,13 @@ std::shared_ptr<Picture> Picture::mask(bool create)
 
 void Picture::setMask(std::shared_ptr<Picture> mask)
 {
-    m_scaled = QImage();
+    m_scaled.clear();
     m_mask = std::move(mask);
 }
 
 std::unique_ptr<Graphics> Picture::graphics()
 {
-    m_scaled = QImage();
+    m_scaled.clear();
     return std::make_unique<PainterGraphics>(&m_image);
 }
 
@@ -101,12 +114,17 @@ QImage Picture::composedImage() const
     if (m_alpha || !m_mask)
         return m_image;
     QImage composed = m_image.convertToFormat(QImage::Format_ARGB32);
-    const QImage& mask = m_mask->m_image;
+    // The grey read a line at a time, 32 bits a pixel.
+    const QImage mask = m_mask->m_image.depth() == 32 ? m_mask->m_image
+                                                      : m_mask->m_image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < composed.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(composed.scanLine(y));
+        const auto* grey = y < mask.height() ? reinterpret_cast<const QRgb*>(mask.constScanLine(y)) : nullptr;
+        const int masked = grey ? std::min(composed.width(), mask.width()) : 0;
         for (int x = 0; x < composed.width(); ++x) {
-            const int grey = (x < mask.width() && y < mask.height()) ? qGray(mask.pixel(x, y)) : 0;
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), 255 - grey);
+            // Outside the mask the picture is opaque.
+            const int level = x < masked ? qGray(grey[x]) : 0;
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), 255 - level);
         }
     }
     return composed;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -51,28 +52,37 @@ public:
 
     // The pixels (ARGB32 for alpha-channel pictures, RGB32 otherwise; a mask
     // is a picture too, whose grey is in its red, green and blue). Asking for
-    // them to change drops the scaled copy below.
+    // them to change drops the scaled copies below.
     QImage& image()
     {
-        m_scaled = QImage();
+        m_scaled.clear();
         return m_image;
     }
     const QImage& image() const { return m_image; }
-    // An area of the picture as it looks, scaled smoothly to a size. The last
-    // one is kept, so a large picture drawn at the same size paint after paint
-    // (a backdrop) is scaled once.
-    QImage scaledArea(const QRect& source, const QSize& size) const;
+    // An area of the picture as it looks, scaled smoothly to a size in device
+    // pixels, with the device pixel ratio it is drawn at. The last few sizes
+    // asked for are kept, each with its ratio set, so a large picture drawn
+    // paint after paint at the sizes of several views (a backdrop) is scaled
+    // once per size and drawn without a copy.
+    QImage scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio = 1.0) const;
     // The picture as it looks: alpha channel or mask applied.
     QImage composedImage() const;
 
 private:
     Picture(QImage image, bool alpha);
 
+    struct Scaled {
+        QRect source;
+        QImage image; // its size and device pixel ratio are the rest of the key
+    };
+    // Enough for the views that show one backdrop at once; the most recently
+    // used first.
+    static constexpr std::size_t kScaledSizesKept = 4;
+
     QImage m_image;
     bool m_alpha;
     std::shared_ptr<Picture> m_mask;
-    mutable QImage m_scaled;
-    mutable QRect m_scaledSource;
+    mutable std::vector<Scaled> m_scaled;
 };
 
 using PicturePtr = std::shared_ptr<Picture>;
