@@ -13,6 +13,8 @@
 #include "RealShapedResults.h"
 #include "WindowInput.h"
 
+#include "mainwindow/ToolbarUpdateButton.h"
+
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
@@ -249,4 +251,51 @@ TEST_F(PageScreens, EveryPageIsDrawnWholeAndAsTheReferencePathsDrawIt)
             EXPECT_GT(compared, 20);
         }
     }
+}
+
+namespace {
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+// Changes asked for one after the other are drawn together once the event
+// is done; the download's progress on the update button shows at once, while
+// the download keeps the program busy.
+TEST_F(PageScreens, ChangesAreDrawnTogetherAndTheDownloadProgressAtOnce)
+{
+    startWithTheFinishedTournament();
+    Window7& w = window();
+    runEventsFor(100);
+    TAK_UI_ToolbarButton& button = w.ToolbarButton_UpdateResults();
+    PaintCounter counter(button.peer());
+
+    button.setCaption(QStringLiteral("1"));
+    button.Refresh(true);
+    button.setCaption(QStringLiteral("2"));
+    button.Refresh(true);
+    EXPECT_EQ(counter.paints, 0);
+    runEventsFor(50);
+    EXPECT_EQ(counter.paints, 1);
+
+    ToolbarUpdateButton progress(button);
+    progress.setCaption(QStringLiteral("57%"));
+    progress.refreshNow();
+    EXPECT_EQ(counter.paints, 2);
+    // What the screen shows is the button with its progress.
+    const qreal ratio = w.peer()->devicePixelRatioF();
+    const QRect area(button.peer()->mapTo(w.peer(), QPoint(0, 0)) * ratio, button.peer()->size() * ratio);
+    const QImage fresh = w.peer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(firstDifference(onScreen(*w.peer()).copy(area), fresh.copy(area)), QString());
 }
