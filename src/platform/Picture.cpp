@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 
 #include <QImageReader>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -53,6 +54,26 @@ Color Picture::pixel(int x, int y) const
                  m_alpha ? uint8_t(255 - qAlpha(value)) : uint8_t(0));
 }
 
+// The kept copy of the key, moved to the front; made and put in front when
+// there is none, the least recently used one leaving when the list is full.
+template <typename Make>
+const QImage& Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make)
+{
+    for (auto copy = kept.begin(); copy != kept.end(); ++copy) {
+        if (copy->source == key.source && copy->size == key.size && copy->ratio == key.ratio &&
+            copy->smooth == key.smooth) {
+            std::rotate(kept.begin(), copy, copy + 1);
+            return kept.front().image;
+        }
+    }
+    if (kept.size() >= most)
+        kept.pop_back();
+    Copy made = key;
+    made.image = make();
+    kept.insert(kept.begin(), std::move(made));
+    return kept.front().image;
+}
+
 QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
     const auto scale = [&] {
@@ -60,26 +81,30 @@ QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal deviceP
         scaled.setDevicePixelRatio(devicePixelRatio);
         return scaled;
     };
-    // A picture being drawn into, or one whose mask can change behind its
-    // back, is scaled afresh every time.
-    if ((m_mask && !m_alpha) || m_image.paintingActive())
+    if (!keepsCopies())
         return scale();
-    for (auto kept = m_scaled.begin(); kept != m_scaled.end(); ++kept) {
-        if (kept->source == source && kept->image.size() == size &&
-            kept->image.devicePixelRatio() == devicePixelRatio) {
-            std::rotate(m_scaled.begin(), kept, kept + 1);
-            return m_scaled.front().image;
-        }
-    }
-    if (m_scaled.size() >= kScaledSizesKept)
-        m_scaled.pop_back();
-    m_scaled.insert(m_scaled.begin(), Scaled{source, scale()});
-    return m_scaled.front().image;
+    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, {}}, scale);
+}
+
+QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth) const
+{
+    const auto stretch = [&] {
+        QImage stretched(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+        stretched.setDevicePixelRatio(devicePixelRatio);
+        stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), composedImage(), QRectF(source));
+        return stretched;
+    };
+    if (!keepsCopies())
+        return stretch();
+    return keptCopy(m_stretched, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, {}}, stretch);
 }
 
 void Picture::setPixel(int x, int y, const Color& color)
 {
-    m_scaled.clear();
+    dropCopies();
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
     m_image.setPixel(x, y, qRgba(color.red, color.green, color.blue, m_alpha ? 255 - color.alpha : 255));
@@ -99,13 +124,13 @@ std::shared_ptr<Picture> Picture::mask(bool create)
 
 void Picture::setMask(std::shared_ptr<Picture> mask)
 {
-    m_scaled.clear();
+    dropCopies();
     m_mask = std::move(mask);
 }
 
 std::unique_ptr<Graphics> Picture::graphics()
 {
-    m_scaled.clear();
+    dropCopies();
     return std::make_unique<PainterGraphics>(&m_image);
 }
 

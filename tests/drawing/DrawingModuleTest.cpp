@@ -212,6 +212,53 @@ TEST(Pictures, ScaledCopiesAreKeptPerSize)
     EXPECT_EQ(changed.pixel(250, 210), qRgb(255, 0, 0));
 }
 
+// A small picture stretched over a large area (a piece of a box) is stretched
+// once per size: the pixels the painter gives when it stretches it itself,
+// at both ratios, straight on the surface and on a clipped one.
+TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
+{
+    const auto picture = Picture::create(24, 48, true);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 24; ++x)
+            picture->setPixel(x, y, Color::fromHSV((x * 7 + y * 3) % 24 / 24.0, 0.7, 0.9, (x * y * 5) % 256));
+    struct Case {
+        QRect area;
+        QRect source;
+    };
+    const Case cases[] = {{{3, 5, 300, 200}, {8, 8, 8, 32}},
+                          {{0, 0, 640, 13}, {0, 0, 24, 8}},
+                          {{7, 9, 8, 400}, {0, 8, 8, 32}},
+                          {{1, 2, 333, 129}, {0, 0, 24, 48}}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << ratio << "x " << c.area.width() << "x" << c.area.height());
+            QImage drawn = colourfulImage(QSize(700, 450), ratio);
+            QImage painted = drawn.copy();
+            {
+                platform::PainterGraphics g(&drawn);
+                g.drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(), c.area.height(), c.source.x(),
+                              c.source.y(), c.source.width(), c.source.height());
+                g.clip(30, 20, 500, 400)->drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(),
+                                                      c.area.height(), c.source.x(), c.source.y(), c.source.width(),
+                                                      c.source.height());
+            }
+            {
+                QPainter painter(&painted);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
+                painter.translate(30, 20);
+                painter.setClipRect(QRect(0, 0, 500, 400));
+                painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
+            }
+            EXPECT_EQ(drawn, painted);
+        }
+    }
+    // Kept: the same image at the next paint.
+    const QImage kept = picture->stretchedArea(QRect(8, 8, 8, 32), QSize(300, 200), 2.0, true);
+    EXPECT_EQ(picture->stretchedArea(QRect(8, 8, 8, 32), QSize(300, 200), 2.0, true).cacheKey(), kept.cacheKey());
+    EXPECT_EQ(kept.size(), QSize(600, 400));
+}
+
 TEST(Looks, DisabledAndPressedPixels)
 {
     auto icon = Picture::create(2, 1, true);
