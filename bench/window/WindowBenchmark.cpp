@@ -10,7 +10,8 @@
 // names another (xcb, with DISPLAY, for an X server).
 //
 // Counters: "frames" is the mean wall time as a share of one frame, "paints"
-// the paint events the widgets received per change.
+// the paint events the widgets received per change, "repaints" those that
+// drew a widget a second time within the same change.
 
 #include "RealShapedResults.h"
 
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -39,22 +41,31 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 using Clock = std::chrono::steady_clock;
 
 // Counts what the event loop delivers: every event but timers (the sound
-// buttons' refresh ticks whether anything changes or not), and the paints.
+// buttons' refresh ticks whether anything changes or not), the paints, and
+// the paints of a widget already painted since the count was last cleared.
 class EventCounter : public QObject {
 public:
     long events = 0;
     long paints = 0;
+    long repeated = 0;
+    void clearPainted() { m_painted.clear(); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() == QEvent::Timer)
             return false;
         ++events;
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            if (!m_painted.insert(receiver).second)
+                ++repeated;
+        }
         return false;
     }
+
+private:
+    std::set<QObject*> m_painted;
 };
 
 EventCounter* g_counter = nullptr;
@@ -73,7 +84,9 @@ void settle()
 }
 
 // Adds up the measured changes and reports their mean as a share of one 60 Hz
-// frame, and the paint events per change.
+// frame, the paint events per change ("paints", one per widget drawn) and
+// how many of those drew a widget a second time within the change
+// ("repaints").
 class Measure {
 public:
     explicit Measure(benchmark::State& state)
@@ -86,23 +99,27 @@ public:
             const double n = double(m_state.iterations());
             m_state.counters["frames"] = m_spent.count() / n / kFrameMs;
             m_state.counters["paints"] = double(m_paints) / n;
+            m_state.counters["repaints"] = double(m_repeated) / n;
         }
     }
     template <typename Change>
     void time(Change&& change)
     {
-        const long paints = g_counter->paints;
+        const long paints = g_counter->paints, repeated = g_counter->repeated;
+        g_counter->clearPainted();
         const Clock::time_point start = Clock::now();
         change();
         settle();
         m_spent += Clock::now() - start;
         m_paints += g_counter->paints - paints;
+        m_repeated += g_counter->repeated - repeated;
     }
 
 private:
     benchmark::State& m_state;
     std::chrono::duration<double, std::milli> m_spent { 0 };
     long m_paints { 0 };
+    long m_repeated { 0 };
 };
 
 struct Size {
@@ -172,8 +189,9 @@ void BM_LanguageRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_LanguageRefresh)->ArgName("size")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
-// One step of a live resize on each page: the window 8 pixels wider and
-// taller, then back, as a window manager resizes it while the user drags.
+// One step of a live resize on each page, as a window manager resizes the
+// window while the user drags its corner: each step a size not seen before
+// (the window grows 4 pixels each way, 40 steps, then starts again).
 void BM_ResizeStep(benchmark::State& state)
 {
     Window7& window = Window7::instance();
@@ -185,11 +203,11 @@ void BM_ResizeStep(benchmark::State& state)
     settle();
     QWidget* frame = window.peer();
     const QSize base = frame->size();
-    bool grown = false;
+    int step = 0;
     Measure measure(state);
     for (auto _ : state) {
-        grown = !grown;
-        measure.time([&] { frame->resize(grown ? base + QSize(8, 8) : base); });
+        step = step % 40 + 1;
+        measure.time([&] { frame->resize(base + QSize(4, 4) * step); });
     }
     frame->resize(base);
     settle();
@@ -198,6 +216,29 @@ BENCHMARK(BM_ResizeStep)
     ->ArgNames({"page", "size"})
     ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The peer of a resize step: a bare Qt window of the same size, an empty
+// widget that fills its background, resized the same way. What it takes is
+// what the platform takes for any window (a new backing store at each size,
+// filled once).
+void BM_BareWindowResizeStep(benchmark::State& state)
+{
+    const Size& size = kSizes[state.range(0)];
+    state.SetLabel("bare window " + sizeLabel(size));
+    QWidget bare;
+    bare.setAutoFillBackground(true);
+    bare.setGeometry(16, 48, size.width, size.height);
+    bare.show();
+    settle();
+    const QSize base = bare.size();
+    int step = 0;
+    Measure measure(state);
+    for (auto _ : state) {
+        step = step % 40 + 1;
+        measure.time([&] { bare.resize(base + QSize(4, 4) * step); });
+    }
+}
+BENCHMARK(BM_BareWindowResizeStep)->ArgName("size")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -213,7 +213,7 @@ bool PainterGraphics::stretchOnce(const Picture& picture, int x, int y, int widt
     // is stretched once for its size and drawn unscaled at later paints: the
     // same pixels, as long as the stretch enlarges and lands on whole device
     // pixels through a plain translation at a whole ratio, and the painter
-    // blends normally.
+    // blends normally. A size drawn for the first time is stretched here.
     if (width <= 0 || height <= 0 || !picture.keepsCopies() ||
         !QRect(0, 0, picture.width(), picture.height()).contains(source))
         return false;
@@ -228,7 +228,10 @@ bool PainterGraphics::stretchOnce(const Picture& picture, int x, int y, int widt
         m_painter->opacity() != 1.0 || m_painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
-    m_painter->drawImage(QPointF(x, y), picture.stretchedArea(source, QSize(width, height), ratio, smooth));
+    const QImage stretched = picture.stretchedArea(source, QSize(width, height), ratio, smooth);
+    if (stretched.isNull())
+        return false;
+    m_painter->drawImage(QPointF(x, y), stretched);
     return true;
 }
 

@@ -55,21 +55,25 @@ Color Picture::pixel(int x, int y) const
 }
 
 // The kept copy of the key, moved to the front; made and put in front when
-// there is none, the least recently used one leaving when the list is full.
+// there is none (or, unless made at once, only noted the first time), the
+// least recently used one leaving when the list is full.
 template <typename Make>
-const QImage& Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make)
+QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, bool makeAtOnce, Make&& make)
 {
     for (auto copy = kept.begin(); copy != kept.end(); ++copy) {
         if (copy->source == key.source && copy->size == key.size && copy->ratio == key.ratio &&
             copy->smooth == key.smooth) {
             std::rotate(kept.begin(), copy, copy + 1);
+            if (kept.front().image.isNull())
+                kept.front().image = make();
             return kept.front().image;
         }
     }
     if (kept.size() >= most)
         kept.pop_back();
     Copy made = key;
-    made.image = make();
+    if (makeAtOnce)
+        made.image = make();
     kept.insert(kept.begin(), std::move(made));
     return kept.front().image;
 }
@@ -83,7 +87,7 @@ QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal deviceP
     };
     if (!keepsCopies())
         return scale();
-    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, {}}, scale);
+    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, {}}, true, scale);
 }
 
 QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth) const
@@ -98,8 +102,9 @@ QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devi
         return stretched;
     };
     if (!keepsCopies())
-        return stretch();
-    return keptCopy(m_stretched, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, {}}, stretch);
+        return {};
+    return keptCopy(m_stretched, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, {}}, false,
+                    stretch);
 }
 
 void Picture::setPixel(int x, int y, const Color& color)

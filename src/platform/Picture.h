@@ -72,8 +72,11 @@ public:
     // draws it into a device of the ratio (smoothly or not), on a transparent
     // image with that ratio: drawn unscaled at a whole device pixel it gives
     // the painter's own pixels, for a stretch that enlarges. The last few are
-    // kept, so the pieces of a box or a bar are stretched once per size. Only
-    // for a picture that keepsCopies().
+    // kept, so the pieces of a box or a bar are stretched once per size. A
+    // size is stretched when it is asked for the second time: the first time
+    // the answer is a null image and the caller stretches the area itself, so
+    // that sizes seen once (the steps of a live resize) cost no more than
+    // drawing them. Only for a picture that keepsCopies().
     QImage stretchedArea(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth) const;
     // The picture as it looks: alpha channel or mask applied.
     QImage composedImage() const;
@@ -91,14 +94,15 @@ private:
         QSize size; // in display pixels for a stretched area
         qreal ratio;
         bool smooth;
-        QImage image;
+        QImage image; // null for a stretched area asked for once
     };
     // Enough for the views that show one backdrop at once, and for the nine
     // pieces of a box; the most recently used first.
     static constexpr std::size_t kScaledSizesKept = 4;
     static constexpr std::size_t kStretchedAreasKept = 9;
     template <typename Make>
-    static const QImage& keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make);
+    static QImage keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, bool makeAtOnce,
+                           Make&& make);
 
     QImage m_image;
     bool m_alpha;

@@ -214,7 +214,8 @@ TEST(Pictures, ScaledCopiesAreKeptPerSize)
 
 // A small picture stretched over a large area (a piece of a box) is stretched
 // once per size: the pixels the painter gives when it stretches it itself,
-// at both ratios, straight on the surface and on a clipped one.
+// at both ratios, straight on the surface and on a clipped one, the first
+// time and when it is kept.
 TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
 {
     const auto picture = Picture::create(24, 48, true);
@@ -238,9 +239,10 @@ TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
                 platform::PainterGraphics g(&drawn);
                 g.drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(), c.area.height(), c.source.x(),
                               c.source.y(), c.source.width(), c.source.height());
-                g.clip(30, 20, 500, 400)->drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(),
-                                                      c.area.height(), c.source.x(), c.source.y(), c.source.width(),
-                                                      c.source.height());
+                for (int time = 0; time < 3; ++time)
+                    g.clip(30, 20, 500, 400)->drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(),
+                                                          c.area.height(), c.source.x(), c.source.y(),
+                                                          c.source.width(), c.source.height());
             }
             {
                 QPainter painter(&painted);
@@ -248,15 +250,17 @@ TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
                 painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
                 painter.translate(30, 20);
                 painter.setClipRect(QRect(0, 0, 500, 400));
-                painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
+                for (int time = 0; time < 3; ++time)
+                    painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
             }
             EXPECT_EQ(drawn, painted);
         }
     }
-    // Kept: the same image at the next paint.
-    const QImage kept = picture->stretchedArea(QRect(8, 8, 8, 32), QSize(300, 200), 2.0, true);
-    EXPECT_EQ(picture->stretchedArea(QRect(8, 8, 8, 32), QSize(300, 200), 2.0, true).cacheKey(), kept.cacheKey());
-    EXPECT_EQ(kept.size(), QSize(600, 400));
+    // A size is stretched when it comes the second time, then kept.
+    EXPECT_TRUE(picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true).isNull());
+    const QImage kept = picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true);
+    EXPECT_EQ(kept.size(), QSize(620, 400));
+    EXPECT_EQ(picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true).cacheKey(), kept.cacheKey());
 }
 
 TEST(Looks, DisabledAndPressedPixels)

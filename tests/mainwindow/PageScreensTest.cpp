@@ -253,6 +253,29 @@ TEST_F(PageScreens, EveryPageIsDrawnWholeAndAsTheReferencePathsDrawIt)
     }
 }
 
+// While the user drags the window's edge, each step is drawn at once; when
+// the drag ends the window shows the finished drawing of its size, the same
+// as a fresh one.
+TEST_F(PageScreens, ALiveResizeEndsWithTheFinishedDrawing)
+{
+    startWithTheFinishedTournament();
+    Window7& w = window();
+    for (TAK_UI_ToolbarButton* button : {&w.ToolbarButton_Matches(), &w.ToolbarButton_MatchDetail()}) {
+        clickOn(*button);
+        runEventsFor(100);
+        QWidget& frame = *w.peer();
+        const QSize start = frame.size();
+        for (int step = 1; step <= 6; ++step) {
+            // As the window manager resizes the window: the frame, not by code.
+            frame.resize(start + QSize(7, 5) * step);
+            runEventsFor(20);
+        }
+        runEventsFor(400);
+        const QImage fresh = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(firstDifference(onScreen(frame), fresh), QString()) << App::instance().pref_CurrentPanelId.toStdString();
+    }
+}
+
 namespace {
 // Counts the paints a widget receives.
 class PaintCounter : public QObject {
