@@ -84,9 +84,9 @@ Application::Application(int& argc, char** argv)
     : d(new Private)
 {
     if (!qApp) {
-        // The web engine, loaded later for the first web page, shares its
-        // graphics contexts with the application's.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // No OpenGL at the start: the web engine's shared graphics context is
+        // made when the first web page opens (WebView.cpp), not here for
+        // every run.
         d->app = std::make_unique<GuardedApplication>(argc, argv);
         // Setting up the font database (reading the system's font
         // configuration) is the slowest step before the first text can be
