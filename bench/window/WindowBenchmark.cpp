@@ -1,10 +1,10 @@
 // What the user waits for on the real main window, with the results of the
-// finished tournament loaded (the tests' real-shaped results): a switch to each page as its top toolbar button
-// makes it, a full refresh of every view in the interface language
-// (updateUILanguage) and one step of a live resize, each measured until the
-// window is drawn and the event loop has nothing left to do, against one
-// frame of a 60 Hz display (16.7 ms), the time within which a change looks
-// immediate. Each case runs at 640x560 (the default size) and 1280x900; the
+// finished tournament loaded (the tests' real-shaped results): a switch to
+// each page as its top toolbar button makes it, a full refresh of every view
+// in the interface language (updateUILanguage) and one step of a live
+// resize, each measured until the window is drawn and the event loop has
+// nothing left to do, against one frame of a 60 Hz display (16.7 ms), the
+// time within which a change looks immediate. Each case runs at 640x560 (the default size) and 1280x900; the
 // device pixel ratio is the screen's (run with QT_SCALE_FACTOR=2 for a
 // high-density screen). The platform is offscreen unless QT_QPA_PLATFORM
 // names another (xcb, with DISPLAY, for an X server).
