@@ -1,14 +1,19 @@
 // Reading and writing property-list files with our store and with libplist's
 // XML reader and writer, on the same generated files: a results-like file of
-// about 10 MB and a matches-like file of about 133 KB. Then reading binary
-// files (the matches-like file converted, and 5,000 dicts nested in each
-// other) with our store against libplist's conversion to XML, which is what
-// the plistutil tool does.
+// about 10 MB and a matches-like file of about 133 KB. Times are wall time,
+// what the user waits for, with the CPU time beside. Our store writes
+// durably (written beside, flushed to the disk, renamed into place): its peer
+// is libplist's text written through the same durable replacement, and
+// libplist's text written plainly with fwrite shows what the durability costs.
+// Then reading binary files (the matches-like file converted, and 5,000 dicts
+// nested in each other) with our store against libplist's conversion to XML,
+// which is what the plistutil tool does.
 //
 // Peak memory is measured in a child process per case (this program run
 // again with --measure): the growth of the resident set over the operation,
 // from /proc/self/status after resetting the high-water mark.
 
+#include "platform/FileReplacement.h"
 #include "plist/plist.h"
 
 #include <benchmark/benchmark.h>
@@ -273,12 +278,16 @@ void makeDeepBinary(const fs::path& file, int levels)
     plist_free(top);
 }
 
-void libplistWrite(plist_t tree, const fs::path& file)
+void libplistWrite(plist_t tree, const fs::path& file, bool durable)
 {
     char* xml = nullptr;
     uint32_t length = 0;
     plist_to_xml(tree, &xml, &length);
-    if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
+    if (durable) {
+        platform::FileReplacement replacement(file);
+        replacement.write(std::string_view(xml, length));
+        replacement.commit();
+    } else if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
         std::fwrite(xml, 1, length, out);
         std::fclose(out);
     }
@@ -341,7 +350,7 @@ int measure(const std::string& operation, const std::string& implementation, con
             plist_t tree = libplistRead(file);
             resetPeak();
             const long base = statusKB("VmRSS");
-            libplistWrite(tree, out);
+            libplistWrite(tree, out, true);
             grown = statusKB("VmHWM") - base;
             plist_free(tree);
         }
@@ -418,7 +427,7 @@ void BM_Read_Libplist(benchmark::State& state)
     state.counters["peak_MB"] = peakMB("read", "libplist", file);
 }
 
-void BM_Write_Verevu(benchmark::State& state)
+void BM_Write_Verevu_Durable(benchmark::State& state)
 {
     const fs::path& file = fileFor(static_cast<int>(state.range(0)));
     const fs::path out = files().dir / "out-verevu.xml";
@@ -430,21 +439,32 @@ void BM_Write_Verevu(benchmark::State& state)
     state.counters["peak_MB"] = peakMB("write", "verevu", file);
 }
 
-void BM_Write_Libplist(benchmark::State& state)
+void writeWithLibplist(benchmark::State& state, bool durable)
 {
     const fs::path& file = fileFor(static_cast<int>(state.range(0)));
     const fs::path out = files().dir / "out-libplist.xml";
     plist_t tree = libplistRead(file);
     for (auto _ : state)
-        libplistWrite(tree, out);
+        libplistWrite(tree, out, durable);
     plist_free(tree);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(out)));
-    state.counters["peak_MB"] = peakMB("write", "libplist", file);
+    if (durable)
+        state.counters["peak_MB"] = peakMB("write", "libplist", file);
+}
+
+void BM_Write_Libplist_Durable(benchmark::State& state)
+{
+    writeWithLibplist(state, true);
+}
+
+void BM_Write_Libplist_Plain(benchmark::State& state)
+{
+    writeWithLibplist(state, false);
 }
 
 void fileArgs(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("results10MB_0_matches133KB_1")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+    b->ArgName("results10MB_0_matches133KB_1")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 // Binary files: our store converts in process, refuses what is nested past
@@ -471,13 +491,14 @@ void BM_ReadBinary_Libplist(benchmark::State& state)
 
 void binaryFileArgs(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("matchesBinary_0_deep5000_1")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+    b->ArgName("matchesBinary_0_deep5000_1")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(BM_Read_Verevu)->Apply(fileArgs);
 BENCHMARK(BM_Read_Libplist)->Apply(fileArgs);
-BENCHMARK(BM_Write_Verevu)->Apply(fileArgs);
-BENCHMARK(BM_Write_Libplist)->Apply(fileArgs);
+BENCHMARK(BM_Write_Verevu_Durable)->Apply(fileArgs);
+BENCHMARK(BM_Write_Libplist_Durable)->Apply(fileArgs);
+BENCHMARK(BM_Write_Libplist_Plain)->Apply(fileArgs);
 BENCHMARK(BM_ReadBinary_Verevu)->Apply(binaryFileArgs);
 BENCHMARK(BM_ReadBinary_Libplist)->Apply(binaryFileArgs);
 

@@ -53,5 +53,6 @@ void ToolbarUpdateButton::setCaption(const QString& caption)
 
 void ToolbarUpdateButton::refreshNow()
 {
-    m_button.Refresh(true);
+    // The progress shows while the download keeps the program busy.
+    m_button.repaintNow();
 }

@@ -151,9 +151,9 @@ Application::Application(int& argc, char** argv)
 void Application::construct(int& argc, char** argv)
 {
     if (!qApp) {
-        // The web engine, loaded later for the first web page, shares its
-        // graphics contexts with the application's.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // No OpenGL at the start: the web engine's shared graphics context is
+        // made when the first web page opens (WebView.cpp), not here for
+        // every run.
         g_handlerBeforeStart = qInstallMessageHandler(startUpMessageHandler);
         try {
             d->app = std::make_unique<GuardedApplication>(argc, argv);

@@ -216,11 +216,11 @@ void Canvas::windowActivationChanged(bool active)
         guarded([&] { Event_Deactivate(); });
 }
 
-void Canvas::refresh(bool)
+void Canvas::repaintNow()
 {
     if (!peer())
         return;
-    // A refresh asked for while painting is deferred to the next paint
+    // Asked for while painting, the repaint is deferred to the next paint
     // instead of painting recursively.
     if (m_painting)
         peer()->update();

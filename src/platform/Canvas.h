@@ -51,7 +51,7 @@ public:
     // Whether the control is being painted right now.
     bool painting() const { return m_painting; }
 
-    void refresh(bool eraseBackground = true) override;
+    void repaintNow() override;
 
 protected:
     QWidget* createPeer(QWidget* parentPeer) override;

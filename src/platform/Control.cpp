@@ -195,6 +195,12 @@ void Control::setFocus()
 void Control::refresh(bool)
 {
     if (QWidget* widget = peer())
+        widget->update();
+}
+
+void Control::repaintNow()
+{
+    if (QWidget* widget = peer())
         widget->repaint();
 }
 

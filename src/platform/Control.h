@@ -77,9 +77,13 @@ public:
     // The control's rectangle on the screen (empty while it has no peer).
     QRect screenBounds() const;
 
-    // Redraws the control soon (after the current event), or now.
+    // Redraws the control soon: once the current event is done, changes
+    // asked for one after the other are drawn together in one paint.
     virtual void invalidate(bool eraseBackground = true);
     virtual void refresh(bool eraseBackground = true);
+    // Redraws the control at once, before the program goes on: for a state
+    // that must show while the event loop is busy (a progress).
+    virtual void repaintNow();
     // Gives the control the keyboard focus (when it is placed).
     void setFocus();
 

@@ -190,19 +190,49 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
     if (!picture || width == 0 || height == 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
     // A large picture drawn scaled (a backdrop) is scaled once for its size
-    // and drawn as it is at later paints.
+    // and drawn as it is at later paints, its ratio already set (setting it
+    // here would copy the kept image at every paint).
     const QRect source(sourceX, sourceY, sourceWidth, sourceHeight);
     const bool scaled = width != sourceWidth || height != sourceHeight;
     if (scaled && width > 0 && height > 0 && qint64(sourceWidth) * sourceHeight >= 256 * 256 &&
         QRect(0, 0, picture->width(), picture->height()).contains(source)) {
         const qreal ratio = m_painter->device() ? m_painter->device()->devicePixelRatioF() : 1.0;
-        QImage image = picture->scaledArea(source, QSize(qRound(width * ratio), qRound(height * ratio)));
-        image.setDevicePixelRatio(ratio);
-        m_painter->drawImage(QPointF(x, y), image);
+        m_painter->drawImage(QPointF(x, y),
+                             picture->scaledArea(source, QSize(qRound(width * ratio), qRound(height * ratio)), ratio));
         return;
     }
+    if (scaled && stretchOnce(*picture, x, y, width, height, source))
+        return;
     const QImage image = picture->composedImage();
     m_painter->drawImage(QRectF(x, y, width, height), image, QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+}
+
+bool PainterGraphics::stretchOnce(const Picture& picture, int x, int y, int width, int height, const QRect& source)
+{
+    // A small picture stretched over a large area (a piece of a box or a bar)
+    // is stretched once for its size and drawn unscaled at later paints: the
+    // same pixels, as long as the stretch enlarges and lands on whole device
+    // pixels through a plain translation at a whole ratio, and the painter
+    // blends normally. A size drawn for the first time is stretched here.
+    if (width <= 0 || height <= 0 || !picture.keepsCopies() ||
+        !QRect(0, 0, picture.width(), picture.height()).contains(source))
+        return false;
+    const qreal ratio = m_painter->device() ? m_painter->device()->devicePixelRatioF() : 1.0;
+    const QSize device(qRound(width * ratio), qRound(height * ratio));
+    if (ratio < 1 || ratio != std::floor(ratio) || device.width() < source.width() ||
+        device.height() < source.height() || qint64(device.width()) * device.height() < kStretchedAreaAtLeast)
+        return false;
+    const QTransform& transform = m_painter->deviceTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() != ratio || transform.m22() != ratio ||
+        transform.dx() != std::floor(transform.dx()) || transform.dy() != std::floor(transform.dy()) ||
+        m_painter->opacity() != 1.0 || m_painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage stretched = picture.stretchedArea(source, QSize(width, height), ratio, smooth);
+    if (stretched.isNull())
+        return false;
+    m_painter->drawImage(QPointF(x, y), stretched);
+    return true;
 }
 
 std::unique_ptr<Graphics> PainterGraphics::clip(int x, int y, int width, int height)

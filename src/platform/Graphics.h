@@ -11,6 +11,7 @@
 class QPainter;
 class QPaintDevice;
 class QImage;
+class QRect;
 
 namespace platform {
 
@@ -112,6 +113,10 @@ public:
 
 private:
     void applyFont() const;
+    bool stretchOnce(const Picture& picture, int x, int y, int width, int height, const QRect& source);
+
+    // The device pixels a stretched area covers at least to be kept.
+    static constexpr qint64 kStretchedAreaAtLeast = 128 * 128;
 
     std::unique_ptr<QPainter> m_ownedPainter;
     QPainter* m_painter;

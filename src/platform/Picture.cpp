@@ -3,6 +3,9 @@
 #include "platform/Graphics.h"
 
 #include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -51,22 +54,62 @@ Color Picture::pixel(int x, int y) const
                  m_alpha ? uint8_t(255 - qAlpha(value)) : uint8_t(0));
 }
 
-QImage Picture::scaledArea(const QRect& source, const QSize& size) const
+// The kept copy of the key, moved to the front; made and put in front when
+// there is none (or, unless made at once, only noted the first time), the
+// least recently used one leaving when the list is full.
+template <typename Make>
+QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, bool makeAtOnce, Make&& make)
 {
-    // A picture being drawn into, or one whose mask can change behind its
-    // back, is scaled afresh every time.
-    if ((m_mask && !m_alpha) || m_image.paintingActive())
-        return composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (m_scaled.isNull() || m_scaledSource != source || m_scaled.size() != size) {
-        m_scaled = composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaledSource = source;
+    for (auto copy = kept.begin(); copy != kept.end(); ++copy) {
+        if (copy->source == key.source && copy->size == key.size && copy->ratio == key.ratio &&
+            copy->smooth == key.smooth) {
+            std::rotate(kept.begin(), copy, copy + 1);
+            if (kept.front().image.isNull())
+                kept.front().image = make();
+            return kept.front().image;
+        }
     }
-    return m_scaled;
+    if (kept.size() >= most)
+        kept.pop_back();
+    Copy made = key;
+    if (makeAtOnce)
+        made.image = make();
+    kept.insert(kept.begin(), std::move(made));
+    return kept.front().image;
+}
+
+QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
+{
+    const auto scale = [&] {
+        QImage scaled = composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(devicePixelRatio);
+        return scaled;
+    };
+    if (!keepsCopies())
+        return scale();
+    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, {}}, true, scale);
+}
+
+QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth) const
+{
+    const auto stretch = [&] {
+        QImage stretched(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+        stretched.setDevicePixelRatio(devicePixelRatio);
+        stretched.fill(Qt::transparent);
+        QPainter painter(&stretched);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), composedImage(), QRectF(source));
+        return stretched;
+    };
+    if (!keepsCopies())
+        return {};
+    return keptCopy(m_stretched, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, {}}, false,
+                    stretch);
 }
 
 void Picture::setPixel(int x, int y, const Color& color)
 {
-    m_scaled = QImage();
+    dropCopies();
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
     m_image.setPixel(x, y, qRgba(color.red, color.green, color.blue, m_alpha ? 255 - color.alpha : 255));
@@ -86,13 +129,13 @@ std::shared_ptr<Picture> Picture::mask(bool create)
 
 void Picture::setMask(std::shared_ptr<Picture> mask)
 {
-    m_scaled = QImage();
+    dropCopies();
     m_mask = std::move(mask);
 }
 
 std::unique_ptr<Graphics> Picture::graphics()
 {
-    m_scaled = QImage();
+    dropCopies();
     return std::make_unique<PainterGraphics>(&m_image);
 }
 
@@ -101,12 +144,17 @@ QImage Picture::composedImage() const
     if (m_alpha || !m_mask)
         return m_image;
     QImage composed = m_image.convertToFormat(QImage::Format_ARGB32);
-    const QImage& mask = m_mask->m_image;
+    // The grey read a line at a time, 32 bits a pixel.
+    const QImage mask = m_mask->m_image.depth() == 32 ? m_mask->m_image
+                                                      : m_mask->m_image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < composed.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(composed.scanLine(y));
+        const auto* grey = y < mask.height() ? reinterpret_cast<const QRgb*>(mask.constScanLine(y)) : nullptr;
+        const int masked = grey ? std::min(composed.width(), mask.width()) : 0;
         for (int x = 0; x < composed.width(); ++x) {
-            const int grey = (x < mask.width() && y < mask.height()) ? qGray(mask.pixel(x, y)) : 0;
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), 255 - grey);
+            // Outside the mask the picture is opaque.
+            const int level = x < masked ? qGray(grey[x]) : 0;
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), 255 - level);
         }
     }
     return composed;

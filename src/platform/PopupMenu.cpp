@@ -181,7 +181,12 @@ void setPopupMenuResponder(PopupMenuResponder answer)
     responder() = std::move(answer);
 }
 
-std::shared_ptr<MenuItem> popUpMenu(const std::shared_ptr<MenuItem>& root)
+namespace {
+
+// Shows the menu of `root` through `show`, which runs it modally and answers
+// the action chosen; answers the item of that action.
+template <typename Show>
+std::shared_ptr<MenuItem> showMenu(const std::shared_ptr<MenuItem>& root, Show show)
 {
     if (!root)
         return nullptr;
@@ -195,28 +200,24 @@ std::shared_ptr<MenuItem> popUpMenu(const std::shared_ptr<MenuItem>& root)
     std::map<QAction*, std::shared_ptr<MenuItem>> chosen;
     fill(menu, *root, chosen);
     prepare(menu);
-    QAction* answer = menu.exec(QCursor::pos());
+    QAction* answer = show(menu, chosen);
     const auto found = chosen.find(answer);
     return found == chosen.end() ? nullptr : found->second;
 }
 
+} // namespace
+
+std::shared_ptr<MenuItem> popUpMenu(const std::shared_ptr<MenuItem>& root)
+{
+    return showMenu(root, [](QMenu& menu, const auto&) { return menu.exec(QCursor::pos()); });
+}
+
 std::shared_ptr<MenuItem> popUpMenu(const std::shared_ptr<MenuItem>& root, const MenuButtonPlace& place)
 {
-    if (!root)
-        return nullptr;
-    if (responder())
-        return responder()(*root);
-    if (!qApp || !hasEntries(*root))
-        return nullptr;
-    QMenu menu;
-    std::map<QAction*, std::shared_ptr<MenuItem>> chosen;
-    fill(menu, *root, chosen);
-    prepare(menu);
-    QAction* current = actionOf(chosen, place.current);
-    const MenuButtonGuard guard(menu, place.button, current);
-    QAction* answer = menu.exec(place.button.bottomLeft() + QPoint(0, 1));
-    const auto found = chosen.find(answer);
-    return found == chosen.end() ? nullptr : found->second;
+    return showMenu(root, [&](QMenu& menu, const auto& chosen) {
+        const MenuButtonGuard guard(menu, place.button, actionOf(chosen, place.current));
+        return menu.exec(place.button.bottomLeft() + QPoint(0, 1));
+    });
 }
 
 } // namespace platform

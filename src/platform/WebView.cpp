@@ -9,12 +9,49 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QWidget>
+
+#include <unistd.h>
+
+// Qt's context that every OpenGL context shares with (exported by Qt GUI,
+// declared in its private headers). Qt makes it while the application starts
+// when Qt::AA_ShareOpenGLContexts is set; this program makes it only when the
+// first web page opens.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace platform {
 
 namespace {
+
+// What the web engine needs before it loads, made only when a web page is
+// about to be shown, so that a run that shows none starts no OpenGL (no
+// driver, no rendering threads).
+void prepareWebEngine()
+{
+    // The engine composes pages with OpenGL textures it shares with the
+    // windows' contexts: one context for all of them to share with. Where
+    // OpenGL cannot be had (no display), the engine draws without it.
+    if (!qt_gl_global_share_context()) {
+        auto* shared = new QOpenGLContext(qApp);
+        if (shared->create())
+            qt_gl_set_global_share_context(shared);
+        else
+            delete shared;
+    }
+    // The engine's sandbox refuses to run as root and ends the whole program
+    // with it: as root, web pages are shown without the sandbox, and the
+    // user is told so.
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
+        !flags.contains("--no-sandbox")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        printDiagnostic(QStringLiteral("verevu2014: running as root: web pages are shown with the web engine's "
+                                       "sandbox switched off"));
+    }
+}
 
 // Loads the web engine module on first use, from beside the program's
 // libraries (<executable folder>/../lib/verevu2014). A missing module leaves
@@ -26,6 +63,7 @@ WebViewBackend* backend()
     if (tried)
         return loaded;
     tried = true;
+    prepareWebEngine();
     const QString path = QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_webengine.so"));
     QLibrary library(path);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <unordered_map>
@@ -208,6 +209,40 @@ struct Tree {
     }
 };
 
+// Reads `input` into a libplist tree with `parse` and writes the tree out
+// again with `write`, whose text `release` frees.
+template <typename Parse, typename Write, typename Release>
+Conversion reencode(std::string_view input, Parse parse, Write write, Release release)
+{
+    Tree tree;
+    parse(input.data(), static_cast<uint32_t>(input.size()), &tree.node);
+    if (!tree.node)
+        return Conversion{Outcome::NotAPropertyList, {}};
+    char* text = nullptr;
+    uint32_t length = 0;
+    write(tree.node, &text, &length);
+    const std::unique_ptr<char, Release> owned(text, release);
+    if (!text || length == 0)
+        return Conversion{Outcome::OutOfMemory, {}};
+    return Conversion{Outcome::Converted, std::string(text, length)};
+}
+
+// Runs a conversion of `input` (whose size libplist takes as 32 bits) with
+// running out of memory as an outcome, never an exception.
+template <typename Convert>
+Conversion guardedConversion(std::string_view input, Convert convert)
+{
+    if (input.size() > std::numeric_limits<uint32_t>::max())
+        return Conversion{Outcome::TooLarge, {}};
+    try {
+        return convert();
+    } catch (const std::bad_alloc&) {
+        return Conversion{Outcome::OutOfMemory, {}};
+    } catch (const std::length_error&) {
+        return Conversion{Outcome::OutOfMemory, {}};
+    }
+}
+
 } // namespace
 
 bool looksBinary(std::string_view bytes)
@@ -227,87 +262,17 @@ bool looksBinary(std::string_view bytes)
 
 Conversion toXml(std::string_view binary, std::size_t maxDepth)
 {
-    Conversion result;
-    try {
-        if (binary.size() > std::numeric_limits<uint32_t>::max()) {
-            result.outcome = Outcome::TooLarge;
-            return result;
-        }
-        result.outcome = Shape(binary).check(maxDepth);
-        if (result.outcome != Outcome::Converted)
-            return result;
-        Tree tree;
-        plist_from_bin(binary.data(), static_cast<uint32_t>(binary.size()), &tree.node);
-        if (!tree.node) {
-            result.outcome = Outcome::NotAPropertyList;
-            return result;
-        }
-        char* xml = nullptr;
-        uint32_t length = 0;
-        plist_to_xml(tree.node, &xml, &length);
-        if (!xml || length == 0) {
-            if (xml)
-                plist_to_xml_free(xml);
-            result.outcome = Outcome::OutOfMemory;
-            return result;
-        }
-        try {
-            result.text.assign(xml, length);
-        } catch (...) {
-            plist_to_xml_free(xml);
-            throw;
-        }
-        plist_to_xml_free(xml);
-        result.outcome = Outcome::Converted;
-    } catch (const std::bad_alloc&) {
-        result.text.clear();
-        result.outcome = Outcome::OutOfMemory;
-    } catch (const std::length_error&) {
-        result.text.clear();
-        result.outcome = Outcome::OutOfMemory;
-    }
-    return result;
+    return guardedConversion(binary, [&] {
+        const Outcome shape = Shape(binary).check(maxDepth);
+        if (shape != Outcome::Converted)
+            return Conversion{shape, {}};
+        return reencode(binary, plist_from_bin, plist_to_xml, plist_to_xml_free);
+    });
 }
 
 Conversion fromXml(std::string_view xml)
 {
-    Conversion result;
-    try {
-        if (xml.size() > std::numeric_limits<uint32_t>::max()) {
-            result.outcome = Outcome::TooLarge;
-            return result;
-        }
-        Tree tree;
-        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &tree.node);
-        if (!tree.node) {
-            result.outcome = Outcome::NotAPropertyList;
-            return result;
-        }
-        char* bin = nullptr;
-        uint32_t length = 0;
-        plist_to_bin(tree.node, &bin, &length);
-        if (!bin || length == 0) {
-            if (bin)
-                plist_to_bin_free(bin);
-            result.outcome = Outcome::OutOfMemory;
-            return result;
-        }
-        try {
-            result.text.assign(bin, length);
-        } catch (...) {
-            plist_to_bin_free(bin);
-            throw;
-        }
-        plist_to_bin_free(bin);
-        result.outcome = Outcome::Converted;
-    } catch (const std::bad_alloc&) {
-        result.text.clear();
-        result.outcome = Outcome::OutOfMemory;
-    } catch (const std::length_error&) {
-        result.text.clear();
-        result.outcome = Outcome::OutOfMemory;
-    }
-    return result;
+    return guardedConversion(xml, [&] { return reencode(xml, plist_from_xml, plist_to_bin, plist_to_bin_free); });
 }
 
 } // namespace plistBinary

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLinearGradient>
+#include <QPainter>
+
 #include <cmath>
 
 using platform::Color;
@@ -114,7 +117,7 @@ TEST(Fills, TransparencyBytesAndColourState)
     M::fillRectWithColorAndAlpha(&g, 3, 4, 0, 6, Color(10, 20, 30), 0.15);
     EXPECT_EQ(g.foreColor(), Color(1, 1, 1));
     EXPECT_EQ(g.calls, QStringList({"color(10,20,30,127)", "fillRect(1,2,10,5)", "color(1,1,1,0)",
-                                    "picture(5x6,3,4,5,6,0,0,5,6)"}));
+                                    "color(10,20,30,38)", "fillRect(3,4,5,6)", "color(1,1,1,0)"}));
 
     auto masked = M::getPictureWithColorAndAlpha(5, 6, Color(10, 20, 30), 0.15, false);
     EXPECT_EQ(masked->mask(false)->pixel(0, 0).red, 38);
@@ -122,6 +125,142 @@ TEST(Fills, TransparencyBytesAndColourState)
     EXPECT_EQ(alpha->pixel(0, 0), Color(10, 20, 30, 127));
     EXPECT_EQ(M::getPictureWithColorAndAlpha(0, 5, Color(), 0, true), nullptr);
     EXPECT_EQ(M::getPictureWithColorAndAlpha(5, 0, Color(), 0, true), nullptr);
+}
+
+namespace {
+// An image at the ratio covered with every colour, so that the blending of
+// translucent pixels shows.
+QImage colourfulImage(QSize size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(250, 20, 90));
+    gradient.setColorAt(0.5, QColor(30, 200, 40));
+    gradient.setColorAt(1, QColor(10, 60, 230));
+    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
+    return image;
+}
+} // namespace
+
+// The point form of the fill draws what it always drew, a picture of the
+// colour with a grey mask, in one fill: the same pixels at both ratios, for
+// the program's colours and transparencies and on a clipped surface.
+TEST(Fills, TranslucentFillGivesThePixelsOfTheMaskedPicture)
+{
+    const Color colours[] = {Color(0, 0, 0), Color(255, 255, 255), Color(0, 80, 225), Color(143, 37, 201)};
+    const double transparencies[] = {0, 0.1, 0.15, 0.25, 0.4, 0.45, 0.5, 0.6, 0.95, 1};
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const Color& colour : colours) {
+            for (const double transparency : transparencies) {
+                SCOPED_TRACE(testing::Message() << ratio << "x " << RecordingGraphics::colorText(colour).toStdString()
+                                                << " at " << transparency);
+                QImage filled = colourfulImage(QSize(40, 30), ratio);
+                QImage drawn = filled.copy();
+                {
+                    platform::PainterGraphics g(&filled);
+                    M::fillRectWithColorAndAlpha(&g, 3, 4, 17, 9, colour, transparency);
+                    M::fillRectWithColorAndAlpha(g.clip(20, 10, 12, 12).get(), -2, 1, 9, 15, colour, transparency);
+                }
+                {
+                    platform::PainterGraphics painted(&drawn);
+                    platform::Graphics& g = painted;
+                    const auto picture = M::getPictureWithColorAndAlpha(17, 9, colour, transparency, false);
+                    g.drawPicture(picture.get(), 3, 4);
+                    const auto clipped = M::getPictureWithColorAndAlpha(9, 15, colour, transparency, false);
+                    g.clip(20, 10, 12, 12)->drawPicture(clipped.get(), -2, 1);
+                }
+                EXPECT_EQ(filled, drawn);
+            }
+        }
+    }
+}
+
+// A large picture drawn scaled is scaled once per size, several sizes kept,
+// and drawn without a copy: the same pixels as scaling it afresh, at both
+// ratios, views of different sizes taking turns.
+TEST(Pictures, ScaledCopiesAreKeptPerSize)
+{
+    const auto picture = Picture::create(300, 280, true);
+    {
+        QPainter painter(&picture->image());
+        for (int i = 0; i < 300; i += 7)
+            painter.fillRect(QRect(i, (i * 13) % 280, 11, 40), QColor::fromHsv((i * 5) % 360, 200, 220, 90 + i % 160));
+    }
+    const QSize sizes[] = {{500, 420}, {430, 350}, {500, 420}, {610, 390}, {430, 350}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const QSize size : sizes) {
+            SCOPED_TRACE(testing::Message() << ratio << "x " << size.width() << "x" << size.height());
+            QImage drawn = colourfulImage(size + QSize(10, 10), ratio);
+            QImage fresh = drawn.copy();
+            platform::PainterGraphics(&drawn).drawPicture(picture.get(), 5, 5, size.width(), size.height(), 0, 0,
+                                                          300, 280);
+            QImage scaled = picture->image().scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            scaled.setDevicePixelRatio(ratio);
+            QPainter(&fresh).drawImage(QPointF(5, 5), scaled);
+            EXPECT_EQ(drawn, fresh);
+        }
+    }
+    // The kept copy is handed out as it is, and dropped when the picture changes.
+    const QImage kept = picture->scaledArea(QRect(0, 0, 300, 280), QSize(500, 420), 2.0);
+    EXPECT_EQ(kept.devicePixelRatio(), 2.0);
+    EXPECT_EQ(picture->scaledArea(QRect(0, 0, 300, 280), QSize(500, 420), 2.0).cacheKey(), kept.cacheKey());
+    picture->image().fill(Qt::red);
+    const QImage changed = picture->scaledArea(QRect(0, 0, 300, 280), QSize(500, 420), 2.0);
+    EXPECT_NE(changed.cacheKey(), kept.cacheKey());
+    EXPECT_EQ(changed.pixel(250, 210), qRgb(255, 0, 0));
+}
+
+// A small picture stretched over a large area (a piece of a box) is stretched
+// once per size: the pixels the painter gives when it stretches it itself,
+// at both ratios, straight on the surface and on a clipped one, the first
+// time and when it is kept.
+TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
+{
+    const auto picture = Picture::create(24, 48, true);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 24; ++x)
+            picture->setPixel(x, y, Color::fromHSV((x * 7 + y * 3) % 24 / 24.0, 0.7, 0.9, (x * y * 5) % 256));
+    struct Case {
+        QRect area;
+        QRect source;
+    };
+    const Case cases[] = {{{3, 5, 300, 200}, {8, 8, 8, 32}},
+                          {{0, 0, 640, 13}, {0, 0, 24, 8}},
+                          {{7, 9, 8, 400}, {0, 8, 8, 32}},
+                          {{1, 2, 333, 129}, {0, 0, 24, 48}}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << ratio << "x " << c.area.width() << "x" << c.area.height());
+            QImage drawn = colourfulImage(QSize(700, 450), ratio);
+            QImage painted = drawn.copy();
+            {
+                platform::PainterGraphics g(&drawn);
+                g.drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(), c.area.height(), c.source.x(),
+                              c.source.y(), c.source.width(), c.source.height());
+                for (int time = 0; time < 3; ++time)
+                    g.clip(30, 20, 500, 400)->drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(),
+                                                          c.area.height(), c.source.x(), c.source.y(),
+                                                          c.source.width(), c.source.height());
+            }
+            {
+                QPainter painter(&painted);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
+                painter.translate(30, 20);
+                painter.setClipRect(QRect(0, 0, 500, 400));
+                for (int time = 0; time < 3; ++time)
+                    painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
+            }
+            EXPECT_EQ(drawn, painted);
+        }
+    }
+    // A size is stretched when it comes the second time, then kept.
+    EXPECT_TRUE(picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true).isNull());
+    const QImage kept = picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true);
+    EXPECT_EQ(kept.size(), QSize(620, 400));
+    EXPECT_EQ(picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true).cacheKey(), kept.cacheKey());
 }
 
 TEST(Looks, DisabledAndPressedPixels)

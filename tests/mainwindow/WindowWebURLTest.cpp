@@ -14,6 +14,9 @@
 
 #include <QHostAddress>
 #include <QTcpServer>
+
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -304,4 +307,31 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
                                  refused + QLatin1Char('"')))
             << refused.toStdString() << "\n" << log.toStdString();
     }
+}
+
+// As root the web engine's sandbox refuses to start, and would end the whole
+// program with it, unsaved: the first web page comes up without the sandbox,
+// the user is told so, and the program goes on.
+TEST_F(WebWindow, AsRootTheFirstPageShowsWithoutTheSandboxAndTheProgramGoesOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "for a run as root";
+    // The engine loads once per process.
+    const QByteArray maps = testsupport::readFile("/proc/self/maps").c_str();
+    if (maps.contains("libverevu_webengine"))
+        GTEST_SKIP() << "the web engine was loaded by an earlier test of this process";
+    ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    start();
+    testing::internal::CaptureStderr();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(base + QStringLiteral("/page"), QStringLiteral("Media"), QString());
+    window->show();
+    runEventsFor(1000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("verevu2014: running as root: web pages are shown with the web engine's sandbox switched off"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->HTMLViewer1().currentURL(), base + QStringLiteral("/page"));
 }

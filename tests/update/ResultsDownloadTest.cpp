@@ -301,6 +301,19 @@ protected:
     std::string said;
 };
 
+// A run of the real program that downloads the results from `server` as it
+// starts, in the data folder of `home`.
+testsupport::AppRun updatingOnStart(const testsupport::TempFolder& home, const TestHttpServer& server)
+{
+    writeFile(home / "ZarvoVerevu2014" / "prefs.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+              "\t<key>UpdateOnStart</key>\n\t<true/>\n</dict>\n</plist>\n");
+    testsupport::AppRun run;
+    run.dataHome = home.path();
+    run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=") + server.base();
+    return run;
+}
+
 } // namespace
 
 TEST(ProxyPreferences, HostAndPortFromThePreference)
@@ -912,12 +925,7 @@ TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
 
     testsupport::TempFolder home;
     const fs::path folder = home / "ZarvoVerevu2014";
-    writeFile(folder / "prefs.xml",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-              "\t<key>UpdateOnStart</key>\n\t<true/>\n</dict>\n</plist>\n");
-    testsupport::AppRun run;
-    run.dataHome = home.path();
-    run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=") + server.base();
+    testsupport::AppRun run = updatingOnStart(home, server);
     run.terminateWhenStderrHas = "dialog: Info";
     run.timeoutMs = 30000;
     const testsupport::ProcessResult result = testsupport::runApplication(run);
@@ -941,12 +949,7 @@ TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
 
     testsupport::TempFolder home;
     const fs::path folder = home / "ZarvoVerevu2014";
-    writeFile(folder / "prefs.xml",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-              "\t<key>UpdateOnStart</key>\n\t<true/>\n</dict>\n</plist>\n");
-    testsupport::AppRun run;
-    run.dataHome = home.path();
-    run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=") + server.base();
+    testsupport::AppRun run = updatingOnStart(home, server);
     run.terminateWhenStderrHas = "results download failed";
     run.timeoutMs = 60000;
     const testsupport::ProcessResult result = testsupport::runApplication(run);

@@ -123,11 +123,17 @@ PicturePtr getPictureWithColorAndAlpha(int w, int h, const Color& color, double 
 
 void fillRectWithColorAndAlpha(Graphics* g, int x, int y, int w, int h, const Color& color, double transparency)
 {
-    if (!g)
+    if (!g || w < 1 || h < 1)
         return;
-    const PicturePtr picture = getPictureWithColorAndAlpha(w, h, color, transparency, false);
-    if (picture)
-        g->drawPicture(picture.get(), x, y);
+    // One fill in the colour at the transparency: the pixels of the picture
+    // of that colour with its grey mask, drawn unscaled, without making one.
+    // The current colour is left as it was.
+    const Color remembered = g->foreColor();
+    Color fill = color;
+    fill.alpha = static_cast<uint8_t>(std::clamp(transparencyByte(transparency), 0, 255));
+    g->setForeColor(fill);
+    g->fillRect(x, y, w, h);
+    g->setForeColor(remembered);
 }
 
 void fillRectWithColorAndAlpha(Graphics* g, const TAK_UI_Rect* rect, const Color& color, double transparency)

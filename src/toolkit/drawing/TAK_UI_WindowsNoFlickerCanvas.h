@@ -30,8 +30,8 @@ public:
     void Event_Open() final;
     void Event_Paint(platform::Graphics& g) final;
 
-    // Repaints the control now; asked for while it paints, the repaint is
-    // deferred instead of recursive.
+    // Asks for a repaint of the control: it is drawn once the current event
+    // is done, with every other change asked for meanwhile in the same paint.
     virtual void Refresh(bool eraseBackground);
 
 protected:

@@ -90,6 +90,14 @@ void TAK_UI_BaseToolbar::initializeEnclosedControls()
     }
     initialWidth = width();
     lastWidth = width();
+    enclosedControlsRecorded = true;
+}
+
+void TAK_UI_BaseToolbar::sizeChanged()
+{
+    TAK_UI_DeactivableBackground::sizeChanged();
+    if (enclosedControlsRecorded)
+        handleResize();
 }
 
 void TAK_UI_BaseToolbar::Event_resized()

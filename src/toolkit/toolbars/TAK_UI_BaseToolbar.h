@@ -48,6 +48,10 @@ public:
 protected:
     void Initialize_PreOpen() override;
     void Initialize_PostOpen() override;
+    // The items follow a change of the toolbar's width at once, so that they
+    // are drawn in their new places in the same paint as the toolbar (its
+    // "resized" at the next paint then finds them placed).
+    void sizeChanged() override;
 
 private:
     void handleResize();
@@ -58,6 +62,7 @@ private:
     std::vector<int32_t> initialControlsWidth;
     std::vector<bool> initialControlsFlexible;
     int32_t initialWidth = 0;
+    bool enclosedControlsRecorded = false;
     std::vector<TAK_UI_SizeManagedControl*> items;
     int32_t lastWidth = 0;
 };

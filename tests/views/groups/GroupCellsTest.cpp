@@ -79,7 +79,9 @@ TEST_F(GroupCells, HeaderOfASmallTableStepByStep)
     // N = 364 and L = 48: the shades cover 364-699, 412-651 and 556-651.
     const QStringList expected{
         "color(23,105,56,0)", "fillRect(0,0,700,24)", "color(0,0,0,242)", "fillRect(364,0,336,24)",
-        "picture(240x24,412,0,240,24,0,0,240,24)", "picture(96x24,556,0,96,24,0,0,96,24)",
+        // The two narrower shades leave the current colour as they found it.
+        "color(0,0,0,242)", "fillRect(412,0,240,24)", "color(0,0,0,242)",
+        "color(0,0,0,242)", "fillRect(556,0,96,24)", "color(0,0,0,242)",
         "size(12)", "color(255,255,255,0)",
         "color(0,0,0,0)", "string(\"Group A\",182,14)", "color(255,255,255,0)", "string(\"Group A\",182,12)",
         "size(11)",
@@ -102,8 +104,10 @@ TEST_F(GroupCells, RowOfASmallTableStepByStep)
     row->drawIntoGraphicsRect(g.get(), TAK_UI_Rect::make(0, 0, 700, 28));
     const QStringList expected{
         "color(255,255,255,25)", "fillRect(0,0,700,28)", "color(23,105,56,127)", "fillRect(0,0,700,28)",
-        "picture(336x28,364,0,336,28,0,0,336,28)", "picture(240x28,412,0,240,28,0,0,240,28)",
-        "picture(96x28,556,0,96,28,0,0,96,28)",
+        // The three shades leave the current colour as they found it.
+        "color(0,0,0,242)", "fillRect(364,0,336,28)", "color(23,105,56,127)",
+        "color(0,0,0,242)", "fillRect(412,0,240,28)", "color(23,105,56,127)",
+        "color(0,0,0,242)", "fillRect(556,0,96,28)", "color(23,105,56,127)",
         // The small flag centred at (42, 14), its overlay 2 pixels larger.
         "picture(24x16,30,6,24,16,0,0,24,16)", "picture(32x22,29,5,26,18,0,0,32,22)",
         "size(12)", "color(255,255,255,0)",
@@ -128,9 +132,10 @@ TEST_F(GroupCells, CaptionsStandOverTheirFigures)
         auto r = anchorSurface(width, 400);
         sampleRow()->drawIntoGraphicsRect(r.get(), TAK_UI_Rect::make(0, 0, width, 30));
         EXPECT_EQ(textXs(g->calls).mid(2), textXs(r->calls).mid(2)) << width;
-        // The same three shading layers, the header's first through its band fill.
-        QStringList headerShades = only(g->calls, QStringLiteral("picture(")).mid(0, 2);
-        const QStringList rowShades = only(r->calls, QStringLiteral("picture(")).mid(1, 2);
+        // The same three shading layers: the fills after the header's band
+        // and after the row's two tints.
+        const QStringList headerShades = only(g->calls, QStringLiteral("fillRect(")).mid(1, 3);
+        const QStringList rowShades = only(r->calls, QStringLiteral("fillRect(")).mid(2, 3);
         EXPECT_EQ(headerShades, rowShades) << width;
     }
 }
