@@ -29,7 +29,11 @@ App* g_app = nullptr;
 
 App::App(int& argc, char** argv)
     : platform::Application(argc, argv)
-    , m_windowContext{m_preferences, m_links, m_tournament, m_localization, m_results}
+    , m_windowContext{.preferences = m_preferences,
+                      .links = m_links,
+                      .tournament = m_tournament,
+                      .localization = m_localization,
+                      .results = m_results}
 {
     g_app = this;
     // Diagnostics of every layer reach the debug log from here on.

@@ -48,8 +48,7 @@ void prepareWebEngine()
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
         !flags.contains("--no-sandbox")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        printDiagnostic(QStringLiteral("verevu2014: running as root: web pages are shown with the web engine's "
-                                       "sandbox switched off"));
+        report(QStringLiteral("running as root: web pages are shown with the web engine's sandbox switched off"));
     }
 }
 

@@ -399,8 +399,9 @@ TEST_F(MainWindowInput, AMenuButtonOpensAtItsCurrentEntryAndASecondClickOrADoubl
         const QPoint placed = platform::menuButtonMenuPosition(menu.size(), current, button,
                                                                w.peer()->screen()->availableGeometry(), false);
         EXPECT_EQ(menu.topLeft(), placed);
-        if (placed.y() == button.center().y() - current.center().y())
+        if (placed.y() == button.center().y() - current.center().y()) {
             EXPECT_TRUE(underPointer.startsWith(menuButton.currentEntry)) << underPointer.toStdString();
+        }
         EXPECT_EQ(openMenu(), nullptr);
         EXPECT_EQ(value(), before);
         EXPECT_FALSE(drawnPressed(menuButton.button));
