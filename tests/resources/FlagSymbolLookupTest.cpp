@@ -17,7 +17,7 @@
 #include "resources/flags/Flags.h"
 #include "resources/symbols/SymbolLookup.h"
 #include "resources/symbols/Symbols.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
+#include "platform/ScreenDensity.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,17 @@ using namespace resourcestest;
 
 namespace {
 
+// The size a picture is drawn at: a double-resolution twin at half its pixels.
+int displayWidth(const platform::Picture* picture)
+{
+    return platform::isRetinaPicture(picture) ? picture->width() / 2 : picture->width();
+}
+
+int displayHeight(const platform::Picture* picture)
+{
+    return platform::isRetinaPicture(picture) ? picture->height() / 2 : picture->height();
+}
+
 bool highDensityRun()
 {
     return qgetenv("QT_SCALE_FACTOR") == "2";
@@ -45,16 +56,16 @@ class LookupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TAK_UI_Module::setMainWindowProvider([this]() -> platform::Window* {
+        platform::setMainWindowProvider([this]() -> platform::Window* {
             ++displayAsked;
             return nullptr; // the application's own device pixel ratio answers
         });
-        retina = TAK_UI_Module::isRetinaDisplay();
+        retina = platform::isRetinaDisplay();
         displayAsked = 0;
     }
     void TearDown() override
     {
-        TAK_UI_Module::setMainWindowProvider({});
+        platform::setMainWindowProvider({});
     }
 
     // The picture must be the file's pixels, at the resolution of the display kind.
@@ -65,10 +76,10 @@ protected:
         const QImage expected(QString::fromStdString((buildResources() / file.toStdString()).string()));
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(picture->image().convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
-        EXPECT_EQ(TAK_UI_Module::isRetinaPicture(picture.get()), twin);
+        EXPECT_EQ(platform::isRetinaPicture(picture.get()), twin);
         EXPECT_EQ(picture->horizontalResolution, twin ? 144 : 72);
         // drawn at the size of the normal picture either way
-        EXPECT_EQ(TAK_UI_Module::displayWidth(picture.get()), twin ? expected.width() / 2 : expected.width());
+        EXPECT_EQ(displayWidth(picture.get()), twin ? expected.width() / 2 : expected.width());
     }
 
     bool retina = false;
@@ -137,7 +148,7 @@ TEST_F(LookupTest, EveryTeamFlagInEverySizeFollowsTheDisplay)
     EXPECT_EQ(flags::flagOfTeam("CRO", "M"), retina ? CRO_M2x() : CRO_M());
     EXPECT_EQ(flags::flagOfTeam("ALG", "L"), retina ? ALG_L2x() : ALG_L());
     EXPECT_EQ(flags::flagOfTeam("USA", "S"), retina ? USA_S2x() : USA_S());
-    EXPECT_EQ(TAK_UI_Module::isRetinaPicture((retina ? BRA_M2X() : BRA_M()).get()), retina);
+    EXPECT_EQ(platform::isRetinaPicture((retina ? BRA_M2X() : BRA_M()).get()), retina);
 }
 
 TEST_F(LookupTest, PlaceholdersAndOtherCodesGetTheUnknownFlagOfTheSize)
@@ -200,7 +211,7 @@ TEST_F(LookupTest, EverySymbolInBothSizesFollowsTheDisplay)
     EXPECT_EQ(symbols::symbolForEventType("GA", "S"), retina ? kEventGA_S2x() : kEventGA_S());
     EXPECT_EQ(symbols::symbolForStatType("kStatCornersKiks", "M"), retina ? kStatCornersKiks_M2x() : kStatCornersKiks_M());
     EXPECT_EQ(symbols::symbolForPlayerType("MF", "M"), retina ? kRoleMF_M2x() : kRoleMF_M());
-    EXPECT_EQ(TAK_UI_Module::isRetinaPicture((retina ? kEventGA_S2x() : kEventGA_S()).get()), retina);
+    EXPECT_EQ(platform::isRetinaPicture((retina ? kEventGA_S2x() : kEventGA_S()).get()), retina);
 }
 
 TEST_F(LookupTest, SymbolLookupsKnowOnlyTheirOwnCodesAndTheTwoSizes)
@@ -289,9 +300,10 @@ TEST_F(LookupTest, ContactSheetOfEveryFlagAndSymbol)
 
     auto drawFlag = [&](const platform::PicturePtr& flag, int x, int y) {
         ASSERT_TRUE(flag);
-        const int w = TAK_UI_Module::displayWidth(flag.get()), h = TAK_UI_Module::displayHeight(flag.get());
-        TAK_UI_Module::drawPicture(&g, flag.get(), x, y, w, h, 1, 1, 0, 0);
-        TAK_UI_Module::drawPicture(&g, flag_effect_sx().get(), x - 1, y - 1, w + 2, h + 2, 1, 1, 0, 0);
+        const int w = displayWidth(flag.get()), h = displayHeight(flag.get());
+        g.drawPicture(flag.get(), x, y, w, h, 0, 0, flag->width(), flag->height());
+        const platform::PicturePtr effect = flag_effect_sx();
+        g.drawPicture(effect.get(), x - 1, y - 1, w + 2, h + 2, 0, 0, effect->width(), effect->height());
     };
     for (qsizetype i = 0; i < flagCodes.size(); ++i) {
         const int x = margin + int(i % flagColumns) * flagCell + 6;
@@ -317,8 +329,8 @@ TEST_F(LookupTest, ContactSheetOfEveryFlagAndSymbol)
                     : stem.family == QLatin1String("role")                           ? symbols::symbolForPlayerType(stem.code, size)
                                                                                      : symbols::symbolForStatType(stem.code, size);
                 ASSERT_TRUE(symbol);
-                const int w = TAK_UI_Module::displayWidth(symbol.get()), h = TAK_UI_Module::displayHeight(symbol.get());
-                TAK_UI_Module::drawPicture(&g, symbol.get(), px, y + 13 - h / 2, w, h, 1, 1, 0, 0);
+                const int w = displayWidth(symbol.get()), h = displayHeight(symbol.get());
+                g.drawPicture(symbol.get(), px, y + 13 - h / 2, w, h, 0, 0, symbol->width(), symbol->height());
                 px += w + 4;
                 if (size == QLatin1String("M"))
                     px = x + 52 + 4;
