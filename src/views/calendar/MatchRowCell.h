@@ -53,9 +53,6 @@ struct MatchRowLook {
     int flagShift = 0; // d: vertical shift of flags and names above the names
     int teamSize = 0;
     int scoreLineShift = 0; // sy - cy
-    int dashSize = 12;
-    int shortResultSize = 16; // results of 1 or 2 characters
-    int longResultSize = 11;
 
     static MatchRowLook forWidth(int surfaceWidth);
 };
