@@ -39,11 +39,11 @@ MatchRowLook MatchRowLook::forWidth(int W)
                                                .timeSize = 15,
                                                .venueSize = 12,
                                                .teamSize = 20});
-    look.flagsBesideNames = W >= 984;
+    look.flagsBesideNames = W >= kFlagsBesideNamesWidth;
     look.largeFlags = W >= 1150;
     if (W >= 1150)
         look.teamSize = 20;
-    else if (W >= 984)
+    else if (look.flagsBesideNames)
         look.teamSize = 18;
     if (look.flagsBesideNames)
         look.flagShift = 0;

@@ -30,7 +30,7 @@ void MatchDetailScorers::drawView(platform::Graphics& g, TAK_UI_Rect& r)
     const int32_t surfaceWidth = g.width();
     if (surfaceWidth < 750)
         g.setTextSize(16);
-    else if (surfaceWidth < 984)
+    else if (surfaceWidth < kFlagsBesideNamesWidth)
         g.setTextSize(18);
     else if (surfaceWidth <= 1150)
         g.setTextSize(20);
