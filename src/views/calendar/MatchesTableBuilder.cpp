@@ -1,12 +1,12 @@
 #include "views/calendar/MatchesTableBuilder.h"
 
 #include "platform/Color.h"
-#include "resources/flags/FlagLookup.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
 #include "tournament/Tournament.h"
 #include "tournament/TournamentDateTime.h"
 #include "tournament/TournamentRecords.h"
+#include "views/MatchSummary.h"
 #include "views/ViewData.h"
 #include "views/calendar/MatchRowCell.h"
 #include "views/calendar/MatchesSectionHeaderCell.h"
@@ -127,30 +127,22 @@ void MatchesTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& t
                 header->title = queries.stageOfMatch(match, false);
             }
         } else if (auto* row = dynamic_cast<MatchRowCell*>(cell.get())) {
-            const int32_t match = row->matchNumber - 1;
-            const QString code1 = queries.team1OfMatch(match, true);
-            const QString code2 = queries.team2OfMatch(match, true);
-            const std::optional<TournamentDateTime> date = kickOff(data, match);
-            row->stageColor = Tournament::colorOfStage(queries.stageOfMatch(match, true));
-            row->time = date ? kickOffTimeText(locale, date->time()) : QString();
-            row->team1 = queries.team1OfMatch(match, false);
-            row->team2 = queries.team2OfMatch(match, false);
-            if (groupingOrder == ByDate)
-                row->stage_or_date = queries.stageLetterOfMatch(match);
-            else
-                row->stage_or_date =
-                    date ? QStringLiteral("%1/%2").arg(date->month()).arg(date->day()) : QString();
-            const QStringList results = queries.stringArrayResultsOfMatch(match, false);
-            row->result1 = results.value(0);
-            row->result2 = results.value(1);
-            row->city = queries.cityOfMatch(match);
-            row->stadium = queries.stadiumOfMatch(match);
-            row->flag1 = flags::flagOfTeam(code1, QStringLiteral("M"));
-            row->flag2 = flags::flagOfTeam(code2, QStringLiteral("M"));
-            row->flag1_S = flags::flagOfTeam(code1, QStringLiteral("S"));
-            row->flag2_S = flags::flagOfTeam(code2, QStringLiteral("S"));
-            row->flag1_L = flags::flagOfTeam(code1, QStringLiteral("L"));
-            row->flag2_L = flags::flagOfTeam(code2, QStringLiteral("L"));
+            const MatchSummary match = summaryOfMatch(data, row->matchNumber - 1);
+            row->stageColor = match.stageColor;
+            row->time = match.kickOffTime;
+            row->team1 = match.team1;
+            row->team2 = match.team2;
+            row->stage_or_date = groupingOrder == ByDate ? match.stageLetter : match.kickOffMonthDay;
+            row->result1 = match.result1;
+            row->result2 = match.result2;
+            row->city = match.city;
+            row->stadium = match.stadium;
+            row->flag1 = match.flag1_M;
+            row->flag2 = match.flag2_M;
+            row->flag1_S = match.flag1_S;
+            row->flag2_S = match.flag2_S;
+            row->flag1_L = match.flag1_L;
+            row->flag2_L = match.flag2_L;
         }
     }
     if (refresh)
