@@ -10,8 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
 #include "plist/plistDict.h"
-
-#include <QRegularExpression>
+#include "plist/plistText.h"
 
 #include <algorithm>
 #include <climits>
@@ -61,12 +60,12 @@ QString serverText(std::string stored)
     return QString::fromStdString(stored);
 }
 
-// The decimal number a version text starts with; 0 when it starts with none.
-double leadingNumber(const QString& text)
+// The decimal number a version text starts with, after ASCII blanks and a
+// sign; 0 when it starts with none. "1.5e-3" is version 1.5.
+double versionNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+    using namespace plistText;
+    return leadingNumber(text.toStdString(), {NumberForm::Decimal, LeadingBlanks::Ascii});
 }
 
 // The text fields of one message, read in this order.
@@ -179,7 +178,7 @@ void ResultsUpdate::handleResultDataMessage(const Node& globals, int32_t& update
     const ServerMessage update = readServerMessage(*this, globals, updateId, edition);
     const QString lastVersion =
         stringInResultsDataMessageWithId(globals, updateId, edition, QStringLiteral("LastAppVersion"));
-    if (leadingNumber(appVersion) < leadingNumber(lastVersion))
+    if (versionNumber(appVersion) < versionNumber(lastVersion))
         showServerMessage(QStringLiteral("Update available"), update.message, update.more, update.close, true,
                           update.address);
 
