@@ -41,8 +41,7 @@ ResultsUpdate::Node messageNode(const ResultsUpdate& update, const ResultsUpdate
 // value of another type, reads as false).
 bool trueUnder(const ResultsUpdate::Node& node, const QString& key)
 {
-    const std::string name = key.toStdString();
-    return node && node->Exists(name) && node->GetBoolean(name);
+    return node && node->readBoolean(key.toStdString());
 }
 
 // A text of a message as the server wrote it. The download's references were
@@ -120,10 +119,9 @@ QString ResultsUpdate::stringInResultsDataMessageWithId(const Node& globals, con
                                                         const QString& appType, const QString& key) const
 {
     const Node message = messageNode(*this, globals, messageId, appType);
-    const std::string name = key.toStdString();
     QString value;
-    if (message && message->Exists(name))
-        value = serverText(message->GetValue(name));
+    if (message)
+        value = serverText(message->readValue(key.toStdString()));
     if (platform::isLogging())
         platform::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
                       QStringLiteral(" -> String for key ") + key + QStringLiteral(": ") + value);
