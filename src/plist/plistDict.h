@@ -99,13 +99,14 @@ public:
 
     // Read-only typed readers. They change nothing (not the tree, not the
     // key cursor, not the file's error state), so a tree that no one writes
-    // may be read from any number of places and threads at once. A key that
-    // is missing or holds no value of the kind gives the default: a child
-    // node for every reader, a date for the numbers, anything but a boolean
-    // for readBoolean. Otherwise they answer as the getters below do for a
-    // key that exists: readValue gives the text as stored, readString with
-    // its entities decoded, the numbers read the number the text starts
-    // with, readDate reads the text as a date-time at UTC offset 0.
+    // may be read from any number of places and threads at once. The default
+    // is the answer for a missing key and for a key that holds no value of
+    // the reader's kind: a child node for every reader, a date for the
+    // numeric readers, anything but a boolean for readBoolean. Otherwise
+    // they answer as the getters below do: readValue gives the text as
+    // stored, readString with its entities decoded, the numeric readers the
+    // number the text starts with, readDate the text read as a date-time at
+    // UTC offset 0.
     std::string readValue(std::string_view key, const std::string& defaultValue = {}) const;
     std::string readString(std::string_view key, const std::string& defaultValue = {}) const;
     int32_t readInteger(std::string_view key, int32_t defaultValue = 0) const;

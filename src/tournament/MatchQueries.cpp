@@ -197,16 +197,20 @@ QString Tournament::teamOfGroup(const QString& group, int32_t position, bool fro
 
 QString Tournament::groupOfTeam(const QString& team, bool raw) const
 {
+    const auto isMember = [&](const Node& members) {
+        for (int32_t member = 0; member < count(members); ++member) {
+            if (sameText(stringValue(members, std::to_string(member)), team))
+                return true;
+        }
+        return false;
+    };
     QString found;
     if (groups) {
         for (const std::string& group : groups->keys()) {
-            const Node members = childNode(groups, group);
-            for (int32_t member = 0; member < count(members) && found.isEmpty(); ++member) {
-                if (sameText(stringValue(members, std::to_string(member)), team))
-                    found = text(group);
-            }
-            if (!found.isEmpty())
+            if (isMember(childNode(groups, group))) {
+                found = text(group);
                 break;
+            }
         }
     }
 
