@@ -14,7 +14,7 @@ const std::string kLanguageLabelKey = "kOptionsViewLanguageLabel";
 
 QString textOf(const Localization::Node& tree, const std::string& key)
 {
-    return tree->Exists(key) ? QString::fromStdString(tree->GetString(key)) : QString();
+    return QString::fromStdString(tree->readString(key));
 }
 
 // One language pass for an entry of the table; true when the language loaded.
@@ -107,5 +107,5 @@ QString Localization::getLocalizedString(const QString& key) const
     const std::string name = key.toStdString();
     if (!uiStrings->Exists(name))
         return key;
-    return QString::fromStdString(uiStrings->GetString(name));
+    return QString::fromStdString(uiStrings->readString(name));
 }

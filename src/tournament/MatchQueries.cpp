@@ -53,7 +53,7 @@ TournamentValue storedDate(const Node& record, const std::string& key)
 {
     plistDate unreadable;
     unreadable.year = INT_MIN;
-    const plistDate stored = record->GetDate(key, unreadable);
+    const plistDate stored = record->readDate(key, unreadable);
     if (stored.year == INT_MIN)
         return {};
     const auto date =
@@ -84,15 +84,15 @@ TournamentValue Tournament::dataOfMatch(int32_t matchIndex, const QString& key) 
     const std::string type = record->GetType(name);
     using plistText::ieq;
     if (ieq(type, "boolean"))
-        return record->GetBoolean(name);
+        return record->readBoolean(name);
     if (ieq(type, "date"))
         return storedDate(record, name);
     if (ieq(type, "real"))
-        return record->GetReal(name);
+        return record->readDouble(name);
     if (ieq(type, "integer"))
-        return record->GetInteger(name);
+        return record->readInteger(name);
     if (ieq(type, "string"))
-        return text(record->GetString(name));
+        return text(record->readString(name));
     if (ieq(type, "dict") || ieq(type, "array"))
         return record->findChild(name);
     return {};
@@ -197,25 +197,21 @@ QString Tournament::teamOfGroup(const QString& group, int32_t position, bool fro
 
 QString Tournament::groupOfTeam(const QString& team, bool raw) const
 {
+    const auto isMember = [&](const Node& members) {
+        for (int32_t member = 0; member < count(members); ++member) {
+            if (sameText(stringValue(members, std::to_string(member)), team))
+                return true;
+        }
+        return false;
+    };
     QString found;
     if (groups) {
-        // Walk the groups with the node's key cursor, and leave the cursor as
-        // it was: the group tables walk the same node with it.
-        const int32_t savedIndex = groups->currentIndex;
-        const bool savedEof = groups->eof;
-        for (int32_t position = 0; position < groups->count() && found.isEmpty(); ++position) {
-            groups->currentIndex = position;
-            const QString group = text(groups->CurrentKey());
-            const Node members = childNode(groups, key(group));
-            for (int32_t member = 0; member < count(members); ++member) {
-                if (sameText(stringValue(members, std::to_string(member)), team)) {
-                    found = group;
-                    break;
-                }
+        for (const std::string& group : groups->keys()) {
+            if (isMember(childNode(groups, group))) {
+                found = text(group);
+                break;
             }
         }
-        groups->currentIndex = savedIndex;
-        groups->eof = savedEof;
     }
 
     if (found.isEmpty())

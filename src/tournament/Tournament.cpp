@@ -15,7 +15,7 @@ bool stringUnder(const Tournament::Node& node, const std::string& key, std::stri
 {
     if (node->GetType(key) != "string")
         return false;
-    text = node->GetString(key);
+    text = node->readString(key);
     return true;
 }
 
@@ -39,12 +39,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Tournament::groupT
     std::vector<std::pair<std::string, std::vector<std::string>>> draw;
     if (!groups)
         return draw;
-    // The group tables walk this node with its key cursor: it is put back.
-    const int32_t savedIndex = groups->currentIndex;
-    const bool savedEof = groups->eof;
-    for (int32_t position = 0; position < groups->count(); ++position) {
-        groups->currentIndex = position;
-        const std::string group = groups->CurrentKey();
+    for (const std::string& group : groups->keys()) {
         const Node members = groups->findChild(group);
         std::vector<std::string> teams;
         for (int32_t member = 0; members && member < members->count(); ++member) {
@@ -54,8 +49,6 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Tournament::groupT
         }
         draw.emplace_back(group, std::move(teams));
     }
-    groups->currentIndex = savedIndex;
-    groups->eof = savedEof;
     return draw;
 }
 

@@ -19,7 +19,7 @@ bool stringUnder(const Node& node, const std::string& key, std::string& text)
 {
     if (node->GetType(key) != "string")
         return false;
-    text = node->GetString(key);
+    text = node->readString(key);
     return true;
 }
 

@@ -10,8 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
 #include "plist/plistDict.h"
-
-#include <QRegularExpression>
+#include "plist/plistText.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,8 +41,7 @@ ResultsUpdate::Node messageNode(const ResultsUpdate& update, const ResultsUpdate
 // value of another type, reads as false).
 bool trueUnder(const ResultsUpdate::Node& node, const QString& key)
 {
-    const std::string name = key.toStdString();
-    return node && node->Exists(name) && node->GetBoolean(name);
+    return node && node->readBoolean(key.toStdString());
 }
 
 // A text of a message as the server wrote it. The download's references were
@@ -61,12 +59,12 @@ QString serverText(std::string stored)
     return QString::fromStdString(stored);
 }
 
-// The decimal number a version text starts with; 0 when it starts with none.
-double leadingNumber(const QString& text)
+// The decimal number a version text starts with, after ASCII blanks and a
+// sign; 0 when it starts with none. "1.5e-3" is version 1.5.
+double versionNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+    using namespace plistText;
+    return leadingNumber(text.toStdString(), {NumberForm::Decimal, LeadingBlanks::Ascii});
 }
 
 // The text fields of one message, read in this order.
@@ -121,10 +119,9 @@ QString ResultsUpdate::stringInResultsDataMessageWithId(const Node& globals, con
                                                         const QString& appType, const QString& key) const
 {
     const Node message = messageNode(*this, globals, messageId, appType);
-    const std::string name = key.toStdString();
     QString value;
-    if (message && message->Exists(name))
-        value = serverText(message->GetValue(name));
+    if (message)
+        value = serverText(message->readValue(key.toStdString()));
     if (platform::isLogging())
         platform::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
                       QStringLiteral(" -> String for key ") + key + QStringLiteral(": ") + value);
@@ -179,7 +176,7 @@ void ResultsUpdate::handleResultDataMessage(const Node& globals, int32_t& update
     const ServerMessage update = readServerMessage(*this, globals, updateId, edition);
     const QString lastVersion =
         stringInResultsDataMessageWithId(globals, updateId, edition, QStringLiteral("LastAppVersion"));
-    if (leadingNumber(appVersion) < leadingNumber(lastVersion))
+    if (versionNumber(appVersion) < versionNumber(lastVersion))
         showServerMessage(QStringLiteral("Update available"), update.message, update.more, update.close, true,
                           update.address);
 

@@ -16,23 +16,14 @@
 
 namespace {
 
-// The group ids of the matches data, in their order. The node's key cursor
-// is left as it was: other readers walk the same node with it.
+// The group ids of the matches data, in their order.
 QStringList groupIds(const std::shared_ptr<plistDict>& groups)
 {
     QStringList ids;
-    if (!groups)
-        return ids;
-    const int32_t savedIndex = groups->currentIndex;
-    const bool savedEof = groups->eof;
-    const int32_t count = groups->count();
-    for (int32_t position = 0; position < count; ++position) {
-        groups->currentIndex = position;
-        groups->eof = false;
-        ids << QString::fromStdString(groups->CurrentKey());
+    if (groups) {
+        for (const std::string& group : groups->keys())
+            ids << QString::fromStdString(group);
     }
-    groups->currentIndex = savedIndex;
-    groups->eof = savedEof;
     return ids;
 }
 
