@@ -1,4 +1,5 @@
 // The application object in this process: start-up, preferences, quitting.
+#include "HeadlessAppFixture.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -14,41 +15,11 @@
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
-using testsupport::TempFolder;
 using testsupport::writeFile;
 
 namespace {
 
-class AppShell : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-        auto memory = std::make_unique<platform::MemorySecretStore>();
-        secrets = memory.get();
-        platform::setSecretStore(std::move(memory));
-        app = std::make_unique<App>(argc, argv);
-        platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
-    }
-
-    void TearDown() override
-    {
-        Window7::destroyInstance();
-        TAK_Debug::destroyInstance();
-        app.reset();
-        platform::setSecretStore(nullptr);
-    }
-
-    fs::path folder() const { return home / "ZarvoVerevu2014"; }
-    fs::path prefs() const { return folder() / "prefs.xml"; }
-
-    TempFolder home;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
-    platform::MemorySecretStore* secrets = nullptr;
-};
+class AppShell : public testsupport::HeadlessAppFixture {};
 
 const std::string kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
