@@ -1,6 +1,7 @@
 // The application object in this process: start-up, preferences, quitting.
 #include "HeadlessAppFixture.h"
 #include "TestSupport.h"
+#include "WindowInput.h"
 
 #include "app/App.h"
 #include "app/TAK_Debug.h"
@@ -35,7 +36,7 @@ TEST_F(AppShell, QuitFromTheFileMenuSavesThroughTheNormalShutdown)
     ASSERT_TRUE(Window7::exists());
     app->pref_CurrentPanelId = QStringLiteral("groups");
     writeFile(folder() / "language.xml", "transient");
-    EXPECT_TRUE(Window7::instance().triggerMenuItem(QStringLiteral("FileQuit")));
+    testsupport::chooseFromMenuBar(Window7::instance(), QStringLiteral("FileMenu"), QStringLiteral("FileQuit"));
     EXPECT_TRUE(app->quitRequested());
     EXPECT_NE(readFile(prefs()).find("<string>groups</string>"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder() / "language.xml"));
@@ -157,7 +158,7 @@ TEST_F(AppShell, ResetAllDataAsksFirstAndDoesNothingWhenCancelled)
         asked.push_back(dialog);
         return platform::DialogButton::Cancel;
     });
-    EXPECT_TRUE(Window7::instance().triggerMenuItem(QStringLiteral("FileResetalldata")));
+    testsupport::chooseFromMenuBar(Window7::instance(), QStringLiteral("FileMenu"), QStringLiteral("FileResetalldata"));
     platform::setDialogResponder(nullptr);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].icon, platform::DialogIcon::Caution);
