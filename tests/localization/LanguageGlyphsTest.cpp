@@ -124,5 +124,5 @@ TEST(LanguageGlyphs, EveryTextOfEveryLanguageHasItsGlyphs)
             }
         }
     }
-    EXPECT_GT(checked, 35 * 2 * 100);
+    EXPECT_GT(checked, languages.LanguageDataDict->count() * 2 * 100);
 }

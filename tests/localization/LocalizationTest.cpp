@@ -103,7 +103,7 @@ TEST_F(Localization, TableHoldsEveryBuiltInLanguageInMenuOrder)
     languages.setLocalizationData();
     ASSERT_TRUE(languages.LanguageDataDict);
     const LanguageDataTable& table = *languages.LanguageDataDict;
-    ASSERT_EQ(table.count(), 35);
+    ASSERT_EQ(table.count(), int(builtInLanguageCount()));
     for (int i = 0; i < table.count(); ++i) {
         const BuiltInLanguage& builtIn = builtInLanguages()[i];
         EXPECT_EQ(table.keyAt(i), QString::fromLatin1(builtIn.code));
@@ -111,7 +111,7 @@ TEST_F(Localization, TableHoldsEveryBuiltInLanguageInMenuOrder)
     }
 
     const QStringList menu = table.menuTexts();
-    ASSERT_EQ(menu.size(), 35);
+    ASSERT_EQ(menu.size(), table.count());
     EXPECT_EQ(menu.first(), QStringLiteral("English (English)"));
     EXPECT_EQ(menu.last(), QStringLiteral("中文(繁體) (Chinese Traditional)"));
     EXPECT_EQ(menu.at(6), QStringLiteral("Español - Mexico (Spanish - Mexico)"));
@@ -313,7 +313,7 @@ TEST_F(Localization, TheTableIsBuiltOnceForEveryLoad)
     load(QStringLiteral("fr"));
     load(QStringLiteral("en"));
     EXPECT_EQ(languages.LanguageDataDict, table);
-    EXPECT_EQ(languages.LanguageDataDict->count(), 35);
+    EXPECT_EQ(languages.LanguageDataDict->count(), int(builtInLanguageCount()));
     // The entries refer to the built-in Base64 text rather than copying it.
     EXPECT_EQ(germanData, static_cast<const void*>(builtInLanguages()[4].base64Data));
 }

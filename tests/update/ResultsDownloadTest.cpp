@@ -5,6 +5,7 @@
 #include "RealShapedResults.h"
 #include "TestHttpServer.h"
 #include "UpdateTestSupport.h"
+#include "WindowInput.h"
 
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/ToolbarUpdateButton.h"
@@ -732,7 +733,7 @@ TEST_F(Download, APressDuringADownloadCancelsItOnce)
     testing::internal::CaptureStderr();
     window->resultsUpdateStart();
     const bool connected = waitUntil([&] { return button().caption() != QStringLiteral("..."); });
-    window->ToolbarButton_UpdateResults_action(window->ToolbarButton_UpdateResults());
+    testsupport::clickOn(window->ToolbarButton_UpdateResults());
     EXPECT_FALSE(window->HTTPSocketUpdate().IsConnected());
     runEventsFor(300);
     said = testing::internal::GetCapturedStderr();

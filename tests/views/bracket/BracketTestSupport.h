@@ -5,6 +5,7 @@
 // pen widths, and a real application object with the built-in matches data,
 // the English interface and results data written by the test.
 
+#include "HeadlessAppFixture.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -78,10 +79,9 @@ struct Results {
     std::map<std::string, std::string> teams;
 };
 
-class BracketTest : public ::testing::Test {
+class BracketTest : public testsupport::HeadlessAppFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Writes the results file and loads it into the application object.
     void loadResults(const Results& results);
@@ -95,11 +95,6 @@ protected:
                 app->featureEventsDetailURLEnabled()};
     }
 
-    testsupport::TempFolder folder;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
 };
 
 } // namespace brackettest
