@@ -58,21 +58,12 @@ void drawScoresSideBySide(platform::Graphics& g, const ScoreBoxes& boxes, const 
 void drawScoresStacked(platform::Graphics& g, const ScoreBoxes& boxes, const QString& result1,
                        const QString& result2, double x, double y1, double y2);
 
-// Splitting a cell by shares of its size: parts of the full height (width)
-// side by side from the left (top) edge, one for each share of the width
-// (height), 0.1 for a tenth, and a last part of what remains. Each part
-// starts where the one before ends, and the remainder is the size less the
-// parts' sizes summed from the first, so the edges of every cell fall on the
-// same pixels as the shares give them.
-template <std::size_t N>
-std::array<TAK_UI_Rect, N + 1> columnsByShare(const TAK_UI_Rect& r, const double (&shares)[N]);
-template <std::size_t N>
-std::array<TAK_UI_Rect, N + 1> rowsByShare(const TAK_UI_Rect& r, const double (&shares)[N]);
-
 namespace celldrawing {
 
 // The start and length of each part of a span: one part per share of the
-// length, then the rest.
+// length, then the rest. Each part starts where the one before it ends, and
+// the rest is the length less the parts summed in order, so that cells
+// split alike have their edges on the same pixels.
 template <std::size_t N>
 std::array<std::pair<double, double>, N + 1> splitSpan(double start, double length, const double (&shares)[N])
 {
@@ -91,6 +82,9 @@ std::array<std::pair<double, double>, N + 1> splitSpan(double start, double leng
 
 } // namespace celldrawing
 
+// Columns of the rectangle's full height side by side from its left edge:
+// one for each share of the width (0.1 for a tenth), then one of the width
+// that remains.
 template <std::size_t N>
 std::array<TAK_UI_Rect, N + 1> columnsByShare(const TAK_UI_Rect& r, const double (&shares)[N])
 {
@@ -100,6 +94,8 @@ std::array<TAK_UI_Rect, N + 1> columnsByShare(const TAK_UI_Rect& r, const double
     }(std::make_index_sequence<N + 1> {});
 }
 
+// Rows of the rectangle's full width one below the other from its top edge:
+// one for each share of the height, then one of the height that remains.
 template <std::size_t N>
 std::array<TAK_UI_Rect, N + 1> rowsByShare(const TAK_UI_Rect& r, const double (&shares)[N])
 {
