@@ -33,7 +33,7 @@ namespace testsupport {
 struct AppFixtureOptions {
     // The answer to every message dialog, which is recorded; none: the
     // answer of a run without a user (the one that changes nothing).
-    std::optional<platform::DialogButton> dialogAnswer;
+    std::optional<platform::DialogButton> dialogAnswer = {};
     // As in the program: pictures are chosen by the main window's screen
     // density, and the web page windows go with the test.
     bool mainWindow = false;
