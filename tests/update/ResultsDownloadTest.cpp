@@ -222,6 +222,11 @@ private:
     std::vector<Look> m_looks;
 };
 
+// The restore timer's period in the form, and the one the tests hold the
+// end of a download with.
+constexpr int kFormRestorePeriodMs = 1200;
+constexpr int kHeldRestorePeriodMs = 120000;
+
 class Download : public AppFixture {
 protected:
     void TearDown() override
@@ -238,6 +243,12 @@ protected:
         auto recorder = std::make_unique<RecordingUpdateButton>(window->ToolbarButton_UpdateResults());
         recorded = recorder.get();
         window->setUpdateButtonView(std::move(recorder));
+        // The button shows how a download ended until the restore timer runs
+        // (1.2 s in the form). On a loaded machine, taking in the results
+        // under the sanitizers can outlast that within one turn of the event
+        // loop, and the end would be gone before the test looks: it is held
+        // here; the test of the restore gives the form's period back.
+        window->TimerSyncButtonRestore().setPeriod(kHeldRestorePeriodMs);
     }
 
     RecordingUpdateButton& button() { return *recorded; }
@@ -392,6 +403,7 @@ TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
                        }));
 
     // Idle again once the restore timer has run.
+    window->TimerSyncButtonRestore().setPeriod(kFormRestorePeriodMs);
     EXPECT_TRUE(waitUntil([&] { return button().icon() == QStringLiteral("button_update"); }, 5000));
     EXPECT_TRUE(button().caption().isEmpty());
     EXPECT_TRUE(button().iconPressed().isEmpty());
