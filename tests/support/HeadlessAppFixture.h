@@ -3,6 +3,7 @@
 // A real application object in a temporary data home, with a secret store in
 // memory, dialogs answered by the test, and opened addresses and message
 // boxes recorded. For test targets that link the application.
+#include "PlistXml.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -45,11 +46,7 @@ struct AppFixtureOptions {
 // A prefs.xml with the given entries (lines of key and value elements).
 inline std::string preferencesWith(const std::string& entries)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n" +
-           entries + "</dict>\n</plist>\n";
+    return xml::document(entries);
 }
 
 class HeadlessAppFixture : public ::testing::Test {
