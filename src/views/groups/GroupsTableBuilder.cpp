@@ -27,6 +27,24 @@ QStringList groupIds(const std::shared_ptr<plistDict>& groups)
     return ids;
 }
 
+// The statistics columns of a group table: the key of the team's figure
+// (and, after "kGroupsView", of the column's title), the header's title and
+// the row's figure.
+struct StatisticColumn {
+    QLatin1StringView key;
+    QString GroupsSectionHeaderCell::*title;
+    int32_t GroupRowCell::*value;
+};
+const StatisticColumn kStatisticColumns[] = {
+    {QLatin1StringView("MP"), &GroupsSectionHeaderCell::mp, &GroupRowCell::mp},
+    {QLatin1StringView("MW"), &GroupsSectionHeaderCell::mw, &GroupRowCell::mw},
+    {QLatin1StringView("MD"), &GroupsSectionHeaderCell::md, &GroupRowCell::md},
+    {QLatin1StringView("ML"), &GroupsSectionHeaderCell::ml, &GroupRowCell::ml},
+    {QLatin1StringView("GF"), &GroupsSectionHeaderCell::gf, &GroupRowCell::gf},
+    {QLatin1StringView("GA"), &GroupsSectionHeaderCell::ga, &GroupRowCell::ga},
+    {QLatin1StringView("PT"), &GroupsSectionHeaderCell::pt, &GroupRowCell::pt},
+};
+
 } // namespace
 
 void GroupsTableBuilder::build(const ViewData& data, TAK_UI_ScrollViewTable& table)
@@ -74,13 +92,8 @@ void GroupsTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& ta
             currentGroup = group;
             header->groupColor = Tournament::colorOfStage(group);
             header->groupName = tournament::stringValue(queries.stages, tournament::key(group));
-            header->mp = texts.getLocalizedString(QStringLiteral("kGroupsViewMP"));
-            header->mw = texts.getLocalizedString(QStringLiteral("kGroupsViewMW"));
-            header->md = texts.getLocalizedString(QStringLiteral("kGroupsViewMD"));
-            header->ml = texts.getLocalizedString(QStringLiteral("kGroupsViewML"));
-            header->gf = texts.getLocalizedString(QStringLiteral("kGroupsViewGF"));
-            header->ga = texts.getLocalizedString(QStringLiteral("kGroupsViewGA"));
-            header->pt = texts.getLocalizedString(QStringLiteral("kGroupsViewPT"));
+            for (const StatisticColumn& column : kStatisticColumns)
+                header->*column.title = texts.getLocalizedString(QStringLiteral("kGroupsView") + column.key);
         } else if (auto* row = dynamic_cast<GroupRowCell*>(cell.get())) {
             const QString code = row->tag.toString();
             row->team = queries.teamName(code);
@@ -89,13 +102,8 @@ void GroupsTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& ta
             row->flag_L = flags::flagOfTeam(code, QStringLiteral("L"));
             row->stageColor = Tournament::colorOfStage(currentGroup);
             const GroupStatistics stats = queries.groupStatsOfTeam(code);
-            row->mp = stats.value(QStringLiteral("MP"));
-            row->mw = stats.value(QStringLiteral("MW"));
-            row->md = stats.value(QStringLiteral("MD"));
-            row->ml = stats.value(QStringLiteral("ML"));
-            row->gf = stats.value(QStringLiteral("GF"));
-            row->ga = stats.value(QStringLiteral("GA"));
-            row->pt = stats.value(QStringLiteral("PT"));
+            for (const StatisticColumn& column : kStatisticColumns)
+                row->*column.value = stats.value(column.key);
         }
     }
     if (redraw)
