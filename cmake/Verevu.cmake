@@ -2,13 +2,12 @@
 
 # verevu_add_library(<name> SOURCES ... [QT] [DEPS ...])
 # A static library of one source layer; every layer includes from src/.
+# DEPS are the libraries of the layers below that this one uses: links go
+# down the stack only (tools/check-layers checks it).
 function(verevu_add_library name)
   cmake_parse_arguments(L "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
-  # The layers above the platform call each other through the application
-  # object, so their libraries form a cycle; the linker sees the group of
-  # them often enough to resolve every reference.
-  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
+  set_property(GLOBAL APPEND PROPERTY VEREVU_LAYER_TARGETS ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${VEREVU_GENERATED_DIR})
   if(L_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -41,6 +40,7 @@ endfunction()
 function(verevu_add_test name)
   cmake_parse_arguments(T "QT" "NAME_PREFIX" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY VEREVU_LAYER_TARGETS ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -66,4 +66,24 @@ function(verevu_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties} TIMEOUT 300)
+endfunction()
+
+# verevu_write_layer_links(<file>)
+# Once every target exists: writes one line per layer library and test
+# executable, "<folder> <target> <linked target>...", the folder relative to
+# the sources. tools/check-layers reads it to check that links go down.
+function(verevu_write_layer_links file)
+  get_property(targets GLOBAL PROPERTY VEREVU_LAYER_TARGETS)
+  set(lines "")
+  foreach(target IN LISTS targets)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT links)
+      set(links "")
+    endif()
+    list(JOIN links " " links)
+    string(APPEND lines "${dir} ${target} ${links}\n")
+  endforeach()
+  file(WRITE ${file} "${lines}")
 endfunction()

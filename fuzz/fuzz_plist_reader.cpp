@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the property-list line reader, then writes, dumps,
-// walks, reads typed values from and copies the tree it built. Nothing may
+// walks, reads typed values from (with the getters and the read-only
+// readers) and copies the tree it built. Nothing may
 // crash, hang, leak or trip a sanitizer, and the tree written and read back
 // is the tree that was read: the same nodes, keys, types and stored values
 // (array elements compared in order, as the writer numbers them anew; data
@@ -14,6 +15,7 @@
 
 #include "plist/plistDict.h"
 #include "plist/plistLineReader.h"
+#include "plist/plistText.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,8 +44,19 @@ void exercise(const std::shared_ptr<plistDict>& root)
             if (type == "dict" || type == "array") {
                 pending.push_back(node->child(key));
             } else if (!key.empty()) {
-                (void)node->GetString(key);
-                (void)node->GetInteger(key);
+                // The readers answer as the getters do for a key that
+                // exists, and every rule set reads any text.
+                const std::string text = node->readValue(key);
+                if (node->readString(key) != node->GetString(key))
+                    std::abort();
+                if (type != "date" && node->readInteger(key) != node->GetInteger(key))
+                    std::abort();
+                for (const plistText::NumberForm form :
+                     {plistText::NumberForm::Whole, plistText::NumberForm::Decimal, plistText::NumberForm::Scientific}) {
+                    for (const plistText::LeadingBlanks blanks : {plistText::LeadingBlanks::SpaceAndTab,
+                             plistText::LeadingBlanks::Ascii, plistText::LeadingBlanks::Unicode})
+                        (void)plistText::leadingNumber(text, {form, blanks});
+                }
                 (void)node->GetDouble(key);
                 (void)node->GetDate(key, plistDate{});
                 if (type == "boolean")

@@ -11,6 +11,7 @@
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/Flags.h"
 #include "platform/Application.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/ShutdownSignals.h"
@@ -28,14 +29,25 @@ App* g_app = nullptr;
 
 App::App(int& argc, char** argv)
     : platform::Application(argc, argv)
+    , m_windowContext{.preferences = m_preferences,
+                      .links = m_links,
+                      .tournament = m_tournament,
+                      .localization = m_localization,
+                      .results = m_results}
 {
     g_app = this;
+    // Diagnostics of every layer reach the debug log from here on.
+    platform::setDiagnosticSink(&TAK_Debug::diagnosticSink());
     connectPlistToDesktop();
+    plugInMainWindowContext();
 }
 
 App::~App()
 {
+    if (MainWindowContext::exists() && &MainWindowContext::current() == &m_windowContext)
+        MainWindowContext::plugIn(nullptr);
     disconnectPlistFromDesktop();
+    platform::setDiagnosticSink(nullptr);
     if (g_app == this)
         g_app = nullptr;
 }
@@ -92,27 +104,29 @@ int App::run(int argc, char** argv)
     }
 }
 
+void App::plugInMainWindowContext()
+{
+    MainWindowContext& context = m_windowContext;
+    context.menuBar = MenuBarDefault::instance();
+    context.soundMixer = [this] { return soundMixer.get(); };
+    context.closeApplication = [this] { closeApplication(); };
+    context.resetResultsData = [this] { resetResultsData(); };
+    context.loadLocalizationData = [this](const QString& code) { loadLocalizationData(code); };
+    context.proxyPassword = [this] { return proxyPassword(); };
+    context.setProxyPassword = [this](const QString& password) { setProxyPassword(password); };
+    context.downloadedResultsFile = [this] { return getDownloadedResultsFile(); };
+    context.deleteDownloadedResultsData = [this] { deleteDownloadedResultsData(); };
+    context.loadDownloadedResultsData = [this](const std::function<void()>& whenAccepted) {
+        return loadDownloadedResultsData(whenAccepted);
+    };
+    MainWindowContext::plugIn(&context);
+}
+
 std::filesystem::path App::dataFile(const QString& name) const
 {
     if (appDataFolder.empty() || name.isEmpty())
         return {};
     return appDataFolder / name.toStdString();
-}
-
-std::unique_ptr<plist> App::readBuiltInData(const QString& fileName, std::string_view bytes, const QString& what)
-{
-    const std::filesystem::path file = dataFile(fileName);
-    std::unique_ptr<plist> data;
-    if (!file.empty() &&
-        platform::replaceFile(file, bytes, std::nullopt, platform::FileReplacement::Durability::Transient)) {
-        data = std::make_unique<plist>(file);
-        platform::deleteFileIfExists(file);
-    }
-    if (!data || data->error()) {
-        TAK_Debug::log(what + QStringLiteral(": read from memory, the data folder takes no transient file"));
-        data = std::make_unique<plist>(plist::Text{bytes});
-    }
-    return data;
 }
 
 void App::requestQuit()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "localization/Localization.h"
+#include "mainwindow/MainWindowContext.h"
 #include "platform/Application.h"
+#include "tournament/Tournament.h"
+#include "update/ResultsUpdate.h"
 
 #include <QString>
 
@@ -15,26 +19,36 @@ namespace platform {
 class Picture;
 class SingleInstance;
 }
-class TAK_ComparableItemsSorter;
-class TournamentValue;
-class GroupStatistics;
-class MatchStatistics;
-class FormationsRecord;
 namespace platform {
 struct Color;
 }
 class TAK_SoundMixer;
-class LanguageDataTable;
 class MenuBarDefault;
 
 // The single application object: the shared state of the program (data
 // folder and file names, preferences, data trees, match orders, language
 // tables, web links, server-data keys, sound mixer) and the operations over
-// it. Every part of the program reaches it through App::instance().
+// it, reached through App::instance() from the application layer.
 //
-// The operations of the tournament data, localization and results update are
-// declared here and defined in their own folders.
+// It is the front of the parts below it: the state and logic of the
+// tournament data, the languages and the results update live in objects of
+// their own layers that App owns, and so do the preferences and web links
+// that the main windows show; App's properties of that state refer into
+// them, and its operations forward to them (src/app/AppTournament.cpp,
+// src/app/AppLocalization.cpp, src/app/AppResultsUpdate.cpp). The main
+// windows are given those objects and App's operations that span them in a
+// MainWindowContext, plugged in while App lives.
 class App : public platform::Application {
+    // Declared first: the properties below refer into them.
+    Tournament m_tournament;
+    Localization m_localization;
+    ResultsUpdate m_results;
+    UserPreferences m_preferences;
+    WebLinks m_links;
+    // What the main windows are given: the objects above and the
+    // application's operations they start.
+    MainWindowContext m_windowContext;
+
 public:
     App(int& argc, char** argv);
     ~App() override;
@@ -49,85 +63,94 @@ public:
 
     using Node = std::shared_ptr<plistDict>;
 
+    // The tournament data and their queries, as lower layers are given them.
+    Tournament& tournament() { return m_tournament; }
+    // The languages and the lookup of interface texts.
+    Localization& localization() { return m_localization; }
+    // The results store, the processing of downloads and the server's
+    // messages, switches and addresses.
+    ResultsUpdate& resultsUpdate() { return m_results; }
+
     // ---- Properties, in declared order -------------------------------------
-    Node globals;
-    Node standing;
-    Node teamStage2;
-    Node matchesResults;
-    Node teams;
-    Node stages;
-    Node locations;
-    Node uiStrings;
-    Node matches;
-    Node groups;
-    Node teamsPlayers;
-    Node language;
-    QString MatchesData;
+    Node& globals = m_tournament.globals;
+    Node& standing = m_tournament.standing;
+    Node& teamStage2 = m_tournament.teamStage2;
+    Node& matchesResults = m_tournament.matchesResults;
+    Node& teams = m_tournament.teams;
+    Node& stages = m_tournament.stages;
+    Node& locations = m_tournament.locations;
+    Node& uiStrings = m_localization.uiStrings;
+    Node& matches = m_tournament.matches;
+    Node& groups = m_tournament.groups;
+    Node& teamsPlayers = m_tournament.teamsPlayers;
+    Node& language = m_localization.language;
+    QString& MatchesData = m_tournament.MatchesData;
     QString appDataFolderName;
     std::filesystem::path appDataFolder;     // empty: unset
     std::filesystem::path appBaseDataFolder; // empty: unset
-    QString ResultsData;
-    double localGMTOffset = 0;
-    double tournamentGMTOffset = 0;
-    bool pref_ConvertMatchDateToLocalTimezone = false;
-    std::shared_ptr<LanguageDataTable> LanguageDataDict;
-    std::shared_ptr<TAK_ComparableItemsSorter> byDateIndex;
-    std::shared_ptr<TAK_ComparableItemsSorter> byStageIndex;
+    QString& ResultsData = m_results.ResultsData;
+    double& localGMTOffset = m_tournament.localGMTOffset;
+    double& tournamentGMTOffset = m_tournament.tournamentGMTOffset;
+    bool& pref_ConvertMatchDateToLocalTimezone = m_preferences.pref_ConvertMatchDateToLocalTimezone;
+    std::shared_ptr<LanguageDataTable>& LanguageDataDict = m_localization.LanguageDataDict;
+    std::shared_ptr<TAK_ComparableItemsSorter>& byDateIndex = m_tournament.byDateIndex;
+    std::shared_ptr<TAK_ComparableItemsSorter>& byStageIndex = m_tournament.byStageIndex;
     QString DBFile_Matches;
     QString DBFile_Results;
     QString DBFile_Language;
     QString DBFile_DownloadedResults;
-    QString pref_CurrentLanguageID;
-    QString currentLanguageLabel;
-    QString currentLanguageCredits;
-    QString pref_ProxyPassword; // see proxyPassword()
-    QString pref_ProxyUsername;
-    QString pref_ProxyAddress;
-    bool pref_ProxyEnabled = false;
-    bool pref_UpdateOnStart = false;
-    bool pref_RestoreLastScreen = false;
-    int32_t pref_CurrentDetailMatchIndex = 0;
-    QString pref_CurrentDetailPanelId;
-    QString pref_CurrentPanelId;
-    QString url_addLanguage;
-    QString url_MorvelHomePage;
-    QString url_MorvelMailTo;
-    QString url_ZarvoSitePage;
-    QString url_ZarvoiOSSitePage;
-    QString url_FBShare;
-    QString url_TWTweet;
-    QString url_GPShare;
-    int32_t pref_MainWindowTop = 0;
-    int32_t pref_MainWindowLeft = 0;
-    int32_t pref_MainWindowWidth = 0;
-    int32_t pref_MainWindowHeight = 0;
+    QString& pref_CurrentLanguageID = m_preferences.pref_CurrentLanguageID;
+    QString& currentLanguageLabel = m_localization.currentLanguageLabel;
+    QString& currentLanguageCredits = m_localization.currentLanguageCredits;
+    QString& pref_ProxyPassword = m_preferences.pref_ProxyPassword; // see proxyPassword()
+    QString& pref_ProxyUsername = m_preferences.pref_ProxyUsername;
+    QString& pref_ProxyAddress = m_preferences.pref_ProxyAddress;
+    bool& pref_ProxyEnabled = m_preferences.pref_ProxyEnabled;
+    bool& pref_UpdateOnStart = m_preferences.pref_UpdateOnStart;
+    bool& pref_RestoreLastScreen = m_preferences.pref_RestoreLastScreen;
+    int32_t& pref_CurrentDetailMatchIndex = m_preferences.pref_CurrentDetailMatchIndex;
+    QString& pref_CurrentDetailPanelId = m_preferences.pref_CurrentDetailPanelId;
+    QString& pref_CurrentPanelId = m_preferences.pref_CurrentPanelId;
+    QString& url_addLanguage = m_links.url_addLanguage;
+    QString& url_MorvelHomePage = m_links.url_MorvelHomePage;
+    QString& url_MorvelMailTo = m_links.url_MorvelMailTo;
+    QString& url_ZarvoSitePage = m_links.url_ZarvoSitePage;
+    QString& url_ZarvoiOSSitePage = m_links.url_ZarvoiOSSitePage;
+    QString& url_FBShare = m_links.url_FBShare;
+    QString& url_TWTweet = m_links.url_TWTweet;
+    QString& url_GPShare = m_links.url_GPShare;
+    int32_t& pref_MainWindowTop = m_preferences.pref_MainWindowTop;
+    int32_t& pref_MainWindowLeft = m_preferences.pref_MainWindowLeft;
+    int32_t& pref_MainWindowWidth = m_preferences.pref_MainWindowWidth;
+    int32_t& pref_MainWindowHeight = m_preferences.pref_MainWindowHeight;
     QString DBFile_AppPreferences;
-    QString defaultLanguageID;
-    QString appVersion;
-    QString url_FBPage;
-    QString url_GPPage;
-    QString url_TWPage;
-    QString msg_TWTweet;
-    QString AppType_FREE = QStringLiteral("FREE");
-    QString AppPlatform_DESKTOP = QStringLiteral("DESKTOP");
-    QString ResultData_Message_Key = QStringLiteral("ResultsDataMessage");
-    QString ResultData_Message_Id_DefaultMessage = QStringLiteral("Default");
-    QString ResultData_Message_Id_AppUpdateMessage = QStringLiteral("AppUpdate");
-    int32_t UpdatesCountIntervalBetweenUserMessageDisplay = 5;
-    int32_t pref_UpdatesCountForUserMessageDisplay = 0;
+    QString& defaultLanguageID = m_localization.defaultLanguageID;
+    QString& appVersion = m_results.appVersion;
+    QString& url_FBPage = m_links.url_FBPage;
+    QString& url_GPPage = m_links.url_GPPage;
+    QString& url_TWPage = m_links.url_TWPage;
+    QString& msg_TWTweet = m_links.msg_TWTweet;
+    QString& AppType_FREE = m_results.AppType_FREE;
+    QString& AppPlatform_DESKTOP = m_results.AppPlatform_DESKTOP;
+    QString& ResultData_Message_Key = m_results.ResultData_Message_Key;
+    QString& ResultData_Message_Id_DefaultMessage = m_results.ResultData_Message_Id_DefaultMessage;
+    QString& ResultData_Message_Id_AppUpdateMessage = m_results.ResultData_Message_Id_AppUpdateMessage;
+    int32_t& UpdatesCountIntervalBetweenUserMessageDisplay = m_results.UpdatesCountIntervalBetweenUserMessageDisplay;
+    int32_t& pref_UpdatesCountForUserMessageDisplay = m_preferences.pref_UpdatesCountForUserMessageDisplay;
     std::shared_ptr<TAK_SoundMixer> soundMixer;
-    QString ResultData_FeaturesEnabled_Key = QStringLiteral("AppFeaturesEnabled");
-    QString ResultData_Feature_Id_ForceBackupResultUpdateURL = QStringLiteral("app.feature.forcebackupresultsupdateurl");
-    int32_t pref_WebWindowHeight = 0;
-    int32_t pref_WebWindowLeft = 0;
-    int32_t pref_WebWindowTop = 0;
-    int32_t pref_WebWindowWidth = 0;
-    QString ResultData_Feature_Id_EventsDetailURL = QStringLiteral("app.feature.showeventsdetailurl");
+    QString& ResultData_FeaturesEnabled_Key = m_results.ResultData_FeaturesEnabled_Key;
+    QString& ResultData_Feature_Id_ForceBackupResultUpdateURL =
+        m_results.ResultData_Feature_Id_ForceBackupResultUpdateURL;
+    int32_t& pref_WebWindowHeight = m_preferences.pref_WebWindowHeight;
+    int32_t& pref_WebWindowLeft = m_preferences.pref_WebWindowLeft;
+    int32_t& pref_WebWindowTop = m_preferences.pref_WebWindowTop;
+    int32_t& pref_WebWindowWidth = m_preferences.pref_WebWindowWidth;
+    QString& ResultData_Feature_Id_EventsDetailURL = m_results.ResultData_Feature_Id_EventsDetailURL;
 
     // Base addresses (scheme://host[:port]) of the results server and its
     // backup; VEREVU_RESULTS_SERVER and VEREVU_BACKUP_RESULTS_SERVER replace them.
-    QString resultsServerBaseUrl;
-    QString backupResultsServerBaseUrl;
+    QString& resultsServerBaseUrl = m_results.resultsServerBaseUrl;
+    QString& backupResultsServerBaseUrl = m_results.backupResultsServerBaseUrl;
 
     // ---- Application shell ---------------------------------------------------
     void Event_Open();
@@ -144,12 +167,6 @@ public:
 
     // A file of the data folder (empty path when there is no data folder).
     std::filesystem::path dataFile(const QString& name) const;
-    // Reads built-in property-list data through the transient file of that
-    // name in the data folder (replacing one a crashed run left behind),
-    // deleted again once read. A folder that cannot take the file (read-only,
-    // full or gone) does not keep the program from its data: they are then
-    // read from memory, and `what` names them in the log.
-    std::unique_ptr<plist> readBuiltInData(const QString& fileName, std::string_view bytes, const QString& what);
 
     // Tells the user, once per run, that the data folder takes no changes
     // (read-only, full or gone): nothing of this run will be kept.
@@ -162,15 +179,16 @@ public:
     // termination signals); quits directly when there is no main window.
     void requestQuit();
 
-    // ---- Tournament data (src/tournament) ------------------------------------
+    // ---- Tournament data (the Tournament object of src/tournament) -------------
     // The queries compute every answer anew from the matches data, the
     // current language and the results data; they never change those trees
     // and answer empty text or nothing for what they cannot find.
     // (Types in tournament/TournamentRecords.h, platform/Color.h.)
 
-    // Writes the built-in matches data to the transient file, reads matches,
-    // groups and teamsPlayers from it and deletes it. After a failure (with
-    // its message box) the three trees are empty.
+    // Writes the built-in matches data to the transient file of the data
+    // folder (DBFile_Matches), reads matches, groups and teamsPlayers from it
+    // and deletes it. After a failure (with its message box) the three trees
+    // are empty.
     void loadMatchesData();
     // Builds byDateIndex (kick-off order) and byStageIndex (tournament order);
     // both are empty when the matches data did not load.
@@ -219,7 +237,7 @@ public:
     // Always the empty text.
     QString shortDateWithoutYear();
 
-    // ---- Team flags and symbols (src/resources) --------------------------------
+    // ---- Team flags and symbols (src/resources, forwarded in AppPictures.cpp) ---
     // The flag of a team code or placeholder in a picture size ("S", "M", "L").
     std::shared_ptr<platform::Picture> flagOfTeam(const QString& code, const QString& size);
     std::shared_ptr<platform::Picture> flagOfTeamFILESYSTEM(const QString& code, const QString& size);
@@ -229,18 +247,20 @@ public:
     std::shared_ptr<platform::Picture> symbolForEventType(const QString& eventCode, const QString& size);
     std::shared_ptr<platform::Picture> symbolForStatType(const QString& statisticKey, const QString& size);
 
-    // ---- Localization (src/localization) ---------------------------------------
+    // ---- Localization (the Localization object of src/localization) ----------
     // Builds the language table (LanguageDataDict) of the built-in languages.
     void setLocalizationData();
     // Loads the default language and then, when the table has another
     // language of that code, replaces the language trees by its own; a code
-    // the table lacks leaves the default language loaded.
+    // the table lacks leaves the default language loaded. The code of the
+    // language loaded becomes the language preference, and its names those
+    // the tournament queries show.
     void loadLocalizationData(const QString& languageCode);
     // The text of an interface key in the loaded language; the key itself
     // when the language lacks it or none is loaded.
     QString getLocalizedString(const QString& key);
 
-    // ---- Results update (src/update) -------------------------------------------
+    // ---- Results update (the ResultsUpdate object of src/update) ----------------
     // The results store: results.xml in the data folder, started from the
     // built-in default and replaced whole by every accepted download. A
     // results.xml that does not read as results data is moved aside (as
@@ -289,6 +309,10 @@ public:
     bool featureEnabledInResultsData(const QString& featureId, const QString& appType);
 
 private:
+    // Gives the main windows their context (App's objects and operations).
+    void plugInMainWindowContext();
+    // What the results data must fill, from the matches data.
+    resultsdata::Tournament expectedResults() const;
     void establishDataFolder();
     void setPreferenceDefaults();
     // Moves the proxy password into the secret store when it needs to go

@@ -18,31 +18,31 @@ namespace {
 
 struct Preference {
     const char* key;
-    std::variant<QString App::*, int32_t App::*, bool App::*> property;
+    std::variant<QString UserPreferences::*, int32_t UserPreferences::*, bool UserPreferences::*> property;
 };
 
 // The keys in the order both operations process them; a new file lists them so.
 const Preference kPreferences[] = {
-    {"CurrentLanguageID", &App::pref_CurrentLanguageID},
-    {"CurrentPanelId", &App::pref_CurrentPanelId},
-    {"CurrentDetailPanelId", &App::pref_CurrentDetailPanelId},
-    {"CurrentDetailMatchIndex", &App::pref_CurrentDetailMatchIndex},
-    {"UpdateOnStart", &App::pref_UpdateOnStart},
-    {"RestoreLastScreen", &App::pref_RestoreLastScreen},
-    {"ConvertMatchDateToLocalTimezone", &App::pref_ConvertMatchDateToLocalTimezone},
-    {"ProxyEnabled", &App::pref_ProxyEnabled},
-    {"ProxyAddress", &App::pref_ProxyAddress},
-    {"ProxyUsername", &App::pref_ProxyUsername},
-    {"ProxyPassword", &App::pref_ProxyPassword},
-    {"MainWindowTop", &App::pref_MainWindowTop},
-    {"MainWindowLeft", &App::pref_MainWindowLeft},
-    {"MainWindowWidth", &App::pref_MainWindowWidth},
-    {"MainWindowHeight", &App::pref_MainWindowHeight},
-    {"WebWindowTop", &App::pref_WebWindowTop},
-    {"WebWindowLeft", &App::pref_WebWindowLeft},
-    {"WebWindowWidth", &App::pref_WebWindowWidth},
-    {"WebWindowHeight", &App::pref_WebWindowHeight},
-    {"UpdatesCountForUserMessageDisplay", &App::pref_UpdatesCountForUserMessageDisplay},
+    {"CurrentLanguageID", &UserPreferences::pref_CurrentLanguageID},
+    {"CurrentPanelId", &UserPreferences::pref_CurrentPanelId},
+    {"CurrentDetailPanelId", &UserPreferences::pref_CurrentDetailPanelId},
+    {"CurrentDetailMatchIndex", &UserPreferences::pref_CurrentDetailMatchIndex},
+    {"UpdateOnStart", &UserPreferences::pref_UpdateOnStart},
+    {"RestoreLastScreen", &UserPreferences::pref_RestoreLastScreen},
+    {"ConvertMatchDateToLocalTimezone", &UserPreferences::pref_ConvertMatchDateToLocalTimezone},
+    {"ProxyEnabled", &UserPreferences::pref_ProxyEnabled},
+    {"ProxyAddress", &UserPreferences::pref_ProxyAddress},
+    {"ProxyUsername", &UserPreferences::pref_ProxyUsername},
+    {"ProxyPassword", &UserPreferences::pref_ProxyPassword},
+    {"MainWindowTop", &UserPreferences::pref_MainWindowTop},
+    {"MainWindowLeft", &UserPreferences::pref_MainWindowLeft},
+    {"MainWindowWidth", &UserPreferences::pref_MainWindowWidth},
+    {"MainWindowHeight", &UserPreferences::pref_MainWindowHeight},
+    {"WebWindowTop", &UserPreferences::pref_WebWindowTop},
+    {"WebWindowLeft", &UserPreferences::pref_WebWindowLeft},
+    {"WebWindowWidth", &UserPreferences::pref_WebWindowWidth},
+    {"WebWindowHeight", &UserPreferences::pref_WebWindowHeight},
+    {"UpdatesCountForUserMessageDisplay", &UserPreferences::pref_UpdatesCountForUserMessageDisplay},
 };
 
 const QString kProxyPasswordSecret = QStringLiteral("ProxyPassword");
@@ -110,26 +110,26 @@ std::unique_ptr<plist> openForSaving(const fs::path& file)
 // What prefs.xml keeps of a preference: this run's value, except the main
 // window's geometry, taken from the window as it stands, and the proxy
 // password, which the file keeps only while no secret store holds it.
-PreferenceValue valueToSave(const App& app, const Preference& preference, const platform::Window* window,
-                            const QString& passwordInFile)
+PreferenceValue valueToSave(const UserPreferences& preferences, const Preference& preference,
+                            const platform::Window* window, const QString& passwordInFile)
 {
     return std::visit(
         [&](auto member) -> PreferenceValue {
-            using T = std::remove_cvref_t<decltype(app.*member)>;
+            using T = std::remove_cvref_t<decltype(preferences.*member)>;
             if constexpr (std::is_same_v<T, QString>) {
-                return member == &App::pref_ProxyPassword ? passwordInFile : app.*member;
+                return member == &UserPreferences::pref_ProxyPassword ? passwordInFile : preferences.*member;
             } else if constexpr (std::is_same_v<T, int32_t>) {
-                if (window && member == &App::pref_MainWindowTop)
+                if (window && member == &UserPreferences::pref_MainWindowTop)
                     return window->top();
-                if (window && member == &App::pref_MainWindowLeft)
+                if (window && member == &UserPreferences::pref_MainWindowLeft)
                     return window->left();
-                if (window && member == &App::pref_MainWindowWidth)
+                if (window && member == &UserPreferences::pref_MainWindowWidth)
                     return window->width();
-                if (window && member == &App::pref_MainWindowHeight)
+                if (window && member == &UserPreferences::pref_MainWindowHeight)
                     return window->height();
-                return app.*member;
+                return preferences.*member;
             } else {
-                return app.*member;
+                return preferences.*member;
             }
         },
         preference.property);
@@ -176,13 +176,13 @@ void App::loadPreferences()
     for (const Preference& preference : kPreferences) {
         std::visit(
             [&](auto member) {
-                using T = std::remove_reference_t<decltype(this->*member)>;
+                using T = std::remove_reference_t<decltype(m_preferences.*member)>;
                 if constexpr (std::is_same_v<T, QString>)
-                    this->*member = fromUtf8(root.GetString(preference.key, utf8(this->*member)));
+                    m_preferences.*member = fromUtf8(root.GetString(preference.key, utf8(m_preferences.*member)));
                 else if constexpr (std::is_same_v<T, int32_t>)
-                    this->*member = root.GetInteger(preference.key, this->*member);
+                    m_preferences.*member = root.GetInteger(preference.key, m_preferences.*member);
                 else
-                    this->*member = root.GetBoolean(preference.key, this->*member);
+                    m_preferences.*member = root.GetBoolean(preference.key, m_preferences.*member);
             },
             preference.property);
     }
@@ -252,7 +252,7 @@ void App::savePreferences()
     }
     const platform::Window* window = Window7::exists() ? &Window7::instance() : nullptr;
     for (const Preference& preference : kPreferences)
-        storeValue(*preferences->root, preference.key, valueToSave(*this, preference, window, passwordInFile));
+        storeValue(*preferences->root, preference.key, valueToSave(m_preferences, preference, window, passwordInFile));
     preferences->Save();
     if (preferences->saveFailed())
         reportCannotSave();

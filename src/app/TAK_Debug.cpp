@@ -1,6 +1,5 @@
 #include "app/TAK_Debug.h"
 
-#include "platform/Environment.h"
 #include "platform/Screens.h"
 
 #include <QDateTime>
@@ -45,8 +44,31 @@ void TAK_Debug::log(const QString& message)
 
 void TAK_Debug::report(const QString& message)
 {
-    platform::printDiagnostic(QStringLiteral("verevu2014: ") + message);
-    log(message);
+    platform::report(message);
+}
+
+namespace {
+class DebugLogSink : public platform::DiagnosticSink {
+public:
+    bool isLogging() const override { return TAK_Debug::isLogging(); }
+    void log(const QString& line) override { TAK_Debug::log(line); }
+    platform::Label* figuresLabel(int number) override
+    {
+        if (!TAK_Debug::exists())
+            return nullptr;
+        switch (number) {
+        case 1: return &TAK_Debug::instance().StaticText1();
+        case 2: return &TAK_Debug::instance().StaticText2();
+        default: return nullptr;
+        }
+    }
+};
+} // namespace
+
+platform::DiagnosticSink& TAK_Debug::diagnosticSink()
+{
+    static DebugLogSink sink;
+    return sink;
 }
 
 TAK_Debug::TAK_Debug()

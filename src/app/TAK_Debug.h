@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Diagnostics.h"
 #include "platform/StandardControls.h"
 #include "platform/Window.h"
 
@@ -21,8 +22,13 @@ public:
     static void log(const QString& message);
     static bool isLogging();
     // A problem the user may need to know about (a rejected download, a file
-    // moved aside): said on standard error after "verevu2014: ", and logged.
+    // moved aside): said on standard error after "verevu2014: ", and logged
+    // (platform::report).
     static void report(const QString& message);
+    // The log as the program's diagnostic sink, which the application plugs
+    // in at start: the lines of every layer reach the open log window, and
+    // the toolbar's figures its first two labels.
+    static platform::DiagnosticSink& diagnosticSink();
 
     TAK_Debug();
     ~TAK_Debug() override;

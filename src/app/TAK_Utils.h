@@ -10,7 +10,10 @@ namespace platform {
 class Window;
 }
 
-// Small stateless helpers shared by unrelated parts of the program.
+// Small stateless helpers shared by unrelated parts of the program. The
+// window margin and the system version live in the platform layer
+// (platform/Screens.h, platform/SystemVersion.h), where the toolkit and the
+// main window use them; these are their names for the rest.
 namespace TAK_Utils {
 
 // The five XML entities decoded in the order &amp; &apos; &quot; &lt; &gt;,

@@ -1,65 +1,65 @@
 // Loading of the interface language and the lookup of its texts.
-//
-// Every load puts the default language (English) in place first and then, for
-// another language of the table, replaces the five language trees by that
-// language's. One language pass writes the decoded language data to the
-// transient file in the data folder, reads it with the property-list store
-// and deletes it again.
-#include "app/App.h"
+#include "localization/Localization.h"
 
 #include "localization/BuiltInLanguages.h"
 #include "localization/LanguageDataTable.h"
+#include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
-
-#include <memory>
-
 
 namespace {
 
 const std::string kLanguageLabelKey = "kOptionsViewLanguageLabel";
 
-QString textOf(const App::Node& tree, const std::string& key)
+QString textOf(const Localization::Node& tree, const std::string& key)
 {
-    return tree->Exists(key) ? QString::fromStdString(tree->GetString(key)) : QString();
+    return QString::fromStdString(tree->readString(key));
 }
 
-// One language pass for a code of the table. The decoded data go through the
-// transient file of the data folder, which is read only when this pass wrote
-// it: a file of the same name left by an earlier run would hold some other
-// language and must never be taken for this one.
-void runLanguagePass(App& app, const QString& code, const LanguageEntry& entry, const QString& creationMessage)
+// One language pass for an entry of the table; true when the language loaded.
+// The decoded data go through the transient file of the data folder, which
+// is read only when this pass wrote it: a file of the same name left by an
+// earlier run would hold some other language and must never be taken for
+// this one.
+bool runLanguagePass(Localization& localization, const QString& code, const LanguageEntry& entry,
+                     const QString& creationMessage, const std::filesystem::path& transientFile)
 {
     const auto decoded = QByteArray::fromBase64Encoding(entry.DATA, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) {
         platform::messageBox(creationMessage);
         platform::messageBox(QStringLiteral("Language file not parsed"));
-        return;
+        return false;
     }
     const std::string_view bytes(decoded.decoded.constData(), size_t(decoded.decoded.size()));
-    std::unique_ptr<plist> languageFile =
-        app.readBuiltInData(app.DBFile_Language, bytes, QStringLiteral("language data"));
+    bool fromMemory = false;
+    std::unique_ptr<plist> languageFile = plist::readThroughTransientFile(transientFile, bytes, &fromMemory);
+    if (fromMemory)
+        platform::log(QStringLiteral("language data: read from memory, the data folder takes no transient file"));
     if (languageFile->damaged()) {
         platform::messageBox(QStringLiteral("Language file not parsed"));
-        return;
+        return false;
     }
 
-    const App::Node root = languageFile->root;
+    const Localization::Node root = languageFile->root;
     languageFile.reset();
-    app.language = root->childOrEmpty("Language");
-    app.uiStrings = root->childOrEmpty("UIStrings");
-    app.teams = root->childOrEmpty("Teams");
-    app.stages = root->childOrEmpty("Stages");
-    app.locations = root->childOrEmpty("Locations");
-    app.currentLanguageLabel = textOf(app.uiStrings, kLanguageLabelKey);
-    app.currentLanguageCredits = textOf(app.language, "Credits");
-    app.pref_CurrentLanguageID = code;
+    localization.language = root->childOrEmpty("Language");
+    localization.uiStrings = root->childOrEmpty("UIStrings");
+    localization.teams = root->childOrEmpty("Teams");
+    localization.stages = root->childOrEmpty("Stages");
+    localization.locations = root->childOrEmpty("Locations");
+    localization.currentLanguageLabel = textOf(localization.uiStrings, kLanguageLabelKey);
+    localization.currentLanguageCredits = textOf(localization.language, "Credits");
+    localization.currentLanguageID = code;
+    return true;
 }
 
 } // namespace
 
-void App::setLocalizationData()
+Localization::Localization() = default;
+Localization::~Localization() = default;
+
+void Localization::setLocalizationData()
 {
     auto table = std::make_shared<LanguageDataTable>();
     LanguageDataDict = table;
@@ -75,31 +75,37 @@ void App::setLocalizationData()
     }
 }
 
-void App::loadLocalizationData(const QString& languageCode)
+QString Localization::loadLocalizationData(const QString& languageCode, const std::filesystem::path& transientFile)
 {
-    // Callers pass the language preference itself, which the default pass
-    // overwrites: keep the code asked for.
-    const QString requested = languageCode;
     if (!LanguageDataDict)
         setLocalizationData();
     const LanguageDataTable& table = *LanguageDataDict;
 
-    if (const LanguageEntry* english = table.find(defaultLanguageID))
-        runLanguagePass(*this, table.key(defaultLanguageID), *english,
-                        QStringLiteral("error while creating default language data"));
+    // The code asked for is read before the default pass changes anything:
+    // a caller may pass currentLanguageID itself.
+    const QString code = table.key(languageCode);
+    QString loaded;
+    if (const LanguageEntry* english = table.find(defaultLanguageID)) {
+        const QString defaultCode = table.key(defaultLanguageID);
+        if (runLanguagePass(*this, defaultCode, *english,
+                            QStringLiteral("error while creating default language data"), transientFile))
+            loaded = defaultCode;
+    }
 
-    const QString code = table.key(requested);
     if (code.isEmpty() || code.compare(defaultLanguageID, Qt::CaseInsensitive) == 0)
-        return;
-    runLanguagePass(*this, code, *table.find(code), QStringLiteral("error while creating language data"));
+        return loaded;
+    if (runLanguagePass(*this, code, *table.find(code), QStringLiteral("error while creating language data"),
+                        transientFile))
+        loaded = code;
+    return loaded;
 }
 
-QString App::getLocalizedString(const QString& key)
+QString Localization::getLocalizedString(const QString& key) const
 {
     if (!uiStrings)
         return key;
     const std::string name = key.toStdString();
     if (!uiStrings->Exists(name))
         return key;
-    return QString::fromStdString(uiStrings->GetString(name));
+    return QString::fromStdString(uiStrings->readString(name));
 }

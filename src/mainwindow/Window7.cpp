@@ -1,16 +1,15 @@
 // The main window's life cycle, menus and look.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
-#include "app/MenuBarDefault.h"
-#include "app/TAK_Utils.h"
 #include "mainwindow/FormClasses.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Children.h"
 #include "mainwindow/Window7Form.h"
 #include "platform/Dialogs.h"
 #include "platform/Menu.h"
 #include "platform/PagePanel.h"
 #include "platform/StandardControls.h"
+#include "platform/SystemVersion.h"
 #include "platform/Timer.h"
 #include "resources/artwork/Artwork.h"
 #include "sound/SoundButtons.h"
@@ -89,7 +88,7 @@ Window7::~Window7()
 
 void Window7::Layout()
 {
-    setMenuBar(MenuBarDefault::instance());
+    setMenuBar(MainWindowContext::current().menuBar);
     form::applyToWindow(*this, window7form::windowBlob());
 }
 
@@ -147,7 +146,7 @@ void Window7::Event_EnableMenuItems()
 
 void Window7::Event_Open()
 {
-    App& app = App::instance();
+    const UserPreferences& preferences = MainWindowContext::current().preferences;
     matchesGroupingOrder = 0;
     buildMatchesTable();
     buildGroupsTable();
@@ -156,15 +155,15 @@ void Window7::Event_Open()
     updateUILanguage();
 
     // The pane before the page.
-    if (app.pref_RestoreLastScreen) {
-        switchDetailPanel(QString(app.pref_CurrentDetailPanelId));
-        switchPanel(QString(app.pref_CurrentPanelId));
+    if (preferences.pref_RestoreLastScreen) {
+        switchDetailPanel(QString(preferences.pref_CurrentDetailPanelId));
+        switchPanel(QString(preferences.pref_CurrentPanelId));
     } else {
         switchDetailPanel(QStringLiteral("scorers"));
         switchPanel(QStringLiteral("calendar"));
     }
 
-    if (app.pref_UpdateOnStart)
+    if (preferences.pref_UpdateOnStart)
         resultsUpdateStart();
 
     const bool later = usesLaterSystemLook();
@@ -205,17 +204,17 @@ void Window7::setBackgroundByLook(bool active)
 
 bool Window7::laterLookFor(const QString& versionText)
 {
-    return TAK_Utils::isSystemVersionLaterThan(versionText, 10, 6);
+    return platform::isSystemVersionLaterThan(versionText, 10, 6);
 }
 
 bool Window7::usesLaterSystemLook()
 {
-    return laterLookFor(TAK_Utils::getMacOSXVersion(true, true, false));
+    return laterLookFor(platform::systemVersionText(true, true, false));
 }
 
 void Window7::Event_Close()
 {
     HTTPSocketUpdate().Close();
     TimerAudioEffectsIconHandler().setMode(platform::Timer::Off);
-    App::instance().closeApplication();
+    MainWindowContext::current().closeApplication();
 }

@@ -18,6 +18,7 @@
 class MatchDetailHeader;
 class SoundButtons;
 class Stage2View;
+struct ViewData;
 class TAK_UI_BaseToolbar;
 class TAK_UI_Button;
 class TAK_UI_DeactivableBackground;
@@ -357,9 +358,9 @@ public:
     static bool laterLookFor(const QString& versionText);
     static bool usesLaterSystemLook();
 
-    // ---- The page views' operations, each defined in its view's folder ------------
-    // Match calendar and group tables (src/views/calendar/Window7Calendar.cpp,
-    // src/views/groups/Window7Groups.cpp).
+    // ---- The page views' operations: each hands the view's builder the window's
+    // controls and what the views show (viewData) ---------------------------------
+    // Match calendar and group tables (Window7Calendar.cpp, Window7Groups.cpp).
     // Rebuild the calendar in the grouping order (by date or by stage),
     // keeping the matches whose team names contain the filter field's text;
     // the cells are filled by updateMatchesTable, which must follow.
@@ -372,14 +373,14 @@ public:
     void buildGroupsTable();
     void updateGroupsTable(bool redraw);
 
-    // Knockout bracket (src/views/bracket/Window7Bracket.cpp).
+    // Knockout bracket (Window7Bracket.cpp).
     // Empties the bracket and adds its 16 match boxes (match indices 48 to
     // 63); the boxes are filled by updateStage2Table, which must follow.
     void buildStage2Table();
     // Fills every box from the current data and language; repaints when asked.
     void updateStage2Table(bool redraw);
 
-    // Match detail (src/views/matchdetail/Window7MatchDetail.cpp).
+    // Match detail (Window7MatchDetail.cpp).
     // Shows the match (its index clamped to 0..63) on the detail page in the
     // pane last chosen, switching to the page when another one shows.
     void showDetailOfMatch(int32_t index);
@@ -413,6 +414,9 @@ private:
     std::shared_ptr<platform::MenuItem> menuItem(const QString& name);
     void setUpResultsUpdate();
     void setBackgroundByLook(bool active);
+    // What the views show now: the tournament queries, the interface texts
+    // and the options that change them (Window7PageViews.cpp).
+    ViewData viewData() const;
     SoundButtons& soundButtons();
     void showProxyPassword();
     void showShareIcons(bool matchDetail);

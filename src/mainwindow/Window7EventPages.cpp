@@ -2,10 +2,11 @@
 // carries a link shows its page or media in a web page window.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
 #include "mainwindow/WindowWebURL.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
+#include "tournament/Tournament.h"
 #include "tournament/TournamentRecords.h"
 #include "views/matchdetail/MatchDetailEvents.h"
 
@@ -20,14 +21,16 @@ void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable
     const auto* row = dynamic_cast<MatchDetailEvents*>(table.getCellItem(index).get());
     if (!row)
         return;
-    App& app = App::instance();
-    const int32_t i = app.pref_CurrentDetailMatchIndex;
-    const TournamentDateTime kickOff =
-        app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date().value_or(TournamentDateTime());
+    const MainWindowContext& context = MainWindowContext::current();
+    const Tournament& tournament = context.tournament;
+    const int32_t i = context.preferences.pref_CurrentDetailMatchIndex;
+    const TournamentDateTime kickOff = tournament.dateOfMatch(i, false, context.preferences.pref_ConvertMatchDateToLocalTimezone)
+                                           .date()
+                                           .value_or(TournamentDateTime());
     const QLocale locale;
     const QString title = locale.toString(kickOff.date(), QLocale::LongFormat) + QLatin1Char(' ') +
                           locale.toString(kickOff.time(), QLocale::ShortFormat) + QStringLiteral(" | ") +
-                          app.team1OfMatch(i, false) + QStringLiteral(" : ") + app.team2OfMatch(i, false) +
+                          tournament.team1OfMatch(i, false) + QStringLiteral(" : ") + tournament.team2OfMatch(i, false) +
                           QStringLiteral(" | ");
     const QString text = row->eventTime + QStringLiteral(" | ") + row->eventText;
     // The addresses come from the results server: anything but an absolute

@@ -2,7 +2,8 @@
 // interface language, and the change of language.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "localization/Localization.h"
+#include "mainwindow/MainWindowContext.h"
 #include "platform/Menu.h"
 #include "platform/StandardControls.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
@@ -21,11 +22,12 @@ QString labelText(const QString& text)
 
 void Window7::updateUILanguage()
 {
-    App& app = App::instance();
-    const auto text = [&app](const char* key) { return app.getLocalizedString(QLatin1String(key)); };
+    const MainWindowContext& context = MainWindowContext::current();
+    const Localization& texts = context.localization;
+    const auto text = [&texts](const char* key) { return texts.getLocalizedString(QLatin1String(key)); };
 
-    Option_LanguageLabel().setText(labelText(app.currentLanguageLabel));
-    Option_LanguageCreditsLabel().setText(app.currentLanguageCredits);
+    Option_LanguageLabel().setText(labelText(texts.currentLanguageLabel));
+    Option_LanguageCreditsLabel().setText(texts.currentLanguageCredits);
     Option_UpdateOnStartLabel().setText(labelText(text("kOptionsViewUpdateOnStartLabel")));
     Option_UpdateOnStartDescriptionLabel().setText(text("kOptionsViewUpdateOnStartText"));
     Option_RestoreLastScreenLabel().setText(labelText(text("kOptionsViewRestoreLastTabLabel")));
@@ -37,7 +39,7 @@ void Window7::updateUILanguage()
     QString languageCaption;
     if (const auto& menu = Option_LanguageMenu().popupMenu) {
         for (const auto& item : menu->children()) {
-            if (item->tag.toString() == app.pref_CurrentLanguageID) {
+            if (item->tag.toString() == context.preferences.pref_CurrentLanguageID) {
                 languageCaption = item->text;
                 break;
             }
@@ -53,9 +55,9 @@ void Window7::updateUILanguage()
     ButtonByDate().setCaption(text("kMatchesbyDate"));
     ButtonByStage().setCaption(text("kMatchesbyStage"));
 
-    buildDetailOfMatch(app.pref_CurrentDetailMatchIndex);
+    buildDetailOfMatch(context.preferences.pref_CurrentDetailMatchIndex);
     MatchDetailHeaderView().Refresh(true);
-    switchDetailPanel(QString(app.pref_CurrentDetailPanelId));
+    switchDetailPanel(QString(context.preferences.pref_CurrentDetailPanelId));
     updateMatchesTable(true);
     buildGroupsTable();
     updateGroupsTable(true);
@@ -71,8 +73,8 @@ void Window7::updateUILanguage()
 
 void Window7::setLanguage(const QString& code)
 {
-    App& app = App::instance();
-    app.pref_CurrentLanguageID = code;
-    app.loadLocalizationData(code);
+    MainWindowContext& context = MainWindowContext::current();
+    context.preferences.pref_CurrentLanguageID = code;
+    context.loadLocalizationData(code);
     updateUILanguage();
 }

@@ -2,7 +2,7 @@
 // (first, previous, the match menu, next, last).
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
 #include "platform/Menu.h"
 #include "resources/artwork/Artwork.h"
@@ -47,7 +47,7 @@ void Window7::Button_MatchesNumberPrev_open(TAK_UI_Button& button)
 
 void Window7::Button_MatchesNumberPrev_action(TAK_UI_Button&)
 {
-    showDetailOfMatch(App::instance().pref_CurrentDetailMatchIndex - 1);
+    showDetailOfMatch(MainWindowContext::current().preferences.pref_CurrentDetailMatchIndex - 1);
 }
 
 void Window7::Button_MatchesNumberNext_open(TAK_UI_Button& button)
@@ -57,7 +57,7 @@ void Window7::Button_MatchesNumberNext_open(TAK_UI_Button& button)
 
 void Window7::Button_MatchesNumberNext_action(TAK_UI_Button&)
 {
-    showDetailOfMatch(App::instance().pref_CurrentDetailMatchIndex + 1);
+    showDetailOfMatch(MainWindowContext::current().preferences.pref_CurrentDetailMatchIndex + 1);
 }
 
 void Window7::Button_MatchesNumberLast_open(TAK_UI_Button& button)

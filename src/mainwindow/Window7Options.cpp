@@ -3,8 +3,9 @@
 // preferences.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
 #include "localization/LanguageDataTable.h"
+#include "localization/Localization.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
 #include "platform/Menu.h"
 #include "platform/StandardControls.h"
@@ -13,6 +14,15 @@
 #include "toolkit/toolbars/TAK_UI_BaseToolbar.h"
 
 using window7::sameText;
+
+namespace {
+
+UserPreferences& preferences()
+{
+    return MainWindowContext::current().preferences;
+}
+
+} // namespace
 
 void Window7::TAK_UI_DeactivableBackground2_open(TAK_UI_BaseToolbar& box)
 {
@@ -25,32 +35,32 @@ void Window7::TAK_UI_DeactivableBackground21_open(TAK_UI_BaseToolbar&)
 
 void Window7::Option_RestoreLastScreenButton_open(TAK_UI_Button& button)
 {
-    button.setValue(App::instance().pref_RestoreLastScreen);
+    button.setValue(preferences().pref_RestoreLastScreen);
 }
 
 void Window7::Option_RestoreLastScreenButton_action(TAK_UI_Button& button)
 {
-    App::instance().pref_RestoreLastScreen = button.value();
+    preferences().pref_RestoreLastScreen = button.value();
 }
 
 void Window7::Option_UpdateOnStartButton_open(TAK_UI_Button& button)
 {
-    button.setValue(App::instance().pref_UpdateOnStart);
+    button.setValue(preferences().pref_UpdateOnStart);
 }
 
 void Window7::Option_UpdateOnStartButton_action(TAK_UI_Button& button)
 {
-    App::instance().pref_UpdateOnStart = button.value();
+    preferences().pref_UpdateOnStart = button.value();
 }
 
 void Window7::Option_TimezoneConversionButton_open(TAK_UI_Button& button)
 {
-    button.setValue(App::instance().pref_ConvertMatchDateToLocalTimezone);
+    button.setValue(preferences().pref_ConvertMatchDateToLocalTimezone);
 }
 
 void Window7::Option_TimezoneConversionButton_action(TAK_UI_Button& button)
 {
-    App::instance().pref_ConvertMatchDateToLocalTimezone = button.value();
+    preferences().pref_ConvertMatchDateToLocalTimezone = button.value();
     // Matches can move to another day: the calendar is rebuilt first.
     buildMatchesTable();
     updateUILanguage();
@@ -58,7 +68,7 @@ void Window7::Option_TimezoneConversionButton_action(TAK_UI_Button& button)
 
 void Window7::Option_UseProxy_open(TAK_UI_Button& button)
 {
-    button.setValue(App::instance().pref_ProxyEnabled);
+    button.setValue(preferences().pref_ProxyEnabled);
     Option_ProxyAddress().setEnabled(button.value());
     Option_ProxyUsername().setEnabled(button.value());
     Option_ProxyPassword().setEnabled(button.value());
@@ -69,27 +79,27 @@ void Window7::Option_UseProxy_action(TAK_UI_Button& button)
     Option_ProxyAddress().setEnabled(button.value());
     Option_ProxyUsername().setEnabled(button.value());
     Option_ProxyPassword().setEnabled(button.value());
-    App::instance().pref_ProxyEnabled = button.value();
+    preferences().pref_ProxyEnabled = button.value();
 }
 
 void Window7::Option_ProxyAddress_Open(platform::TextField& field)
 {
-    field.setText(App::instance().pref_ProxyAddress);
+    field.setText(preferences().pref_ProxyAddress);
 }
 
 void Window7::Option_ProxyAddress_TextChange(platform::TextField& field)
 {
-    App::instance().pref_ProxyAddress = field.text();
+    preferences().pref_ProxyAddress = field.text();
 }
 
 void Window7::Option_ProxyUsername_Open(platform::TextField& field)
 {
-    field.setText(App::instance().pref_ProxyUsername);
+    field.setText(preferences().pref_ProxyUsername);
 }
 
 void Window7::Option_ProxyUsername_TextChange(platform::TextField& field)
 {
-    App::instance().pref_ProxyUsername = field.text();
+    preferences().pref_ProxyUsername = field.text();
 }
 
 // The password lives in the desktop's secret store, never in prefs.xml, and
@@ -104,30 +114,30 @@ void Window7::showProxyPassword()
     if (m_proxyPasswordShown)
         return;
     m_proxyPasswordShown = true;
-    Option_ProxyPassword().setText(App::instance().proxyPassword());
+    Option_ProxyPassword().setText(MainWindowContext::current().proxyPassword());
 }
 
 void Window7::Option_ProxyPassword_TextChange(platform::TextField& field)
 {
-    App& app = App::instance();
-    if (m_proxyPasswordShown && field.text() != app.proxyPassword())
-        app.setProxyPassword(field.text());
+    MainWindowContext& context = MainWindowContext::current();
+    if (m_proxyPasswordShown && field.text() != context.proxyPassword())
+        context.setProxyPassword(field.text());
 }
 
 void Window7::Option_LanguageMenu_open(TAK_UI_Button& button)
 {
-    App& app = App::instance();
+    MainWindowContext& context = MainWindowContext::current();
     auto root = std::make_shared<platform::MenuItem>();
-    if (const auto& table = app.LanguageDataDict) {
+    if (const auto& table = context.localization.LanguageDataDict) {
         for (int i = 0; i < table->count(); ++i) {
             const QString code = table->keyAt(i);
             const LanguageEntry& entry = table->valueAt(i);
             auto item = std::make_shared<platform::MenuItem>(
                 QString(), entry.NAME + QStringLiteral(" (") + entry.ENGLISH_NAME + QLatin1Char(')'));
             item->tag = code;
-            item->checked = sameText(code, app.pref_CurrentLanguageID);
+            item->checked = sameText(code, context.preferences.pref_CurrentLanguageID);
             root->append(item);
-            if (sameText(code, app.defaultLanguageID))
+            if (sameText(code, context.localization.defaultLanguageID))
                 root->append(std::make_shared<platform::MenuItem>(QString(), QStringLiteral("-")));
         }
     }

@@ -3,7 +3,7 @@
 // share buttons' icons that follow the page.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
 #include "platform/PagePanel.h"
 #include "resources/artwork/Artwork.h"
@@ -91,7 +91,7 @@ void Window7::switchPanel(const QString& id)
         break;
     }
     MainPagePanel().invalidate(false);
-    App::instance().pref_CurrentPanelId = QLatin1String(shown->id);
+    MainWindowContext::current().preferences.pref_CurrentPanelId = QLatin1String(shown->id);
 }
 
 void Window7::showShareIcons(bool matchDetail)

@@ -3,7 +3,7 @@
 // heights by width, and the double-clicks that lead to a match or a team.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
 #include "platform/Graphics.h"
 #include "resources/artwork/Artwork.h"
@@ -11,6 +11,9 @@
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
+#include "tournament/Tournament.h"
+#include "update/ResultsUpdate.h"
+#include "views/ViewData.h"
 #include "views/WidthClass.h"
 #include "views/bracket/Stage2View.h"
 #include "views/groups/GroupRowCell.h"
@@ -33,6 +36,13 @@ void showDesktopBackdrop(TAK_UI_ScrollView& view, int32_t alignV)
 }
 
 } // namespace
+
+ViewData Window7::viewData() const
+{
+    const MainWindowContext& context = MainWindowContext::current();
+    return {context.tournament, context.localization, context.preferences.pref_ConvertMatchDateToLocalTimezone,
+            context.results.featureEventsDetailURLEnabled(context.tournament.globals)};
+}
 
 void Window7::TableMatches_open(TAK_UI_ScrollViewTable& table)
 {
@@ -81,7 +91,7 @@ void Window7::TableGroups_cellDoubleClicked(TAK_UI_ScrollViewTable& table, int32
     if (!dynamic_cast<GroupRowCell*>(cell.get()))
         return;
     // Setting the filter rebuilds the calendar through its textChange.
-    TeamFilterField().setText(App::instance().teamName(cell->tag.toString()));
+    TeamFilterField().setText(MainWindowContext::current().tournament.teamName(cell->tag.toString()));
     switchPanel(QStringLiteral("calendar"));
 }
 
@@ -124,7 +134,7 @@ void Window7::MatchDetailView_open(TAK_UI_ScrollViewMultiPanelTable& table)
 void Window7::MatchDetailView_willDrawView(TAK_UI_ScrollViewMultiPanelTable& table, platform::Graphics& g,
                                            TAK_UI_Rect&)
 {
-    if (sameText(App::instance().pref_CurrentDetailPanelId, QStringLiteral("scorers"))) {
+    if (sameText(MainWindowContext::current().preferences.pref_CurrentDetailPanelId, QStringLiteral("scorers"))) {
         // The one row of the scorers pane fills the view, up to 320 pixels.
         table.defaultRowCellHeight = std::min(table.height(), 320);
         return;

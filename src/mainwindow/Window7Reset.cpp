@@ -1,7 +1,8 @@
 // Returning the results data to the built-in state, after confirmation.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "localization/Localization.h"
+#include "mainwindow/MainWindowContext.h"
 #include "platform/Dialogs.h"
 
 void Window7::Option_ResetAllDataButton_action(TAK_UI_Button&)
@@ -12,16 +13,16 @@ void Window7::Option_ResetAllDataButton_action(TAK_UI_Button&)
 
 void Window7::resetAllData()
 {
-    App& app = App::instance();
+    MainWindowContext& context = MainWindowContext::current();
     platform::MessageDialog dialog;
     dialog.icon = platform::DialogIcon::Caution;
-    dialog.title = app.getLocalizedString(QStringLiteral("kOptionsViewResetDataTitle"));
-    dialog.message = app.getLocalizedString(QStringLiteral("kOptionsViewResetDataMessage"));
-    dialog.actionCaption = app.getLocalizedString(QStringLiteral("kOk"));
+    dialog.title = context.localization.getLocalizedString(QStringLiteral("kOptionsViewResetDataTitle"));
+    dialog.message = context.localization.getLocalizedString(QStringLiteral("kOptionsViewResetDataMessage"));
+    dialog.actionCaption = context.localization.getLocalizedString(QStringLiteral("kOk"));
     dialog.alternateVisible = false;
     dialog.cancelVisible = true;
     if (platform::showMessageDialog(dialog) != platform::DialogButton::Action)
         return;
-    app.resetResultsData();
+    context.resetResultsData();
     updateUILanguage();
 }

@@ -2,14 +2,17 @@
 // HTTP client's events, redirects, and the hand-over to the results store.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "localization/Localization.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/ToolbarUpdateButton.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
+#include "tournament/Tournament.h"
 #include "update/ResultsDownloadFailure.h"
 #include "update/ResultsLimits.h"
+#include "update/ResultsUpdate.h"
 
 #include <QUrl>
 
@@ -53,8 +56,8 @@ void Window7::ToolbarButton_UpdateResults_action(TAK_UI_ToolbarButton&)
 
 void Window7::resultsUpdateStart()
 {
-    App& app = App::instance();
-    const QString address = app.getUpdateUrl();
+    MainWindowContext& context = MainWindowContext::current();
+    const QString address = context.results.getUpdateUrl(context.tournament.globals);
 
     // A press while a download runs cancels it.
     if (HTTPSocketUpdate().IsConnected()) {
@@ -64,7 +67,8 @@ void Window7::resultsUpdateStart()
     }
 
     TimerSyncButtonRestore().setMode(platform::Timer::Off);
-    const ProxyPreference proxy = proxyFromPreferences(app.pref_ProxyEnabled, app.pref_ProxyAddress);
+    const ProxyPreference proxy =
+        proxyFromPreferences(context.preferences.pref_ProxyEnabled, context.preferences.pref_ProxyAddress);
     HTTPSocketUpdate().httpProxyAddress = proxy.host;
     HTTPSocketUpdate().httpProxyPort = proxy.port;
 
@@ -78,7 +82,7 @@ void Window7::resultsUpdateStart()
     m_resultsUpdateRedirects = 0;
     m_resultsUpdateStarted = std::chrono::steady_clock::now();
     HTTPSocketUpdate().deadlineMs = m_resultsDownloadDeadlineMs;
-    HTTPSocketUpdate().Get(address, app.getDownloadedResultsFile());
+    HTTPSocketUpdate().Get(address, context.downloadedResultsFile());
 }
 
 void Window7::HTTPSocketUpdate_Connected(platform::HTTPSocket&)
@@ -147,7 +151,7 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
             }
             HTTPSocketUpdate().deadlineMs = static_cast<int>(m_resultsDownloadDeadlineMs - elapsed);
         }
-        HTTPSocketUpdate().Get(target, App::instance().getDownloadedResultsFile());
+        HTTPSocketUpdate().Get(target, MainWindowContext::current().downloadedResultsFile());
         return;
     }
     resultsUpdateFailed(QStringLiteral("HTTP status ") + QString::number(status));
@@ -156,9 +160,9 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
 bool Window7::HTTPSocketUpdate_ProxyAuthenticationRequired(platform::HTTPSocket&, const QString&, const platform::HTTPHeaders&,
                                                           QString& name, QString& password)
 {
-    App& app = App::instance();
-    name = app.pref_ProxyUsername;
-    password = app.proxyPassword();
+    MainWindowContext& context = MainWindowContext::current();
+    name = context.preferences.pref_ProxyUsername;
+    password = context.proxyPassword();
     return true;
 }
 
@@ -178,11 +182,11 @@ void Window7::resultsUpdateDone(bool success)
     if (!m_resultsUpdateRunning)
         return;
     m_resultsUpdateRunning = false;
-    App& app = App::instance();
+    MainWindowContext& context = MainWindowContext::current();
     UpdateButtonView& button = updateButtonView();
 
     if (success) {
-        const bool accepted = app.loadDownloadedResultsData([&button] {
+        const bool accepted = context.loadDownloadedResultsData([&button] {
             button.setIcon(QStringLiteral("icon_16_checkmark"));
             button.setIconDisabled(QString());
             button.setIconPressed(QString());
@@ -199,8 +203,8 @@ void Window7::resultsUpdateDone(bool success)
     button.setIcon(QStringLiteral("icon_16_black_info"));
     button.setIconDisabled(QString());
     button.setIconPressed(QString());
-    button.setCaption(app.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
-    app.deleteDownloadedResultsData();
+    button.setCaption(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
+    context.deleteDownloadedResultsData();
     TimerSyncButtonRestore().setMode(platform::Timer::Single);
 }
 

@@ -3,11 +3,12 @@
 // network.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
 #include "platform/UrlOpener.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
+#include "tournament/Tournament.h"
 
 #include <QUrl>
 
@@ -16,14 +17,19 @@ using window7::sameText;
 
 namespace {
 
+const UserPreferences& preferences()
+{
+    return MainWindowContext::current().preferences;
+}
+
 bool onMatchDetail()
 {
-    return sameText(App::instance().pref_CurrentPanelId, QStringLiteral("matchdetail"));
+    return sameText(preferences().pref_CurrentPanelId, QStringLiteral("matchdetail"));
 }
 
 QString sharedMatchAddress(const QString& shareTemplate)
 {
-    return shareTemplate + QStringLiteral("?m=") + QString::number(App::instance().pref_CurrentDetailMatchIndex + 1);
+    return shareTemplate + QStringLiteral("?m=") + QString::number(preferences().pref_CurrentDetailMatchIndex + 1);
 }
 
 // A score string inside the tweet: brackets and blanks percent-encoded.
@@ -44,19 +50,20 @@ void Window7::ButtonTWShare_open(TAK_UI_Button& button)
 
 void Window7::ButtonTWShare_action(TAK_UI_Button&)
 {
-    App& app = App::instance();
+    const MainWindowContext& context = MainWindowContext::current();
     if (!onMatchDetail()) {
-        platform::openUrl(app.url_TWPage);
+        platform::openUrl(context.links.url_TWPage);
         return;
     }
-    const int32_t i = app.pref_CurrentDetailMatchIndex;
-    const QString message = app.team1OfMatch(i, true) + QStringLiteral("%20") +
-                            tweetResult(app.stringResultsOfMatch(i, 1, false)) + QStringLiteral("%20-%20") +
-                            app.team2OfMatch(i, true) + QStringLiteral("%20") +
-                            tweetResult(app.stringResultsOfMatch(i, 2, false)) + QStringLiteral("%20%3A%3A%20");
-    QString address = app.url_TWTweet;
+    const Tournament& tournament = context.tournament;
+    const int32_t i = context.preferences.pref_CurrentDetailMatchIndex;
+    const QString message = tournament.team1OfMatch(i, true) + QStringLiteral("%20") +
+                            tweetResult(tournament.stringResultsOfMatch(i, 1, false)) + QStringLiteral("%20-%20") +
+                            tournament.team2OfMatch(i, true) + QStringLiteral("%20") +
+                            tweetResult(tournament.stringResultsOfMatch(i, 2, false)) + QStringLiteral("%20%3A%3A%20");
+    QString address = context.links.url_TWTweet;
     address.replace(QStringLiteral("<MESSAGE>"), message);
-    address += QString::fromLatin1(QUrl::toPercentEncoding(app.msg_TWTweet));
+    address += QString::fromLatin1(QUrl::toPercentEncoding(context.links.msg_TWTweet));
     platform::openUrl(address);
 }
 
@@ -67,8 +74,8 @@ void Window7::ButtonGPShare_open(TAK_UI_Button& button)
 
 void Window7::ButtonGPShare_action(TAK_UI_Button&)
 {
-    App& app = App::instance();
-    platform::openUrl(onMatchDetail() ? sharedMatchAddress(app.url_GPShare) : app.url_GPPage);
+    MainWindowContext& context = MainWindowContext::current();
+    platform::openUrl(onMatchDetail() ? sharedMatchAddress(context.links.url_GPShare) : context.links.url_GPPage);
 }
 
 void Window7::ButtonFBShare_open(TAK_UI_Button& button)
@@ -78,6 +85,6 @@ void Window7::ButtonFBShare_open(TAK_UI_Button& button)
 
 void Window7::ButtonFBShare_action(TAK_UI_Button&)
 {
-    App& app = App::instance();
-    platform::openUrl(onMatchDetail() ? sharedMatchAddress(app.url_FBShare) : app.url_FBPage);
+    MainWindowContext& context = MainWindowContext::current();
+    platform::openUrl(onMatchDetail() ? sharedMatchAddress(context.links.url_FBShare) : context.links.url_FBPage);
 }

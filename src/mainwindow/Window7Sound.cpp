@@ -3,9 +3,11 @@
 // sound buttons' table says which control toggles which effect.
 #include "mainwindow/Window7.h"
 
+#include "mainwindow/MainWindowContext.h"
 #include "platform/Timer.h"
 #include "sound/SoundButtons.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
+#include "tournament/Tournament.h"
 
 #include <stdexcept>
 
@@ -39,6 +41,13 @@ SoundButtons& Window7::soundButtons()
 {
     if (!m_soundButtons) {
         m_soundButtons = std::make_unique<SoundButtons>();
+        m_soundButtons->mixer = [] {
+            return MainWindowContext::exists() ? MainWindowContext::current().soundMixer() : nullptr;
+        };
+        m_soundButtons->teamOfShownMatch = [](int32_t side) {
+            const MainWindowContext& context = MainWindowContext::current();
+            return context.tournament.teamOfMatch(context.preferences.pref_CurrentDetailMatchIndex, side, true);
+        };
         m_soundButtons->setIcon = [this](int32_t effectId, const platform::PicturePtr& icon) {
             if (TAK_UI_Button* button = soundButton(*this, effectId))
                 button->setIcon(icon);

@@ -3,7 +3,7 @@
 // for adding a language.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
 #include "platform/UrlOpener.h"
 #include "resources/artwork/Artwork.h"
@@ -18,7 +18,7 @@ void Window7::TAK_UI_Button1_open(TAK_UI_Button& button)
 
 void Window7::TAK_UI_Button1_action(TAK_UI_Button&)
 {
-    platform::openUrl(App::instance().url_addLanguage);
+    platform::openUrl(MainWindowContext::current().links.url_addLanguage);
 }
 
 void Window7::ButtonIOSVersion_open(TAK_UI_Button& button)
@@ -28,7 +28,7 @@ void Window7::ButtonIOSVersion_open(TAK_UI_Button& button)
 
 void Window7::ButtonIOSVersion_action(TAK_UI_Button&)
 {
-    platform::openUrl(App::instance().url_ZarvoiOSSitePage);
+    platform::openUrl(MainWindowContext::current().links.url_ZarvoiOSSitePage);
 }
 
 void Window7::ButtonMORVEL_logo_open(TAK_UI_Button& button)
@@ -38,7 +38,7 @@ void Window7::ButtonMORVEL_logo_open(TAK_UI_Button& button)
 
 void Window7::ButtonMORVEL_logo_action(TAK_UI_Button&)
 {
-    platform::openUrl(App::instance().url_ZarvoSitePage);
+    platform::openUrl(MainWindowContext::current().links.url_ZarvoSitePage);
 }
 
 // The two names are crossed with their addresses: the credit line
@@ -46,10 +46,10 @@ void Window7::ButtonMORVEL_logo_action(TAK_UI_Button&)
 // (ButtonMORVEL_email) opens their home page.
 void Window7::ButtonMORVEL_site_action(TAK_UI_Button&)
 {
-    platform::openUrl(App::instance().url_MorvelMailTo);
+    platform::openUrl(MainWindowContext::current().links.url_MorvelMailTo);
 }
 
 void Window7::ButtonMORVEL_email_action(TAK_UI_Button&)
 {
-    platform::openUrl(App::instance().url_MorvelHomePage);
+    platform::openUrl(MainWindowContext::current().links.url_MorvelHomePage);
 }

@@ -1,14 +1,14 @@
 #include "mainwindow/WindowWebURL.h"
 
-#include "app/App.h"
-#include "app/MenuBarDefault.h"
-#include "app/TAK_Debug.h"
 #include "mainwindow/FormClasses.h"
 #include "mainwindow/FormControlRow.h"
+#include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7.h"
-#include "platform/Environment.h"
+#include "platform/Diagnostics.h"
 #include "platform/UrlOpener.h"
 #include "platform/WebView.h"
+#include "tournament/Tournament.h"
+#include "update/ResultsUpdate.h"
 
 #include <set>
 
@@ -75,7 +75,7 @@ void WindowWebURL::Layout()
 {
     // This platform keeps a menu bar per window: the web page window shows
     // the application's, so that its Edit items reach the web view.
-    setMenuBar(MenuBarDefault::instance());
+    setMenuBar(MainWindowContext::current().menuBar);
     form::applyToWindow(*this, windowBlob());
 }
 
@@ -128,11 +128,11 @@ void WindowWebURL::Event_Resized()
 
 bool WindowWebURL::Event_CancelClose()
 {
-    App& app = App::instance();
-    app.pref_WebWindowTop = top();
-    app.pref_WebWindowLeft = left();
-    app.pref_WebWindowWidth = width();
-    app.pref_WebWindowHeight = height();
+    UserPreferences& preferences = MainWindowContext::current().preferences;
+    preferences.pref_WebWindowTop = top();
+    preferences.pref_WebWindowLeft = left();
+    preferences.pref_WebWindowWidth = width();
+    preferences.pref_WebWindowHeight = height();
     return false;
 }
 
@@ -142,8 +142,7 @@ bool WindowWebURL::canShow(const QString& url)
         return true;
     const QString note =
         QStringLiteral("web page not shown: not an absolute http or https address: ") + printableAddress(url);
-    TAK_Debug::log(note);
-    platform::printDiagnostic(QStringLiteral("verevu2014: ") + note);
+    platform::report(note);
     return false;
 }
 
@@ -152,7 +151,8 @@ void WindowWebURL::showWebMediaUrl(const QString& url, const QString& title, con
     setTitle(title + text);
     if (!canShow(url))
         return;
-    const QString page = App::instance().getEventDetailMediaUrl(url, title, text);
+    const MainWindowContext& context = MainWindowContext::current();
+    const QString page = context.results.getEventDetailMediaUrl(context.tournament.globals, url, title, text);
     if (canShow(page))
         HTMLViewer1().loadURL(page);
 }
@@ -166,11 +166,11 @@ void WindowWebURL::showWebPageUrl(const QString& url, const QString& title, cons
 
 WindowWebURL* WindowWebURL::openEventWindow()
 {
-    App& app = App::instance();
+    const UserPreferences& preferences = MainWindowContext::current().preferences;
     auto* window = new WindowWebURL();
     window->hide();
-    window->setBoundsWithinScreen(app.pref_WebWindowLeft, app.pref_WebWindowTop, app.pref_WebWindowWidth,
-                                  app.pref_WebWindowHeight);
+    window->setBoundsWithinScreen(preferences.pref_WebWindowLeft, preferences.pref_WebWindowTop,
+                                  preferences.pref_WebWindowWidth, preferences.pref_WebWindowHeight);
     return window;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
 #include "platform/Folders.h"
@@ -82,12 +83,10 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
             g_handlerBeforeStart(type, context, message);
         return;
     }
-    const QByteArray lines = (QStringLiteral("verevu2014: start-up failed: ") +
-                              message.section(QLatin1Char('\n'), 0, 0).trimmed() +
-                              QStringLiteral("\nmessage: Unable to start: ") + plainStartFailure(message) +
-                              QLatin1Char('\n'))
-                                 .toUtf8();
-    std::fwrite(lines.constData(), 1, static_cast<size_t>(lines.size()), stderr);
+    report(QStringLiteral("start-up failed: ") + message.section(QLatin1Char('\n'), 0, 0).trimmed());
+    const QByteArray line =
+        (QStringLiteral("message: Unable to start: ") + plainStartFailure(message) + QLatin1Char('\n')).toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -123,7 +122,7 @@ void handleUnhandledException(std::exception_ptr error) noexcept
             reporter()(text);
             return;
         }
-        printDiagnostic(QStringLiteral("verevu2014: ") + text);
+        report(text);
         if (!isNonInteractive() && qApp)
             messageBox(text);
     } catch (...) {
@@ -174,7 +173,7 @@ void Application::construct(int& argc, char** argv)
     std::error_code ec;
     const std::filesystem::path resources = resourcesFolder();
     if (!std::filesystem::is_directory(resources, ec))
-        printDiagnostic(QStringLiteral("verevu2014: no pictures and sounds at ") + QString::fromStdString(resources.string()));
+        report(QStringLiteral("no pictures and sounds at ") + QString::fromStdString(resources.string()));
 }
 
 Application::~Application()
@@ -207,7 +206,7 @@ bool Application::start(const std::function<void()>& openEvent) noexcept
 void reportStartFailure(std::exception_ptr error) noexcept
 {
     try {
-        printDiagnostic(QStringLiteral("verevu2014: start-up failed: ") + describe(error, true));
+        report(QStringLiteral("start-up failed: ") + describe(error, true));
         messageBox(QStringLiteral("Unable to start: ") + describe(error, false));
     } catch (...) {
         // Short of everything: the plain line without details.

@@ -28,4 +28,9 @@ QRect availableGeometryAt(const QPoint& point)
     return mainScreenAvailableGeometry();
 }
 
+int windowMarginTop()
+{
+    return 22;
+}
+
 } // namespace platform

@@ -12,4 +12,8 @@ QRect mainScreenAvailableGeometry();
 // screen when none does.
 QRect availableGeometryAt(const QPoint& point);
 
+// The height kept free between the top of the screen and a window's
+// content: 22 for every window.
+int windowMarginTop();
+
 } // namespace platform

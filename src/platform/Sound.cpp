@@ -1,6 +1,6 @@
 #include "platform/Sound.h"
 
-#include "platform/Environment.h"
+#include "platform/Diagnostics.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -197,7 +197,7 @@ bool openDevice()
     if (!reason.isEmpty()) {
         g_state = DeviceState::Unavailable;
         g_reason = reason;
-        printDiagnostic(QStringLiteral("verevu2014: sound off, ") + reason);
+        report(QStringLiteral("sound off, ") + reason);
         return false;
     }
 

@@ -1,7 +1,7 @@
 #include "platform/WebView.h"
 
 #include "platform/Application.h"
-#include "platform/Environment.h"
+#include "platform/Diagnostics.h"
 #include "platform/WebViewBackend.h"
 #include "platform/Window.h"
 
@@ -48,8 +48,7 @@ void prepareWebEngine()
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
         !flags.contains("--no-sandbox")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        printDiagnostic(QStringLiteral("verevu2014: running as root: web pages are shown with the web engine's "
-                                       "sandbox switched off"));
+        report(QStringLiteral("running as root: web pages are shown with the web engine's sandbox switched off"));
     }
 }
 
@@ -72,7 +71,7 @@ WebViewBackend* backend()
     if (entry)
         loaded = entry();
     else
-        printDiagnostic(QStringLiteral("verevu2014: web pages cannot be shown: ") + library.errorString());
+        report(QStringLiteral("web pages cannot be shown: ") + library.errorString());
     return loaded;
 }
 

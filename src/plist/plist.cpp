@@ -124,6 +124,23 @@ plist::plist(Text text)
     readFrom(reader);
 }
 
+std::unique_ptr<plist> plist::readThroughTransientFile(const fs::path& file, std::string_view bytes, bool* fromMemory)
+{
+    std::unique_ptr<plist> data;
+    if (!file.empty() &&
+        platform::replaceFile(file, bytes, std::nullopt, platform::FileReplacement::Durability::Transient)) {
+        data = std::make_unique<plist>(file);
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
+    const bool inMemory = !data || data->error();
+    if (inMemory)
+        data = std::make_unique<plist>(Text{bytes});
+    if (fromMemory)
+        *fromMemory = inMemory;
+    return data;
+}
+
 plist::~plist() = default;
 
 void plist::setClipboard(std::shared_ptr<plistClipboard> clipboard)

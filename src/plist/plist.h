@@ -38,6 +38,13 @@ public:
         std::string_view bytes;
     };
     explicit plist(Text text);
+    // Property-list text read through a transient file: written whole
+    // (replacing one a crashed run left behind), read and deleted again. An
+    // empty path, or a folder that cannot take the file (read-only, full or
+    // gone), gives the text read from memory, and `fromMemory` (when given)
+    // says so.
+    static std::unique_ptr<plist> readThroughTransientFile(const std::filesystem::path& file, std::string_view bytes,
+                                                           bool* fromMemory = nullptr);
     plist(const std::filesystem::path& file, const std::filesystem::path& fallback);
     virtual ~plist();
     plist(const plist&) = delete;

@@ -302,6 +302,15 @@ bool plistDict::Exists(const std::string& key) const
 // ---------------------------------------------------------------------------
 // Key walk
 
+std::vector<std::string> plistDict::keys() const
+{
+    std::vector<std::string> list;
+    list.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        list.push_back(entry.key);
+    return list;
+}
+
 void plistDict::MoveFirst()
 {
     currentIndex = 0;
@@ -432,21 +441,90 @@ void plistDict::SetData(const std::string& key, const std::string& value)
 }
 
 // ---------------------------------------------------------------------------
+// Typed values: read-only readers
+
+const plistDict::Entry* plistDict::valueEntry(std::string_view key) const
+{
+    const int at = find(key);
+    if (at < 0)
+        return nullptr;
+    const Entry& entry = m_entries[static_cast<std::size_t>(at)];
+    return !entry.isContainer() && entry.hasValue ? &entry : nullptr;
+}
+
+std::string plistDict::readValue(std::string_view key, const std::string& defaultValue) const
+{
+    const Entry* entry = valueEntry(key);
+    return entry ? entry->value : defaultValue;
+}
+
+std::string plistDict::readString(std::string_view key, const std::string& defaultValue) const
+{
+    const Entry* entry = valueEntry(key);
+    return entry ? plistText::decodeEntities(entry->value) : defaultValue;
+}
+
+double plistDict::readDouble(std::string_view key, double defaultValue) const
+{
+    const Entry* entry = valueEntry(key);
+    if (!entry || entry->type == Type::Date)
+        return defaultValue;
+    return plistText::leadingNumber(entry->value);
+}
+
+int32_t plistDict::readInteger(std::string_view key, int32_t defaultValue) const
+{
+    return plistText::toInt32(readDouble(key, static_cast<double>(defaultValue)));
+}
+
+bool plistDict::readBoolean(std::string_view key, bool defaultValue) const
+{
+    const int at = find(key);
+    if (at < 0)
+        return defaultValue;
+    const Entry& entry = m_entries[static_cast<std::size_t>(at)];
+    if (entry.type != Type::Boolean)
+        return defaultValue;
+    return ieq(entry.value, "true");
+}
+
+plistDate plistDict::readDate(std::string_view key, const plistDate& defaultValue) const
+{
+    const Entry* entry = valueEntry(key);
+    if (!entry)
+        return defaultValue;
+    // The stored text may be in the file's form, 2014-06-12T17:00:00Z.
+    std::string cleaned;
+    cleaned.reserve(entry->value.size());
+    for (char c : entry->value) {
+        if (c == 'T' || c == 't')
+            cleaned.push_back(' ');
+        else if (c != 'Z' && c != 'z')
+            cleaned.push_back(c);
+    }
+    plistDate result;
+    if (!plistDate::fromSQLDateTime(cleaned, result))
+        return defaultValue;
+    result.gmtOffset = 0.0;
+    return result;
+}
+
+// ---------------------------------------------------------------------------
 // Typed values: getters
+
+void plistDict::noteValueRead(const std::string& key)
+{
+    SetError(false, std::string());
+    if (!valueEntry(key))
+        SetError(true, "Key " + key + " does not exist");
+}
 
 std::string plistDict::GetValue(const std::string& key, const std::string& defaultValue)
 {
     if (!Exists(key))
         SetString(key, defaultValue);
-    SetError(false, std::string());
-    const int at = find(key);
-    if (at >= 0) {
-        const Entry& entry = m_entries[static_cast<std::size_t>(at)];
-        if (!entry.isContainer() && entry.hasValue)
-            return entry.value;
-    }
-    SetError(true, "Key " + key + " does not exist");
-    return std::string();
+    noteValueRead(key);
+    return readValue(key);
 }
 
 std::string plistDict::GetString(const std::string& key, const std::string& defaultValue)
@@ -467,7 +545,8 @@ double plistDict::storedNumber(const std::string& key)
         SetError(true, "Type Mismatch: " + key + " is a date");
         return -1.0;
     }
-    return plistText::toNumber(GetValue(key));
+    noteValueRead(key);
+    return readDouble(key);
 }
 
 int32_t plistDict::GetInteger(const std::string& key, int32_t defaultValue)
@@ -501,7 +580,7 @@ bool plistDict::GetBoolean(const std::string& key, bool defaultValue)
         SetError(true, "Type Mismatch: " + key + " is a " + std::string(entry.typeName()));
         return false;
     }
-    return ieq(entry.value, "true");
+    return readBoolean(key);
 }
 
 plistDate plistDict::GetDate(const std::string& key, const plistDate& defaultValue)
@@ -511,20 +590,8 @@ plistDate plistDict::GetDate(const std::string& key, const plistDate& defaultVal
         SetDate(key, defaultValue);
     if (!TypeOK(key))
         return now;
-    std::string text = GetValue(key);
-    std::string cleaned;
-    cleaned.reserve(text.size());
-    for (char c : text) {
-        if (c == 'T' || c == 't')
-            cleaned.push_back(' ');
-        else if (c != 'Z' && c != 'z')
-            cleaned.push_back(c);
-    }
-    plistDate result;
-    if (!plistDate::fromSQLDateTime(cleaned, result))
-        return defaultValue;
-    result.gmtOffset = 0.0;
-    return result;
+    noteValueRead(key);
+    return readDate(key, defaultValue);
 }
 
 plistDate plistDict::GetDate(const std::string& key)

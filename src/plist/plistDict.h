@@ -84,6 +84,10 @@ public:
     int32_t count() const;
     bool Exists(const std::string& key) const;
 
+    // The keys in their order. Listing them changes nothing, unlike the key
+    // walk below, whose one cursor per node every walker shares.
+    std::vector<std::string> keys() const;
+
     // Key walk: MoveFirst; while (!eof) { CurrentKey(); ...; MoveNext(); }
     // On an empty node the body runs once with the empty key.
     void MoveFirst();
@@ -93,7 +97,25 @@ public:
     bool eof = false;
     int32_t currentIndex = 0;
 
-    // Typed values
+    // Read-only typed readers. They change nothing (not the tree, not the
+    // key cursor, not the file's error state), so a tree that no one writes
+    // may be read from any number of places and threads at once. The default
+    // is the answer for a missing key and for a key that holds no value of
+    // the reader's kind: a child node for every reader, a date for the
+    // numeric readers, anything but a boolean for readBoolean. Otherwise
+    // they answer as the getters below do: readValue gives the text as
+    // stored, readString with its entities decoded, the numeric readers the
+    // number the text starts with, readDate the text read as a date-time at
+    // UTC offset 0.
+    std::string readValue(std::string_view key, const std::string& defaultValue = {}) const;
+    std::string readString(std::string_view key, const std::string& defaultValue = {}) const;
+    int32_t readInteger(std::string_view key, int32_t defaultValue = 0) const;
+    double readDouble(std::string_view key, double defaultValue = 0.0) const;
+    bool readBoolean(std::string_view key, bool defaultValue = false) const;
+    plistDate readDate(std::string_view key, const plistDate& defaultValue) const;
+
+    // Typed getters: a missing key is first added holding the default, and
+    // each read records its outcome on the file's error state.
     std::string GetValue(const std::string& key, const std::string& defaultValue);
     std::string GetValue(const std::string& key) { return GetValue(key, std::string()); }
     std::string GetString(const std::string& key, const std::string& defaultValue);
@@ -250,6 +272,12 @@ private:
     bool addContainer(const std::string& key, bool isArray);
     void setEntryType(Entry& entry, Type type, std::string_view typeName);
     void storeScalar(const std::string& key, Type type, std::string_view typeName, std::string_view text);
+    // The entry under the key when it holds a plain value with its text;
+    // null otherwise.
+    const Entry* valueEntry(std::string_view key) const;
+    // Records the outcome of reading the text of an existing key: cleared,
+    // or "Key ... does not exist" when it holds no value text.
+    void noteValueRead(const std::string& key);
     // The number under an existing key: 0 (and "Illegal Type") for a child
     // node, -1 (and the type mismatch) for a date.
     double storedNumber(const std::string& key);

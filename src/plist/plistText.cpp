@@ -81,11 +81,54 @@ bool magnitudeIsHuge(std::string_view number)
 
 } // namespace
 
-double toNumber(std::string_view text)
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The length in bytes of the blank at the start of the text; 0 when it
+// starts with none.
+std::size_t blankLength(std::string_view text, LeadingBlanks blanks)
+{
+    if (text.empty())
+        return 0;
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (c == ' ' || c == '\t')
+        return 1;
+    if (blanks == LeadingBlanks::SpaceAndTab)
+        return 0;
+    if (c >= '\n' && c <= '\r')
+        return 1;
+    if (blanks == LeadingBlanks::Ascii)
+        return 0;
+    const auto byte = [&](std::size_t i) { return i < text.size() ? unsigned{static_cast<unsigned char>(text[i])} : 0u; };
+    const unsigned b1 = byte(1);
+    const unsigned b2 = byte(2);
+    switch (c) {
+    case 0xC2: // U+0085, U+00A0
+        return b1 == 0x85 || b1 == 0xA0 ? 2 : 0;
+    case 0xE1: // U+1680
+        return b1 == 0x9A && b2 == 0x80 ? 3 : 0;
+    case 0xE2: // U+2000 to U+200A, U+2028, U+2029, U+202F; U+205F
+        if (b1 == 0x80)
+            return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
+        return b1 == 0x81 && b2 == 0x9F ? 3 : 0;
+    case 0xE3: // U+3000
+        return b1 == 0x80 && b2 == 0x80 ? 3 : 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+double leadingNumber(std::string_view text, NumberRules rules)
 {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
+    while (const std::size_t blank = blankLength(text.substr(i), rules.blanks))
+        i += blank;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
@@ -93,29 +136,23 @@ double toNumber(std::string_view text)
     }
     const std::size_t start = i;
     std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        ++i;
+    for (; i < text.size() && isDigit(text[i]); ++i)
         ++digits;
-    }
-    if (i < text.size() && text[i] == '.') {
+    if (rules.form != NumberForm::Whole && i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-            ++i;
+        for (; i < text.size() && isDigit(text[i]); ++i)
             ++digits;
-        }
     }
     if (digits == 0)
         return 0.0;
     std::size_t end = i;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    if (rules.form == NumberForm::Scientific && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < text.size() && (text[j] == '-' || text[j] == '+'))
             ++j;
         std::size_t expDigits = 0;
-        while (j < text.size() && text[j] >= '0' && text[j] <= '9') {
-            ++j;
+        for (; j < text.size() && isDigit(text[j]); ++j)
             ++expDigits;
-        }
         if (expDigits > 0)
             end = j;
     }

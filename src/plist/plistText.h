@@ -44,10 +44,32 @@ std::uint32_t ihash(std::string_view text);
 // Decimal text of an integer.
 std::string decimal(std::int64_t n);
 
-// Reads the number at the start of the text: blanks, sign, digits, a "."
-// and fraction, an exponent. Text that does not start with a number is 0.
-// Never throws, never gives NaN.
-double toNumber(std::string_view text);
+// How much of a number leadingNumber reads after its sign.
+enum class NumberForm : std::uint8_t {
+    Whole,      // digits: "1.9" reads as 1
+    Decimal,    // digits, a "." and fraction digits: "1e5" reads as 1
+    Scientific, // a decimal and an exponent: "1e5" reads as 100000
+};
+
+// Which blanks leadingNumber passes over before the number.
+enum class LeadingBlanks : std::uint8_t {
+    SpaceAndTab,
+    Ascii,   // space, TAB, LF, VT, FF and CR
+    Unicode, // the ASCII ones, NEL, NBSP and the Unicode space, line and
+             // paragraph separators, in UTF-8
+};
+
+struct NumberRules {
+    NumberForm form = NumberForm::Scientific;
+    LeadingBlanks blanks = LeadingBlanks::SpaceAndTab;
+};
+
+// The number at the start of the text: blanks, then an optional sign, then
+// digits in the given form (a decimal may start or end with its "."). Text
+// that does not start with a number reads as 0; a number too large for a
+// double reads as an infinity, one too small as 0. Never throws, never NaN.
+// The defaults are those of the typed values' text.
+double leadingNumber(std::string_view text, NumberRules rules = {});
 
 // Whole number of a double: truncated toward zero, NaN as 0, clamped to Int32.
 std::int32_t toInt32(double value);

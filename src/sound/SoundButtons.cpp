@@ -1,6 +1,5 @@
 #include "sound/SoundButtons.h"
 
-#include "app/App.h"
 #include "resources/artwork/Artwork.h"
 #include "sound/TAK_SoundMixer.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
@@ -30,13 +29,10 @@ const SoundButtons::TableEntry* SoundButtons::entryOfEffect(int32_t effectId)
     return &kTable[static_cast<std::size_t>(effectId - 1)];
 }
 
-QString SoundButtons::teamCodeForPress(int32_t effectId)
+QString SoundButtons::teamCodeForPress(int32_t effectId) const
 {
-    App& app = App::instance();
-    if (effectId == 1)
-        return app.team1OfMatch(app.pref_CurrentDetailMatchIndex, true);
-    if (effectId == 2)
-        return app.team2OfMatch(app.pref_CurrentDetailMatchIndex, true);
+    if ((effectId == 1 || effectId == 2) && teamOfShownMatch)
+        return teamOfShownMatch(effectId);
     return {};
 }
 
@@ -70,20 +66,17 @@ void SoundButtons::buttonPressed(int32_t effectId)
 {
     if (!entryOfEffect(effectId))
         return;
-    App& app = App::instance();
-    if (app.soundMixer)
-        app.soundMixer->playEffectWithId(effectId, teamCodeForPress(effectId));
+    if (TAK_SoundMixer* playing = mixer ? mixer() : nullptr)
+        playing->playEffectWithId(effectId, teamCodeForPress(effectId));
     updateAudioEffectsButtonStatus();
 }
 
 void SoundButtons::updateAudioEffectsButtonStatus()
 {
-    if (!App::exists())
+    const TAK_SoundMixer* playing = mixer ? mixer() : nullptr;
+    if (!playing)
         return;
-    const TAK_SoundMixer* mixer = App::instance().soundMixer.get();
-    if (!mixer)
-        return;
-    const std::array<bool, kButtonCount> states = playingStates(mixer);
+    const std::array<bool, kButtonCount> states = playingStates(playing);
     for (std::size_t i = 0; i < kButtonCount; ++i) {
         const int32_t effectId = kTable[i].effectId;
         if (setIcon)

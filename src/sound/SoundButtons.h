@@ -16,8 +16,8 @@
 
 class TAK_SoundMixer;
 
-// The handlers of the six sound buttons and of the icon timer, over
-// App::soundMixer. The window gives it two hooks for its controls.
+// The handlers of the six sound buttons and of the icon timer. The window
+// gives it hooks for the mixer, the shown match's teams and its controls.
 class SoundButtons {
 public:
     using IconAccessor = platform::PicturePtr (*)();
@@ -44,9 +44,9 @@ public:
     static const TableEntry* entryOfEffect(int32_t effectId);
 
     // The team code a press passes to the mixer: for the anthem buttons (1 and
-    // 2) that side's code of the match shown now (App::pref_CurrentDetailMatchIndex),
-    // empty text for the other buttons.
-    static QString teamCodeForPress(int32_t effectId);
+    // 2) that side's code of the match shown now (teamOfShownMatch), empty
+    // text for the other buttons.
+    QString teamCodeForPress(int32_t effectId) const;
 
     // The icon for a playing state: the 1x picture is fetched first, then its
     // twin, and the twin is taken on a high-density display.
@@ -56,6 +56,11 @@ public:
     // All false without a mixer.
     static std::array<bool, kButtonCount> playingStates(const TAK_SoundMixer* mixer);
 
+    // The mixer that plays the effects now; without one (or without the
+    // hook) the buttons play nothing and keep their icons.
+    std::function<TAK_SoundMixer*()> mixer;
+    // The team code of a side (1 or 2) of the match shown now.
+    std::function<QString(int32_t side)> teamOfShownMatch;
     // Sets a button's icon (no repaint).
     std::function<void(int32_t effectId, const platform::PicturePtr& icon)> setIcon;
     // Repaints a button at once, erasing its background.

@@ -12,9 +12,9 @@
 class QRandomGenerator;
 class TAK_Sound;
 
-// The one sound mixer of the program (App::soundMixer). It toggles sound
-// effects by effect id: 1 anthem of team 1, 2 anthem of team 2 (both by the
-// team code given), 3 stadium background (one of seven at random), 4
+// The one sound mixer of the program, owned by the application. It toggles
+// sound effects by effect id: 1 anthem of team 1, 2 anthem of team 2 (both by
+// the team code given), 3 stadium background (one of seven at random), 4
 // clapping, 5 air horn, 6 goal (one of four at random). A press starts an
 // effect that is not held and stops one that is; a 300 ms timer drops the
 // effects whose playback has ended. At most one sound per effect id is held.

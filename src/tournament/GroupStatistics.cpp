@@ -1,5 +1,5 @@
 // The figures of a team's row in its group table.
-#include "app/App.h"
+#include "tournament/Tournament.h"
 
 #include "tournament/TournamentNodes.h"
 #include "tournament/TournamentRecords.h"
@@ -15,7 +15,7 @@ constexpr int32_t kGroupMatchCount = 48;
 
 } // namespace
 
-GroupStatistics App::groupStatsOfTeam(const QString& team)
+GroupStatistics Tournament::groupStatsOfTeam(const QString& team) const
 {
     int32_t played = 0, won = 0, drawn = 0, lost = 0, goalsFor = 0, goalsAgainst = 0;
     for (int32_t match = 0; match < kGroupMatchCount && !team.isEmpty(); ++match) {

@@ -1,5 +1,5 @@
 // The events of a match, its score strings and its scorer lines.
-#include "app/App.h"
+#include "tournament/Tournament.h"
 
 #include "tournament/TournamentNodes.h"
 #include "tournament/TournamentRecords.h"
@@ -44,7 +44,7 @@ QString displayForm(QString score)
 
 } // namespace
 
-App::Node App::eventsOfMatch(int32_t matchIndex)
+Tournament::Node Tournament::eventsOfMatch(int32_t matchIndex) const
 {
     const Node result = elementNode(matchesResults, matchIndex);
     if (!result)
@@ -55,7 +55,7 @@ App::Node App::eventsOfMatch(int32_t matchIndex)
     return childNode(result, "E");
 }
 
-QStringList App::scoreStringArrayResultsOfMatch(int32_t matchIndex, bool scorerLines)
+QStringList Tournament::scoreStringArrayResultsOfMatch(int32_t matchIndex, bool scorerLines) const
 {
     const Node events = eventsOfMatch(matchIndex);
     if (count(events) == 0)
@@ -100,7 +100,7 @@ QStringList App::scoreStringArrayResultsOfMatch(int32_t matchIndex, bool scorerL
     return {scoreString(goals[0], shootOutGoals[0]), scoreString(goals[1], shootOutGoals[1])};
 }
 
-QStringList App::stringArrayResultsOfMatch(int32_t matchIndex, bool scorerLines)
+QStringList Tournament::stringArrayResultsOfMatch(int32_t matchIndex, bool scorerLines) const
 {
     QStringList texts = scoreStringArrayResultsOfMatch(matchIndex, scorerLines);
     if (!scorerLines) {
@@ -110,7 +110,7 @@ QStringList App::stringArrayResultsOfMatch(int32_t matchIndex, bool scorerLines)
     return texts;
 }
 
-QString App::stringResultsOfMatch(int32_t matchIndex, int32_t side, bool scorerLines)
+QString Tournament::stringResultsOfMatch(int32_t matchIndex, int32_t side, bool scorerLines) const
 {
     if (side != 1 && side != 2)
         return QString();

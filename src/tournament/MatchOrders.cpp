@@ -1,5 +1,5 @@
 // The two orders of the match calendar: by kick-off and by stage.
-#include "app/App.h"
+#include "tournament/Tournament.h"
 
 #include "tournament/TAK_ComparableItemsSorter.h"
 #include "tournament/TournamentRecords.h"
@@ -10,7 +10,7 @@ constexpr int32_t kMatchCount = 64;
 
 } // namespace
 
-void App::buildIndexes()
+void Tournament::buildIndexes()
 {
     byDateIndex = std::make_shared<TAK_ComparableItemsSorter>();
     byStageIndex = std::make_shared<TAK_ComparableItemsSorter>();

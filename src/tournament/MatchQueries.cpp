@@ -1,5 +1,5 @@
 // What the views ask about a match, a team, a group, a stage or a venue.
-#include "app/App.h"
+#include "tournament/Tournament.h"
 
 #include "platform/Color.h"
 #include "plist/plistText.h"
@@ -53,7 +53,7 @@ TournamentValue storedDate(const Node& record, const std::string& key)
 {
     plistDate unreadable;
     unreadable.year = INT_MIN;
-    const plistDate stored = record->GetDate(key, unreadable);
+    const plistDate stored = record->readDate(key, unreadable);
     if (stored.year == INT_MIN)
         return {};
     const auto date =
@@ -65,17 +65,17 @@ TournamentValue storedDate(const Node& record, const std::string& key)
 
 // A text of the match's venue in the current language ("City", "Stadium");
 // empty for a match without a venue.
-QString venueText(App& app, int32_t matchIndex, const char* field)
+QString venueText(const Tournament& tournament, int32_t matchIndex, const char* field)
 {
-    const QString code = app.dataOfMatch(matchIndex, QStringLiteral("Location_ID")).text();
+    const QString code = tournament.dataOfMatch(matchIndex, QStringLiteral("Location_ID")).text();
     if (code.isEmpty())
         return QString();
-    return stringValue(childNode(app.locations, key(code)), field);
+    return stringValue(childNode(tournament.locations, key(code)), field);
 }
 
 } // namespace
 
-TournamentValue App::dataOfMatch(int32_t matchIndex, const QString& key)
+TournamentValue Tournament::dataOfMatch(int32_t matchIndex, const QString& key) const
 {
     const Node record = elementNode(matches, matchIndex);
     const std::string name = tournament::key(key);
@@ -84,21 +84,21 @@ TournamentValue App::dataOfMatch(int32_t matchIndex, const QString& key)
     const std::string type = record->GetType(name);
     using plistText::ieq;
     if (ieq(type, "boolean"))
-        return record->GetBoolean(name);
+        return record->readBoolean(name);
     if (ieq(type, "date"))
         return storedDate(record, name);
     if (ieq(type, "real"))
-        return record->GetReal(name);
+        return record->readDouble(name);
     if (ieq(type, "integer"))
-        return record->GetInteger(name);
+        return record->readInteger(name);
     if (ieq(type, "string"))
-        return text(record->GetString(name));
+        return text(record->readString(name));
     if (ieq(type, "dict") || ieq(type, "array"))
         return record->findChild(name);
     return {};
 }
 
-TournamentValue App::dateOfMatch(int32_t matchIndex, bool asText, bool toLocalTime)
+TournamentValue Tournament::dateOfMatch(int32_t matchIndex, bool asText, bool toLocalTime) const
 {
     const std::optional<TournamentDateTime> kickOff = dataOfMatch(matchIndex, QStringLiteral("Date")).date();
     if (!kickOff)
@@ -111,17 +111,17 @@ TournamentValue App::dateOfMatch(int32_t matchIndex, bool asText, bool toLocalTi
     return shown;
 }
 
-QString App::cityOfMatch(int32_t matchIndex)
+QString Tournament::cityOfMatch(int32_t matchIndex) const
 {
     return venueText(*this, matchIndex, "City");
 }
 
-QString App::stadiumOfMatch(int32_t matchIndex)
+QString Tournament::stadiumOfMatch(int32_t matchIndex) const
 {
     return venueText(*this, matchIndex, "Stadium");
 }
 
-QString App::stageOfMatch(int32_t matchIndex, bool raw)
+QString Tournament::stageOfMatch(int32_t matchIndex, bool raw) const
 {
     const QString stage = dataOfMatch(matchIndex, QStringLiteral("Stage_ID")).text();
     if (stage.isEmpty() || raw)
@@ -129,18 +129,18 @@ QString App::stageOfMatch(int32_t matchIndex, bool raw)
     return stringValue(stages, key(stageIdentifier(stage)));
 }
 
-QString App::stageLetterOfStage(const QString& stage)
+QString Tournament::stageLetterOfStage(const QString& stage)
 {
     const qsizetype position = sameText(stage.left(3), QStringLiteral("R_1")) ? 4 : 2;
     return stage.size() > position ? stage.mid(position, 1) : QString();
 }
 
-QString App::stageLetterOfMatch(int32_t matchIndex)
+QString Tournament::stageLetterOfMatch(int32_t matchIndex) const
 {
     return stageLetterOfStage(stageOfMatch(matchIndex, true));
 }
 
-platform::Color App::colorOfStage(const QString& stage)
+platform::Color Tournament::colorOfStage(const QString& stage)
 {
     const QString identifier = stageIdentifier(stage);
     for (const StageColor& entry : kStageColors) {
@@ -150,7 +150,7 @@ platform::Color App::colorOfStage(const QString& stage)
     return platform::Color(0, 0, 0);
 }
 
-QString App::teamOfMatch(int32_t matchIndex, int32_t side, bool raw)
+QString Tournament::teamOfMatch(int32_t matchIndex, int32_t side, bool raw) const
 {
     const QString id = dataOfMatch(matchIndex, side == 1 ? QStringLiteral("Team1_ID") : QStringLiteral("Team2_ID")).text();
     if (id.isEmpty())
@@ -171,22 +171,22 @@ QString App::teamOfMatch(int32_t matchIndex, int32_t side, bool raw)
     return hasValue(teams, key(code)) ? stringValue(teams, key(code)) : code;
 }
 
-QString App::team1OfMatch(int32_t matchIndex, bool raw)
+QString Tournament::team1OfMatch(int32_t matchIndex, bool raw) const
 {
     return teamOfMatch(matchIndex, 1, raw);
 }
 
-QString App::team2OfMatch(int32_t matchIndex, bool raw)
+QString Tournament::team2OfMatch(int32_t matchIndex, bool raw) const
 {
     return teamOfMatch(matchIndex, 2, raw);
 }
 
-QString App::refereeOfMatch(int32_t matchIndex)
+QString Tournament::refereeOfMatch(int32_t matchIndex) const
 {
     return dataOfMatch(matchIndex, QStringLiteral("Referee")).text();
 }
 
-QString App::teamOfGroup(const QString& group, int32_t position, bool fromStanding, bool raw)
+QString Tournament::teamOfGroup(const QString& group, int32_t position, bool fromStanding, bool raw) const
 {
     const Node teamsOfGroup = childNode(fromStanding ? standing : groups, key(group));
     QString code;
@@ -195,27 +195,23 @@ QString App::teamOfGroup(const QString& group, int32_t position, bool fromStandi
     return raw ? code : teamName(code);
 }
 
-QString App::groupOfTeam(const QString& team, bool raw)
+QString Tournament::groupOfTeam(const QString& team, bool raw) const
 {
+    const auto isMember = [&](const Node& members) {
+        for (int32_t member = 0; member < count(members); ++member) {
+            if (sameText(stringValue(members, std::to_string(member)), team))
+                return true;
+        }
+        return false;
+    };
     QString found;
     if (groups) {
-        // Walk the groups with the node's key cursor, and leave the cursor as
-        // it was: the group tables walk the same node with it.
-        const int32_t savedIndex = groups->currentIndex;
-        const bool savedEof = groups->eof;
-        for (int32_t position = 0; position < groups->count() && found.isEmpty(); ++position) {
-            groups->currentIndex = position;
-            const QString group = text(groups->CurrentKey());
-            const Node members = childNode(groups, key(group));
-            for (int32_t member = 0; member < count(members); ++member) {
-                if (sameText(stringValue(members, std::to_string(member)), team)) {
-                    found = group;
-                    break;
-                }
+        for (const std::string& group : groups->keys()) {
+            if (isMember(childNode(groups, group))) {
+                found = text(group);
+                break;
             }
         }
-        groups->currentIndex = savedIndex;
-        groups->eof = savedEof;
     }
 
     if (found.isEmpty())
@@ -227,14 +223,14 @@ QString App::groupOfTeam(const QString& team, bool raw)
     return found + QStringLiteral("(name not found)");
 }
 
-QString App::teamName(const QString& code)
+QString Tournament::teamName(const QString& code) const
 {
     if (hasValue(teams, key(code)))
         return stringValue(teams, key(code));
     return code + kNotFound;
 }
 
-QString App::shortDateWithoutYear()
+QString Tournament::shortDateWithoutYear() const
 {
     return QString();
 }

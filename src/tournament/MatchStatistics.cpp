@@ -1,5 +1,5 @@
 // The statistics and the line-ups of a match.
-#include "app/App.h"
+#include "tournament/Tournament.h"
 
 #include "tournament/TournamentNodes.h"
 #include "tournament/TournamentRecords.h"
@@ -99,7 +99,7 @@ Pair extraPair(const Node& extra, const char* name)
 
 } // namespace
 
-MatchStatistics App::statsOfMatch(int32_t matchIndex)
+MatchStatistics Tournament::statsOfMatch(int32_t matchIndex) const
 {
     MatchStatistics statistics;
     const Node events = eventsOfMatch(matchIndex);
@@ -136,7 +136,7 @@ MatchStatistics App::statsOfMatch(int32_t matchIndex)
     return sortStatsKey(statistics);
 }
 
-MatchStatistics App::sortStatsKey(const MatchStatistics& statistics)
+MatchStatistics Tournament::sortStatsKey(const MatchStatistics& statistics)
 {
     MatchStatistics sorted;
     for (const QString& key : kStatisticKeys) {
@@ -146,7 +146,7 @@ MatchStatistics App::sortStatsKey(const MatchStatistics& statistics)
     return sorted;
 }
 
-FormationsRecord App::formationsOfMatch(int32_t matchIndex)
+FormationsRecord Tournament::formationsOfMatch(int32_t matchIndex) const
 {
     const Node lineUps = childNode(elementNode(matchesResults, matchIndex), "F");
     if (!lineUps)

@@ -1,9 +1,10 @@
 // Loading of the built-in matches data: the group draw, the 64 matches and
 // the 32 squads.
-#include "app/App.h"
+#include "tournament/Tournament.h"
 
-#include "plist/plist.h"
+#include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
+#include "plist/plist.h"
 #include "tournament/MatchesDataBase64.h"
 
 #include <QByteArray>
@@ -11,15 +12,18 @@
 #include <cstring>
 #include <memory>
 
-void App::loadMatchesData()
+void Tournament::loadMatchesData(const std::filesystem::path& transientFile)
 {
     const QByteArray base64 = QByteArray::fromRawData(builtInMatchesDataBase64(),
                                                       qsizetype(std::strlen(builtInMatchesDataBase64())));
     MatchesData = QString::fromLatin1(base64);
 
     const QByteArray decoded = QByteArray::fromBase64(base64);
-    const std::unique_ptr<plist> data = readBuiltInData(
-        DBFile_Matches, std::string_view(decoded.constData(), size_t(decoded.size())), QStringLiteral("matches data"));
+    bool fromMemory = false;
+    const std::unique_ptr<plist> data = plist::readThroughTransientFile(
+        transientFile, std::string_view(decoded.constData(), size_t(decoded.size())), &fromMemory);
+    if (fromMemory)
+        platform::log(QStringLiteral("matches data: read from memory, the data folder takes no transient file"));
     matches = data->root->childOrEmpty("Matches");
     groups = data->root->childOrEmpty("Groups");
     teamsPlayers = data->root->childOrEmpty("TeamsPlayers");

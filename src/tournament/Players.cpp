@@ -1,6 +1,6 @@
 // The players of the squads: the texts shown for a team code and a shirt
 // number, and their roles.
-#include "app/App.h"
+#include "tournament/Tournament.h"
 
 #include "tournament/TournamentNodes.h"
 
@@ -20,7 +20,7 @@ Node rosterEntry(const Node& teamsPlayers, const QString& team, const QString& n
 
 } // namespace
 
-QString App::playerOfTeam(const QString& team, const QString& number, bool withNumber, bool withFirstName)
+QString Tournament::playerOfTeam(const QString& team, const QString& number, bool withNumber, bool withFirstName) const
 {
     const Node entry = rosterEntry(teamsPlayers, team, number);
     if (!entry) {
@@ -38,7 +38,7 @@ QString App::playerOfTeam(const QString& team, const QString& number, bool withN
     return player;
 }
 
-QString App::playerRoleOfTeam(const QString& team, const QString& number)
+QString Tournament::playerRoleOfTeam(const QString& team, const QString& number) const
 {
     return stringValue(rosterEntry(teamsPlayers, team, number), "Role");
 }

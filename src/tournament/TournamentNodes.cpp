@@ -32,12 +32,12 @@ Node elementNode(const Node& node, int32_t index)
 
 QString stringValue(const Node& node, const std::string& key)
 {
-    return hasValue(node, key) ? text(node->GetString(key)) : QString();
+    return node ? text(node->readString(key)) : QString();
 }
 
 int32_t integerValue(const Node& node, const std::string& key)
 {
-    return hasValue(node, key) ? node->GetInteger(key) : 0;
+    return node ? node->readInteger(key) : 0;
 }
 
 } // namespace tournament

@@ -44,7 +44,8 @@ Node elementNode(const Node& node, int32_t index);
 // The text under the key with its entities decoded; empty when the key is
 // missing or holds a node.
 QString stringValue(const Node& node, const std::string& key);
-// The whole number under the key; 0 when the key is missing or holds a node.
+// The whole number under the key; 0 when the key is missing or holds a node
+// or a date.
 int32_t integerValue(const Node& node, const std::string& key);
 inline int32_t count(const Node& node)
 {

@@ -1,10 +1,8 @@
 #include "update/ResultsDataShape.h"
 
-#include "app/App.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "plist/plistText.h"
-#include "tournament/TournamentRecords.h"
 #include "update/ResultsLimits.h"
 
 #include <algorithm>
@@ -21,7 +19,7 @@ bool stringUnder(const Node& node, const std::string& key, std::string& text)
 {
     if (node->GetType(key) != "string")
         return false;
-    text = node->GetString(key);
+    text = node->readString(key);
     return true;
 }
 
@@ -92,45 +90,6 @@ std::string recordsProblem(const Node& results)
 }
 
 } // namespace
-
-Tournament tournamentOf(App& app)
-{
-    Tournament tournament;
-    if (const Node& groups = app.groups) {
-        // The group tables walk this node with its key cursor: it is put back.
-        const int32_t savedIndex = groups->currentIndex;
-        const bool savedEof = groups->eof;
-        for (int32_t position = 0; position < groups->count(); ++position) {
-            groups->currentIndex = position;
-            const std::string group = groups->CurrentKey();
-            const Node members = groups->findChild(group);
-            std::vector<std::string> teams;
-            for (int32_t member = 0; members && member < members->count(); ++member) {
-                std::string code;
-                if (stringUnder(members, std::to_string(member), code))
-                    teams.push_back(code);
-            }
-            tournament.groups.emplace_back(group, std::move(teams));
-        }
-        groups->currentIndex = savedIndex;
-        groups->eof = savedEof;
-    }
-    const auto isGroupTeam = [&](const std::string& id) {
-        return std::any_of(tournament.groups.begin(), tournament.groups.end(), [&](const auto& group) {
-            return std::find(group.second.begin(), group.second.end(), id) != group.second.end();
-        });
-    };
-    for (int32_t match = 0; match < kMatchCount; ++match) {
-        for (const QString& side : {QStringLiteral("Team1_ID"), QStringLiteral("Team2_ID")}) {
-            const std::string id = app.dataOfMatch(match, side).text().toStdString();
-            if (!id.empty() && !isGroupTeam(id) &&
-                std::find(tournament.placeholders.begin(), tournament.placeholders.end(), id) ==
-                    tournament.placeholders.end())
-                tournament.placeholders.push_back(id);
-        }
-    }
-    return tournament;
-}
 
 std::string shapeProblem(const plist& data, const Tournament& tournament)
 {

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-class App;
 class plist;
 class plistDict;
 
@@ -23,13 +22,12 @@ namespace resultsdata {
 inline constexpr int kMatchCount = 64;
 
 // What the pages need the results data to fill, from the built-in matches
-// data: each group with its four teams, and the team placeholders of the
-// knockout matches.
+// data (given by whoever holds them): each group with its four teams, and
+// the team placeholders of the knockout matches.
 struct Tournament {
     std::vector<std::pair<std::string, std::vector<std::string>>> groups;
     std::vector<std::string> placeholders;
 };
-Tournament tournamentOf(App& app);
 
 // Why the file does not read as results data; empty when it does. Beside
 // the types of the four parts: Standing holds every group as an array of the

@@ -1,12 +1,12 @@
 #include "update/ResultsDownloadFailure.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
 
 namespace resultsdownload {
 
 void reportFailure(const QString& reason)
 {
-    TAK_Debug::report(QStringLiteral("results download failed: ") + reason);
+    platform::report(QStringLiteral("results download failed: ") + reason);
 }
 
 } // namespace resultsdownload

@@ -8,7 +8,7 @@
 // file is then read through the store's own reader and must hold the results
 // data whole. Nothing replaces results.xml before all of that has passed, and
 // a refused download says why on standard error and in the log.
-#include "app/App.h"
+#include "update/ResultsUpdate.h"
 
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
@@ -68,7 +68,7 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
 
 } // namespace
 
-bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::path& unpackedFile)
+bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::path& unpackedFile)
 {
     gzipStream stream(compressedFile, false);
     if (!stream.IsOpen())
@@ -105,10 +105,9 @@ bool App::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::p
     return ok && unpacked.commit(platform::FileReplacement::Durability::Transient);
 }
 
-bool App::preProcessResultsData(const QString& downloadName, const QString& resultsName, Node* accepted)
+bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::path& results,
+                                          const resultsdata::Tournament& expected, Node* accepted)
 {
-    const fs::path download = dataFile(downloadName);
-    const fs::path results = dataFile(resultsName);
     if (download.empty() || results.empty())
         return false;
     const fs::path compressed = resultsdownload::compressedFile(download);
@@ -144,8 +143,7 @@ bool App::preProcessResultsData(const QString& downloadName, const QString& resu
         return reject(problem);
     platform::deleteFileIfExists(download);
     // Read as the results store will read it.
-    resultsdata::ResultsFile read =
-        resultsdata::readResultsFile(replacement.sibling(), resultsdata::tournamentOf(*this));
+    resultsdata::ResultsFile read = resultsdata::readResultsFile(replacement.sibling(), expected);
     if (!read.problem.empty())
         return reject("no results data: " + read.problem);
 

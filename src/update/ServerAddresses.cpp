@@ -1,9 +1,9 @@
 // The addresses on the results server: the results request and the
 // event-detail page, on the main server or, while the server's backup switch
 // is on, on its backup.
-#include "app/App.h"
+#include "update/ResultsUpdate.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
 
 namespace {
 
@@ -44,32 +44,34 @@ QString withoutTrailingSlash(QString base)
 
 // The path on the chosen server, with the fields every address carries:
 // the device, the request type and the program's version.
-QString serverAddress(const App& app, bool backup, const QString& path)
+QString serverAddress(const ResultsUpdate& update, bool backup, const QString& path)
 {
-    QString address = withoutTrailingSlash(backup ? app.backupResultsServerBaseUrl : app.resultsServerBaseUrl) + path;
+    QString address =
+        withoutTrailingSlash(backup ? update.backupResultsServerBaseUrl : update.resultsServerBaseUrl) + path;
     replaceFirst(address, QStringLiteral("<APP_DEVICE>"), kDevice);
     replaceFirst(address, QStringLiteral("<APP_TYPE>"), kRequestType);
-    replaceFirst(address, QStringLiteral("<APP_VERSION>"), app.appVersion);
+    replaceFirst(address, QStringLiteral("<APP_VERSION>"), update.appVersion);
     return address;
 }
 
 } // namespace
 
-QString App::getUpdateUrl()
+QString ResultsUpdate::getUpdateUrl(const Node& globals) const
 {
-    const bool backup = featureForceBackupResultsUpdateUrlEnabled();
+    const bool backup = featureForceBackupResultsUpdateUrlEnabled(globals);
     QString address = serverAddress(*this, backup, kUpdateRequestPath);
     replaceFirst(address, QStringLiteral("<APP_SERVER>"), backup ? QStringLiteral("backup") : QStringLiteral("main"));
-    TAK_Debug::log(address);
+    platform::log(address);
     return address;
 }
 
-QString App::getEventDetailMediaUrl(const QString& mediaUrl, const QString& title, const QString& text)
+QString ResultsUpdate::getEventDetailMediaUrl(const Node& globals, const QString& mediaUrl, const QString& title,
+                                              const QString& text) const
 {
-    QString address = serverAddress(*this, featureForceBackupResultsUpdateUrlEnabled(), kEventDetailPath);
+    QString address = serverAddress(*this, featureForceBackupResultsUpdateUrlEnabled(globals), kEventDetailPath);
     replaceFirst(address, QStringLiteral("<MEDIA_URL>"), queryBase64(mediaUrl));
     replaceFirst(address, QStringLiteral("<MEDIA_TITLE>"), queryBase64(title));
     replaceFirst(address, QStringLiteral("<MEDIA_TEXT>"), queryBase64(text));
-    TAK_Debug::log(address);
+    platform::log(address);
     return address;
 }

@@ -4,14 +4,13 @@
 // DESKTOP / edition key; a switch is the boolean under the edition key of
 // Globals / AppFeaturesEnabled / feature id / DESKTOP. Anything missing, or a
 // plain value where a dict belongs, reads as empty text or false.
-#include "app/App.h"
+#include "update/ResultsUpdate.h"
 
-#include "app/TAK_Debug.h"
-#include "plist/plistDict.h"
+#include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
-
-#include <QRegularExpression>
+#include "plist/plistDict.h"
+#include "plist/plistText.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +20,7 @@ namespace {
 
 // Steps down from `node` through the keys; null when a step cannot be
 // taken. The results data are only read: nothing is added on the way.
-App::Node descend(App::Node node, std::initializer_list<QString> keys)
+ResultsUpdate::Node descend(ResultsUpdate::Node node, std::initializer_list<QString> keys)
 {
     for (const QString& key : keys) {
         if (!node)
@@ -32,17 +31,17 @@ App::Node descend(App::Node node, std::initializer_list<QString> keys)
 }
 
 // The dict of one message under the platform and edition keys.
-App::Node messageNode(const App& app, const QString& messageId, const QString& appType)
+ResultsUpdate::Node messageNode(const ResultsUpdate& update, const ResultsUpdate::Node& globals,
+                               const QString& messageId, const QString& appType)
 {
-    return descend(app.globals, {app.ResultData_Message_Key, messageId, app.AppPlatform_DESKTOP, appType});
+    return descend(globals, {update.ResultData_Message_Key, messageId, update.AppPlatform_DESKTOP, appType});
 }
 
 // Whether the node holds a real true under the key (a missing key, or a
 // value of another type, reads as false).
-bool trueUnder(const App::Node& node, const QString& key)
+bool trueUnder(const ResultsUpdate::Node& node, const QString& key)
 {
-    const std::string name = key.toStdString();
-    return node && node->Exists(name) && node->GetBoolean(name);
+    return node && node->readBoolean(key.toStdString());
 }
 
 // A text of a message as the server wrote it. The download's references were
@@ -60,12 +59,12 @@ QString serverText(std::string stored)
     return QString::fromStdString(stored);
 }
 
-// The decimal number a version text starts with; 0 when it starts with none.
-double leadingNumber(const QString& text)
+// The decimal number a version text starts with, after ASCII blanks and a
+// sign; 0 when it starts with none. "1.5e-3" is version 1.5.
+double versionNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    return match.hasMatch() ? match.captured(0).trimmed().toDouble() : 0.0;
+    using namespace plistText;
+    return leadingNumber(text.toStdString(), {NumberForm::Decimal, LeadingBlanks::Ascii});
 }
 
 // The text fields of one message, read in this order.
@@ -76,13 +75,14 @@ struct ServerMessage {
     QString message;
 };
 
-ServerMessage readServerMessage(App& app, const QString& id, const QString& edition)
+ServerMessage readServerMessage(const ResultsUpdate& update, const ResultsUpdate::Node& globals, const QString& id,
+                                const QString& edition)
 {
     ServerMessage fields;
-    fields.more = app.stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageMoreString"));
-    fields.address = app.stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageMoreURL"));
-    fields.close = app.stringInResultsDataMessageWithId(id, edition, QStringLiteral("MessageCloseString"));
-    fields.message = app.stringInResultsDataMessageWithId(id, edition, QStringLiteral("Message"));
+    fields.more = update.stringInResultsDataMessageWithId(globals, id, edition, QStringLiteral("MessageMoreString"));
+    fields.address = update.stringInResultsDataMessageWithId(globals, id, edition, QStringLiteral("MessageMoreURL"));
+    fields.close = update.stringInResultsDataMessageWithId(globals, id, edition, QStringLiteral("MessageCloseString"));
+    fields.message = update.stringInResultsDataMessageWithId(globals, id, edition, QStringLiteral("Message"));
     return fields;
 }
 
@@ -105,89 +105,92 @@ void showServerMessage(const QString& title, const QString& text, const QString&
     if (platform::isWebAddress(address))
         platform::openUrl(address);
     else
-        TAK_Debug::log(QStringLiteral("MessageMoreURL ignored: not an absolute http or https address"));
+        platform::log(QStringLiteral("MessageMoreURL ignored: not an absolute http or https address"));
 }
 
 } // namespace
 
-QString App::appType() const
+QString ResultsUpdate::appType() const
 {
     return AppType_FREE;
 }
 
-QString App::stringInResultsDataMessageWithId(const QString& messageId, const QString& appType, const QString& key)
+QString ResultsUpdate::stringInResultsDataMessageWithId(const Node& globals, const QString& messageId,
+                                                        const QString& appType, const QString& key) const
 {
-    const Node message = messageNode(*this, messageId, appType);
-    const std::string name = key.toStdString();
+    const Node message = messageNode(*this, globals, messageId, appType);
     QString value;
-    if (message && message->Exists(name))
-        value = serverText(message->GetValue(name));
-    if (TAK_Debug::isLogging())
-        TAK_Debug::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
-                       QStringLiteral(" -> String for key ") + key + QStringLiteral(": ") + value);
+    if (message)
+        value = serverText(message->readValue(key.toStdString()));
+    if (platform::isLogging())
+        platform::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
+                      QStringLiteral(" -> String for key ") + key + QStringLiteral(": ") + value);
     return value;
 }
 
-bool App::boolInResultsDataMessageWithId(const QString& messageId, const QString& appType, const QString& key)
+bool ResultsUpdate::boolInResultsDataMessageWithId(const Node& globals, const QString& messageId,
+                                                   const QString& appType, const QString& key) const
 {
-    const bool value = trueUnder(messageNode(*this, messageId, appType), key);
-    if (TAK_Debug::isLogging())
-        TAK_Debug::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
-                       QStringLiteral(" -> Bool for key ") + key +
-                       (value ? QStringLiteral(": true") : QStringLiteral(": false")));
+    const bool value = trueUnder(messageNode(*this, globals, messageId, appType), key);
+    if (platform::isLogging())
+        platform::log(QStringLiteral("MessageId:") + messageId + QStringLiteral(" AppType:") + appType +
+                      QStringLiteral(" -> Bool for key ") + key +
+                      (value ? QStringLiteral(": true") : QStringLiteral(": false")));
     return value;
 }
 
-bool App::featureEnabledInResultsData(const QString& featureId, const QString& appType)
+bool ResultsUpdate::featureEnabledInResultsData(const Node& globals, const QString& featureId,
+                                                const QString& appType) const
 {
     const Node platform = descend(globals, {ResultData_FeaturesEnabled_Key, featureId, AppPlatform_DESKTOP});
     const bool value = trueUnder(platform, appType);
-    if (TAK_Debug::isLogging())
-        TAK_Debug::log(QStringLiteral("FeatureId:") + featureId + QStringLiteral(" AppType:") + appType +
-                       QStringLiteral(" -> Bool for key ") + ResultData_FeaturesEnabled_Key +
-                       (value ? QStringLiteral(": true") : QStringLiteral(": false")));
+    if (platform::isLogging())
+        platform::log(QStringLiteral("FeatureId:") + featureId + QStringLiteral(" AppType:") + appType +
+                      QStringLiteral(" -> Bool for key ") + ResultData_FeaturesEnabled_Key +
+                      (value ? QStringLiteral(": true") : QStringLiteral(": false")));
     return value;
 }
 
-bool App::featureForceBackupResultsUpdateUrlEnabled()
+bool ResultsUpdate::featureForceBackupResultsUpdateUrlEnabled(const Node& globals) const
 {
-    return featureEnabledInResultsData(ResultData_Feature_Id_ForceBackupResultUpdateURL, appType());
+    return featureEnabledInResultsData(globals, ResultData_Feature_Id_ForceBackupResultUpdateURL, appType());
 }
 
-bool App::featureEventsDetailURLEnabled()
+bool ResultsUpdate::featureEventsDetailURLEnabled(const Node& globals) const
 {
-    return featureEnabledInResultsData(ResultData_Feature_Id_EventsDetailURL, appType());
+    return featureEnabledInResultsData(globals, ResultData_Feature_Id_EventsDetailURL, appType());
 }
 
-bool App::messageInResultsDataShouldBeDisplayed()
+bool ResultsUpdate::messageInResultsDataShouldBeDisplayed(const Node& globals) const
 {
-    return boolInResultsDataMessageWithId(ResultData_Message_Id_DefaultMessage, appType(),
+    return boolInResultsDataMessageWithId(globals, ResultData_Message_Id_DefaultMessage, appType(),
                                           QStringLiteral("AlwaysForceMessageDisplay"));
 }
 
-void App::handleResultDataMessage()
+void ResultsUpdate::handleResultDataMessage(const Node& globals, int32_t& updatesCount) const
 {
     const QString edition = appType();
 
     // The update message: shown when the server knows a newer version.
     const QString& updateId = ResultData_Message_Id_AppUpdateMessage;
-    const ServerMessage update = readServerMessage(*this, updateId, edition);
-    const QString lastVersion = stringInResultsDataMessageWithId(updateId, edition, QStringLiteral("LastAppVersion"));
-    if (leadingNumber(appVersion) < leadingNumber(lastVersion))
+    const ServerMessage update = readServerMessage(*this, globals, updateId, edition);
+    const QString lastVersion =
+        stringInResultsDataMessageWithId(globals, updateId, edition, QStringLiteral("LastAppVersion"));
+    if (versionNumber(appVersion) < versionNumber(lastVersion))
         showServerMessage(QStringLiteral("Update available"), update.message, update.more, update.close, true,
                           update.address);
 
     // The informational message: shown after every download while the
     // server forces it.
-    const ServerMessage info = readServerMessage(*this, ResultData_Message_Id_DefaultMessage, edition);
-    if (!info.message.isEmpty() && messageInResultsDataShouldBeDisplayed()) {
+    const ServerMessage info = readServerMessage(*this, globals, ResultData_Message_Id_DefaultMessage, edition);
+    if (!info.message.isEmpty() && messageInResultsDataShouldBeDisplayed(globals)) {
         // Without a "more" caption the closing caption goes on the one
         // button, which still opens the address.
         const QString action = info.more.isEmpty() ? info.close : info.more;
         const QString closing = info.more.isEmpty() ? QString() : info.close;
-        pref_UpdatesCountForUserMessageDisplay = 0;
+        updatesCount = 0;
         showServerMessage(QStringLiteral("Info"), info.message, action, closing, !closing.isEmpty(), info.address);
-    } else if (pref_UpdatesCountForUserMessageDisplay < INT32_MAX) {
-        ++pref_UpdatesCountForUserMessageDisplay;
+    } else if (updatesCount < INT32_MAX) {
+        ++updatesCount;
     }
 }

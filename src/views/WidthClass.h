@@ -15,6 +15,11 @@ inline WidthClass widthClassOf(int32_t width)
     return WidthClass::Large;
 }
 
+// A step within the medium class: from this width the calendar's match rows
+// stand their flags beside the team names instead of above them, with
+// larger names, and the match detail's scorer lists take a larger text.
+inline constexpr int32_t kFlagsBesideNamesWidth = 984;
+
 // The value of a width's class.
 template <typename T>
 T byWidth(int32_t width, T small, T medium, T large)

@@ -1,5 +1,7 @@
 // The application object in this process: start-up, preferences, quitting.
+#include "HeadlessAppFixture.h"
 #include "TestSupport.h"
+#include "WindowInput.h"
 
 #include "app/App.h"
 #include "app/TAK_Debug.h"
@@ -14,41 +16,11 @@
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
-using testsupport::TempFolder;
 using testsupport::writeFile;
 
 namespace {
 
-class AppShell : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-        auto memory = std::make_unique<platform::MemorySecretStore>();
-        secrets = memory.get();
-        platform::setSecretStore(std::move(memory));
-        app = std::make_unique<App>(argc, argv);
-        platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
-    }
-
-    void TearDown() override
-    {
-        Window7::destroyInstance();
-        TAK_Debug::destroyInstance();
-        app.reset();
-        platform::setSecretStore(nullptr);
-    }
-
-    fs::path folder() const { return home / "ZarvoVerevu2014"; }
-    fs::path prefs() const { return folder() / "prefs.xml"; }
-
-    TempFolder home;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
-    platform::MemorySecretStore* secrets = nullptr;
-};
+class AppShell : public testsupport::HeadlessAppFixture {};
 
 const std::string kHeader =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -64,7 +36,7 @@ TEST_F(AppShell, QuitFromTheFileMenuSavesThroughTheNormalShutdown)
     ASSERT_TRUE(Window7::exists());
     app->pref_CurrentPanelId = QStringLiteral("groups");
     writeFile(folder() / "language.xml", "transient");
-    EXPECT_TRUE(Window7::instance().triggerMenuItem(QStringLiteral("FileQuit")));
+    testsupport::chooseFromMenuBar(Window7::instance(), QStringLiteral("FileMenu"), QStringLiteral("FileQuit"));
     EXPECT_TRUE(app->quitRequested());
     EXPECT_NE(readFile(prefs()).find("<string>groups</string>"), std::string::npos);
     EXPECT_FALSE(fs::exists(folder() / "language.xml"));
@@ -186,7 +158,7 @@ TEST_F(AppShell, ResetAllDataAsksFirstAndDoesNothingWhenCancelled)
         asked.push_back(dialog);
         return platform::DialogButton::Cancel;
     });
-    EXPECT_TRUE(Window7::instance().triggerMenuItem(QStringLiteral("FileResetalldata")));
+    testsupport::chooseFromMenuBar(Window7::instance(), QStringLiteral("FileMenu"), QStringLiteral("FileResetalldata"));
     platform::setDialogResponder(nullptr);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].icon, platform::DialogIcon::Caution);

@@ -5,6 +5,7 @@
 // preferences made by an independent tool, and launchers that give the
 // program a file system of its own.
 
+#include "PlistXml.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,7 @@ namespace datafolderrun {
 
 inline std::string prefsDocument(const std::string& body)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n" +
-           body + "</dict>\n</plist>\n";
+    return testsupport::xml::document(body);
 }
 
 inline std::filesystem::path dataFolder(const testsupport::TempFolder& home)

@@ -1,6 +1,7 @@
 // The property-list store on the desktop: its dump fills the real clipboard,
 // its debug errors show in the real message box, and the state of real
 // windows and controls (offscreen) is kept in a file and put back.
+#include "HeadlessAppFixture.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 
 namespace fs = std::filesystem;
-using testsupport::TempFolder;
 using testsupport::writeFile;
 
 namespace {
@@ -34,34 +34,15 @@ const std::string kHeader =
     "<plist version=\"1.0\">\n<dict>\n";
 
 // The application object, which connects the store to the desktop.
-class PlistDesktop : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        app = std::make_unique<App>(argc, argv);
-        platform::setMessageBoxObserver([this](const QString& text) { messages << text; });
-    }
-    void TearDown() override
-    {
-        platform::setMessageBoxObserver(nullptr);
-        app.reset();
-    }
-
-    TempFolder folder;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
-    QStringList messages;
-};
+class PlistDesktop : public testsupport::HeadlessAppFixture {};
 
 } // namespace
 
 TEST_F(PlistDesktop, TheDumpFillsTheDesktopClipboard)
 {
-    writeFile(folder / "a.xml", kHeader + "\t<key>Team</key>\n\t<string>A &lt;1&gt;</string>\n"
+    writeFile(home / "a.xml", kHeader + "\t<key>Team</key>\n\t<string>A &lt;1&gt;</string>\n"
                                           "\t<key>On</key>\n\t<true/>\n</dict>\n</plist>\n");
-    plist file(folder / "a.xml");
+    plist file(home / "a.xml");
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     file.Dump();
     const QString expected = QString::fromStdString(file.DumpText());
@@ -72,25 +53,25 @@ TEST_F(PlistDesktop, TheDumpFillsTheDesktopClipboard)
 
 TEST_F(PlistDesktop, NodeErrorsShowInTheMessageBoxOnlyWhileDebugIsOn)
 {
-    writeFile(folder / "a.xml", kHeader + "\t<key>Name</key>\n\t<string>x</string>\n</dict>\n</plist>\n");
-    plist file(folder / "a.xml");
+    writeFile(home / "a.xml", kHeader + "\t<key>Name</key>\n\t<string>x</string>\n</dict>\n</plist>\n");
+    plist file(home / "a.xml");
     file.root->SetInteger("Name", 3);
     EXPECT_TRUE(file.error());
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messageBoxes.isEmpty());
 
     file.setDebug(true);
     file.root->SetInteger("Name", 3);
-    EXPECT_EQ(messages, QStringList {QStringLiteral("Type Mismatch: Name is a string")});
+    EXPECT_EQ(messageBoxes, QStringList {QStringLiteral("Type Mismatch: Name is a string")});
     file.root->SetString("Name", "y");
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messageBoxes.size(), 1);
 
     // Without the application object the store shows nothing.
     app.reset();
-    plist later(folder / "a.xml");
+    plist later(home / "a.xml");
     later.setDebug(true);
     later.root->SetInteger("Name", 3);
     EXPECT_TRUE(later.error());
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messageBoxes.size(), 1);
 }
 
 // A shown window holding one control of each kind the state helpers keep,
@@ -132,9 +113,9 @@ TEST_F(PlistDesktop, RealWindowsAndControlsAreKeptInAFileAndPutBack)
         menu->append(std::make_shared<platform::MenuItem>(QString(), QString::fromLatin1(text)));
     menu->children()[2]->checked = true;
 
-    writeFile(folder / "state.xml", kHeader + "</dict>\n</plist>\n");
+    writeFile(home / "state.xml", kHeader + "</dict>\n</plist>\n");
     {
-        plist file(folder / "state.xml");
+        plist file(home / "state.xml");
         file.root->SetWindow("Main", WindowState(first.window));
         file.root->SetTextField(TextControlState(address));
         file.root->SetStaticText(TextControlState(label));
@@ -156,7 +137,7 @@ TEST_F(PlistDesktop, RealWindowsAndControlsAreKeptInAFileAndPutBack)
     box2.action = [&] { ++boxActions; };
     std::shared_ptr<platform::MenuItem> menu2;
 
-    plist file(folder / "state.xml");
+    plist file(home / "state.xml");
     WindowState windowState(second);
     file.root->GetWindow("Main", windowState);
     TextControlState addressState(address2);

@@ -67,8 +67,9 @@ public:
     {
         signal(SIGCONT);
         signal(SIGTERM);
-        if (m_process.state() != QProcess::NotRunning)
+        if (m_process.state() != QProcess::NotRunning) {
             EXPECT_TRUE(m_process.waitForFinished(60000));
+        }
         m_err += m_process.readAllStandardError();
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }

@@ -1,5 +1,6 @@
 // A start-up that throws: the program shows why, ends with status 1 and
 // leaves the user's files as they were.
+#include "HeadlessAppFixture.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
@@ -34,48 +35,44 @@ public:
     bool remove(const QString&) override { throw std::runtime_error("the secret service went away"); }
 };
 
+// The data home of a test; the program that the test runs makes its own
+// application object.
+class StartupFailure : public testsupport::HeadlessAppFixture {
+protected:
+    StartupFailure()
+        : HeadlessAppFixture(testsupport::AppFixtureOptions {.createApp = false})
+    {
+    }
+};
+
 } // namespace
 
-TEST(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
+TEST_F(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
 {
-    TempFolder home;
-    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    const fs::path folder = home / "ZarvoVerevu2014";
     // Reopening the options page reads the proxy password during the start.
-    const std::string prefs =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n<dict>\n"
-        "\t<key>RestoreLastScreen</key>\n\t<true/>\n"
-        "\t<key>CurrentPanelId</key>\n\t<string>options</string>\n"
-        "</dict>\n</plist>\n";
-    writeFile(folder / "prefs.xml", prefs);
+    const std::string preferences = testsupport::preferencesWith("\t<key>RestoreLastScreen</key>\n\t<true/>\n"
+                                                                 "\t<key>CurrentPanelId</key>\n\t<string>options</string>\n");
+    writeFile(prefs(), preferences);
     const std::string results = QByteArray::fromBase64(builtInResultsDataBase64()).toStdString();
-    writeFile(folder / "results.xml", results);
+    writeFile(folder() / "results.xml", results);
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
-    fs::last_write_time(folder / "prefs.xml", longAgo);
-    fs::last_write_time(folder / "results.xml", longAgo);
+    fs::last_write_time(prefs(), longAgo);
+    fs::last_write_time(folder() / "results.xml", longAgo);
 
     platform::setSecretStore(std::make_unique<BrokenSecretStore>());
-    QStringList messages;
-    platform::setMessageBoxObserver([&](const QString& text) { messages << text; });
-    int argc = 1;
-    char name[] = "verevu2014";
-    char* argv[] = {name, nullptr};
-    const int status = App::run(argc, argv);
-    platform::setMessageBoxObserver(nullptr);
-    platform::setSecretStore(nullptr);
+    char program[] = "verevu2014";
+    char* arguments[] = {program, nullptr};
+    const int status = App::run(argc, arguments);
 
     EXPECT_EQ(status, 1);
-    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(messages[0], QStringLiteral("Unable to start: the secret service went away"));
+    ASSERT_EQ(messageBoxes.size(), 1) << messageBoxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messageBoxes[0], QStringLiteral("Unable to start: the secret service went away"));
     EXPECT_FALSE(App::exists());
     EXPECT_FALSE(Window7::exists());
-    EXPECT_EQ(readFile(folder / "prefs.xml"), prefs);
-    EXPECT_EQ(readFile(folder / "results.xml"), results);
-    EXPECT_EQ(fs::last_write_time(folder / "prefs.xml"), longAgo);
-    EXPECT_EQ(fs::last_write_time(folder / "results.xml"), longAgo);
+    EXPECT_EQ(readFile(prefs()), preferences);
+    EXPECT_EQ(readFile(folder() / "results.xml"), results);
+    EXPECT_EQ(fs::last_write_time(prefs()), longAgo);
+    EXPECT_EQ(fs::last_write_time(folder() / "results.xml"), longAgo);
 }
 
 // The real program, failing before its open event: where the system can
@@ -83,7 +80,7 @@ TEST(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
 // the font worker and the picture preloads fail as when memory is short), and
 // without a display. It ends with its message in plain words and status 1,
 // not an abort, before touching the data folder.
-TEST(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
+TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
 {
     struct Case {
         const char* what;
@@ -99,9 +96,9 @@ TEST(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
          "message: Unable to start: no display to show the window on (DISPLAY is not set)\n"},
     };
     for (const Case& c : cases) {
-        TempFolder home;
+        TempFolder caseHome;
         testsupport::AppRun run;
-        run.dataHome = home.path();
+        run.dataHome = caseHome.path();
         run.launcher = c.launcher;
         run.unsetEnvironment = c.unset;
         run.timeoutMs = 30000;
@@ -110,14 +107,12 @@ TEST(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
         EXPECT_FALSE(result.crashed) << c.what << "\n" << err;
         EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << "\n" << err;
-        EXPECT_FALSE(fs::exists(home / "ZarvoVerevu2014" / "prefs.xml")) << c.what;
+        EXPECT_FALSE(fs::exists(caseHome / "ZarvoVerevu2014" / "prefs.xml")) << c.what;
     }
 }
 
-TEST(StartupFailure, TheMessageSaysWhatWentWrongInPlainWords)
+TEST_F(StartupFailure, TheMessageSaysWhatWentWrongInPlainWords)
 {
-    QStringList messages;
-    platform::setMessageBoxObserver([&](const QString& text) { messages << text; });
     const std::pair<std::exception_ptr, QString> cases[] = {
         {std::make_exception_ptr(std::bad_alloc()), QStringLiteral("Unable to start: not enough memory")},
         {std::make_exception_ptr(std::runtime_error("the disk went away")),
@@ -126,8 +121,7 @@ TEST(StartupFailure, TheMessageSaysWhatWentWrongInPlainWords)
     };
     for (const auto& [error, message] : cases)
         platform::reportStartFailure(error);
-    platform::setMessageBoxObserver(nullptr);
-    ASSERT_EQ(messages.size(), 3);
+    ASSERT_EQ(messageBoxes.size(), 3);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(messages[int(i)], cases[i].second);
+        EXPECT_EQ(messageBoxes[int(i)], cases[i].second);
 }

@@ -98,6 +98,15 @@ TEST(TAKDebug, NoWindowIsCreatedByLogging)
 {
     TAK_Debug::log(QStringLiteral("nobody listens"));
     EXPECT_FALSE(TAK_Debug::exists());
+
+    // Nor by the diagnostics of the layers below, once the log is plugged in
+    // as their sink: painting with the log off, a toolbar's figures.
+    platform::setDiagnosticSink(&TAK_Debug::diagnosticSink());
+    platform::log(QStringLiteral("nobody listens either"));
+    EXPECT_FALSE(platform::isLogging());
+    EXPECT_EQ(platform::figuresLabel(1), nullptr);
+    EXPECT_FALSE(TAK_Debug::exists());
+    platform::setDiagnosticSink(nullptr);
 }
 
 TEST(TAKDebug, CheckBoxesDriveTheSwitches)

@@ -3,7 +3,7 @@
 #include "ButtonTestSupport.h"
 #include "TestSupport.h"
 
-#include "toolkit/toolbars/TAK_UI_ToolbarEventReceiver.h"
+#include "toolkit/buttons/TAK_UI_ToolbarEventReceiver.h"
 
 #include <gtest/gtest.h>
 

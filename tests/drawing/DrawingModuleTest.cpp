@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 // The drawing functions, checked call by call on a recording surface.
-#include "app/TAK_Debug.h"
+#include "CapturedLog.h"
 #include "platform/Control.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
@@ -393,15 +393,13 @@ TEST(CanvasBase, DebugLineWhileTheLogIsOn)
     RecordingGraphics g(316, 346);
     canvas.Event_Paint(g);
     EXPECT_EQ(painted, 1);
-    EXPECT_FALSE(TAK_Debug::exists()); // logging off creates nothing
 
-    TAK_Debug& log = TAK_Debug::instance();
-    log.start();
-    log.enableLog();
-    canvas.Event_Paint(g);
-    EXPECT_TRUE(log.Log().text().endsWith(QStringLiteral("TAK_UI_SizeManagedCanvas1: paint WINNOFC start: 316,346\n")));
-    EXPECT_EQ(painted, 2);
-    TAK_Debug::destroyInstance();
+    {
+        testsupport::CapturedLog log;
+        canvas.Event_Paint(g);
+        EXPECT_TRUE(log.Log().text().endsWith(QStringLiteral("TAK_UI_SizeManagedCanvas1: paint WINNOFC start: 316,346\n")));
+        EXPECT_EQ(painted, 2);
+    }
 
     int opened = 0;
     canvas.open = [&] { ++opened; };

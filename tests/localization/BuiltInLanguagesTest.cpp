@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,6 +18,14 @@ std::string readLanguageFile(const std::string& code)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::size_t languageFileCount()
+{
+    std::size_t count = 0;
+    for (const auto& file : std::filesystem::directory_iterator(VEREVU_LANGUAGES_DIR))
+        count += file.path().extension() == ".plist" ? 1 : 0;
+    return count;
+}
+
 std::string menuText(const BuiltInLanguage& language)
 {
     return std::string(language.name) + " (" + language.englishName + ")";
@@ -26,7 +35,8 @@ std::string menuText(const BuiltInLanguage& language)
 
 TEST(BuiltInLanguages, TableHoldsTheLanguagesInMenuOrder)
 {
-    ASSERT_EQ(builtInLanguageCount(), 35u);
+    // One entry for each language file.
+    ASSERT_EQ(builtInLanguageCount(), languageFileCount());
     const BuiltInLanguage* table = builtInLanguages();
     EXPECT_STREQ(table[0].code, "en");
     EXPECT_EQ(menuText(table[0]), "English (English)");

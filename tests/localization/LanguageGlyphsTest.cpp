@@ -4,8 +4,8 @@
 #include "LocalizationTestSupport.h"
 #include "TestSupport.h"
 
-#include "app/App.h"
 #include "localization/LanguageDataTable.h"
+#include "localization/Localization.h"
 #include "plist/plistDict.h"
 
 #include <QApplication>
@@ -84,11 +84,8 @@ QString missingCharacters(const QString& text, const QFont& font)
 
 TEST(LanguageGlyphs, EveryTextOfEveryLanguageHasItsGlyphs)
 {
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    App app(argc, argv);
-    app.setLocalizationData();
+    Localization languages;
+    languages.setLocalizationData();
     testsupport::TempFolder scratch;
 
     QFont regular = QApplication::font();
@@ -100,10 +97,10 @@ TEST(LanguageGlyphs, EveryTextOfEveryLanguageHasItsGlyphs)
     ASSERT_FALSE(render(QStringLiteral("a\u0378b"), regular).fontsWithMissingGlyphs.isEmpty());
 
     int checked = 0;
-    for (const auto& [code, entry] : *app.LanguageDataDict) {
+    for (const auto& [code, entry] : *languages.LanguageDataDict) {
         SCOPED_TRACE(code.toStdString());
         QStringList texts = {entry.menuText()};
-        const App::Node root = readLanguage(entry, scratch.path());
+        const Localization::Node root = readLanguage(entry, scratch.path());
         ASSERT_TRUE(root);
         for (const char* key : kTreeKeys) {
             for (const std::string& text : textsOf(root->child(key)))
@@ -127,5 +124,5 @@ TEST(LanguageGlyphs, EveryTextOfEveryLanguageHasItsGlyphs)
             }
         }
     }
-    EXPECT_GT(checked, 35 * 2 * 100);
+    EXPECT_GT(checked, languages.LanguageDataDict->count() * 2 * 100);
 }

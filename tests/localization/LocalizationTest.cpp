@@ -1,30 +1,27 @@
 // The language table, loading a language over English and the text lookup,
-// on a real application object with a data folder in a temporary folder.
+// with a data folder in a temporary folder.
 #include "LocalizationTestSupport.h"
 #include "TestSupport.h"
 
-#include "app/App.h"
-#include "app/TAK_Debug.h"
 #include "localization/BuiltInLanguages.h"
 #include "localization/LanguageDataTable.h"
-#include "mainwindow/Window7.h"
+#include "localization/Localization.h"
 #include "platform/Dialogs.h"
-#include "platform/SecretStore.h"
 #include "plist/plistDict.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 
 namespace fs = std::filesystem;
-using localizationtest::kTreeKeys;
-using localizationtest::readLanguage;
-using localizationtest::textsOf;
 using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::writeFile;
+
+// The tests share their name with the class they test: they live in this
+// namespace, where the fixture's name comes first.
+namespace localizationtest {
 
 namespace {
 
@@ -49,45 +46,40 @@ class Localization : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app = std::make_unique<App>(argc, argv);
-        app->appDataFolder = dataFolder.path();
-        app->DBFile_Language = QStringLiteral("language.xml");
-        app->defaultLanguageID = QStringLiteral("en");
-        app->pref_CurrentLanguageID = app->defaultLanguageID;
+        languages.defaultLanguageID = QStringLiteral("en");
         platform::setMessageBoxObserver([this](const QString& text) { messages << text; });
     }
 
-    void TearDown() override
-    {
-        platform::setMessageBoxObserver(nullptr);
-        app.reset();
-    }
+    void TearDown() override { platform::setMessageBoxObserver(nullptr); }
 
     fs::path languageFile() const { return dataFolder / "language.xml"; }
 
+    // A load through the transient file of the data folder.
+    void load(const QString& code) { languages.loadLocalizationData(code, transientFile); }
+
     const LanguageEntry& entry(const QString& code)
     {
-        if (!app->LanguageDataDict)
-            app->setLocalizationData();
-        const LanguageEntry* found = app->LanguageDataDict->find(code);
+        if (!languages.LanguageDataDict)
+            languages.setLocalizationData();
+        const LanguageEntry* found = languages.LanguageDataDict->find(code);
         if (!found)
             throw std::runtime_error("no language " + code.toStdString());
         return *found;
     }
 
-    App::Node expectedLanguage(const QString& code) { return readLanguage(entry(code), scratch.path()); }
+    ::Localization::Node expectedLanguage(const QString& code) { return readLanguage(entry(code), scratch.path()); }
 
-    // The five trees of the application object, in kTreeKeys order.
-    std::vector<App::Node> loadedTrees() const
+    // The five trees of the language loaded, in kTreeKeys order.
+    std::vector<::Localization::Node> loadedTrees() const
     {
-        return {app->language, app->uiStrings, app->teams, app->stages, app->locations};
+        return {languages.language, languages.uiStrings, languages.teams, languages.stages, languages.locations};
     }
 
     // Whether the five loaded trees hold exactly the data of a language.
     void expectTreesOf(const QString& code)
     {
         SCOPED_TRACE("trees of " + code.toStdString());
-        const App::Node expected = expectedLanguage(code);
+        const ::Localization::Node expected = expectedLanguage(code);
         ASSERT_TRUE(expected);
         const auto trees = loadedTrees();
         for (size_t i = 0; i < trees.size(); ++i) {
@@ -99,10 +91,8 @@ protected:
 
     TempFolder dataFolder;
     TempFolder scratch;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
+    fs::path transientFile = languageFile();
+    ::Localization languages;
     QStringList messages;
 };
 
@@ -110,10 +100,10 @@ protected:
 
 TEST_F(Localization, TableHoldsEveryBuiltInLanguageInMenuOrder)
 {
-    app->setLocalizationData();
-    ASSERT_TRUE(app->LanguageDataDict);
-    const LanguageDataTable& table = *app->LanguageDataDict;
-    ASSERT_EQ(table.count(), 35);
+    languages.setLocalizationData();
+    ASSERT_TRUE(languages.LanguageDataDict);
+    const LanguageDataTable& table = *languages.LanguageDataDict;
+    ASSERT_EQ(table.count(), int(builtInLanguageCount()));
     for (int i = 0; i < table.count(); ++i) {
         const BuiltInLanguage& builtIn = builtInLanguages()[i];
         EXPECT_EQ(table.keyAt(i), QString::fromLatin1(builtIn.code));
@@ -121,7 +111,7 @@ TEST_F(Localization, TableHoldsEveryBuiltInLanguageInMenuOrder)
     }
 
     const QStringList menu = table.menuTexts();
-    ASSERT_EQ(menu.size(), 35);
+    ASSERT_EQ(menu.size(), table.count());
     EXPECT_EQ(menu.first(), QStringLiteral("English (English)"));
     EXPECT_EQ(menu.last(), QStringLiteral("中文(繁體) (Chinese Traditional)"));
     EXPECT_EQ(menu.at(6), QStringLiteral("Español - Mexico (Spanish - Mexico)"));
@@ -152,24 +142,24 @@ TEST_F(Localization, TableFindsCodesWithoutRegardToCase)
 
 TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
 {
-    const App::Node english = expectedLanguage(QStringLiteral("en"));
+    const ::Localization::Node english = expectedLanguage(QStringLiteral("en"));
     ASSERT_TRUE(english);
-    const App::Node englishStrings = english->child("UIStrings");
+    const ::Localization::Node englishStrings = english->child("UIStrings");
     ASSERT_EQ(englishStrings->count(), 80);
 
-    for (const auto& [code, entry] : *app->LanguageDataDict) {
+    for (const auto& [code, entry] : *languages.LanguageDataDict) {
         SCOPED_TRACE(code.toStdString());
-        const App::Node root = readLanguage(entry, scratch.path());
+        const ::Localization::Node root = readLanguage(entry, scratch.path());
         ASSERT_TRUE(root);
         for (const char* key : kTreeKeys)
             EXPECT_EQ(root->GetType(key), "dict") << key;
         EXPECT_EQ(root->child("Language")->GetString("Code"), code.toStdString());
         EXPECT_EQ(root->child("Teams")->count(), 32);
         EXPECT_EQ(root->child("Stages")->count(), 13);
-        const App::Node locations = root->child("Locations");
+        const ::Localization::Node locations = root->child("Locations");
         ASSERT_EQ(locations->count(), 12);
         for (locations->MoveFirst(); !locations->eof; locations->MoveNext()) {
-            const App::Node venue = locations->child(locations->CurrentKey());
+            const ::Localization::Node venue = locations->child(locations->CurrentKey());
             ASSERT_TRUE(venue);
             EXPECT_FALSE(venue->GetString("Stadium").empty()) << locations->CurrentKey();
             EXPECT_FALSE(venue->GetString("City").empty()) << locations->CurrentKey();
@@ -178,7 +168,7 @@ TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
         // The English keys in the English order; seven languages lack the two
         // classic-appearance keys.
         const bool withoutClassic = kWithoutClassicKeys.count(code.toStdString()) > 0;
-        const App::Node strings = root->child("UIStrings");
+        const ::Localization::Node strings = root->child("UIStrings");
         EXPECT_EQ(strings->count(), withoutClassic ? 78 : 80);
         std::vector<std::string> expectedKeys;
         for (englishStrings->MoveFirst(); !englishStrings->eof; englishStrings->MoveNext()) {
@@ -200,42 +190,40 @@ TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
 
 TEST_F(Localization, LoadingEnglishRunsOnePassAndRemovesTheTransientFile)
 {
-    app->loadLocalizationData(QStringLiteral("en"));
+    load(QStringLiteral("en"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
-    EXPECT_EQ(app->currentLanguageLabel, QStringLiteral("Language"));
-    EXPECT_FALSE(app->currentLanguageCredits.isEmpty());
+    EXPECT_EQ(languages.currentLanguageID, QStringLiteral("en"));
+    EXPECT_EQ(languages.currentLanguageLabel, QStringLiteral("Language"));
+    EXPECT_FALSE(languages.currentLanguageCredits.isEmpty());
     EXPECT_FALSE(fs::exists(languageFile()));
     expectTreesOf(QStringLiteral("en"));
 
-    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
-    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kOptionsViewResetDataMessage")),
+    EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
+    EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kOptionsViewResetDataMessage")),
               QStringLiteral("Are you sure that you wan't to reset all data?"));
-    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kgroupsviewtitle")), QStringLiteral("Groups"));
-    EXPECT_EQ(app->teams->GetString("CIV"), "Côte d'Ivoire");
-    EXPECT_EQ(app->stages->GetString("R_4"), "Quater-finals");
+    EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kgroupsviewtitle")), QStringLiteral("Groups"));
+    EXPECT_EQ(languages.teams->GetString("CIV"), "Côte d'Ivoire");
+    EXPECT_EQ(languages.stages->GetString("R_4"), "Quater-finals");
 }
 
 TEST_F(Localization, EveryLanguageLoadsOverEnglishAndReplacesAllFiveTrees)
 {
-    app->setLocalizationData();
-    for (const auto& [code, entry] : *app->LanguageDataDict) {
+    languages.setLocalizationData();
+    for (const auto& [code, entry] : *languages.LanguageDataDict) {
         SCOPED_TRACE(code.toStdString());
         messages.clear();
-        // As the start-up and the language menu do: the preference itself is the argument.
-        app->pref_CurrentLanguageID = code;
-        app->loadLocalizationData(app->pref_CurrentLanguageID);
+        load(code);
         EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-        EXPECT_EQ(app->pref_CurrentLanguageID, code);
+        EXPECT_EQ(languages.currentLanguageID, code);
         EXPECT_FALSE(fs::exists(languageFile()));
         expectTreesOf(code);
-        const App::Node expected = expectedLanguage(code);
-        EXPECT_EQ(app->currentLanguageLabel.toStdString(), expected->child("UIStrings")->GetString("kOptionsViewLanguageLabel"));
-        EXPECT_EQ(app->currentLanguageCredits.toStdString(), expected->child("Language")->GetString("Credits"));
-        EXPECT_EQ(app->getLocalizedString(QStringLiteral("kGroupsViewTitle")).toStdString(),
+        const ::Localization::Node expected = expectedLanguage(code);
+        EXPECT_EQ(languages.currentLanguageLabel.toStdString(), expected->child("UIStrings")->GetString("kOptionsViewLanguageLabel"));
+        EXPECT_EQ(languages.currentLanguageCredits.toStdString(), expected->child("Language")->GetString("Credits"));
+        EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kGroupsViewTitle")).toStdString(),
                   expected->child("UIStrings")->GetString("kGroupsViewTitle"));
     }
-    EXPECT_NE(app->getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
+    EXPECT_NE(languages.getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
 }
 
 TEST_F(Localization, SwitchingLanguagesLeavesNothingOfTheFormerOne)
@@ -243,21 +231,21 @@ TEST_F(Localization, SwitchingLanguagesLeavesNothingOfTheFormerOne)
     const std::pair<const char*, const char*> switches[] = {{"fr", "de"}, {"de", "fr"}, {"zh", "zht"}, {"it", "en"}};
     for (const auto& [from, to] : switches) {
         SCOPED_TRACE(std::string(from) + " -> " + to);
-        app->loadLocalizationData(QString::fromLatin1(from));
-        ASSERT_EQ(app->pref_CurrentLanguageID, QString::fromLatin1(from));
-        app->loadLocalizationData(QString::fromLatin1(to));
-        EXPECT_EQ(app->pref_CurrentLanguageID, QString::fromLatin1(to));
+        load(QString::fromLatin1(from));
+        ASSERT_EQ(languages.currentLanguageID, QString::fromLatin1(from));
+        load(QString::fromLatin1(to));
+        EXPECT_EQ(languages.currentLanguageID, QString::fromLatin1(to));
         expectTreesOf(QString::fromLatin1(to));
 
         // No text that only the former language has remains in any tree.
-        const App::Node former = expectedLanguage(QString::fromLatin1(from));
-        const App::Node current = expectedLanguage(QString::fromLatin1(to));
+        const ::Localization::Node former = expectedLanguage(QString::fromLatin1(from));
+        const ::Localization::Node current = expectedLanguage(QString::fromLatin1(to));
         std::set<std::string> currentTexts;
         for (const char* key : kTreeKeys)
             for (const std::string& text : textsOf(current->child(key)))
                 currentTexts.insert(text);
         std::set<std::string> loadedTexts;
-        for (const App::Node& tree : loadedTrees())
+        for (const ::Localization::Node& tree : loadedTrees())
             for (const std::string& text : textsOf(tree))
                 loadedTexts.insert(text);
         for (const char* key : kTreeKeys) {
@@ -275,11 +263,10 @@ TEST_F(Localization, CodesTheTableLacksLoadEnglishWithoutAMessage)
 {
     for (const char* code : {"xx", "", "de ", "d", "english"}) {
         SCOPED_TRACE('"' + std::string(code) + '"');
-        app->loadLocalizationData(QStringLiteral("de"));
-        ASSERT_EQ(app->pref_CurrentLanguageID, QStringLiteral("de"));
-        app->pref_CurrentLanguageID = QString::fromLatin1(code);
-        app->loadLocalizationData(QString::fromLatin1(code));
-        EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+        load(QStringLiteral("de"));
+        ASSERT_EQ(languages.currentLanguageID, QStringLiteral("de"));
+        load(QString::fromLatin1(code));
+        EXPECT_EQ(languages.currentLanguageID, QStringLiteral("en"));
         expectTreesOf(QStringLiteral("en"));
         EXPECT_FALSE(fs::exists(languageFile()));
     }
@@ -288,11 +275,11 @@ TEST_F(Localization, CodesTheTableLacksLoadEnglishWithoutAMessage)
 
 TEST_F(Localization, CodesInAnotherCaseLoadTheirLanguageUnderTheTablesCode)
 {
-    app->loadLocalizationData(QStringLiteral("DE"));
-    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("de"));
+    load(QStringLiteral("DE"));
+    EXPECT_EQ(languages.currentLanguageID, QStringLiteral("de"));
     expectTreesOf(QStringLiteral("de"));
-    app->loadLocalizationData(QStringLiteral("En"));
-    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+    load(QStringLiteral("En"));
+    EXPECT_EQ(languages.currentLanguageID, QStringLiteral("en"));
     expectTreesOf(QStringLiteral("en"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
 }
@@ -301,32 +288,32 @@ TEST_F(Localization, LookupAnswersTheKeyForTextsTheLanguageLacks)
 {
     const QString classic = QStringLiteral("kOptionsViewClassicApperanceLabel");
     const QString unknown = QStringLiteral("kNoSuchText");
-    EXPECT_EQ(app->getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("kGroupsViewTitle"));
-    EXPECT_EQ(app->getLocalizedString(QString()), QString());
+    EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("kGroupsViewTitle"));
+    EXPECT_EQ(languages.getLocalizedString(QString()), QString());
 
-    app->loadLocalizationData(QStringLiteral("de"));
-    EXPECT_NE(app->getLocalizedString(classic), classic);
-    EXPECT_EQ(app->getLocalizedString(unknown), unknown);
+    load(QStringLiteral("de"));
+    EXPECT_NE(languages.getLocalizedString(classic), classic);
+    EXPECT_EQ(languages.getLocalizedString(unknown), unknown);
 
     // Danish lacks the key; the English text is not taken instead.
-    app->loadLocalizationData(QStringLiteral("da"));
-    EXPECT_EQ(app->getLocalizedString(classic), classic);
-    EXPECT_EQ(app->getLocalizedString(unknown), unknown);
+    load(QStringLiteral("da"));
+    EXPECT_EQ(languages.getLocalizedString(classic), classic);
+    EXPECT_EQ(languages.getLocalizedString(unknown), unknown);
     // Asking does not add the key to the language.
-    EXPECT_FALSE(app->uiStrings->Exists(classic.toStdString()));
-    EXPECT_FALSE(app->uiStrings->Exists(unknown.toStdString()));
+    EXPECT_FALSE(languages.uiStrings->Exists(classic.toStdString()));
+    EXPECT_FALSE(languages.uiStrings->Exists(unknown.toStdString()));
 }
 
 TEST_F(Localization, TheTableIsBuiltOnceForEveryLoad)
 {
-    app->loadLocalizationData(QStringLiteral("de"));
-    const std::shared_ptr<LanguageDataTable> table = app->LanguageDataDict;
+    load(QStringLiteral("de"));
+    const std::shared_ptr<LanguageDataTable> table = languages.LanguageDataDict;
     ASSERT_TRUE(table);
     const void* germanData = table->find(QStringLiteral("de"))->DATA.constData();
-    app->loadLocalizationData(QStringLiteral("fr"));
-    app->loadLocalizationData(QStringLiteral("en"));
-    EXPECT_EQ(app->LanguageDataDict, table);
-    EXPECT_EQ(app->LanguageDataDict->count(), 35);
+    load(QStringLiteral("fr"));
+    load(QStringLiteral("en"));
+    EXPECT_EQ(languages.LanguageDataDict, table);
+    EXPECT_EQ(languages.LanguageDataDict->count(), int(builtInLanguageCount()));
     // The entries refer to the built-in Base64 text rather than copying it.
     EXPECT_EQ(germanData, static_cast<const void*>(builtInLanguages()[4].base64Data));
 }
@@ -337,13 +324,13 @@ TEST_F(Localization, WhereTheDataFolderTakesNoFileTheLanguageIsReadFromMemory)
     const fs::path unusable[] = {fs::path(), dataFolder / "not-a-folder", dataFolder / "gone"};
     for (const fs::path& folder : unusable) {
         SCOPED_TRACE(folder.string());
-        app->appDataFolder = folder;
-        app->loadLocalizationData(QStringLiteral("de"));
+        transientFile = folder.empty() ? fs::path() : folder / "language.xml";
+        load(QStringLiteral("de"));
         EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-        EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("de"));
+        EXPECT_EQ(languages.currentLanguageID, QStringLiteral("de"));
         expectTreesOf(QStringLiteral("de"));
-        EXPECT_EQ(app->currentLanguageLabel, QStringLiteral("Sprache"));
-        app->loadLocalizationData(QStringLiteral("en"));
+        EXPECT_EQ(languages.currentLanguageLabel, QStringLiteral("Sprache"));
+        load(QStringLiteral("en"));
         expectTreesOf(QStringLiteral("en"));
     }
     EXPECT_FALSE(fs::exists(dataFolder / "gone"));
@@ -354,46 +341,10 @@ TEST_F(Localization, AFileLeftFromEarlierIsNeverTakenForTheLanguageAsked)
 {
     // A French language file left behind by a crashed run.
     writeFile(languageFile(), QByteArray::fromBase64(entry(QStringLiteral("fr")).DATA).toStdString());
-    app->loadLocalizationData(QStringLiteral("de"));
+    load(QStringLiteral("de"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
     expectTreesOf(QStringLiteral("de"));
     EXPECT_FALSE(fs::exists(languageFile()));
 }
 
-// The start-up loads the stored language; a language change afterwards works
-// the same way. Neither leaves the transient file behind.
-TEST(LocalizationStartUp, StartUpLoadsTheStoredLanguageAndLeavesNoTransientFile)
-{
-    TempFolder home;
-    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    platform::setSecretStore(std::make_unique<platform::MemorySecretStore>());
-    const fs::path folder = home / "ZarvoVerevu2014";
-    writeFile(folder / "prefs.xml",
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-              "<plist version=\"1.0\">\n<dict>\n\t<key>CurrentLanguageID</key>\n\t<string>fr</string>\n"
-              "</dict>\n</plist>\n");
-    QStringList messages;
-    platform::setMessageBoxObserver([&](const QString& text) { messages << text; });
-    {
-        int argc = 1;
-        char name[16] = "verevu-test";
-        char* argv[2] = {name, nullptr};
-        App app(argc, argv);
-        app.Event_Open();
-        EXPECT_EQ(app.pref_CurrentLanguageID, QStringLiteral("fr"));
-        EXPECT_EQ(app.currentLanguageLabel, QStringLiteral("Langue"));
-        EXPECT_FALSE(fs::exists(folder / "language.xml"));
-
-        app.pref_CurrentLanguageID = QStringLiteral("ka");
-        app.loadLocalizationData(app.pref_CurrentLanguageID);
-        EXPECT_EQ(app.pref_CurrentLanguageID, QStringLiteral("ka"));
-        EXPECT_FALSE(fs::exists(folder / "language.xml"));
-        Window7::destroyInstance();
-        TAK_Debug::destroyInstance();
-    }
-    platform::setMessageBoxObserver(nullptr);
-    platform::setSecretStore(nullptr);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
-}
+} // namespace localizationtest

@@ -8,7 +8,7 @@
 
 namespace localizationtest {
 
-App::Node readLanguage(const LanguageEntry& entry, const std::filesystem::path& folder)
+Localization::Node readLanguage(const LanguageEntry& entry, const std::filesystem::path& folder)
 {
     const auto decoded = QByteArray::fromBase64Encoding(entry.DATA, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
@@ -20,7 +20,7 @@ App::Node readLanguage(const LanguageEntry& entry, const std::filesystem::path& 
     return data.root;
 }
 
-std::vector<std::string> textsOf(const App::Node& tree)
+std::vector<std::string> textsOf(const Localization::Node& tree)
 {
     std::vector<std::string> texts;
     if (!tree || tree->count() == 0)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/App.h"
 #include "localization/LanguageDataTable.h"
+#include "localization/Localization.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,12 +14,12 @@ namespace localizationtest {
 
 // The language data of one table entry, decoded and read with the
 // property-list store from a file in the given folder.
-App::Node readLanguage(const LanguageEntry& entry, const std::filesystem::path& folder);
+Localization::Node readLanguage(const LanguageEntry& entry, const std::filesystem::path& folder);
 
 // Every plain text value of a tree and its sub-trees, in tree order.
-std::vector<std::string> textsOf(const App::Node& tree);
+std::vector<std::string> textsOf(const Localization::Node& tree);
 
-// The five trees of a language file's root, in the order App holds them.
+// The five trees of a language file's root, in the order Localization holds them.
 inline const char* const kTreeKeys[] = {"Language", "UIStrings", "Teams", "Stages", "Locations"};
 
 } // namespace localizationtest

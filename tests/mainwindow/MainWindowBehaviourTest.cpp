@@ -3,7 +3,9 @@
 // the match navigator and the calendar bar, the look by system version, and
 // pictures of every page.
 #include "MainWindowFixture.h"
+#include "WindowInput.h"
 
+#include "localization/BuiltInLanguages.h"
 #include "localization/LanguageDataTable.h"
 #include "platform/Graphics.h"
 #include "platform/Menu.h"
@@ -23,6 +25,7 @@
 #include <QWidget>
 
 using namespace mainwindowtest;
+using namespace testsupport;
 
 namespace {
 
@@ -30,15 +33,6 @@ bool showsPicture(const platform::PicturePtr& icon, const platform::PicturePtr& 
 {
     return icon && picture && icon->image().convertToFormat(QImage::Format_ARGB32) ==
                                   picture->image().convertToFormat(QImage::Format_ARGB32);
-}
-
-// A click on a switch or button as its action handler sees it.
-void click(TAK_UI_BaseButton& button)
-{
-    if (button.toggleable)
-        button.setValue(!button.value());
-    ASSERT_TRUE(button.action);
-    button.action();
 }
 
 class MainWindowBehaviour : public MainWindowFixture {
@@ -90,7 +84,7 @@ TEST_F(MainWindowBehaviour, RestoresTheStoredPageAndPane)
 
 TEST_F(MainWindowBehaviour, SwitchingPagesSetsButtonsIconsTitleAndStoredId)
 {
-    start();
+    startShown();
     Window7& w = window();
     struct Case {
         const char* id;
@@ -123,7 +117,7 @@ TEST_F(MainWindowBehaviour, SwitchingPagesSetsButtonsIconsTitleAndStoredId)
     EXPECT_TRUE(showsPicture(w.ToolbarButton_MatchDetail().icon(), button_matchdetail()));
 
     // The page buttons reach the switch through their bound actions.
-    click(w.ToolbarButton_Stage2());
+    clickOn(w.ToolbarButton_Stage2());
     EXPECT_EQ(w.MainPagePanel().value(), 3);
 
     // An id of no page shows the calendar, which is what is stored.
@@ -138,49 +132,52 @@ TEST_F(MainWindowBehaviour, SwitchingPagesSetsButtonsIconsTitleAndStoredId)
 
 TEST_F(MainWindowBehaviour, EachOptionSwitchStoresItsPreference)
 {
-    start();
+    startShown();
     Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
     struct Case {
         TAK_UI_Button& button;
-        bool App::*preference;
+        const bool& preference;
     };
     const Case cases[] = {
-        {w.Option_RestoreLastScreenButton(), &App::pref_RestoreLastScreen},
-        {w.Option_UpdateOnStartButton(), &App::pref_UpdateOnStart},
-        {w.Option_TimezoneConversionButton(), &App::pref_ConvertMatchDateToLocalTimezone},
-        {w.Option_UseProxy(), &App::pref_ProxyEnabled},
+        {w.Option_RestoreLastScreenButton(), app->pref_RestoreLastScreen},
+        {w.Option_UpdateOnStartButton(), app->pref_UpdateOnStart},
+        {w.Option_TimezoneConversionButton(), app->pref_ConvertMatchDateToLocalTimezone},
+        {w.Option_UseProxy(), app->pref_ProxyEnabled},
     };
     for (const Case& c : cases) {
-        const bool before = (*app).*c.preference;
+        const bool before = c.preference;
         EXPECT_EQ(c.button.value(), before) << c.button.name().toStdString();
-        click(c.button);
-        EXPECT_EQ((*app).*c.preference, !before) << c.button.name().toStdString();
-        click(c.button);
-        EXPECT_EQ((*app).*c.preference, before) << c.button.name().toStdString();
+        clickOn(c.button);
+        EXPECT_EQ(c.preference, !before) << c.button.name().toStdString();
+        clickOn(c.button);
+        EXPECT_EQ(c.preference, before) << c.button.name().toStdString();
     }
 }
 
 TEST_F(MainWindowBehaviour, ProxyFieldsFollowTheSwitchAndStoreTheirTexts)
 {
-    start(preferencesWith("<key>ProxyAddress</key>\n<string>proxy.example:3128</string>\n"));
+    startShown(preferencesWith("<key>ProxyAddress</key>\n<string>proxy.example:3128</string>\n"));
     Window7& w = window();
     w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
     EXPECT_FALSE(w.Option_ProxyAddress().enabled());
     EXPECT_EQ(w.Option_ProxyAddress().text(), QStringLiteral("proxy.example:3128"));
-    click(w.Option_UseProxy());
+    clickOn(w.Option_UseProxy());
     EXPECT_TRUE(app->pref_ProxyEnabled);
     for (platform::TextField* field : {&w.Option_ProxyAddress(), &w.Option_ProxyUsername(), &w.Option_ProxyPassword()})
         EXPECT_TRUE(field->enabled()) << field->name().toStdString();
 
-    w.Option_ProxyAddress().setText(QStringLiteral("cache.example:8080"));
-    w.Option_ProxyUsername().setText(QStringLiteral("ann"));
-    w.Option_ProxyPassword().setText(QStringLiteral("s3cret"));
+    typeInto(w.Option_ProxyAddress(), QStringLiteral("cache.example:8080"));
+    typeInto(w.Option_ProxyUsername(), QStringLiteral("ann"));
+    typeInto(w.Option_ProxyPassword(), QStringLiteral("s3cret"));
     EXPECT_EQ(app->pref_ProxyAddress, QStringLiteral("cache.example:8080"));
     EXPECT_EQ(app->pref_ProxyUsername, QStringLiteral("ann"));
     EXPECT_EQ(app->proxyPassword(), QStringLiteral("s3cret"));
 
     // Off again: disabled, texts kept; the password never reaches prefs.xml.
-    click(w.Option_UseProxy());
+    clickOn(w.Option_UseProxy());
     EXPECT_FALSE(w.Option_ProxyPassword().enabled());
     EXPECT_EQ(w.Option_ProxyPassword().text(), QStringLiteral("s3cret"));
     app->savePreferences();
@@ -191,12 +188,12 @@ TEST_F(MainWindowBehaviour, ProxyFieldsFollowTheSwitchAndStoreTheirTexts)
 
 TEST_F(MainWindowBehaviour, TheLanguageMenuListsEveryLanguageAndAChoiceRefreshesTheCaptions)
 {
-    start();
+    startShown();
     Window7& w = window();
     const auto& menu = w.Option_LanguageMenu().popupMenu;
     ASSERT_TRUE(menu);
     const int languages = app->LanguageDataDict->count();
-    EXPECT_EQ(languages, 35);
+    EXPECT_EQ(languages, int(builtInLanguageCount()));
     ASSERT_EQ(int(menu->children().size()), languages + 1);
     EXPECT_EQ(menu->children()[0]->text, QStringLiteral("English (English)"));
     EXPECT_TRUE(menu->children()[0]->checked);
@@ -210,9 +207,15 @@ TEST_F(MainWindowBehaviour, TheLanguageMenuListsEveryLanguageAndAChoiceRefreshes
             italian = item;
     }
     ASSERT_TRUE(italian);
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
     const QString titleBefore = w.title();
-    ASSERT_TRUE(w.Option_LanguageMenu().popupMenuAction);
-    w.Option_LanguageMenu().popupMenuAction(italian);
+    {
+        MenuChoice choice(italian->text);
+        clickOn(w.Option_LanguageMenu());
+        ASSERT_TRUE(choice.shown);
+        EXPECT_EQ(choice.chosen, italian->text);
+    }
 
     EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
     EXPECT_TRUE(italian->checked);
@@ -236,7 +239,7 @@ TEST_F(MainWindowBehaviour, TheLanguageMenuListsEveryLanguageAndAChoiceRefreshes
 
 TEST_F(MainWindowBehaviour, TheResetAsksFirstAndReturnsTheResultsToTheDefault)
 {
-    start();
+    startShown();
     Window7& w = window();
     const std::filesystem::path results = folder() / "results.xml";
     const std::string defaultResults = testsupport::readFile(results);
@@ -247,7 +250,7 @@ TEST_F(MainWindowBehaviour, TheResetAsksFirstAndReturnsTheResultsToTheDefault)
     w.Event_EnableMenuItems();
     EXPECT_TRUE(w.FileResetalldata()->enabled);
     dialogAnswer = platform::DialogButton::Cancel;
-    EXPECT_TRUE(w.triggerMenuItem(QStringLiteral("FileResetalldata")));
+    chooseFromMenuBar(w, QStringLiteral("FileMenu"), QStringLiteral("FileResetalldata"));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].icon, platform::DialogIcon::Caution);
     EXPECT_EQ(dialogs[0].title, QStringLiteral("Confirm"));
@@ -259,8 +262,9 @@ TEST_F(MainWindowBehaviour, TheResetAsksFirstAndReturnsTheResultsToTheDefault)
 
     // From the options page, confirmed: the default results come back.
     w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
     dialogAnswer = platform::DialogButton::Action;
-    click(w.Option_ResetAllDataButton());
+    clickOn(w.Option_ResetAllDataButton());
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(testsupport::readFile(results).find("changed"), std::string::npos);
     EXPECT_EQ(w.MainPagePanel().value(), 4);
@@ -268,20 +272,23 @@ TEST_F(MainWindowBehaviour, TheResetAsksFirstAndReturnsTheResultsToTheDefault)
 
 TEST_F(MainWindowBehaviour, ShareButtonsOpenTheNetworksPagesOrShareTheShownMatch)
 {
-    start();
+    startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("groups"));
-    click(w.ButtonFBShare());
-    click(w.ButtonGPShare());
-    click(w.ButtonTWShare());
+    runEventsFor(50);
+    clickOn(w.ButtonFBShare());
+    clickOn(w.ButtonGPShare());
+    clickOn(w.ButtonTWShare());
     EXPECT_EQ(openedUrls, (QStringList {app->url_FBPage, app->url_GPPage, app->url_TWPage}));
 
     openedUrls.clear();
     w.showDetailOfMatch(0);
-    click(w.ButtonFBShare());
-    click(w.ButtonGPShare());
+    runEventsFor(50);
+    clickOn(w.ButtonFBShare());
+    clickOn(w.ButtonGPShare());
     w.showDetailOfMatch(63);
-    click(w.ButtonFBShare());
+    runEventsFor(50);
+    clickOn(w.ButtonFBShare());
     const QString product = QString::fromLatin1(QUrl::toPercentEncoding(app->url_ZarvoSitePage));
     EXPECT_EQ(openedUrls, (QStringList {QStringLiteral("https://www.facebook.com/sharer.php?u=") + product + "?m=1",
                                         QStringLiteral("https://plus.google.com/share?url=") + product + "?m=1",
@@ -290,26 +297,31 @@ TEST_F(MainWindowBehaviour, ShareButtonsOpenTheNetworksPagesOrShareTheShownMatch
     // A match without events: the results are empty between the separators.
     openedUrls.clear();
     w.showDetailOfMatch(0);
-    click(w.ButtonTWShare());
+    runEventsFor(50);
+    clickOn(w.ButtonTWShare());
     const QString expected = QStringLiteral("https://twitter.com/home?status=") + app->team1OfMatch(0, true) +
                              "%20%20-%20" + app->team2OfMatch(0, true) + "%20%20%3A%3A%20" +
                              QString::fromLatin1(QUrl::toPercentEncoding(app->msg_TWTweet));
     EXPECT_EQ(openedUrls, QStringList {expected});
 
     openedUrls.clear();
-    click(w.ButtonIOSVersion());
-    click(w.ButtonMORVEL_logo());
-    click(w.ButtonMORVEL_site());
-    click(w.ButtonMORVEL_email());
-    click(w.TAK_UI_Button1());
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
+    clickOn(w.ButtonIOSVersion());
+    clickOn(w.ButtonMORVEL_logo());
+    clickOn(w.ButtonMORVEL_site());
+    clickOn(w.ButtonMORVEL_email());
+    clickOn(w.TAK_UI_Button1());
     EXPECT_EQ(openedUrls, (QStringList {app->url_ZarvoiOSSitePage, app->url_ZarvoSitePage, app->url_MorvelMailTo,
                                         app->url_MorvelHomePage, app->url_addLanguage}));
 }
 
 TEST_F(MainWindowBehaviour, TheNavigatorClampsToTheSixtyFourMatches)
 {
-    start();
+    startShown();
     Window7& w = window();
+    w.switchPanel(QStringLiteral("matchdetail"));
+    runEventsFor(50);
     struct Step {
         TAK_UI_Button& button;
         int32_t expected;
@@ -319,7 +331,7 @@ TEST_F(MainWindowBehaviour, TheNavigatorClampsToTheSixtyFourMatches)
         {w.Button_MatchesNumberFirst(), 0}, {w.Button_MatchesNumberPrev(), 0},  {w.Button_MatchesNumberNext(), 1},
     };
     for (const Step& step : steps) {
-        click(step.button);
+        clickOn(step.button);
         EXPECT_EQ(app->pref_CurrentDetailMatchIndex, step.expected) << step.button.name().toStdString();
         EXPECT_EQ(w.Button_MatchesNumberMenu().caption(), QString::number(step.expected + 1));
         EXPECT_EQ(w.Button_MatchesNumberFirst().enabled(), step.expected != 0);
@@ -334,12 +346,17 @@ TEST_F(MainWindowBehaviour, TheNavigatorClampsToTheSixtyFourMatches)
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->children().size(), 64u);
     EXPECT_TRUE(menu->children()[41]->text.startsWith(QStringLiteral("42: ")));
-    w.Button_MatchesNumberMenu().popupMenuAction(menu->children()[41]);
+    {
+        MenuChoice choice(menu->children()[41]->text);
+        clickOn(w.Button_MatchesNumberMenu());
+        ASSERT_TRUE(choice.shown);
+        EXPECT_EQ(choice.chosen, menu->children()[41]->text);
+    }
     EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 41);
 
     // A pane chosen stays chosen when the match changes.
-    click(w.ToolbarButtonDetail_Statistics());
-    click(w.Button_MatchesNumberNext());
+    clickOn(w.ToolbarButtonDetail_Statistics());
+    clickOn(w.Button_MatchesNumberNext());
     EXPECT_TRUE(w.ToolbarButtonDetail_Statistics().value());
     EXPECT_FALSE(w.ToolbarButtonDetail_Scorers().value());
     EXPECT_EQ(app->pref_CurrentDetailPanelId, QStringLiteral("statistics"));
@@ -347,18 +364,19 @@ TEST_F(MainWindowBehaviour, TheNavigatorClampsToTheSixtyFourMatches)
 
 TEST_F(MainWindowBehaviour, TheCalendarBarGroupsAndFiltersAndGroupRowsFilterTheCalendar)
 {
-    start();
+    startShown();
     Window7& w = window();
     const int all = w.TableMatches().getCellItemCount();
-    click(w.ButtonByStage());
+    clickOn(w.ButtonByStage());
     EXPECT_EQ(w.matchesGroupingOrder, 1);
     EXPECT_TRUE(w.ButtonByStage().value());
     EXPECT_FALSE(w.ButtonByDate().value());
-    click(w.ButtonByStage());
+    clickOn(w.ButtonByStage());
     EXPECT_TRUE(w.ButtonByStage().value());
 
     // A double-click on a team row filters the calendar on its name, grouped by stage still.
     w.switchPanel(QStringLiteral("groups"));
+    runEventsFor(50);
     int row = -1;
     for (int i = 0; i < w.TableGroups().getCellItemCount() && row < 0; ++i) {
         if (dynamic_cast<GroupRowCell*>(w.TableGroups().getCellItem(i).get()))
@@ -366,7 +384,9 @@ TEST_F(MainWindowBehaviour, TheCalendarBarGroupsAndFiltersAndGroupRowsFilterTheC
     }
     ASSERT_GE(row, 0);
     const QString team = app->teamName(w.TableGroups().getCellItem(row)->tag.toString());
-    w.TableGroups().doubleClickCell(row);
+    const QPoint teamRow = pointOfRow(w.TableGroups(), w.TableGroups().getCellItem(row));
+    ASSERT_GE(teamRow.y(), 0) << "the team row is not in view";
+    doubleClickAt(w.TableGroups(), teamRow);
     EXPECT_EQ(w.TeamFilterField().Text(), team);
     EXPECT_EQ(w.MainPagePanel().value(), 1);
     EXPECT_EQ(w.matchesGroupingOrder, 1);
@@ -374,17 +394,26 @@ TEST_F(MainWindowBehaviour, TheCalendarBarGroupsAndFiltersAndGroupRowsFilterTheC
 
     // A double-click on a calendar row opens its match; the spacer does nothing.
     w.TeamFilterField().setText(QString());
-    click(w.ButtonByDate());
+    clickOn(w.ButtonByDate());
     EXPECT_EQ(w.TableMatches().getCellItemCount(), all);
-    w.TableMatches().doubleClickCell(0);
+    const QPoint spacer = pointOfRow(w.TableMatches(), w.TableMatches().getCellItem(0));
+    ASSERT_GE(spacer.y(), 0);
+    doubleClickAt(w.TableMatches(), spacer);
     EXPECT_EQ(w.MainPagePanel().value(), 1);
-    for (int i = 1; i < all; ++i) {
+    bool found = false;
+    for (int i = 1; i < all && !found; ++i) {
         const auto cell = w.TableMatches().getCellItem(i);
         if (cell->tag.isValid() && cell->tag.toInt() == 5) {
-            w.TableMatches().doubleClickCell(i);
-            break;
+            // Turned into view with the wheel.
+            for (int notch = 0; notch < 20 && pointOfRow(w.TableMatches(), cell).y() < 0; ++notch)
+                wheelOn(w.TableMatches(), QPoint(0, -120));
+            const QPoint matchRow = pointOfRow(w.TableMatches(), cell);
+            ASSERT_GE(matchRow.y(), 0) << "the row of match 6 is not in view";
+            doubleClickAt(w.TableMatches(), matchRow);
+            found = true;
         }
     }
+    EXPECT_TRUE(found);
     EXPECT_EQ(w.MainPagePanel().value(), 0);
     EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 5);
 }

@@ -3,6 +3,7 @@
 // right-to-left language mirrors nothing the form places.
 #include "MainWindowFixture.h"
 
+#include "localization/LanguageDataTable.h"
 #include "platform/StandardControls.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
@@ -111,7 +112,7 @@ TEST_F(MainWindowCaptions, EveryCaptionFitsItsControlInEveryLanguage)
     Window7& w = window();
     ASSERT_EQ(w.width(), 640);
     const auto codes = languageCodes();
-    ASSERT_EQ(codes.size(), 35u);
+    ASSERT_EQ(int(codes.size()), app->LanguageDataDict->count());
 
     std::ostringstream misfits;
     int measured = 0;
@@ -160,7 +161,7 @@ TEST_F(MainWindowCaptions, EveryCaptionFitsItsControlInEveryLanguage)
             }
         }
     }
-    EXPECT_GT(measured, 35 * 20);
+    EXPECT_GT(measured, int(codes.size()) * 20);
     EXPECT_TRUE(misfits.str().empty()) << "captions that do not fit:" << misfits.str();
 }
 

@@ -1,9 +1,5 @@
 #include "MainWindowFixture.h"
-
-#include "app/TAK_Debug.h"
-#include "mainwindow/WindowWebURL.h"
-#include "platform/PopupMenu.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
+#include "WindowInput.h"
 
 #include <QDir>
 #include <QWidget>
@@ -11,30 +7,32 @@
 
 namespace mainwindowtest {
 
-void MainWindowFixture::SetUp()
-{
-    HeadlessAppFixture::SetUp();
-    TAK_UI_Module::setMainWindowProvider(
-        []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
-}
-
-void MainWindowFixture::TearDown()
-{
-    WindowWebURL::destroyAll();
-    TAK_UI_Module::setMainWindowProvider(nullptr);
-    platform::setPopupMenuResponder(nullptr);
-    HeadlessAppFixture::TearDown();
-}
-
 void MainWindowFixture::start(const std::string& preferences)
 {
-    if (!preferences.empty()) {
-        std::filesystem::create_directories(folder());
-        testsupport::writeFile(folder() / "prefs.xml", preferences);
-    }
-    app->Event_Open();
+    HeadlessAppFixture::start(preferences);
     ASSERT_TRUE(Window7::exists());
     m_window = &Window7::instance();
+}
+
+void MainWindowFixture::startShown(const std::string& preferences)
+{
+    start(preferences);
+    ASSERT_TRUE(m_window);
+    testsupport::activateWindow(*m_window);
+    runEventsFor(100);
+}
+
+QPoint pointOfRow(TAK_UI_ScrollView& table, const TAK_UI_ScrollView::ViewPtr& row)
+{
+    for (int y = 0; y < table.height(); ++y) {
+        if (table.getSubViewAtPoint(table.width() / 2, y) == row) {
+            int bottom = y;
+            while (bottom + 1 < table.height() && table.getSubViewAtPoint(table.width() / 2, bottom + 1) == row)
+                ++bottom;
+            return QPoint(table.width() / 2, (y + bottom) / 2);
+        }
+    }
+    return QPoint(-1, -1);
 }
 
 QImage MainWindowFixture::grabContent(const QString& name)
@@ -45,15 +43,6 @@ QImage MainWindowFixture::grabContent(const QString& name)
     QDir().mkpath(dir);
     image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     return image;
-}
-
-std::string preferencesWith(const std::string& entries)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n" +
-           entries + "</dict>\n</plist>\n";
 }
 
 } // namespace mainwindowtest

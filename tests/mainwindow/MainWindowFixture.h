@@ -4,7 +4,10 @@
 // window, dialogs answered by the test, opened addresses recorded.
 #include "HeadlessAppFixture.h"
 
+#include "toolkit/scrollviews/TAK_UI_ScrollView.h"
+
 #include <QImage>
+#include <QPoint>
 #include <QStringList>
 
 #include <functional>
@@ -14,24 +17,22 @@
 
 namespace mainwindowtest {
 
+using testsupport::preferencesWith;
 using testsupport::runEventsFor;
 using testsupport::waitUntil;
 
 class MainWindowFixture : public testsupport::HeadlessAppFixture {
 protected:
     MainWindowFixture()
-        : HeadlessAppFixture(platform::DialogButton::Cancel)
+        : HeadlessAppFixture(testsupport::AppFixtureOptions {.dialogAnswer = platform::DialogButton::Cancel, .mainWindow = true})
     {
     }
 
-    void SetUp() override;
-    void TearDown() override;
-
     // Runs the real start-up; the preferences file is written first when given.
     void start(const std::string& preferences = {});
+    // The same, then the window made the active one, ready for the user's input.
+    void startShown(const std::string& preferences = {});
     Window7& window() { return *m_window; }
-
-    std::filesystem::path folder() const { return home.path() / "ZarvoVerevu2014"; }
 
     // The window's content as the user sees it, also saved as
     // build/test-output/<name>.png.
@@ -41,7 +42,8 @@ private:
     Window7* m_window = nullptr;
 };
 
-// A prefs.xml with the given entries (lines of key and value elements).
-std::string preferencesWith(const std::string& entries);
+// The middle of the row's rectangle as the table places it, in the table's
+// own coordinates; (-1, -1) when the row is not in view.
+QPoint pointOfRow(TAK_UI_ScrollView& table, const TAK_UI_ScrollView::ViewPtr& row);
 
 } // namespace mainwindowtest

@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
 
+#include "localization/LanguageDataTable.h"
 #include "mainwindow/WindowWebURL.h"
 #include "platform/PagePanel.h"
 #include "platform/PopupMenu.h"
@@ -28,63 +29,12 @@
 #include <QWindow>
 
 using namespace mainwindowtest;
+using namespace testsupport;
 
 namespace {
 
-// The next pop-up menu, as it shows: its items are recorded and the first
-// whose text starts with the prefix is clicked (none: the menu is left with
-// Escape).
-class MenuChoice {
-public:
-    explicit MenuChoice(QString prefix)
-        : m_prefix(std::move(prefix))
-    {
-        m_poll.setInterval(5);
-        QObject::connect(&m_poll, &QTimer::timeout, [this] { tryChoose(); });
-        m_poll.start();
-    }
-
-    bool shown = false;
-    QStringList items;
-    QString chosen;
-
-private:
-    void tryChoose()
-    {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        m_poll.stop();
-        shown = true;
-        QAction* target = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            items << action->text();
-            if (!target && !m_prefix.isEmpty() && action->text().startsWith(m_prefix))
-                target = action;
-        }
-        if (!target || !menu->actionGeometry(target).intersects(menu->rect())) {
-            QTest::keyClick(menu, Qt::Key_Escape);
-            return;
-        }
-        chosen = target->text();
-        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(target).center());
-    }
-
-    QString m_prefix;
-    QTimer m_poll;
-};
-
 class MainWindowInput : public MainWindowFixture {
 protected:
-    void startShown()
-    {
-        start();
-        activateWindow(window());
-        runEventsFor(100);
-    }
-
     // What the window shows on the screen now (its backing store), not a
     // fresh rendering.
     QImage onScreen()
@@ -123,7 +73,7 @@ TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
         MenuChoice choice(QStringLiteral("Italiano"));
         clickOn(w.Option_LanguageMenu());
         ASSERT_TRUE(choice.shown);
-        EXPECT_EQ(choice.items.size(), 35);
+        EXPECT_EQ(choice.items.size(), app->LanguageDataDict->count());
         EXPECT_EQ(choice.chosen, QStringLiteral("Italiano (Italian)"));
     }
     EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
@@ -399,8 +349,9 @@ TEST_F(MainWindowInput, AMenuButtonOpensAtItsCurrentEntryAndASecondClickOrADoubl
         const QPoint placed = platform::menuButtonMenuPosition(menu.size(), current, button,
                                                                w.peer()->screen()->availableGeometry(), false);
         EXPECT_EQ(menu.topLeft(), placed);
-        if (placed.y() == button.center().y() - current.center().y())
+        if (placed.y() == button.center().y() - current.center().y()) {
             EXPECT_TRUE(underPointer.startsWith(menuButton.currentEntry)) << underPointer.toStdString();
+        }
         EXPECT_EQ(openMenu(), nullptr);
         EXPECT_EQ(value(), before);
         EXPECT_FALSE(drawnPressed(menuButton.button));

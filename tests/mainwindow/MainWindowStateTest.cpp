@@ -12,6 +12,7 @@
 #include <QWidget>
 
 using namespace mainwindowtest;
+using namespace testsupport;
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include <QWidget>
 
 using namespace mainwindowtest;
+using namespace testsupport;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "toolkit/buttons/TAK_UI_Button.h"
 
 using namespace mainwindowtest;
+using namespace testsupport;
 
 namespace {
 

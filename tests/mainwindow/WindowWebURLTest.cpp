@@ -22,6 +22,7 @@
 #include <limits>
 
 using namespace mainwindowtest;
+using namespace testsupport;
 
 namespace {
 
@@ -47,16 +48,34 @@ protected:
     // Puts one event row into the events pane and shows it.
     void showEventRow(const QString& media, const QString& page)
     {
+        showRow([&] {
+            auto row = std::make_shared<MatchDetailEvents>();
+            row->eventTime = QStringLiteral("45'");
+            row->eventText = QStringLiteral("A. Player");
+            row->eventMediaURL = media;
+            row->eventPageURL = page;
+            return row;
+        }());
+    }
+
+    // Puts one row into the events pane and shows it.
+    void showRow(const TAK_UI_ScrollViewTable::CellPtr& row)
+    {
         auto& table = window().MatchDetailView();
         table.empty(false);
         table.setCurrentPanelId(QStringLiteral("events"));
-        auto row = std::make_shared<MatchDetailEvents>();
-        row->eventTime = QStringLiteral("45'");
-        row->eventText = QStringLiteral("A. Player");
-        row->eventMediaURL = media;
-        row->eventPageURL = page;
         table.addRow(row);
         table.showPanel(QStringLiteral("events"), false);
+    }
+
+    // A double click on the first row of the match detail's table.
+    void doubleClickFirstRow()
+    {
+        auto& table = window().MatchDetailView();
+        ASSERT_GT(table.getCellItemCount(), 0);
+        const QPoint point = pointOfRow(table, table.getCellItem(0));
+        ASSERT_GE(point.y(), 0) << "the row is not in view";
+        doubleClickAt(table, point);
     }
 
     QTcpServer silent;
@@ -110,41 +129,27 @@ void writeResultsWithEventLinks(const std::filesystem::path& file, const std::ve
     ASSERT_FALSE(results.error()) << results.errorMessage();
 }
 
-// The middle of the row's rectangle as the table places it, in the table's
-// own coordinates.
-QPoint pointOfRow(TAK_UI_ScrollViewMultiPanelTable& table, const TAK_UI_ScrollView::ViewPtr& row)
-{
-    for (int y = 0; y < table.height(); ++y) {
-        if (table.getSubViewAtPoint(table.width() / 2, y) == row) {
-            int bottom = y;
-            while (bottom + 1 < table.height() && table.getSubViewAtPoint(table.width() / 2, bottom + 1) == row)
-                ++bottom;
-            return QPoint(table.width() / 2, (y + bottom) / 2);
-        }
-    }
-    return QPoint(-1, -1);
-}
-
 } // namespace
 
 TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClosed)
 {
-    start();
+    startShown();
     Window7& w = window();
     app->pref_WebWindowTop = 40;
     app->pref_WebWindowLeft = 50;
     app->pref_WebWindowWidth = 420;
     app->pref_WebWindowHeight = 300;
     w.showDetailOfMatch(0);
+    runEventsFor(50);
 
     const QString page = base + QStringLiteral("/goal");
     showEventRow(base + QStringLiteral("/goal.mp4"), page);
-    w.MatchDetailView().doubleClickCell(0);
+    doubleClickFirstRow();
     ASSERT_EQ(WindowWebURL::openWindowCount(), 1);
     showEventRow(QString(), page);
-    w.MatchDetailView().doubleClickCell(0);
+    doubleClickFirstRow();
     showEventRow(QString(), QString());
-    w.MatchDetailView().doubleClickCell(0);
+    doubleClickFirstRow();
     ASSERT_EQ(WindowWebURL::openWindowCount(), 2);
 
     // The title: date, time, the teams, the event's minute and text.
@@ -167,14 +172,11 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
     EXPECT_EQ(checked, 11);
 
     // A row that is no event row, or another pane: nothing opens.
-    auto& table = w.MatchDetailView();
-    table.empty(false);
-    table.setCurrentPanelId(QStringLiteral("events"));
-    table.addRow(std::make_shared<MatchTextInfoCell>());
-    table.showPanel(QStringLiteral("events"), false);
-    table.doubleClickCell(0);
+    showRow(std::make_shared<MatchTextInfoCell>());
+    doubleClickFirstRow();
     w.switchDetailPanel(QStringLiteral("scorers"));
-    table.doubleClickCell(0);
+    runEventsFor(50);
+    doubleClickFirstRow();
     EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
 }
 

@@ -129,8 +129,9 @@ TEST(plistFile, ReadBoundsAndRepeatedKeys)
         EXPECT_EQ(data.damaged(), bound == 4);
         EXPECT_EQ(data.error(), bound == 4);
         EXPECT_EQ(describe(*data.root), bound == 4 ? "" : "a:array{0:dict{} 1:dict{} 2:string=x} b:boolean=true");
-        if (bound == 4)
+        if (bound == 4) {
             EXPECT_EQ(data.errorMessage(), "Damaged file: more than 4 values");
+        }
         EXPECT_FALSE(data.repeatedKey());
     }
 

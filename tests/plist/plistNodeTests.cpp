@@ -165,6 +165,24 @@ TEST(plistNode, MoveLastThenNext)
     EXPECT_TRUE(empty.eof);
 }
 
+TEST(plistNode, KeysFollowTheOrderAndLeaveAWalkInProgress)
+{
+    plistDict node;
+    node.SetString("a", "1");
+    node.AddChild("B");
+    node.SetInteger("c", 3);
+    node.MoveFirst();
+    node.MoveNext();
+    EXPECT_EQ(node.keys(), (std::vector<std::string>{"a", "B", "c"}));
+    EXPECT_EQ(node.CurrentKey(), "B");
+    EXPECT_FALSE(node.eof);
+
+    // Unlike the walk, an empty node lists no key at all.
+    plistDict empty;
+    EXPECT_TRUE(empty.keys().empty());
+    EXPECT_FALSE(empty.eof);
+}
+
 TEST(plistNode, GetTypeAndExistsCoverAllKinds)
 {
     auto root = readBody("<key>d</key><dict/>\n<key>a</key><array/>\n<key>s</key><string>x</string>\n</dict>\n");

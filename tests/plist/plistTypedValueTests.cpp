@@ -2,6 +2,8 @@
 
 #include "PlistTestSupport.h"
 
+#include "plist/plistText.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -162,6 +164,67 @@ TEST(plistTypedValues, StringDecodesEntitiesValueDoesNot)
     EXPECT_EQ(node.GetString("k"), "Tom & Jerry <3");
 }
 
+// Every reader on every kind of entry, each with a default of its own that
+// shows where the default is given.
+TEST(plistTypedValues, ReadersAnswerWithoutChangingAnything)
+{
+    auto errors = std::make_shared<plistErrorState>();
+    auto node = readBody("<key>s</key><string>12.5 &amp;amp; more</string>\n"
+                         "<key>i</key><integer>42</integer>\n"
+                         "<key>r</key><real>2.75</real>\n"
+                         "<key>b</key><true/>\n"
+                         "<key>f</key><false/>\n"
+                         "<key>d</key><date>2014-06-12T17:00:00Z</date>\n"
+                         "<key>x</key><data>QUJD</data>\n"
+                         "<key>c</key><dict/>\n</dict>\n",
+        errors);
+    const std::string before = node->WriteText(0);
+    errors->error = true;
+    errors->errorMessage = "earlier";
+    node->MoveFirst();
+    node->MoveNext();
+
+    const plistDate fallback{1999, 12, 31, 23, 59, 58, 0.0};
+    const plistDate kickOff{2014, 6, 12, 17, 0, 0, 0.0};
+    struct Case {
+        const char* key;
+        std::string value;
+        std::string string;
+        int32_t integer;
+        double real;
+        bool boolean;
+        plistDate date;
+    };
+    const Case cases[] = {
+        {"s", "12.5 &amp; more", "12.5 & more", 12, 12.5, true, fallback},
+        {"S", "12.5 &amp; more", "12.5 & more", 12, 12.5, true, fallback},
+        {"i", "42", "42", 42, 42.0, true, fallback},
+        {"r", "2.75", "2.75", 2, 2.75, true, fallback},
+        {"b", "true", "true", 0, 0.0, true, fallback},
+        {"f", "false", "false", 0, 0.0, false, fallback},
+        {"d", "2014-06-12T17:00:00Z", "2014-06-12T17:00:00Z", -7, -7.5, true, kickOff},
+        {"x", "QUJD", "QUJD", 0, 0.0, true, fallback},
+        {"c", "none", "none", -7, -7.5, true, fallback},
+        {"missing", "none", "none", -7, -7.5, true, fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const plistDict& reader = *node;
+        EXPECT_EQ(reader.readValue(c.key, "none"), c.value);
+        EXPECT_EQ(reader.readString(c.key, "none"), c.string);
+        EXPECT_EQ(reader.readInteger(c.key, -7), c.integer);
+        EXPECT_EQ(reader.readDouble(c.key, -7.5), c.real);
+        EXPECT_EQ(reader.readBoolean(c.key, true), c.boolean);
+        EXPECT_EQ(reader.readDate(c.key, fallback), c.date);
+    }
+
+    EXPECT_EQ(node->WriteText(0), before);
+    EXPECT_TRUE(errors->error);
+    EXPECT_EQ(errors->errorMessage, "earlier");
+    EXPECT_EQ(node->CurrentKey(), "i");
+    EXPECT_FALSE(node->eof);
+}
+
 struct NumberCase {
     double set;
     std::string integerText;
@@ -216,6 +279,62 @@ INSTANTIATE_TEST_SUITE_P(Texts, plistIntegerReads,
         IntegerReadCase{"1e999", 2147483647}, IntegerReadCase{"1e-999", 0}, IntegerReadCase{"nan", 0},
         IntegerReadCase{"inf", 0}, IntegerReadCase{"", 0}, IntegerReadCase{"abc", 0}, IntegerReadCase{" 42x", 42},
         IntegerReadCase{"+7", 7}, IntegerReadCase{"-", 0}, IntegerReadCase{".5e1", 5}, IntegerReadCase{"3e", 3}));
+
+// The number a text starts with under the three rule sets in use: a proxy
+// port (whole, after any Unicode blank), a version (decimal, after ASCII
+// blanks) and the text of a typed value (with an exponent, after spaces and
+// TABs). Each column is what that reader gave before they shared the parser.
+struct LeadingCase {
+    const char* name;
+    std::string text;
+    int32_t port;
+    double version;
+    double stored;
+};
+
+void PrintTo(const LeadingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class plistLeadingNumbers : public ::testing::TestWithParam<LeadingCase> {};
+
+TEST_P(plistLeadingNumbers, EachReaderKeepsItsRules)
+{
+    using namespace plistText;
+    const LeadingCase& c = GetParam();
+    EXPECT_EQ(toInt32(leadingNumber(c.text, {NumberForm::Whole, LeadingBlanks::Unicode})), c.port);
+    EXPECT_EQ(leadingNumber(c.text, {NumberForm::Decimal, LeadingBlanks::Ascii}), c.version);
+    EXPECT_EQ(leadingNumber(c.text), c.stored);
+}
+
+const double kInfinity = std::numeric_limits<double>::infinity();
+const std::string kHuge = "1" + std::string(400, '0');
+
+INSTANTIATE_TEST_SUITE_P(Texts, plistLeadingNumbers,
+    ::testing::Values(LeadingCase{"Empty", "", 0, 0.0, 0.0}, LeadingCase{"Digits", "12", 12, 12.0, 12.0},
+        LeadingCase{"BlanksDigitsLetters", "  12abc", 12, 12.0, 12.0}, LeadingCase{"Minus", "-3", -3, -3.0, -3.0},
+        LeadingCase{"Plus", "+4", 4, 4.0, 4.0}, LeadingCase{"Fraction", "1.5", 1, 1.5, 1.5},
+        LeadingCase{"TwoPoints", "1.2.3", 1, 1.2, 1.2}, LeadingCase{"Letters", "abc", 0, 0.0, 0.0},
+        LeadingCase{"Hexadecimal", "0x10", 0, 0.0, 0.0}, LeadingCase{"PointFirst", ".5", 0, 0.5, 0.5},
+        LeadingCase{"MinusPointFirst", "-.5", 0, -0.5, -0.5}, LeadingCase{"PointLast", "5.", 5, 5.0, 5.0},
+        LeadingCase{"PointAlone", ".", 0, 0.0, 0.0}, LeadingCase{"SignThenBlank", "- 3", 0, 0.0, 0.0},
+        LeadingCase{"TwoSigns", "+-3", 0, 0.0, 0.0}, LeadingCase{"Exponent", "1e5", 1, 1.0, 100000.0},
+        LeadingCase{"NegativeExponent", "1.5e-3", 1, 1.5, 0.0015}, LeadingCase{"ExponentWithoutDigits", "3e", 3, 3.0, 3.0},
+        LeadingCase{"Tab", "\t7", 7, 7.0, 7.0}, LeadingCase{"CrLf", "\r\n7", 7, 7.0, 0.0},
+        LeadingCase{"VtFf", "\v\f7", 7, 7.0, 0.0}, LeadingCase{"NoBreakSpace", "\xC2\xA0" "8", 8, 0.0, 0.0},
+        LeadingCase{"IdeographicSpace", "\xE3\x80\x80" "8", 8, 0.0, 0.0},
+        LeadingCase{"EmSpaceAndLineSeparator", "\xE2\x80\x83 \xE2\x80\xA8" "8", 8, 0.0, 0.0},
+        LeadingCase{"ZeroWidthSpaceIsNoBlank", "\xE2\x80\x8B" "8", 0, 0.0, 0.0},
+        LeadingCase{"ArabicIndicDigit", "\xD9\xA3", 0, 0.0, 0.0},
+        LeadingCase{"PastInt32", "99999999999", 2147483647, 99999999999.0, 99999999999.0},
+        LeadingCase{"BelowInt32", "-99999999999", -2147483647 - 1, -99999999999.0, -99999999999.0},
+        LeadingCase{"FractionRoundsUpToWhole", "2147483646.99999999999", 2147483646, 2147483647.0, 2147483647.0},
+        LeadingCase{"HugeDigits", kHuge, 2147483647, kInfinity, kInfinity},
+        LeadingCase{"MinusHugeDigits", "-" + kHuge, -2147483647 - 1, -kInfinity, -kInfinity},
+        LeadingCase{"HugeExponent", "1e400", 1, 1.0, kInfinity},
+        LeadingCase{"TinyFraction", "0." + std::string(400, '0') + "1", 0, 0.0, 0.0}),
+    [](const ::testing::TestParamInfo<LeadingCase>& info) { return std::string(info.param.name); });
 
 // A global C++ locale with a comma as decimal separator, and the C locale of
 // de_DE where the system has it: numbers must not follow either.

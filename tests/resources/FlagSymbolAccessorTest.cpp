@@ -5,8 +5,8 @@
 #include "ResourcesTestSupport.h"
 #include "TestSupport.h"
 
-#include "app/App.h"
 #include "platform/Picture.h"
+#include "resources/flags/FlagLookup.h"
 #include "resources/flags/Flags.h"
 #include "resources/symbols/Symbols.h"
 
@@ -100,52 +100,44 @@ private:
 
 TEST(FileSystemFlagLookup, OpensTheCodesGifBesideTheProgramAnewAtEveryCall)
 {
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = { name, nullptr };
-    App app(argc, argv);
-    ProgramFlagsFolder flags;
-    writePicture(flags.root() / "small" / "BRA.gif", 24, 16, "png");
-    writePicture(flags.root() / "large" / "ZZQ.gif", 48, 32, "png");
-    writePicture(flags.root() / "small" / "W49.gif", 24, 16, "png");
-    writePicture(flags.root() / "medium" / ".gif", 36, 24, "png");
-    writePicture(flags.root() / "secret.gif", 5, 5, "png");
+    ProgramFlagsFolder folder;
+    writePicture(folder.root() / "small" / "BRA.gif", 24, 16, "png");
+    writePicture(folder.root() / "large" / "ZZQ.gif", 48, 32, "png");
+    writePicture(folder.root() / "small" / "W49.gif", 24, 16, "png");
+    writePicture(folder.root() / "medium" / ".gif", 36, 24, "png");
+    writePicture(folder.root() / "secret.gif", 5, 5, "png");
 
-    const platform::PicturePtr first = app.flagOfTeamFILESYSTEM("BRA", "S");
+    const platform::PicturePtr first = flags::flagOfTeamFILESYSTEM("BRA", "S");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width(), 24);
-    const platform::PicturePtr second = app.flagOfTeamFILESYSTEM("BRA", "S");
+    const platform::PicturePtr second = flags::flagOfTeamFILESYSTEM("BRA", "S");
     ASSERT_TRUE(second);
     EXPECT_NE(first, second) << "a new picture at every call";
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("BRA", "M"), nullptr) << "no file in medium";
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("BRA", "X"), nullptr);
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("BRA", "M"), nullptr) << "no file in medium";
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("BRA", "X"), nullptr);
     // Any code names a file, team code or not; the empty code names ".gif".
-    ASSERT_TRUE(app.flagOfTeamFILESYSTEM("ZZQ", "L"));
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("ZZQ", "L")->width(), 48);
-    ASSERT_TRUE(app.flagOfTeamFILESYSTEM("", "M"));
+    ASSERT_TRUE(flags::flagOfTeamFILESYSTEM("ZZQ", "L"));
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("ZZQ", "L")->width(), 48);
+    ASSERT_TRUE(flags::flagOfTeamFILESYSTEM("", "M"));
     // Placeholders give nothing even with a file of their name.
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("W49", "S"), nullptr);
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("W49", "S"), nullptr);
     // A code never reaches outside its size folder.
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("../secret", "S"), nullptr);
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("..\\secret", "S"), nullptr);
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM(QStringLiteral("BRA") + QChar(0), "S"), nullptr);
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("../secret", "S"), nullptr);
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("..\\secret", "S"), nullptr);
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM(QStringLiteral("BRA") + QChar(0), "S"), nullptr);
     // A file that is not a picture, or a folder of that name, gives nothing.
-    testsupport::writeFile(flags.root() / "small" / "BAD.gif", "not a picture");
-    fs::create_directories(flags.root() / "small" / "DIR.gif");
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("BAD", "S"), nullptr);
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("DIR", "S"), nullptr);
+    testsupport::writeFile(folder.root() / "small" / "BAD.gif", "not a picture");
+    fs::create_directories(folder.root() / "small" / "DIR.gif");
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("BAD", "S"), nullptr);
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("DIR", "S"), nullptr);
     // Without the folder tree, nothing.
-    fs::remove_all(flags.root());
-    EXPECT_EQ(app.flagOfTeamFILESYSTEM("BRA", "S"), nullptr);
+    fs::remove_all(folder.root());
+    EXPECT_EQ(flags::flagOfTeamFILESYSTEM("BRA", "S"), nullptr);
 }
 
 TEST(EmptyFlagLookup, GivesNothingForAnyCodeAndSize)
 {
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = { name, nullptr };
-    App app(argc, argv);
     for (const char* code : { "BRA", "W49", "", "XYZ" })
         for (const char* size : { "S", "M", "L", "" })
-            EXPECT_EQ(app.flagOfTeamEURO(QString::fromUtf8(code), QString::fromUtf8(size)), nullptr) << code << size;
+            EXPECT_EQ(flags::flagOfTeamEURO(QString::fromUtf8(code), QString::fromUtf8(size)), nullptr) << code << size;
 }

@@ -1,4 +1,4 @@
-// The flag and symbol lookups of the application object, on the display
+// The flag and symbol lookups of the artwork layer, on the display
 // this process runs on: built twice, at scale 1 and with QT_SCALE_FACTOR=2,
 // so that both the normal pictures and the double-resolution twins (marked
 // 144 dpi) are checked. Pictures are compared with the files named here
@@ -10,13 +10,14 @@
 #include "ResourcesTestSupport.h"
 #include "TestSupport.h"
 
-#include "app/App.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "resources/artwork/Artwork.h"
+#include "resources/flags/FlagLookup.h"
 #include "resources/flags/Flags.h"
+#include "resources/symbols/SymbolLookup.h"
 #include "resources/symbols/Symbols.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
+#include "platform/ScreenDensity.h"
 
 #include <gtest/gtest.h>
 
@@ -33,29 +34,38 @@ using namespace resourcestest;
 
 namespace {
 
+// The size a picture is drawn at: a double-resolution twin at half its pixels.
+int displayWidth(const platform::Picture* picture)
+{
+    return platform::isRetinaPicture(picture) ? picture->width() / 2 : picture->width();
+}
+
+int displayHeight(const platform::Picture* picture)
+{
+    return platform::isRetinaPicture(picture) ? picture->height() / 2 : picture->height();
+}
+
 bool highDensityRun()
 {
     return qgetenv("QT_SCALE_FACTOR") == "2";
 }
 
-// A real application object, and a count of the display questions: the
-// main-window provider is asked once per high-density test.
+// A count of the display questions: the main-window provider is asked once
+// per high-density test.
 class LookupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app = std::make_unique<App>(argc, argv);
-        TAK_UI_Module::setMainWindowProvider([this]() -> platform::Window* {
+        platform::setMainWindowProvider([this]() -> platform::Window* {
             ++displayAsked;
             return nullptr; // the application's own device pixel ratio answers
         });
-        retina = TAK_UI_Module::isRetinaDisplay();
+        retina = platform::isRetinaDisplay();
         displayAsked = 0;
     }
     void TearDown() override
     {
-        TAK_UI_Module::setMainWindowProvider({});
-        app.reset();
+        platform::setMainWindowProvider({});
     }
 
     // The picture must be the file's pixels, at the resolution of the display kind.
@@ -66,16 +76,12 @@ protected:
         const QImage expected(QString::fromStdString((buildResources() / file.toStdString()).string()));
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(picture->image().convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
-        EXPECT_EQ(TAK_UI_Module::isRetinaPicture(picture.get()), twin);
+        EXPECT_EQ(platform::isRetinaPicture(picture.get()), twin);
         EXPECT_EQ(picture->horizontalResolution, twin ? 144 : 72);
         // drawn at the size of the normal picture either way
-        EXPECT_EQ(TAK_UI_Module::displayWidth(picture.get()), twin ? expected.width() / 2 : expected.width());
+        EXPECT_EQ(displayWidth(picture.get()), twin ? expected.width() / 2 : expected.width());
     }
 
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = { name, nullptr };
-    std::unique_ptr<App> app;
     bool retina = false;
     int displayAsked = 0;
 };
@@ -103,26 +109,26 @@ TEST_F(LookupTest, MissingPictureGivesNoneWithoutFallbackUntilItsFileAppears)
     platform::PicturePtr flagPicture, symbolPicture;
     {
         ResourcesFolder resources(temp.path());
-        EXPECT_EQ(app->flagOfTeam("GHA", "S"), nullptr);
-        EXPECT_EQ(app->symbolForEventType("TE2E", "S"), nullptr);
+        EXPECT_EQ(flags::flagOfTeam("GHA", "S"), nullptr);
+        EXPECT_EQ(symbols::symbolForEventType("TE2E", "S"), nullptr);
         // The other picture of the pair does not stand in, nor does the unknown flag.
         copyResource(otherFlag, temp.path());
         copyResource(otherSymbol, temp.path());
         copyResource(unknownFlagFileName("S"), temp.path());
-        EXPECT_EQ(app->flagOfTeam("GHA", "S"), nullptr);
-        EXPECT_EQ(app->symbolForEventType("TE2E", "S"), nullptr);
+        EXPECT_EQ(flags::flagOfTeam("GHA", "S"), nullptr);
+        EXPECT_EQ(symbols::symbolForEventType("TE2E", "S"), nullptr);
         // Once the file is there, the next lookup loads it.
         copyResource(flag, temp.path());
         copyResource(symbol, temp.path());
-        flagPicture = app->flagOfTeam("GHA", "S");
-        symbolPicture = app->symbolForEventType("TE2E", "S");
+        flagPicture = flags::flagOfTeam("GHA", "S");
+        symbolPicture = symbols::symbolForEventType("TE2E", "S");
         expectPictureOfFile(flagPicture, flag, retina);
         expectPictureOfFile(symbolPicture, symbol, retina);
         fs::remove(temp / flag.toStdString());
     }
     // Held from then on, whatever happens to the file.
-    EXPECT_EQ(app->flagOfTeam("GHA", "S"), flagPicture);
-    EXPECT_EQ(app->symbolForEventType("TE2E", "S"), symbolPicture);
+    EXPECT_EQ(flags::flagOfTeam("GHA", "S"), flagPicture);
+    EXPECT_EQ(symbols::symbolForEventType("TE2E", "S"), symbolPicture);
 }
 
 TEST_F(LookupTest, EveryTeamFlagInEverySizeFollowsTheDisplay)
@@ -131,18 +137,18 @@ TEST_F(LookupTest, EveryTeamFlagInEverySizeFollowsTheDisplay)
         for (const QString& size : kFlagSizes) {
             SCOPED_TRACE((code + " " + size).toStdString());
             displayAsked = 0;
-            const platform::PicturePtr picture = app->flagOfTeam(code, size);
+            const platform::PicturePtr picture = flags::flagOfTeam(code, size);
             EXPECT_EQ(displayAsked, 1);
             expectPictureOfFile(picture, flagFileName(code, size, retina), retina);
-            EXPECT_EQ(app->flagOfTeam(code, size), picture) << "not the held picture";
+            EXPECT_EQ(flags::flagOfTeam(code, size), picture) << "not the held picture";
         }
     // Wired to the accessor of that very file, whose picture stays marked.
-    const platform::PicturePtr zodada = app->flagOfTeam("BRA", "M");
+    const platform::PicturePtr zodada = flags::flagOfTeam("BRA", "M");
     EXPECT_EQ(zodada, retina ? BRA_M2X() : BRA_M());
-    EXPECT_EQ(app->flagOfTeam("CRO", "M"), retina ? CRO_M2x() : CRO_M());
-    EXPECT_EQ(app->flagOfTeam("ALG", "L"), retina ? ALG_L2x() : ALG_L());
-    EXPECT_EQ(app->flagOfTeam("USA", "S"), retina ? USA_S2x() : USA_S());
-    EXPECT_EQ(TAK_UI_Module::isRetinaPicture((retina ? BRA_M2X() : BRA_M()).get()), retina);
+    EXPECT_EQ(flags::flagOfTeam("CRO", "M"), retina ? CRO_M2x() : CRO_M());
+    EXPECT_EQ(flags::flagOfTeam("ALG", "L"), retina ? ALG_L2x() : ALG_L());
+    EXPECT_EQ(flags::flagOfTeam("USA", "S"), retina ? USA_S2x() : USA_S());
+    EXPECT_EQ(platform::isRetinaPicture((retina ? BRA_M2X() : BRA_M()).get()), retina);
 }
 
 TEST_F(LookupTest, PlaceholdersAndOtherCodesGetTheUnknownFlagOfTheSize)
@@ -163,7 +169,7 @@ TEST_F(LookupTest, PlaceholdersAndOtherCodesGetTheUnknownFlagOfTheSize)
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(std::string("'") + c.code + "' " + kFlagSizes[i].toStdString());
             displayAsked = 0;
-            const platform::PicturePtr picture = app->flagOfTeam(QString::fromUtf8(c.code), kFlagSizes[i]);
+            const platform::PicturePtr picture = flags::flagOfTeam(QString::fromUtf8(c.code), kFlagSizes[i]);
             ASSERT_TRUE(picture);
             EXPECT_EQ(picture, unknown[i]());
             EXPECT_EQ(displayAsked, c.placeholder ? 0 : 1);
@@ -173,70 +179,70 @@ TEST_F(LookupTest, PlaceholdersAndOtherCodesGetTheUnknownFlagOfTheSize)
         for (const char* size : { "", "X", "l", "SS", "2" }) {
             SCOPED_TRACE(std::string("'") + c.code + "' size '" + size + "'");
             displayAsked = 0;
-            EXPECT_EQ(app->flagOfTeam(QString::fromUtf8(c.code), QString::fromUtf8(size)), nullptr);
+            EXPECT_EQ(flags::flagOfTeam(QString::fromUtf8(c.code), QString::fromUtf8(size)), nullptr);
             EXPECT_EQ(displayAsked, 0);
         }
     }
     displayAsked = 0;
-    EXPECT_EQ(app->flagOfTeam("BRA", "l"), nullptr);
+    EXPECT_EQ(flags::flagOfTeam("BRA", "l"), nullptr);
     EXPECT_EQ(displayAsked, 0);
 }
 
 TEST_F(LookupTest, EverySymbolInBothSizesFollowsTheDisplay)
 {
-    using Lookup = platform::PicturePtr (App::*)(const QString&, const QString&);
+    using Lookup = platform::PicturePtr (*)(const QString&, const QString&);
     auto lookupOf = [](const QString& family) -> Lookup {
         if (family == QLatin1String("event"))
-            return &App::symbolForEventType;
+            return &symbols::symbolForEventType;
         if (family == QLatin1String("role"))
-            return &App::symbolForPlayerType;
-        return &App::symbolForStatType;
+            return &symbols::symbolForPlayerType;
+        return &symbols::symbolForStatType;
     };
     for (const SymbolStem& stem : allSymbolStems())
         for (const QString& size : kSymbolSizes) {
             SCOPED_TRACE((stem.family + " " + stem.code + " " + size).toStdString());
             const Lookup lookup = lookupOf(stem.family);
             displayAsked = 0;
-            const platform::PicturePtr picture = (app.get()->*lookup)(stem.code, size);
+            const platform::PicturePtr picture = lookup(stem.code, size);
             EXPECT_EQ(displayAsked, 1);
             expectPictureOfFile(picture, symbolFileName(stem.stem, size, retina), retina);
-            EXPECT_EQ((app.get()->*lookup)(stem.code, size), picture) << "not the held picture";
+            EXPECT_EQ(lookup(stem.code, size), picture) << "not the held picture";
         }
-    EXPECT_EQ(app->symbolForEventType("GA", "S"), retina ? kEventGA_S2x() : kEventGA_S());
-    EXPECT_EQ(app->symbolForStatType("kStatCornersKiks", "M"), retina ? kStatCornersKiks_M2x() : kStatCornersKiks_M());
-    EXPECT_EQ(app->symbolForPlayerType("MF", "M"), retina ? kRoleMF_M2x() : kRoleMF_M());
-    EXPECT_EQ(TAK_UI_Module::isRetinaPicture((retina ? kEventGA_S2x() : kEventGA_S()).get()), retina);
+    EXPECT_EQ(symbols::symbolForEventType("GA", "S"), retina ? kEventGA_S2x() : kEventGA_S());
+    EXPECT_EQ(symbols::symbolForStatType("kStatCornersKiks", "M"), retina ? kStatCornersKiks_M2x() : kStatCornersKiks_M());
+    EXPECT_EQ(symbols::symbolForPlayerType("MF", "M"), retina ? kRoleMF_M2x() : kRoleMF_M());
+    EXPECT_EQ(platform::isRetinaPicture((retina ? kEventGA_S2x() : kEventGA_S()).get()), retina);
 }
 
 TEST_F(LookupTest, SymbolLookupsKnowOnlyTheirOwnCodesAndTheTwoSizes)
 {
     struct Case {
         const char* what;
-        platform::PicturePtr (App::*lookup)(const QString&, const QString&);
+        platform::PicturePtr (*lookup)(const QString&, const QString&);
         const char* code;
         const char* size;
         bool displayAsked;
     };
     const Case cases[] = {
-        { "the coach", &App::symbolForPlayerType, "CO", "S", true },
-        { "the coach, medium", &App::symbolForPlayerType, "CO", "M", true },
-        { "no role", &App::symbolForPlayerType, "", "S", true },
-        { "a role in lower case", &App::symbolForPlayerType, "gk", "M", true },
-        { "a role in the large size", &App::symbolForPlayerType, "GK", "L", false },
-        { "a role without size", &App::symbolForPlayerType, "GK", "", false },
-        { "a picture name", &App::symbolForEventType, "kEventGA", "S", true },
-        { "an event code with a blank", &App::symbolForEventType, "GA ", "S", true },
-        { "a statistic key to the event lookup", &App::symbolForEventType, "kStatGoals", "S", true },
-        { "an event code to the role lookup", &App::symbolForPlayerType, "GA", "S", true },
-        { "an event in the large size", &App::symbolForEventType, "GA", "L", false },
-        { "a statistic key without its prefix", &App::symbolForStatType, "Goals", "S", true },
-        { "a role code to the statistic lookup", &App::symbolForStatType, "GK", "M", true },
-        { "a statistic in a lower-case size", &App::symbolForStatType, "kStatGoals", "s", false },
+        { "the coach", &symbols::symbolForPlayerType, "CO", "S", true },
+        { "the coach, medium", &symbols::symbolForPlayerType, "CO", "M", true },
+        { "no role", &symbols::symbolForPlayerType, "", "S", true },
+        { "a role in lower case", &symbols::symbolForPlayerType, "gk", "M", true },
+        { "a role in the large size", &symbols::symbolForPlayerType, "GK", "L", false },
+        { "a role without size", &symbols::symbolForPlayerType, "GK", "", false },
+        { "a picture name", &symbols::symbolForEventType, "kEventGA", "S", true },
+        { "an event code with a blank", &symbols::symbolForEventType, "GA ", "S", true },
+        { "a statistic key to the event lookup", &symbols::symbolForEventType, "kStatGoals", "S", true },
+        { "an event code to the role lookup", &symbols::symbolForPlayerType, "GA", "S", true },
+        { "an event in the large size", &symbols::symbolForEventType, "GA", "L", false },
+        { "a statistic key without its prefix", &symbols::symbolForStatType, "Goals", "S", true },
+        { "a role code to the statistic lookup", &symbols::symbolForStatType, "GK", "M", true },
+        { "a statistic in a lower-case size", &symbols::symbolForStatType, "kStatGoals", "s", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         displayAsked = 0;
-        EXPECT_EQ((app.get()->*c.lookup)(QString::fromUtf8(c.code), QString::fromUtf8(c.size)), nullptr);
+        EXPECT_EQ(c.lookup(QString::fromUtf8(c.code), QString::fromUtf8(c.size)), nullptr);
         EXPECT_EQ(displayAsked, c.displayAsked ? 1 : 0);
     }
 }
@@ -294,9 +300,10 @@ TEST_F(LookupTest, ContactSheetOfEveryFlagAndSymbol)
 
     auto drawFlag = [&](const platform::PicturePtr& flag, int x, int y) {
         ASSERT_TRUE(flag);
-        const int w = TAK_UI_Module::displayWidth(flag.get()), h = TAK_UI_Module::displayHeight(flag.get());
-        TAK_UI_Module::drawPicture(&g, flag.get(), x, y, w, h, 1, 1, 0, 0);
-        TAK_UI_Module::drawPicture(&g, flag_effect_sx().get(), x - 1, y - 1, w + 2, h + 2, 1, 1, 0, 0);
+        const int w = displayWidth(flag.get()), h = displayHeight(flag.get());
+        g.drawPicture(flag.get(), x, y, w, h, 0, 0, flag->width(), flag->height());
+        const platform::PicturePtr effect = flag_effect_sx();
+        g.drawPicture(effect.get(), x - 1, y - 1, w + 2, h + 2, 0, 0, effect->width(), effect->height());
     };
     for (qsizetype i = 0; i < flagCodes.size(); ++i) {
         const int x = margin + int(i % flagColumns) * flagCell + 6;
@@ -304,9 +311,9 @@ TEST_F(LookupTest, ContactSheetOfEveryFlagAndSymbol)
         painter.setPen(Qt::black);
         painter.drawText(QRect(x, y, flagCell, 10), Qt::AlignLeft, flagCodes[i]);
         y += 12;
-        drawFlag(app->flagOfTeam(flagCodes[i], "L"), x, y);
-        drawFlag(app->flagOfTeam(flagCodes[i], "M"), x, y + 36);
-        drawFlag(app->flagOfTeam(flagCodes[i], "S"), x + 40, y + 36);
+        drawFlag(flags::flagOfTeam(flagCodes[i], "L"), x, y);
+        drawFlag(flags::flagOfTeam(flagCodes[i], "M"), x, y + 36);
+        drawFlag(flags::flagOfTeam(flagCodes[i], "S"), x + 40, y + 36);
     }
     const int symbolsTop = margin * 2 + flagRows * flagRow;
     for (qsizetype i = 0; i < stems.size(); ++i) {
@@ -318,12 +325,12 @@ TEST_F(LookupTest, ContactSheetOfEveryFlagAndSymbol)
         int px = x + 4;
         for (int panel = 0; panel < 2; ++panel)
             for (const QString& size : kSymbolSizes) {
-                platform::PicturePtr symbol = stem.family == QLatin1String("event") ? app->symbolForEventType(stem.code, size)
-                    : stem.family == QLatin1String("role")                           ? app->symbolForPlayerType(stem.code, size)
-                                                                                     : app->symbolForStatType(stem.code, size);
+                platform::PicturePtr symbol = stem.family == QLatin1String("event") ? symbols::symbolForEventType(stem.code, size)
+                    : stem.family == QLatin1String("role")                           ? symbols::symbolForPlayerType(stem.code, size)
+                                                                                     : symbols::symbolForStatType(stem.code, size);
                 ASSERT_TRUE(symbol);
-                const int w = TAK_UI_Module::displayWidth(symbol.get()), h = TAK_UI_Module::displayHeight(symbol.get());
-                TAK_UI_Module::drawPicture(&g, symbol.get(), px, y + 13 - h / 2, w, h, 1, 1, 0, 0);
+                const int w = displayWidth(symbol.get()), h = displayHeight(symbol.get());
+                g.drawPicture(symbol.get(), px, y + 13 - h / 2, w, h, 0, 0, symbol->width(), symbol->height());
                 px += w + 4;
                 if (size == QLatin1String("M"))
                     px = x + 52 + 4;

@@ -3,7 +3,7 @@
 #include "ScrollViewsTestSupport.h"
 #include "TestSupport.h"
 
-#include "app/TAK_Debug.h"
+#include "CapturedLog.h"
 #include "platform/Picture.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 
@@ -214,10 +214,7 @@ TEST(ScrollView, DrawsOnlySubViewsThatMeetTheSurface)
 
 TEST(ScrollView, DiagnosticLinesWhileTheLogIsOn)
 {
-    TAK_Debug& log = TAK_Debug::instance();
-    log.start();
-    log.enableLog();
-    log.clearLog();
+    testsupport::CapturedLog log;
 
     TestScrollView empty;
     empty.setBounds(0, 0, 100, 100);
@@ -235,7 +232,6 @@ TEST(ScrollView, DiagnosticLinesWhileTheLogIsOn)
     text = log.Log().text();
     EXPECT_TRUE(text.contains(QStringLiteral("Move: X=12 Y=230 itemIndex=4")));
     EXPECT_TRUE(text.contains(QStringLiteral("Move: X=12 Y=590 itemIndex=-1")));
-    TAK_Debug::destroyInstance();
 }
 
 TEST(ScrollView, SubViewListLookups)

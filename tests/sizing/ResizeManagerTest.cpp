@@ -1,7 +1,7 @@
 // The window's tree of size-managed controls and its resize passes.
 #include "TestSupport.h"
 
-#include "app/TAK_Debug.h"
+#include "CapturedLog.h"
 #include "platform/Graphics.h"
 #include "toolkit/sizing/TAK_UI_RSContainerControl.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
@@ -98,19 +98,17 @@ TEST(ResizeManager, DragBuildsOnceAndResizedRunsAPass)
     std::vector<std::string> events;
     window.resizing = [&] { events.push_back("resizing"); };
     window.resized = [&] { events.push_back("resized"); };
-    TAK_Debug& log = TAK_Debug::instance();
-    log.start();
-    log.enableLog();
-    log.clearLog();
+    {
+        testsupport::CapturedLog log;
 
-    window.Event_Resizing();
-    EXPECT_TRUE(window.resizeStarted());
-    window.Event_Resizing();
-    window.Event_Resized();
-    EXPECT_FALSE(window.resizeStarted());
-    EXPECT_EQ(events, (std::vector<std::string>{"resizing", "resizing", "resized"}));
-    EXPECT_EQ(log.Log().text().count(QStringLiteral("handleSizeManagedControlsResize")), 2);
-    TAK_Debug::destroyInstance();
+        window.Event_Resizing();
+        EXPECT_TRUE(window.resizeStarted());
+        window.Event_Resizing();
+        window.Event_Resized();
+        EXPECT_FALSE(window.resizeStarted());
+        EXPECT_EQ(events, (std::vector<std::string>{"resizing", "resizing", "resized"}));
+        EXPECT_EQ(log.Log().text().count(QStringLiteral("handleSizeManagedControlsResize")), 2);
+    }
 
     bool flagSeen = false;
     TAK_UI_SizeManagedCanvas probe;

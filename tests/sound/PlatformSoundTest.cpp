@@ -2,7 +2,7 @@
 // clones that play on their own, files that do not open, and no device.
 #include "SoundTestSupport.h"
 
-#include "app/TAK_Debug.h"
+#include "CapturedLog.h"
 #include "platform/Sound.h"
 #include "resources/sounds/SoundSlot.h"
 
@@ -106,10 +106,8 @@ TEST(PlatformSound, WithoutADeviceEverySoundIsSilentAndTheReasonIsLogged)
     TempFolder temp;
     writeToneWav(temp / "tone.wav", 200);
     soundtest::ResourcesFolder resources(temp.path());
-    TAK_Debug& log = TAK_Debug::instance();
-    log.debugEnabled = true;
-    log.enableLog();
     {
+        testsupport::CapturedLog log;
         NoAudioDevice noDevice;
         EXPECT_FALSE(platform::Sound::open(temp / "tone.wav"));
         EXPECT_FALSE(platform::Sound::audioAvailable());
@@ -122,7 +120,6 @@ TEST(PlatformSound, WithoutADeviceEverySoundIsSilentAndTheReasonIsLogged)
         const QString text = log.Log().text();
         EXPECT_TRUE(text.contains(QStringLiteral("Sound effects off (tone.wav): ") + reason)) << text.toStdString();
     }
-    TAK_Debug::destroyInstance();
 
     // With a device again, sounds open and play.
     platform::SoundPtr sound = platform::Sound::open(temp / "tone.wav");

@@ -2,13 +2,13 @@
 // mixer, and which icon each button shows after a press and at each update.
 #include "SoundTestSupport.h"
 
-#include "app/App.h"
 #include "resources/artwork/Artwork.h"
 #include "sound/SoundButtons.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 
 using soundtest::TestMixer;
 using soundtest::waitFor;
@@ -17,14 +17,26 @@ using testsupport::TempFolder;
 
 namespace {
 
+// The sides of a few matches of the schedule, as the tournament gives them
+// while no results data are loaded.
+const std::map<int32_t, std::pair<QString, QString>> kTeamsOfMatches = {
+    {0, {QStringLiteral("BRA"), QStringLiteral("CRO")}},
+    {1, {QStringLiteral("MEX"), QStringLiteral("CMR")}},
+    {63, {QStringLiteral("W61 (not found)"), QStringLiteral("W62 (not found)")}},
+};
+
+QString teamOfMatch(int32_t matchIndex, int32_t side)
+{
+    const std::pair<QString, QString>& teams = kTeamsOfMatches.at(matchIndex);
+    return side == 1 ? teams.first : teams.second;
+}
+
+// The sound buttons wired as the main window wires them: to the mixer of
+// the moment and to the sides of the match it shows.
 class SoundButtonsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app = std::make_unique<App>(argc, argv);
-        app->appDataFolder = folder.path();
-        app->DBFile_Matches = QStringLiteral("matches.xml");
-        app->loadMatchesData();
         writeToneWav(folder / "long.wav", 20000);
         writeToneWav(folder / "short.wav", 150);
         longSound = platform::Sound::open(folder / "long.wav");
@@ -33,13 +45,13 @@ protected:
         mixer = std::make_shared<TestMixer>();
         for (int32_t id = 1; id <= 6; ++id)
             mixer->sounds[id] = longSound;
-        app->soundMixer = mixer;
+        soundMixer = mixer;
 
+        buttons.mixer = [this] { return soundMixer.get(); };
+        buttons.teamOfShownMatch = [this](int32_t side) { return teamOfMatch(shownMatch, side); };
         buttons.setIcon = [this](int32_t id, const platform::PicturePtr& icon) { icons[id] = icon; };
         buttons.refresh = [this](int32_t id) { ++refreshes[id]; };
     }
-
-    void TearDown() override { app.reset(); }
 
     // Whether the button shows its playing icon (checked against both).
     bool showsPlaying(int32_t id) const
@@ -50,10 +62,8 @@ protected:
     }
 
     TempFolder folder;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
+    std::shared_ptr<TAK_SoundMixer> soundMixer;
+    int32_t shownMatch = 0;
     platform::SoundPtr longSound;
     platform::SoundPtr shortSound;
     std::shared_ptr<TestMixer> mixer;
@@ -113,15 +123,15 @@ TEST_F(SoundButtonsTest, APressShowsItsEffectsStateAtOnce)
 
 TEST_F(SoundButtonsTest, AnthemButtonsPassTheShownMatchsTeamsAtThePress)
 {
-    app->pref_CurrentDetailMatchIndex = 0;
-    const QString home = app->team1OfMatch(0, true);
-    const QString away = app->team2OfMatch(0, true);
+    shownMatch = 0;
+    const QString home = teamOfMatch(0, 1);
+    const QString away = teamOfMatch(0, 2);
     ASSERT_EQ(home.size(), 3);
     ASSERT_EQ(away.size(), 3);
-    EXPECT_EQ(SoundButtons::teamCodeForPress(1), home);
-    EXPECT_EQ(SoundButtons::teamCodeForPress(2), away);
+    EXPECT_EQ(buttons.teamCodeForPress(1), home);
+    EXPECT_EQ(buttons.teamCodeForPress(2), away);
     for (int32_t id : {3, 4, 5, 6})
-        EXPECT_EQ(SoundButtons::teamCodeForPress(id), QString()) << id;
+        EXPECT_EQ(buttons.teamCodeForPress(id), QString()) << id;
 
     // Both anthems play at once, each a separate effect.
     buttons.buttonPressed(1);
@@ -131,8 +141,8 @@ TEST_F(SoundButtonsTest, AnthemButtonsPassTheShownMatchsTeamsAtThePress)
 
     // Another match: the anthem goes on; the first press stops it, the
     // second starts the anthem of side 1 of the match shown now.
-    app->pref_CurrentDetailMatchIndex = 1;
-    const QString nextHome = app->team1OfMatch(1, true);
+    shownMatch = 1;
+    const QString nextHome = teamOfMatch(1, 1);
     ASSERT_NE(nextHome, home);
     buttons.updateAudioEffectsButtonStatus();
     EXPECT_TRUE(showsPlaying(1));
@@ -147,13 +157,13 @@ TEST_F(SoundButtonsTest, AnthemButtonsPassTheShownMatchsTeamsAtThePress)
 TEST_F(SoundButtonsTest, AnUndecidedKnockoutSidePlaysNothing)
 {
     // The real mixer: a placeholder names no anthem.
-    app->soundMixer = std::make_shared<TAK_SoundMixer>();
-    app->pref_CurrentDetailMatchIndex = 63;
-    const QString side = SoundButtons::teamCodeForPress(1);
+    soundMixer = std::make_shared<TAK_SoundMixer>();
+    shownMatch = 63;
+    const QString side = buttons.teamCodeForPress(1);
     EXPECT_NE(side.size(), 3) << side.toStdString();
     buttons.buttonPressed(1);
     buttons.buttonPressed(2);
-    EXPECT_TRUE(app->soundMixer->soundPlayingArray.empty());
+    EXPECT_TRUE(soundMixer->soundPlayingArray.empty());
     EXPECT_FALSE(showsPlaying(1));
     EXPECT_FALSE(showsPlaying(2));
 }
@@ -172,7 +182,7 @@ TEST_F(SoundButtonsTest, AnEffectThatEndsGetsItsNormalIconBackAtTheNextUpdate)
 
 TEST_F(SoundButtonsTest, WithoutAMixerTheUpdateChangesNothing)
 {
-    app->soundMixer.reset();
+    soundMixer.reset();
     buttons.updateAudioEffectsButtonStatus();
     buttons.buttonPressed(4);
     EXPECT_TRUE(icons.empty());

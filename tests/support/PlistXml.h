@@ -8,6 +8,16 @@
 
 namespace testsupport::xml {
 
+// A whole property-list document whose root dictionary holds `body`.
+inline std::string document(const std::string& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n" +
+           body + "</dict>\n</plist>\n";
+}
+
 inline std::string escaped(const std::string& text)
 {
     std::string out;

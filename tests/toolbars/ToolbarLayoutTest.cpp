@@ -3,7 +3,7 @@
 #include "ToolbarTestSupport.h"
 #include "TestSupport.h"
 
-#include "app/TAK_Debug.h"
+#include "CapturedLog.h"
 #include "platform/StandardControls.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
@@ -230,10 +230,8 @@ TEST(ToolbarLayout, DiagnosticsGoToTheOpenDebugWindowWithinABound)
 {
     WorkedToolbar t;
     t.open();
-    TAK_Debug::destroyInstance();
-    t.widthTo(310); // no debug window: none is made for this
-    EXPECT_FALSE(TAK_Debug::exists());
-    TAK_Debug& debug = TAK_Debug::instance();
+    t.widthTo(310); // no debug window: the figures go nowhere
+    testsupport::CapturedLog debug;
     debug.StaticText1().setText(QStringLiteral("x"));
     debug.StaticText2().setText(QString());
     t.widthTo(320);
@@ -243,7 +241,6 @@ TEST(ToolbarLayout, DiagnosticsGoToTheOpenDebugWindowWithinABound)
         t.widthTo(300 + i % 7);
     EXPECT_LE(debug.StaticText1().text().size(), TAK_UI_BaseToolbar::kDiagnosticTextLimit);
     EXPECT_TRUE(debug.StaticText2().text().endsWith(QStringLiteral("4|202<5>")));
-    TAK_Debug::destroyInstance();
 }
 
 TEST(ToolbarEvents, ButtonPressReachesTheToolbarFirst)

@@ -58,19 +58,19 @@ TEST_F(TournamentTest, GroupStatisticsOverSeveralResults)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.team);
-        const GroupStatistics statistics = app->groupStatsOfTeam(QString::fromUtf8(c.team));
+        const GroupStatistics statistics = data->groupStatsOfTeam(QString::fromUtf8(c.team));
         EXPECT_EQ(figures(statistics), c.expected);
         QStringList keys;
         for (const auto& entry : statistics.entries())
             keys << entry.first;
         EXPECT_EQ(keys, QStringList({"MP", "MW", "MD", "ML", "GF", "GA", "PT"}));
     }
-    EXPECT_EQ(app->groupStatsOfTeam(QStringLiteral("BRA")).value(QStringLiteral("pt")), 7);
+    EXPECT_EQ(data->groupStatsOfTeam(QStringLiteral("BRA")).value(QStringLiteral("pt")), 7);
 }
 
 TEST_F(TournamentTest, GroupStatisticsWithoutResults)
 {
     loadResults({});
-    const GroupStatistics statistics = app->groupStatsOfTeam(QStringLiteral("BRA"));
+    const GroupStatistics statistics = data->groupStatsOfTeam(QStringLiteral("BRA"));
     EXPECT_EQ(figures(statistics), std::vector<int32_t>(7, 0));
 }

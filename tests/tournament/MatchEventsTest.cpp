@@ -24,9 +24,9 @@ std::string kicks(int side, int count, const std::string& player, const std::str
 
 class MatchEvents : public TournamentTest {
 protected:
-    QStringList scores(int match) { return app->scoreStringArrayResultsOfMatch(match, false); }
-    QStringList shown(int match) { return app->stringArrayResultsOfMatch(match, false); }
-    QStringList scorers(int match) { return app->stringArrayResultsOfMatch(match, true); }
+    QStringList scores(int match) { return data->scoreStringArrayResultsOfMatch(match, false); }
+    QStringList shown(int match) { return data->stringArrayResultsOfMatch(match, false); }
+    QStringList scorers(int match) { return data->stringArrayResultsOfMatch(match, true); }
 };
 
 } // namespace
@@ -39,15 +39,15 @@ TEST_F(MatchEvents, MatchesWithoutEventsHaveEmptyTexts)
         EXPECT_EQ(scores(match), texts("", ""));
         EXPECT_EQ(scorers(match), texts("", ""));
     }
-    ASSERT_TRUE(app->eventsOfMatch(1) != nullptr);
-    EXPECT_EQ(app->eventsOfMatch(1)->count(), 0);
-    EXPECT_FALSE(app->matchesResults->index(1)->Exists("E")); // reading added nothing
+    ASSERT_TRUE(data->eventsOfMatch(1) != nullptr);
+    EXPECT_EQ(data->eventsOfMatch(1)->count(), 0);
+    EXPECT_FALSE(data->matchesResults->index(1)->Exists("E")); // reading added nothing
 
     // The built-in default results have no result records at all.
     loadResults({});
-    app->matchesResults = readTree(folder.path(), entry("MatchesResults", array("")))->child("MatchesResults");
-    EXPECT_TRUE(app->eventsOfMatch(0) == nullptr);
-    EXPECT_EQ(app->stringResultsOfMatch(0, 1, false), QString());
+    data->matchesResults = readTree(folder.path(), entry("MatchesResults", array("")))->child("MatchesResults");
+    EXPECT_TRUE(data->eventsOfMatch(0) == nullptr);
+    EXPECT_EQ(data->stringResultsOfMatch(0, 1, false), QString());
 }
 
 TEST_F(MatchEvents, GoalsOwnGoalsAndMinutesOnBothSides)
@@ -63,10 +63,10 @@ TEST_F(MatchEvents, GoalsOwnGoalsAndMinutesOnBothSides)
     EXPECT_EQ(scores(0), texts("4", "3"));
     EXPECT_EQ(shown(0), texts("4", "3"));
     EXPECT_EQ(scorers(0), texts("NEYMAR 23'\nNEYMAR \n 75'\n? 80'\n", "30' MARCELO\n90'+3 PERISIC\n MANDZUKIC\n"));
-    EXPECT_EQ(app->stringResultsOfMatch(0, 1, false), QStringLiteral("4"));
-    EXPECT_EQ(app->stringResultsOfMatch(0, 2, true), QStringLiteral("30' MARCELO\n90'+3 PERISIC\n MANDZUKIC\n"));
-    EXPECT_EQ(app->stringResultsOfMatch(0, 0, false), QString());
-    EXPECT_EQ(app->stringResultsOfMatch(0, 3, false), QString());
+    EXPECT_EQ(data->stringResultsOfMatch(0, 1, false), QStringLiteral("4"));
+    EXPECT_EQ(data->stringResultsOfMatch(0, 2, true), QStringLiteral("30' MARCELO\n90'+3 PERISIC\n MANDZUKIC\n"));
+    EXPECT_EQ(data->stringResultsOfMatch(0, 0, false), QString());
+    EXPECT_EQ(data->stringResultsOfMatch(0, 3, false), QString());
 
     // Only the kick-off: the match has begun, nil-nil.
     EXPECT_EQ(shown(1), texts("0", "0"));
@@ -93,7 +93,7 @@ TEST_F(MatchEvents, ShootOutsInScoreStringsAndScorerLines)
     EXPECT_EQ(scorers(49).value(1), QStringLiteral("88' ?\nx ?\nx ?\n"));
     EXPECT_EQ(scores(50), texts("1.10", "1.09"));
     EXPECT_EQ(shown(50), texts("1(10)", "1(9)"));
-    EXPECT_EQ(app->stringResultsOfMatch(50, 1, false), QStringLiteral("1(10)"));
+    EXPECT_EQ(data->stringResultsOfMatch(50, 1, false), QStringLiteral("1(10)"));
 }
 
 TEST_F(MatchEvents, MalformedResultsReadAsAbsent)
@@ -103,27 +103,27 @@ TEST_F(MatchEvents, MalformedResultsReadAsAbsent)
         {1, dict(entry("E", string("not a list")))},
         {2, dict(entry("E", dict(entry("0", phase("T1S")) + entry("1", goal))))}});
     EXPECT_EQ(scores(0), texts("2", "0"));
-    EXPECT_EQ(app->statsOfMatch(0).value(QStringLiteral("kStatGoals"))->team1_v1, 2);
-    EXPECT_TRUE(app->eventsOfMatch(1) == nullptr);
+    EXPECT_EQ(data->statsOfMatch(0).value(QStringLiteral("kStatGoals"))->team1_v1, 2);
+    EXPECT_TRUE(data->eventsOfMatch(1) == nullptr);
     EXPECT_EQ(scores(1), texts("", ""));
     EXPECT_EQ(scores(2), texts("1", "0")); // events addressed "0", "1" in a dict read alike
 
     // Elements of MatchesResults that are no records.
-    app->matchesResults = readTree(folder.path(),
+    data->matchesResults = readTree(folder.path(),
         entry("MatchesResults", array(string("plain") + integer(3) + record(phase("T1S") + goal))))
                               ->child("MatchesResults");
     for (int match : {0, 1, -1, -2147483647 - 1, 3, 64, 2147483647}) {
         SCOPED_TRACE(match);
-        EXPECT_TRUE(app->eventsOfMatch(match) == nullptr);
+        EXPECT_TRUE(data->eventsOfMatch(match) == nullptr);
         EXPECT_EQ(scores(match), texts("", ""));
-        EXPECT_EQ(app->stringResultsOfMatch(match, 1, true), QString());
-        EXPECT_TRUE(app->statsOfMatch(match).isEmpty());
-        EXPECT_FALSE(app->formationsOfMatch(match).hasLineUps());
+        EXPECT_EQ(data->stringResultsOfMatch(match, 1, true), QString());
+        EXPECT_TRUE(data->statsOfMatch(match).isEmpty());
+        EXPECT_FALSE(data->formationsOfMatch(match).hasLineUps());
     }
     EXPECT_EQ(scores(2), texts("1", "0"));
 
     // No results tree at all.
-    app->matchesResults.reset();
+    data->matchesResults.reset();
     EXPECT_EQ(scores(2), texts("", ""));
-    EXPECT_TRUE(app->statsOfMatch(2).isEmpty());
+    EXPECT_TRUE(data->statsOfMatch(2).isEmpty());
 }

@@ -42,30 +42,30 @@ TEST_F(TournamentTest, MatchOrdersAreTheSameInEveryZone)
     for (const QByteArray& zoneName : {QByteArray("UTC"), QByteArray("Pacific/Honolulu"), QByteArray("Australia/Darwin")}) {
         SCOPED_TRACE(zoneName.constData());
         LocalZone zone(zoneName);
-        app->localGMTOffset = LocalZone::currentOffsetHours();
-        app->buildIndexes();
-        ASSERT_TRUE(app->byDateIndex && app->byStageIndex);
-        EXPECT_EQ(order(*app->byDateIndex), kByDate);
-        EXPECT_EQ(order(*app->byStageIndex), byStage());
+        data->localGMTOffset = LocalZone::currentOffsetHours();
+        data->buildIndexes();
+        ASSERT_TRUE(data->byDateIndex && data->byStageIndex);
+        EXPECT_EQ(order(*data->byDateIndex), kByDate);
+        EXPECT_EQ(order(*data->byStageIndex), byStage());
     }
     // Dates are keyed at the offset recorded at start-up.
-    EXPECT_TRUE(app->byDateIndex->getItem(0)->valueText().endsWith(QStringLiteral(" G_A_1")));
+    EXPECT_TRUE(data->byDateIndex->getItem(0)->valueText().endsWith(QStringLiteral(" G_A_1")));
 }
 
 TEST_F(TournamentTest, DateKeysUseTheRecordedOffset)
 {
-    app->localGMTOffset = -3.0;
-    app->buildIndexes();
-    EXPECT_EQ(app->byDateIndex->getItem(0)->valueText(), QStringLiteral("2014-06-12 17:00:00 G_A_1"));
+    data->localGMTOffset = -3.0;
+    data->buildIndexes();
+    EXPECT_EQ(data->byDateIndex->getItem(0)->valueText(), QStringLiteral("2014-06-12 17:00:00 G_A_1"));
     // Match 5 kicks off on the 15th in UTC but on the 14th here, after 6 and 7.
-    EXPECT_EQ(app->byDateIndex->getItem(7)->valueText(), QStringLiteral("2014-06-14 22:00:00 G_C_2"));
+    EXPECT_EQ(data->byDateIndex->getItem(7)->valueText(), QStringLiteral("2014-06-14 22:00:00 G_C_2"));
 
     // A rebuild replaces the orders.
-    const auto previous = app->byDateIndex;
-    app->buildIndexes();
-    EXPECT_NE(app->byDateIndex, previous);
-    EXPECT_EQ(app->byDateIndex->getItemCount(), 64);
-    std::vector<int> indexes = order(*app->byDateIndex);
+    const auto previous = data->byDateIndex;
+    data->buildIndexes();
+    EXPECT_NE(data->byDateIndex, previous);
+    EXPECT_EQ(data->byDateIndex->getItemCount(), 64);
+    std::vector<int> indexes = order(*data->byDateIndex);
     std::sort(indexes.begin(), indexes.end());
     for (int match = 0; match < 64; ++match)
         EXPECT_EQ(indexes[static_cast<std::size_t>(match)], match);

@@ -54,10 +54,10 @@ TEST_F(MatchQueries, TeamsOfMatchesRawAndNamedWithSlotsResolvedOpenAndMissing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.match << " side " << c.side << (c.raw ? " raw" : " named"));
-        EXPECT_EQ(app->teamOfMatch(c.match, c.side, c.raw), c.expected);
+        EXPECT_EQ(data->teamOfMatch(c.match, c.side, c.raw), c.expected);
     }
-    EXPECT_EQ(app->team1OfMatch(48, true), QStringLiteral("BRA"));
-    EXPECT_EQ(app->team2OfMatch(0, false), QStringLiteral("Croatia"));
+    EXPECT_EQ(data->team1OfMatch(48, true), QStringLiteral("BRA"));
+    EXPECT_EQ(data->team2OfMatch(0, false), QStringLiteral("Croatia"));
 }
 
 TEST_F(MatchQueries, StagesLettersAndColours)
@@ -81,13 +81,13 @@ TEST_F(MatchQueries, StagesLettersAndColours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.match);
-        EXPECT_EQ(app->stageOfMatch(c.match, true), c.code);
-        EXPECT_EQ(app->stageOfMatch(c.match, false), c.name);
-        EXPECT_EQ(app->stageLetterOfMatch(c.match), c.letter);
+        EXPECT_EQ(data->stageOfMatch(c.match, true), c.code);
+        EXPECT_EQ(data->stageOfMatch(c.match, false), c.name);
+        EXPECT_EQ(data->stageLetterOfMatch(c.match), c.letter);
     }
-    EXPECT_EQ(App::stageLetterOfStage(QStringLiteral("G_A")), QStringLiteral("A"));
-    EXPECT_EQ(App::stageLetterOfStage(QStringLiteral("R_1")), QString());
-    EXPECT_EQ(App::stageLetterOfStage(QStringLiteral("G")), QString());
+    EXPECT_EQ(Tournament::stageLetterOfStage(QStringLiteral("G_A")), QStringLiteral("A"));
+    EXPECT_EQ(Tournament::stageLetterOfStage(QStringLiteral("R_1")), QString());
+    EXPECT_EQ(Tournament::stageLetterOfStage(QStringLiteral("G")), QString());
 
     using platform::Color;
     const std::pair<QString, Color> colours[] = {
@@ -97,81 +97,81 @@ TEST_F(MatchQueries, StagesLettersAndColours)
         {"R_1", Color(0, 0, 0)}, {"R_1_X", Color(0, 0, 0)}, {"", Color(0, 0, 0)}, {"G_Z", Color(0, 0, 0)},
     };
     for (const auto& [stage, colour] : colours)
-        EXPECT_EQ(App::colorOfStage(stage), colour) << stage.toStdString();
+        EXPECT_EQ(Tournament::colorOfStage(stage), colour) << stage.toStdString();
 }
 
 TEST_F(MatchQueries, VenuesOfMatchesWithoutChangingTheLanguage)
 {
-    EXPECT_EQ(app->cityOfMatch(0), QStringLiteral("Sao Paulo"));
-    EXPECT_EQ(app->stadiumOfMatch(0), QStringLiteral("Arena de Sao Paulo"));
-    EXPECT_EQ(app->cityOfMatch(4), QStringLiteral("Belo Horizonte")); // venue BEL, not the team
-    const int venues = app->locations->count();
-    EXPECT_EQ(app->cityOfMatch(1), QString()); // NAT: not in the language
-    EXPECT_EQ(app->stadiumOfMatch(1), QString());
-    EXPECT_EQ(app->cityOfMatch(99), QString());
-    EXPECT_EQ(app->locations->count(), venues);
+    EXPECT_EQ(data->cityOfMatch(0), QStringLiteral("Sao Paulo"));
+    EXPECT_EQ(data->stadiumOfMatch(0), QStringLiteral("Arena de Sao Paulo"));
+    EXPECT_EQ(data->cityOfMatch(4), QStringLiteral("Belo Horizonte")); // venue BEL, not the team
+    const int venues = data->locations->count();
+    EXPECT_EQ(data->cityOfMatch(1), QString()); // NAT: not in the language
+    EXPECT_EQ(data->stadiumOfMatch(1), QString());
+    EXPECT_EQ(data->cityOfMatch(99), QString());
+    EXPECT_EQ(data->locations->count(), venues);
 }
 
 TEST_F(MatchQueries, GroupsOfTeamsAndTeamsOfGroups)
 {
-    EXPECT_EQ(app->groupOfTeam(QStringLiteral("KOR"), true), QStringLiteral("G_H"));
-    EXPECT_EQ(app->groupOfTeam(QStringLiteral("kor"), true), QStringLiteral("G_H"));
-    EXPECT_EQ(app->groupOfTeam(QStringLiteral("KOR"), false), QStringLiteral("Group H"));
-    EXPECT_EQ(app->groupOfTeam(QStringLiteral("XYZ"), false), QStringLiteral("group of XYZ (not found)"));
+    EXPECT_EQ(data->groupOfTeam(QStringLiteral("KOR"), true), QStringLiteral("G_H"));
+    EXPECT_EQ(data->groupOfTeam(QStringLiteral("kor"), true), QStringLiteral("G_H"));
+    EXPECT_EQ(data->groupOfTeam(QStringLiteral("KOR"), false), QStringLiteral("Group H"));
+    EXPECT_EQ(data->groupOfTeam(QStringLiteral("XYZ"), false), QStringLiteral("group of XYZ (not found)"));
 
     // A group name the language lacks, asked before and after the stage name
     // of one of its matches: the answer does not depend on what ran before.
-    EXPECT_EQ(app->groupOfTeam(QStringLiteral("ESP"), false), QStringLiteral("G_B(name not found)"));
-    EXPECT_EQ(app->stageOfMatch(2, false), QString());
-    EXPECT_EQ(app->groupOfTeam(QStringLiteral("ESP"), false), QStringLiteral("G_B(name not found)"));
+    EXPECT_EQ(data->groupOfTeam(QStringLiteral("ESP"), false), QStringLiteral("G_B(name not found)"));
+    EXPECT_EQ(data->stageOfMatch(2, false), QString());
+    EXPECT_EQ(data->groupOfTeam(QStringLiteral("ESP"), false), QStringLiteral("G_B(name not found)"));
 
     // The group tables walk the same node: the walk leaves its cursor alone.
-    app->groups->MoveFirst();
-    app->groups->MoveNext();
-    app->groups->MoveNext();
-    app->groupOfTeam(QStringLiteral("KOR"), true);
-    EXPECT_EQ(app->groups->CurrentKey(), "G_C");
-    EXPECT_FALSE(app->groups->eof);
+    data->groups->MoveFirst();
+    data->groups->MoveNext();
+    data->groups->MoveNext();
+    data->groupOfTeam(QStringLiteral("KOR"), true);
+    EXPECT_EQ(data->groups->CurrentKey(), "G_C");
+    EXPECT_FALSE(data->groups->eof);
 
-    EXPECT_EQ(app->teamOfGroup(QStringLiteral("G_A"), 4, false, true), QStringLiteral("CMR"));
-    EXPECT_EQ(app->teamOfGroup(QStringLiteral("G_A"), 4, false, false), QStringLiteral("Cameroon"));
-    EXPECT_EQ(app->teamOfGroup(QStringLiteral("G_A"), 2, true, true), QStringLiteral("MEX"));
-    EXPECT_EQ(app->teamOfGroup(QStringLiteral("G_A"), 5, false, true), QString());
-    EXPECT_EQ(app->teamOfGroup(QStringLiteral("G_A"), 0, false, false), QStringLiteral(" (not found)"));
-    EXPECT_EQ(app->teamOfGroup(QStringLiteral("G_Z"), 1, true, true), QString());
-    EXPECT_EQ(app->teamOfGroup(QStringLiteral("G_B"), 1, false, false), QStringLiteral("ESP (not found)"));
+    EXPECT_EQ(data->teamOfGroup(QStringLiteral("G_A"), 4, false, true), QStringLiteral("CMR"));
+    EXPECT_EQ(data->teamOfGroup(QStringLiteral("G_A"), 4, false, false), QStringLiteral("Cameroon"));
+    EXPECT_EQ(data->teamOfGroup(QStringLiteral("G_A"), 2, true, true), QStringLiteral("MEX"));
+    EXPECT_EQ(data->teamOfGroup(QStringLiteral("G_A"), 5, false, true), QString());
+    EXPECT_EQ(data->teamOfGroup(QStringLiteral("G_A"), 0, false, false), QStringLiteral(" (not found)"));
+    EXPECT_EQ(data->teamOfGroup(QStringLiteral("G_Z"), 1, true, true), QString());
+    EXPECT_EQ(data->teamOfGroup(QStringLiteral("G_B"), 1, false, false), QStringLiteral("ESP (not found)"));
 
-    EXPECT_EQ(app->teamName(QStringLiteral("BRA")), QStringLiteral("Zodada"));
-    EXPECT_EQ(app->teamName(QStringLiteral("civ")), QStringLiteral("C\u00f4te d'Ivoire"));
-    EXPECT_EQ(app->teamName(QStringLiteral("XYZ")), QStringLiteral("XYZ (not found)"));
+    EXPECT_EQ(data->teamName(QStringLiteral("BRA")), QStringLiteral("Zodada"));
+    EXPECT_EQ(data->teamName(QStringLiteral("civ")), QStringLiteral("C\u00f4te d'Ivoire"));
+    EXPECT_EQ(data->teamName(QStringLiteral("XYZ")), QStringLiteral("XYZ (not found)"));
 }
 
 TEST_F(MatchQueries, ValuesOfMatchRecords)
 {
-    EXPECT_EQ(app->dataOfMatch(0, QStringLiteral("Location_ID")).text(), QStringLiteral("SAO"));
-    EXPECT_EQ(app->dataOfMatch(0, QStringLiteral("stage_id")).text(), QStringLiteral("G_A_1"));
-    EXPECT_TRUE(app->dataOfMatch(0, QStringLiteral("Nothing")).isNothing());
-    EXPECT_TRUE(app->dataOfMatch(64, QStringLiteral("Date")).isNothing());
-    EXPECT_TRUE(app->dataOfMatch(-1, QStringLiteral("Date")).isNothing());
-    const auto date = app->dataOfMatch(0, QStringLiteral("Date")).date();
+    EXPECT_EQ(data->dataOfMatch(0, QStringLiteral("Location_ID")).text(), QStringLiteral("SAO"));
+    EXPECT_EQ(data->dataOfMatch(0, QStringLiteral("stage_id")).text(), QStringLiteral("G_A_1"));
+    EXPECT_TRUE(data->dataOfMatch(0, QStringLiteral("Nothing")).isNothing());
+    EXPECT_TRUE(data->dataOfMatch(64, QStringLiteral("Date")).isNothing());
+    EXPECT_TRUE(data->dataOfMatch(-1, QStringLiteral("Date")).isNothing());
+    const auto date = data->dataOfMatch(0, QStringLiteral("Date")).date();
     ASSERT_TRUE(date);
     EXPECT_EQ(date->SQLDateTime(), QStringLiteral("2014-06-12 20:00:00"));
     EXPECT_EQ(date->gmtOffset(), 0.0);
     for (int match = 0; match < 64; ++match)
-        EXPECT_EQ(app->refereeOfMatch(match), QString());
-    EXPECT_EQ(app->matches->index(0)->count(), 6); // reading added nothing
-    EXPECT_EQ(app->shortDateWithoutYear(), QString());
+        EXPECT_EQ(data->refereeOfMatch(match), QString());
+    EXPECT_EQ(data->matches->index(0)->count(), 6); // reading added nothing
+    EXPECT_EQ(data->shortDateWithoutYear(), QString());
 }
 
 TEST_F(MatchQueries, KickOffsInTournamentTimeAndInLocalTime)
 {
-    const auto tournament = app->dateOfMatch(0, false, false).date();
+    const auto tournament = data->dateOfMatch(0, false, false).date();
     ASSERT_TRUE(tournament);
     EXPECT_EQ(tournament->SQLDateTime(), QStringLiteral("2014-06-12 17:00:00"));
     EXPECT_EQ(tournament->gmtOffset(), -3.0);
     // Kick-off 01:00 UTC on the 15th is still the 14th in the tournament's time.
-    EXPECT_EQ(app->dateOfMatch(5, false, false).date()->SQLDateTime(), QStringLiteral("2014-06-14 22:00:00"));
-    EXPECT_EQ(app->dateOfMatch(0, true, false).text(), QLocale().toString(QDate(2014, 6, 12), QLocale::ShortFormat));
+    EXPECT_EQ(data->dateOfMatch(5, false, false).date()->SQLDateTime(), QStringLiteral("2014-06-14 22:00:00"));
+    EXPECT_EQ(data->dateOfMatch(0, true, false).text(), QLocale().toString(QDate(2014, 6, 12), QLocale::ShortFormat));
 
     struct Case {
         QByteArray zone;
@@ -187,13 +187,13 @@ TEST_F(MatchQueries, KickOffsInTournamentTimeAndInLocalTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone.constData());
         LocalZone zone(c.zone);
-        const auto local = app->dateOfMatch(0, false, true).date();
+        const auto local = data->dateOfMatch(0, false, true).date();
         ASSERT_TRUE(local);
         EXPECT_EQ(local->SQLDateTime(), c.match0);
         EXPECT_EQ(local->gmtOffset(), c.offset);
-        EXPECT_EQ(app->dateOfMatch(5, false, true).date()->SQLDateTime(), c.match5);
-        EXPECT_EQ(app->dateOfMatch(5, true, true).text(),
-            QLocale().toString(app->dateOfMatch(5, false, true).date()->date(), QLocale::ShortFormat));
+        EXPECT_EQ(data->dateOfMatch(5, false, true).date()->SQLDateTime(), c.match5);
+        EXPECT_EQ(data->dateOfMatch(5, true, true).text(),
+            QLocale().toString(data->dateOfMatch(5, false, true).date()->date(), QLocale::ShortFormat));
     }
 }
 
@@ -202,8 +202,8 @@ TEST_F(MatchQueries, SummerKickOffsReadInSummerTimeWhateverTheSeasonAtStartUp)
     if (!QTimeZone(QByteArrayLiteral("Europe/Berlin")).isValid())
         GTEST_SKIP() << "no time zone data for Europe/Berlin";
     LocalZone zone("Europe/Berlin");
-    app->localGMTOffset = 1.0; // started in winter
-    const auto local = app->dateOfMatch(0, false, true).date();
+    data->localGMTOffset = 1.0; // started in winter
+    const auto local = data->dateOfMatch(0, false, true).date();
     ASSERT_TRUE(local);
     EXPECT_EQ(local->SQLDateTime(), QStringLiteral("2014-06-12 22:00:00"));
     EXPECT_EQ(local->gmtOffset(), 2.0);

@@ -77,25 +77,25 @@ TEST_F(TournamentTest, MatchStatisticsFromEventsAndExtraStatistics)
         {2, record(event(1, 5, 0, "10", "GS") + phase("T1S"), kExtra)}, {3, record("", kExtra)},
         {4, dict(kExtra)}, {5, record(phase("T1S"))}});
 
-    expectRows(app->statsOfMatch(0), kEventRows);
+    expectRows(data->statsOfMatch(0), kEventRows);
 
     // Both parts: all fifteen in display order.
-    expectRows(app->statsOfMatch(1),
+    expectRows(data->statsOfMatch(1),
         {kEventRows[0], kEventRows[1], kEventRows[2], kEventRows[3], {"kStatShots", two(10, 3, 4, 2)},
             {"kStatCornersKiks", one(5, 3)}, {"kStatFreeKiks", one(12, 9)}, kEventRows[4],
             {"kStatOffSides", one(0, 0)}, {"kStatFoulsCommitted", one(14, 10)}, {"kStatFoulsSuffered", one(10, 14)},
             kEventRows[5], kEventRows[6], kEventRows[7], {"kStatPossession", one(55, 45)}});
 
     // A list that does not start with the kick-off: extra statistics only.
-    EXPECT_EQ(app->statsOfMatch(2).keys(),
+    EXPECT_EQ(data->statsOfMatch(2).keys(),
         QStringList({"kStatShots", "kStatCornersKiks", "kStatFreeKiks", "kStatOffSides", "kStatFoulsCommitted",
             "kStatFoulsSuffered", "kStatPossession"}));
     // Without events nothing, extra statistics or not.
-    EXPECT_TRUE(app->statsOfMatch(3).isEmpty());
-    EXPECT_TRUE(app->statsOfMatch(4).isEmpty());
-    EXPECT_TRUE(app->statsOfMatch(6).isEmpty());
+    EXPECT_TRUE(data->statsOfMatch(3).isEmpty());
+    EXPECT_TRUE(data->statsOfMatch(4).isEmpty());
+    EXPECT_TRUE(data->statsOfMatch(6).isEmpty());
 
-    const MatchStatistics kickOff = app->statsOfMatch(5);
+    const MatchStatistics kickOff = data->statsOfMatch(5);
     ASSERT_EQ(kickOff.count(), 8);
     for (const auto& [key, values] : kickOff.entries())
         EXPECT_EQ(values->team1_v1 + values->team2_v1 + values->team1_v2.value_or(0), 0) << key.toStdString();
@@ -110,8 +110,8 @@ TEST_F(TournamentTest, MalformedExtraStatisticsReadAsAbsent)
         {1, record(events,
                 entry("EES", dict(entry("CK", string("plain")) + entry("FK", dict(entry("0", array(""))))
                                  + pair("SI", 2147483647, 0) + pair("SO", 2147483647, 1))))}});
-    EXPECT_EQ(app->statsOfMatch(0).count(), 8);
-    const MatchStatistics malformed = app->statsOfMatch(1);
+    EXPECT_EQ(data->statsOfMatch(0).count(), 8);
+    const MatchStatistics malformed = data->statsOfMatch(1);
     EXPECT_EQ(malformed.count(), 15);
     EXPECT_EQ(*malformed.value(QStringLiteral("kStatCornersKiks")), one(0, 0));
     EXPECT_EQ(*malformed.value(QStringLiteral("kStatFreeKiks")), one(0, 0));
@@ -124,13 +124,13 @@ TEST_F(TournamentTest, SortingStatisticsKeepsDisplayOrderAndSharesValues)
     unordered.insert(QStringLiteral("kStatPossession"), one(60, 40));
     unordered.insert(QStringLiteral("Unknown"), one(1, 1));
     unordered.insert(QStringLiteral("kstatgoals"), one(2, 0));
-    const MatchStatistics sorted = App::sortStatsKey(unordered);
+    const MatchStatistics sorted = Tournament::sortStatsKey(unordered);
     EXPECT_EQ(sorted.keys(), QStringList({"kStatGoals", "kStatPossession"}));
     EXPECT_EQ(sorted.value(QStringLiteral("kStatPossession")), unordered.value(QStringLiteral("kStatPossession")));
 
     MatchStatistics none;
     none.insert(QStringLiteral("Unknown"), one(1, 1));
-    EXPECT_TRUE(App::sortStatsKey(none).isEmpty());
+    EXPECT_TRUE(Tournament::sortStatsKey(none).isEmpty());
 }
 
 TEST_F(TournamentTest, LineUps)
@@ -151,21 +151,21 @@ TEST_F(TournamentTest, LineUps)
         {6, record("", entry("F", dict(entry("0", dict("")) + entry("1", string("3")))))},
         {7, record("")}});
 
-    const FormationsRecord full = app->formationsOfMatch(0);
+    const FormationsRecord full = data->formationsOfMatch(0);
     ASSERT_TRUE(full.hasLineUps());
     EXPECT_EQ(full.rowCount(), 14);
     EXPECT_EQ(full.lineUp(0)->front(), QStringLiteral("1"));
     EXPECT_EQ(full.lineUp(1)->back(), QStringLiteral("23"));
     EXPECT_FALSE(full.lineUp(2).has_value());
 
-    EXPECT_FALSE(app->formationsOfMatch(1).hasLineUps()); // 11 and 12
-    EXPECT_FALSE(app->formationsOfMatch(2).hasLineUps()); // one each
+    EXPECT_FALSE(data->formationsOfMatch(1).hasLineUps()); // 11 and 12
+    EXPECT_FALSE(data->formationsOfMatch(2).hasLineUps()); // one each
     // Entries are kept exactly as written between the commas.
-    EXPECT_EQ(*app->formationsOfMatch(3).lineUp(0), QStringList({"1", " 2", "", "CO"}));
-    EXPECT_EQ(*app->formationsOfMatch(4).lineUp(1), QStringList({"3", "4"}));
+    EXPECT_EQ(*data->formationsOfMatch(3).lineUp(0), QStringList({"1", " 2", "", "CO"}));
+    EXPECT_EQ(*data->formationsOfMatch(4).lineUp(1), QStringList({"3", "4"}));
     for (int match : {5, 6, 7, 63, 64, -1}) {
-        EXPECT_FALSE(app->formationsOfMatch(match).hasLineUps()) << match;
-        EXPECT_FALSE(app->formationsOfMatch(match).lineUp(0).has_value()) << match;
+        EXPECT_FALSE(data->formationsOfMatch(match).hasLineUps()) << match;
+        EXPECT_FALSE(data->formationsOfMatch(match).lineUp(0).has_value()) << match;
     }
-    EXPECT_FALSE(app->matchesResults->index(7)->Exists("F")); // reading added nothing
+    EXPECT_FALSE(data->matchesResults->index(7)->Exists("F")); // reading added nothing
 }

@@ -23,44 +23,44 @@ public:
 TEST_F(TournamentTest, LoadsTheThreeTreesAndDeletesTheTransientFile)
 {
     EXPECT_FALSE(fs::exists(folder / "matches.xml"));
-    EXPECT_FALSE(app->MatchesData.isEmpty());
-    ASSERT_TRUE(app->matches && app->groups && app->teamsPlayers);
-    EXPECT_EQ(app->matches->count(), 64);
-    ASSERT_EQ(app->groups->count(), 8);
-    app->groups->MoveFirst();
-    EXPECT_EQ(app->groups->CurrentKey(), "G_A");
-    app->groups->MoveLast();
-    EXPECT_EQ(app->groups->CurrentKey(), "G_H");
-    ASSERT_EQ(app->teamsPlayers->count(), 32);
-    for (app->teamsPlayers->MoveFirst(); !app->teamsPlayers->eof; app->teamsPlayers->MoveNext())
-        EXPECT_EQ(app->teamsPlayers->child(app->teamsPlayers->CurrentKey())->count(), 24)
-            << app->teamsPlayers->CurrentKey();
+    EXPECT_FALSE(data->MatchesData.isEmpty());
+    ASSERT_TRUE(data->matches && data->groups && data->teamsPlayers);
+    EXPECT_EQ(data->matches->count(), 64);
+    ASSERT_EQ(data->groups->count(), 8);
+    data->groups->MoveFirst();
+    EXPECT_EQ(data->groups->CurrentKey(), "G_A");
+    data->groups->MoveLast();
+    EXPECT_EQ(data->groups->CurrentKey(), "G_H");
+    ASSERT_EQ(data->teamsPlayers->count(), 32);
+    for (data->teamsPlayers->MoveFirst(); !data->teamsPlayers->eof; data->teamsPlayers->MoveNext())
+        EXPECT_EQ(data->teamsPlayers->child(data->teamsPlayers->CurrentKey())->count(), 24)
+            << data->teamsPlayers->CurrentKey();
 }
 
 TEST_F(TournamentTest, LeftoverTransientFileIsReplacedReadAndDeleted)
 {
     testsupport::writeFile(folder / "matches.xml", "left over from a crashed run\n");
-    app->matches.reset();
+    data->matches.reset();
     MessageBoxes boxes;
-    app->loadMatchesData();
+    data->loadMatchesData(matchesFile());
     EXPECT_TRUE(boxes.shown.isEmpty());
-    EXPECT_EQ(app->matches->count(), 64);
+    EXPECT_EQ(data->matches->count(), 64);
     EXPECT_FALSE(fs::exists(folder / "matches.xml"));
 }
 
 TEST_F(TournamentTest, ADataFolderThatTakesNoFileStillGivesTheMatchesFromMemory)
 {
-    const fs::path unusable[] = {folder / "missing" / "folder", fs::path()};
-    for (const fs::path& dataFolder : unusable) {
-        SCOPED_TRACE(dataFolder.string());
-        app->appDataFolder = dataFolder;
-        app->matches.reset();
+    // A data folder that is not there, and none at all (no transient file).
+    const fs::path unusable[] = {folder / "missing" / "folder" / "matches.xml", fs::path()};
+    for (const fs::path& transientFile : unusable) {
+        SCOPED_TRACE(transientFile.string());
+        data->matches.reset();
         MessageBoxes boxes;
-        app->loadMatchesData();
+        data->loadMatchesData(transientFile);
         EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(app->matches->count(), 64);
-        EXPECT_EQ(app->groups->count(), 8);
-        EXPECT_EQ(app->teamsPlayers->count(), 32);
+        EXPECT_EQ(data->matches->count(), 64);
+        EXPECT_EQ(data->groups->count(), 8);
+        EXPECT_EQ(data->teamsPlayers->count(), 32);
     }
     EXPECT_FALSE(fs::exists(folder / "missing"));
 }
@@ -68,7 +68,7 @@ TEST_F(TournamentTest, ADataFolderThatTakesNoFileStillGivesTheMatchesFromMemory)
 TEST_F(TournamentTest, EmptyTreesAnswerEveryQueryEmpty)
 {
     {
-        App& fresh = *app;
+        Tournament& fresh = *data;
         // What the trees hold when the matches data cannot be parsed.
         fresh.matches = std::make_shared<plistDict>();
         fresh.groups = std::make_shared<plistDict>();

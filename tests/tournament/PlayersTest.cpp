@@ -34,21 +34,21 @@ TEST_F(TournamentTest, PlayerTextsForEveryCombination)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.team << " " << c.number << " " << c.withNumber << c.withFirstName);
-        EXPECT_EQ(app->playerOfTeam(QString::fromUtf8(c.team), QString::fromUtf8(c.number), c.withNumber,
+        EXPECT_EQ(data->playerOfTeam(QString::fromUtf8(c.team), QString::fromUtf8(c.number), c.withNumber,
                       c.withFirstName),
             c.expected);
     }
-    EXPECT_EQ(app->teamsPlayers->count(), 32); // unknown teams were not added
-    EXPECT_EQ(app->teamsPlayers->child("BRA")->count(), 24);
+    EXPECT_EQ(data->teamsPlayers->count(), 32); // unknown teams were not added
+    EXPECT_EQ(data->teamsPlayers->child("BRA")->count(), 24);
 }
 
 TEST_F(TournamentTest, PlayerRoles)
 {
-    EXPECT_EQ(app->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("1")), QStringLiteral("GK"));
-    EXPECT_EQ(app->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("4")), QStringLiteral("DF"));
-    EXPECT_EQ(app->playerRoleOfTeam(QStringLiteral("CRO"), QStringLiteral("10")), QStringLiteral("MF"));
-    EXPECT_EQ(app->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("10")), QStringLiteral("FW"));
-    EXPECT_EQ(app->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("CO")), QStringLiteral("CO"));
-    EXPECT_EQ(app->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("24")), QString());
-    EXPECT_EQ(app->playerRoleOfTeam(QStringLiteral("W49"), QStringLiteral("CO")), QString());
+    EXPECT_EQ(data->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("1")), QStringLiteral("GK"));
+    EXPECT_EQ(data->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("4")), QStringLiteral("DF"));
+    EXPECT_EQ(data->playerRoleOfTeam(QStringLiteral("CRO"), QStringLiteral("10")), QStringLiteral("MF"));
+    EXPECT_EQ(data->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("10")), QStringLiteral("FW"));
+    EXPECT_EQ(data->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("CO")), QStringLiteral("CO"));
+    EXPECT_EQ(data->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("24")), QString());
+    EXPECT_EQ(data->playerRoleOfTeam(QStringLiteral("W49"), QStringLiteral("CO")), QString());
 }

@@ -28,17 +28,15 @@ Node readTree(const fs::path& folder, const std::string& body)
 
 void TournamentTest::SetUp()
 {
-    app = std::make_unique<App>(argc, argv);
-    app->appDataFolder = folder.path();
-    app->DBFile_Matches = QStringLiteral("matches.xml");
-    app->tournamentGMTOffset = -3.0;
-    app->localGMTOffset = LocalZone::currentOffsetHours();
-    app->loadMatchesData();
+    data = std::make_unique<Tournament>();
+    data->tournamentGMTOffset = -3.0;
+    data->localGMTOffset = LocalZone::currentOffsetHours();
+    data->loadMatchesData(matchesFile());
 }
 
 void TournamentTest::TearDown()
 {
-    app.reset();
+    data.reset();
 }
 
 void TournamentTest::loadLanguage()
@@ -57,9 +55,9 @@ void TournamentTest::loadLanguage()
         + entry("BEL", dict(entry("Stadium", string("Estadio Mineirao")) + entry("City", string("Belo Horizonte"))));
     const Node root = readTree(folder.path(),
         entry("Teams", dict(teams)) + entry("Stages", dict(stages)) + entry("Locations", dict(locations)));
-    app->teams = root->child("Teams");
-    app->stages = root->child("Stages");
-    app->locations = root->child("Locations");
+    data->teams = root->child("Teams");
+    data->stages = root->child("Stages");
+    data->locations = root->child("Locations");
 }
 
 void TournamentTest::loadResults(const std::map<int, std::string>& records,
@@ -72,9 +70,9 @@ void TournamentTest::loadResults(const std::map<int, std::string>& records,
     const Node root = readTree(folder.path(),
         entry("Standing", dict(standing)) + entry("TeamsStage2", dict(placeholders))
             + entry("MatchesResults", array(results)));
-    app->standing = root->child("Standing");
-    app->teamStage2 = root->child("TeamsStage2");
-    app->matchesResults = root->child("MatchesResults");
+    data->standing = root->child("Standing");
+    data->teamStage2 = root->child("TeamsStage2");
+    data->matchesResults = root->child("MatchesResults");
 }
 
 std::string TournamentTest::record(const std::string& events, const std::string& more)

@@ -1,6 +1,6 @@
 #pragma once
 
-// A real application object with the built-in matches data loaded into a
+// The tournament data with the built-in matches data loaded through a
 // temporary data folder, and small builders for the language and results
 // trees that the queries read.
 
@@ -8,9 +8,9 @@
 #include "PlistXml.h"
 #include "TestSupport.h"
 
-#include "app/App.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
+#include "tournament/Tournament.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +64,12 @@ protected:
     void loadResults(const std::map<int, std::string>& records,
         const std::map<std::string, std::string>& filledSlots = {});
 
+    // The transient file of the matches data in the data folder.
+    std::filesystem::path matchesFile() const { return folder / "matches.xml"; }
+
     testsupport::TempFolder folder;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
+    // The tournament data under test.
+    std::unique_ptr<Tournament> data;
 };
 
 } // namespace tournamenttest

@@ -5,6 +5,7 @@
 #include "RealShapedResults.h"
 #include "TestHttpServer.h"
 #include "UpdateTestSupport.h"
+#include "WindowInput.h"
 
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/ToolbarUpdateButton.h"
@@ -221,6 +222,11 @@ private:
     std::vector<Look> m_looks;
 };
 
+// The restore timer's period in the form, and the one the tests hold the
+// end of a download with.
+constexpr int kFormRestorePeriodMs = 1200;
+constexpr int kHeldRestorePeriodMs = 120000;
+
 class Download : public AppFixture {
 protected:
     void TearDown() override
@@ -237,6 +243,12 @@ protected:
         auto recorder = std::make_unique<RecordingUpdateButton>(window->ToolbarButton_UpdateResults());
         recorded = recorder.get();
         window->setUpdateButtonView(std::move(recorder));
+        // The button shows how a download ended until the restore timer runs
+        // (1.2 s in the form). On a loaded machine, taking in the results
+        // under the sanitizers can outlast that within one turn of the event
+        // loop, and the end would be gone before the test looks: it is held
+        // here; the test of the restore gives the form's period back.
+        window->TimerSyncButtonRestore().setPeriod(kHeldRestorePeriodMs);
     }
 
     RecordingUpdateButton& button() { return *recorded; }
@@ -330,6 +342,10 @@ TEST(ProxyPreferences, HostAndPortFromThePreference)
         {true, "proxy.example:abc", "proxy.example", 0},
         {true, "proxy.example:3128:extra", "proxy.example", 3128},
         {true, "proxy.example:99999999999", "proxy.example", INT32_MAX},
+        {true, "proxy.example: \xA0" "8080", "proxy.example", 8080},
+        {true, "proxy.example:+81.9", "proxy.example", 81},
+        {true, "proxy.example:8e3", "proxy.example", 8},
+        {true, "proxy.example:2147483646.99999999999", "proxy.example", 2147483646},
         {true, ":8080", "", 80},
         {true, "", "", 80},
         {false, "proxy.example:8080", "", 80},
@@ -387,6 +403,7 @@ TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
                        }));
 
     // Idle again once the restore timer has run.
+    window->TimerSyncButtonRestore().setPeriod(kFormRestorePeriodMs);
     EXPECT_TRUE(waitUntil([&] { return button().icon() == QStringLiteral("button_update"); }, 5000));
     EXPECT_TRUE(button().caption().isEmpty());
     EXPECT_TRUE(button().iconPressed().isEmpty());
@@ -728,7 +745,7 @@ TEST_F(Download, APressDuringADownloadCancelsItOnce)
     testing::internal::CaptureStderr();
     window->resultsUpdateStart();
     const bool connected = waitUntil([&] { return button().caption() != QStringLiteral("..."); });
-    window->ToolbarButton_UpdateResults_action(window->ToolbarButton_UpdateResults());
+    testsupport::clickOn(window->ToolbarButton_UpdateResults());
     EXPECT_FALSE(window->HTTPSocketUpdate().IsConnected());
     runEventsFor(300);
     said = testing::internal::GetCapturedStderr();

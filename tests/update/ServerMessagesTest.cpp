@@ -81,7 +81,8 @@ const char* kBackupSwitch = "app.feature.forcebackupresultsupdateurl";
 TEST_F(ServerData, UpdateDialogOnlyForANewerVersion)
 {
     const std::vector<std::pair<std::string, bool>> versions = {
-        {"1.5", true}, {"2", true}, {"1.4", false}, {"1.10", false}, {"", false}, {"beta", false}, {"1.0", false}};
+        {"1.5", true}, {"2", true}, {"1.4", false}, {"1.10", false}, {"", false}, {"beta", false}, {"1.0", false},
+        {"1.4.1", false}, {"1.5e-3", true}, {"\n2", true}, {"\xC2\xA0" "2", false}, {"+2", true}, {".9", false}};
     for (const auto& [version, shown] : versions) {
         SCOPED_TRACE(version);
         dialogs.clear();

@@ -66,7 +66,7 @@ std::string messageEntry(const std::string& id, const std::string& fieldLines)
 
 void AppFixture::start()
 {
-    app->Event_Open();
+    HeadlessAppFixture::start();
     ASSERT_FALSE(app->appDataFolder.empty());
 }
 

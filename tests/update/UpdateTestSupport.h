@@ -40,7 +40,6 @@ protected:
     // Runs the real start-up (data folder, preferences, data, main window).
     void start();
 
-    fs::path folder() const { return home / "ZarvoVerevu2014"; }
     fs::path results() const { return folder() / "results.xml"; }
     fs::path download() const { return folder() / "results_db.downloaded"; }
     fs::path compressedStage() const { return folder() / "results_db.downloaded.compressed"; }

@@ -1,9 +1,8 @@
 // Team flags by team code and picture size.
-#include "app/App.h"
+#include "resources/flags/FlagLookup.h"
 
-#include "platform/Picture.h"
+#include "platform/ScreenDensity.h"
 #include "resources/flags/Flags.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
 
 #include <QCoreApplication>
 #include <QLatin1StringView>
@@ -85,7 +84,7 @@ void flags::preloadTeamFlags(bool twins)
     preload(accessors);
 }
 
-std::shared_ptr<platform::Picture> App::flagOfTeam(const QString& code, const QString& size)
+platform::PicturePtr flags::flagOfTeam(const QString& code, const QString& size)
 {
     const FlagSize flagSize = flagSizeOf(size);
     if (isTeamPlaceholder(code))
@@ -93,13 +92,13 @@ std::shared_ptr<platform::Picture> App::flagOfTeam(const QString& code, const QS
     if (flagSize == FlagSize::Unknown)
         return nullptr;
     // Asked at every lookup: the window may have moved to another screen.
-    const bool retina = TAK_UI_Module::isRetinaDisplay();
+    const bool retina = platform::isRetinaDisplay();
     for (const TeamFlags& team : kTeams) {
         if (code != team.code)
             continue;
         platform::PicturePtr picture = team.accessor(flagSize, retina)();
         if (retina && picture)
-            TAK_UI_Module::setRetinaPicture(picture);
+            platform::setRetinaPicture(picture);
         return picture;
     }
     return unknownFlag(flagSize);
@@ -108,7 +107,7 @@ std::shared_ptr<platform::Picture> App::flagOfTeam(const QString& code, const QS
 // Opens <folder of the program>/Flags/<small|medium|large>/<code>.gif anew at
 // every call. The code names the file as it is, team code or not, but it
 // never reaches outside the size folder.
-std::shared_ptr<platform::Picture> App::flagOfTeamFILESYSTEM(const QString& code, const QString& size)
+platform::PicturePtr flags::flagOfTeamFILESYSTEM(const QString& code, const QString& size)
 {
     if (isTeamPlaceholder(code))
         return nullptr;
@@ -133,7 +132,7 @@ std::shared_ptr<platform::Picture> App::flagOfTeamFILESYSTEM(const QString& code
     return platform::Picture::open(file);
 }
 
-std::shared_ptr<platform::Picture> App::flagOfTeamEURO(const QString&, const QString&)
+platform::PicturePtr flags::flagOfTeamEURO(const QString&, const QString&)
 {
     return nullptr;
 }

@@ -4,7 +4,7 @@
 // picture file of the resources folder, named after the file ("ALG_M@2X.gif"
 // gives ALG_M2X(), "unknown_flag_S.png" gives unknown_flag_S()). Each loads
 // its file on first use and keeps the picture; the flag lookup
-// App::flagOfTeam chooses among them.
+// flags::flagOfTeam (FlagLookup.h) chooses among them.
 #include "platform/Picture.h"
 #include "resources/FlagInventory.h"
 

@@ -1,6 +1,6 @@
 #include "resources/sounds/SoundSlot.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
 #include "platform/Folders.h"
 
 void SoundSlot::load()
@@ -15,6 +15,6 @@ void SoundSlot::load()
     // Without an audio device every sound stays silent: say why. Each slot
     // tries once, so this is said at most once per sound file.
     if (!m_sound && !platform::Sound::audioUnavailableReason().isEmpty())
-        TAK_Debug::log(QStringLiteral("Sound effects off (") + QString::fromLatin1(m_fileName) +
-                       QStringLiteral("): ") + platform::Sound::audioUnavailableReason());
+        platform::log(QStringLiteral("Sound effects off (") + QString::fromLatin1(m_fileName) +
+                      QStringLiteral("): ") + platform::Sound::audioUnavailableReason());
 }

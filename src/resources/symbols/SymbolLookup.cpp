@@ -1,9 +1,8 @@
 // Symbols of player roles, match events and statistics by code and picture size.
-#include "app/App.h"
+#include "resources/symbols/SymbolLookup.h"
 
-#include "platform/Picture.h"
+#include "platform/ScreenDensity.h"
 #include "resources/symbols/Symbols.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
 
 #include <QLatin1StringView>
 
@@ -35,7 +34,7 @@ platform::PicturePtr lookUpSymbol(std::span<const SymbolPictures> table, const Q
     else if (size != QLatin1String("M"))
         return nullptr;
     // Asked at every lookup: the window may have moved to another screen.
-    const bool retina = TAK_UI_Module::isRetinaDisplay();
+    const bool retina = platform::isRetinaDisplay();
     for (const SymbolPictures& entry : table) {
         if (code != entry.code)
             continue;
@@ -43,7 +42,7 @@ platform::PicturePtr lookUpSymbol(std::span<const SymbolPictures> table, const Q
                                         : (retina ? entry.mediumTwin : entry.medium);
         platform::PicturePtr picture = accessor();
         if (retina && picture)
-            TAK_UI_Module::setRetinaPicture(picture);
+            platform::setRetinaPicture(picture);
         return picture;
     }
     return nullptr;
@@ -51,17 +50,17 @@ platform::PicturePtr lookUpSymbol(std::span<const SymbolPictures> table, const Q
 
 } // namespace
 
-std::shared_ptr<platform::Picture> App::symbolForPlayerType(const QString& role, const QString& size)
+platform::PicturePtr symbols::symbolForPlayerType(const QString& role, const QString& size)
 {
     return lookUpSymbol(kRoleSymbols, role, size);
 }
 
-std::shared_ptr<platform::Picture> App::symbolForEventType(const QString& eventCode, const QString& size)
+platform::PicturePtr symbols::symbolForEventType(const QString& eventCode, const QString& size)
 {
     return lookUpSymbol(kEventSymbols, eventCode, size);
 }
 
-std::shared_ptr<platform::Picture> App::symbolForStatType(const QString& statisticKey, const QString& size)
+platform::PicturePtr symbols::symbolForStatType(const QString& statisticKey, const QString& size)
 {
     return lookUpSymbol(kStatSymbols, statisticKey, size);
 }

@@ -3,7 +3,8 @@
 // The accessors of the event, role and statistic symbols: one function per
 // picture file of the resources folder, named after the file
 // ("kEventGA_S@2x.png" gives kEventGA_S2x()). Each loads its file on first
-// use and keeps the picture; the symbol lookups of App choose among them.
+// use and keeps the picture; the symbol lookups (SymbolLookup.h) choose
+// among them.
 #include "platform/Picture.h"
 #include "resources/SymbolInventory.h"
 

@@ -4,8 +4,8 @@
 #include "platform/MeasuringGraphics.h"
 #include "platform/PopupMenu.h"
 #include "resources/artwork/Artwork.h"
+#include "toolkit/buttons/TAK_UI_ToolbarEventReceiver.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
-#include "toolkit/toolbars/TAK_UI_ToolbarEventReceiver.h"
 
 #include <algorithm>
 

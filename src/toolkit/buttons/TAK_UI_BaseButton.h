@@ -3,8 +3,8 @@
 #include "platform/Color.h"
 #include "platform/Menu.h"
 #include "platform/Picture.h"
+#include "toolkit/buttons/TAK_UI_ToolbarEventSender.h"
 #include "toolkit/sizing/TAK_UI_MultiStateImageView.h"
-#include "toolkit/toolbars/TAK_UI_ToolbarEventSender.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,9 +2,7 @@
 
 #include "platform/Control.h"
 #include "platform/Graphics.h"
-#include "platform/Window.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 namespace TAK_UI_Module {
@@ -354,47 +352,6 @@ PicturePtr makePressedApperance(const PicturePtr& picture)
 }
 
 // ---- High-density pictures -------------------------------------------------
-
-namespace {
-std::function<platform::Window*()>& mainWindowProvider()
-{
-    static std::function<platform::Window*()> provider;
-    return provider;
-}
-} // namespace
-
-void setMainWindowProvider(std::function<platform::Window*()> provider)
-{
-    mainWindowProvider() = std::move(provider);
-}
-
-float scalingFactor()
-{
-    if (mainWindowProvider()) {
-        if (platform::Window* window = mainWindowProvider()())
-            return static_cast<float>(window->backingScaleFactor());
-    }
-    return qGuiApp ? static_cast<float>(qGuiApp->devicePixelRatio()) : 1.0f;
-}
-
-bool isRetinaDisplay()
-{
-    return static_cast<double>(scalingFactor()) > 1.0;
-}
-
-bool isRetinaPicture(const Picture* picture)
-{
-    return picture && picture->horizontalResolution == 144 && picture->verticalResolution == 144;
-}
-
-const PicturePtr& setRetinaPicture(const PicturePtr& picture)
-{
-    if (picture) {
-        picture->horizontalResolution = 144;
-        picture->verticalResolution = 144;
-    }
-    return picture;
-}
 
 int32_t displayWidth(const Picture* picture)
 {

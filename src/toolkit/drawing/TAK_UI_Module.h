@@ -2,17 +2,16 @@
 
 #include "platform/Color.h"
 #include "platform/Picture.h"
+#include "platform/ScreenDensity.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace platform {
 class Control;
 class Graphics;
-class Window;
 } // namespace platform
 
 // The stateless drawing functions of the toolkit: aligned multi-line text with
@@ -57,20 +56,17 @@ PicturePtr makeDisabledApperance(const PicturePtr& picture);
 PicturePtr makePressedApperance(const PicturePtr& picture);
 
 // ---- High-density pictures -------------------------------------------------
-// The main window's backing scale factor (2 on a high-density display).
-float scalingFactor();
-bool isRetinaDisplay();
-bool isRetinaPicture(const platform::Picture* picture);
-// Marks the picture as double-resolution (144 dpi) and returns it.
-const PicturePtr& setRetinaPicture(const PicturePtr& picture);
+// The screen's density and the double-resolution mark, from the platform
+// layer (platform/ScreenDensity.h), where the artwork lookups find them too.
+using platform::isRetinaDisplay;
+using platform::isRetinaPicture;
+using platform::scalingFactor;
+using platform::setMainWindowProvider;
+using platform::setRetinaPicture;
 int32_t displayWidth(const platform::Picture* picture);
 int32_t displayHeight(const platform::Picture* picture);
 // The twin (marked double-resolution) on a high-density display, else the
 // normal picture; a missing twin falls back to the normal picture.
 PicturePtr chooseImageByScreenDPI(const PicturePtr& normal, const PicturePtr& retina);
-
-// Where the scaling factor comes from: the main window, given by the
-// application. Without one, the application's device pixel ratio is used.
-void setMainWindowProvider(std::function<platform::Window*()> provider);
 
 } // namespace TAK_UI_Module

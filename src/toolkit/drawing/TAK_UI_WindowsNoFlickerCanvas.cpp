@@ -1,6 +1,6 @@
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
 #include "platform/Graphics.h"
 
 TAK_UI_WindowsNoFlickerCanvas::TAK_UI_WindowsNoFlickerCanvas(const QString& name)
@@ -15,9 +15,9 @@ void TAK_UI_WindowsNoFlickerCanvas::Event_Open()
 
 void TAK_UI_WindowsNoFlickerCanvas::Event_Paint(platform::Graphics& g)
 {
-    if (TAK_Debug::isLogging()) {
-        TAK_Debug::log(name() + QStringLiteral(": paint WINNOFC start: ") + QString::number(g.width()) +
-                       QLatin1Char(',') + QString::number(g.height()));
+    if (platform::isLogging()) {
+        platform::log(name() + QStringLiteral(": paint WINNOFC start: ") + QString::number(g.width()) +
+                      QLatin1Char(',') + QString::number(g.height()));
     }
     Event_paint(g);
 }

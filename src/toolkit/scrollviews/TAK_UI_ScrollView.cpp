@@ -1,7 +1,7 @@
 #include "toolkit/scrollviews/TAK_UI_ScrollView.h"
 
-#include "app/TAK_Debug.h"
 #include "platform/Color.h"
+#include "platform/Diagnostics.h"
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "resources/artwork/Artwork.h"
@@ -135,8 +135,8 @@ void TAK_UI_ScrollView::layoutContentRect()
         minY = std::max(minY, 0);
     }
     contentSizeRect = TAK_UI_Rect::make(minX, minY, double(maxX) - minX + 1, double(maxY) - minY + 1);
-    if (TAK_Debug::isLogging())
-        TAK_Debug::log(QStringLiteral("Content rect= ") + contentSizeRect->toString());
+    if (platform::isLogging())
+        platform::log(QStringLiteral("Content rect= ") + contentSizeRect->toString());
 }
 
 // ---- Content alignment ---------------------------------------------------------
@@ -304,9 +304,9 @@ void TAK_UI_ScrollView::drawSubViews(platform::Graphics& g)
         }
         ++drawn;
     }
-    if (TAK_Debug::isLogging()) {
-        TAK_Debug::log(QStringLiteral("Cell draw count: Drawed=") + QString::number(drawn) +
-                       QStringLiteral(" Not drawed=") + QString::number(notDrawn));
+    if (platform::isLogging()) {
+        platform::log(QStringLiteral("Cell draw count: Drawed=") + QString::number(drawn) +
+                      QStringLiteral(" Not drawed=") + QString::number(notDrawn));
     }
 }
 
@@ -422,11 +422,11 @@ int32_t TAK_UI_ScrollView::findSubViewIndexByPoint(int32_t x, int32_t y)
 void TAK_UI_ScrollView::Event_MouseMove(int x, int y)
 {
     // The move only feeds the diagnostic log.
-    if (!TAK_Debug::isLogging())
+    if (!platform::isLogging())
         return;
     layoutIfNeeded();
-    TAK_Debug::log(QStringLiteral("Move: X=") + QString::number(x) + QStringLiteral(" Y=") + QString::number(y) +
-                   QStringLiteral(" itemIndex=") + QString::number(findSubViewIndexByPoint(x, y)));
+    platform::log(QStringLiteral("Move: X=") + QString::number(x) + QStringLiteral(" Y=") + QString::number(y) +
+                  QStringLiteral(" itemIndex=") + QString::number(findSubViewIndexByPoint(x, y)));
 }
 
 bool TAK_UI_ScrollView::Event_MouseDown(int x, int y)

@@ -1,6 +1,5 @@
 #include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
 
-#include "app/TAK_Utils.h"
 #include "platform/Screens.h"
 #include "platform/Window.h"
 
@@ -60,7 +59,7 @@ void TAK_UI_DeactivableBackground::Event_MouseDrag(int x, int y)
         // The title bar stays on the screen: the content's top keeps the
         // margin below the screen's top, or the window's own frame and menu
         // bar where they are taller.
-        const int32_t margin = std::max(TAK_Utils::getWindowMarginTop(trueWindow), trueWindow->frameHeightAboveContent());
+        const int32_t margin = std::max(platform::windowMarginTop(), trueWindow->frameHeightAboveContent());
         const int32_t screenTop = platform::mainScreenAvailableGeometry().top();
         if (newTop < screenTop + margin)
             newTop = screenTop + margin;

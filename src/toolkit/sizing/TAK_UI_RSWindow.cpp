@@ -1,6 +1,6 @@
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
 
 #include <QWidget>
 
@@ -24,7 +24,7 @@ void TAK_UI_RSWindow::Event_Resized()
 
 void TAK_UI_RSWindow::handleSizeManagedControlsResize()
 {
-    TAK_Debug::log(QStringLiteral("handleSizeManagedControlsResize"));
+    platform::log(QStringLiteral("handleSizeManagedControlsResize"));
     // The flag is reset even when a control's step fails.
     struct Guard {
         bool& flag;

@@ -1,6 +1,7 @@
 #include "toolkit/toolbars/TAK_UI_BaseToolbar.h"
 
-#include "app/TAK_Debug.h"
+#include "platform/Diagnostics.h"
+#include "platform/StandardControls.h"
 #include "platform/Window.h"
 #include "toolkit/sizing/SizeManagedControlTree.h"
 #include "toolkit/sizing/TAK_UI_SizeManagedControl.h"
@@ -210,10 +211,10 @@ void TAK_UI_BaseToolbar::handleResize()
                      QString::number(sum) + QLatin1Char('>');
         }
         // The layout's numbers go to the debug window's labels when it is open.
-        if (TAK_Debug::exists()) {
-            appendDiagnostic(TAK_Debug::instance().StaticText1(), text1);
-            appendDiagnostic(TAK_Debug::instance().StaticText2(), text2);
-        }
+        if (platform::Label* label = platform::figuresLabel(1))
+            appendDiagnostic(*label, text1);
+        if (platform::Label* label = platform::figuresLabel(2))
+            appendDiagnostic(*label, text2);
 
         for (size_t i = 0; i < count; ++i) {
             if (!placed[i])

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
-#include "toolkit/toolbars/TAK_UI_ToolbarEventReceiver.h"
+#include "toolkit/buttons/TAK_UI_ToolbarEventReceiver.h"
 
 #include <QString>
 

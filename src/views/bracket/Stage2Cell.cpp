@@ -6,12 +6,10 @@
 #include "views/CellDrawing.h"
 
 using platform::Color;
-using platform::toInt32;
 
 namespace {
 
 const Color kWhite = Color::rgb(255, 255, 255);
-const Color kBlack = Color::rgb(0, 0, 0);
 
 } // namespace
 
@@ -34,15 +32,10 @@ void Stage2Cell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     if (g.width() < 1 || g.height() < 1 || !(rect.w > 0) || !(rect.h > 0))
         return;
 
-    const double x = rect.x;
-    const double y = rect.y;
-    const double w = rect.w;
-    const double h = rect.h;
-    const double bandHeight = 0.24 * h;
-    const TAK_UI_Rect band(x, y, w, bandHeight);
-    const TAK_UI_Rect numberBox(x, y + bandHeight, 0.2 * w, h - bandHeight);
-    const TAK_UI_Rect names(x + 0.2 * w, y + bandHeight, 0.65 * w, h - bandHeight);
-    const TAK_UI_Rect scores(x + 0.2 * w + 0.65 * w, y + bandHeight, w - (0.2 * w + 0.65 * w), h - bandHeight);
+    // The top band over the rest, split into the number box, the name area
+    // and the score area.
+    const auto [band, body] = rowsByShare(rect, {0.24});
+    const auto [numberBox, names, scores] = columnsByShare(body, {0.2, 0.65});
 
     // The box starts from regular text, whatever the surface was left with.
     g.setBold(false);
@@ -105,20 +98,7 @@ void Stage2Cell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     drawShadowedString(g, team1, flagX + fw1 + 4, upperLine, 1, 2);
     drawShadowedString(g, team2, flagX + fw2 + 4, lowerLine, 1, 2);
 
-    // Score boxes and results.
-    const ScoreBoxes boxes = ScoreBoxes::forScreen();
-    const double scoreUpper = scores.y_med() - scores.h / 4;
-    const double scoreLower = scores.y_med() + scores.h / 4;
-    const int scoreX = toInt32(scores.x_med());
-    TAK_UI_Module::drawPicture(&g, boxes.forResult(result1).get(), scoreX, toInt32(scoreUpper), boxes.width,
-                               boxes.height, 2, 2, 0, 0);
-    TAK_UI_Module::drawPicture(&g, boxes.forResult(result2).get(), scoreX, toInt32(scoreLower), boxes.width,
-                               boxes.height, 2, 2, 0, 0);
-    g.setForeColor(kBlack);
-    g.setBold(true);
-    g.setTextSize(result1.size() <= 2 ? 16 : 11);
-    TAK_UI_Module::drawString(&g, result1, scoreX, toInt32(scoreUpper), 2, 2, 0, 0);
-    g.setBold(true);
-    g.setTextSize(result2.size() <= 2 ? 16 : 11);
-    TAK_UI_Module::drawString(&g, result2, scoreX, toInt32(scoreLower), 2, 2, 0, 0);
+    // Score boxes and results, one above the other on the lines of the names.
+    drawScoresStacked(g, ScoreBoxes::forScreen(), result1, result2, scores.x_med(), scores.y_med() - scores.h / 4,
+                      scores.y_med() + scores.h / 4);
 }

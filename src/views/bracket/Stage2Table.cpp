@@ -1,14 +1,8 @@
 #include "views/bracket/Stage2Table.h"
 
-#include "app/App.h"
-#include "platform/Picture.h"
-#include "tournament/TournamentDateTime.h"
-#include "tournament/TournamentRecords.h"
+#include "views/MatchSummary.h"
 #include "views/bracket/Stage2Cell.h"
 #include "views/bracket/Stage2View.h"
-
-#include <QLocale>
-#include <QTime>
 
 #include <memory>
 
@@ -25,7 +19,7 @@ void buildTable(Stage2View& view)
     }
 }
 
-void updateTable(Stage2View& view, App& app, bool redraw)
+void updateTable(Stage2View& view, const ViewData& data, bool redraw)
 {
     // The count is asked again at every step: nothing here changes it, but
     // the list belongs to the view.
@@ -34,35 +28,24 @@ void updateTable(Stage2View& view, App& app, bool redraw)
             std::dynamic_pointer_cast<Stage2Cell>(view.getSubViewAtIndex(position));
         if (!box)
             continue;
-        const int32_t i = box->matchNumber - 1;
-
-        box->stageColor = App::colorOfStage(app.stageOfMatch(i, true));
+        const MatchSummary match = summaryOfMatch(data, box->matchNumber - 1);
+        box->stageColor = match.stageColor;
         // A match without a kick-off shows no date and no time.
-        const std::optional<TournamentDateTime> kickOff =
-            app.dateOfMatch(i, false, app.pref_ConvertMatchDateToLocalTimezone).date();
-        if (kickOff && kickOff->isValid()) {
-            box->date = kickOff->shortDate();
-            box->time = kickOffTimeText(QLocale(), kickOff->time());
-        } else {
-            box->date.clear();
-            box->time.clear();
-        }
-        box->team1 = app.team1OfMatch(i, false);
-        box->team2 = app.team2OfMatch(i, false);
-        box->stage_or_date = app.stageLetterOfMatch(i);
-        box->result1 = app.stringResultsOfMatch(i, 1, false);
-        box->result2 = app.stringResultsOfMatch(i, 2, false);
-        box->city = app.cityOfMatch(i);
-        box->stadium = app.stadiumOfMatch(i);
-
-        const QString code1 = app.team1OfMatch(i, true);
-        const QString code2 = app.team2OfMatch(i, true);
-        box->flag1_M = app.flagOfTeam(code1, QStringLiteral("M"));
-        box->flag2_M = app.flagOfTeam(code2, QStringLiteral("M"));
-        box->flag1_L = app.flagOfTeam(code1, QStringLiteral("L"));
-        box->flag2_L = app.flagOfTeam(code2, QStringLiteral("L"));
-        box->flag1_S = app.flagOfTeam(code1, QStringLiteral("S"));
-        box->flag2_S = app.flagOfTeam(code2, QStringLiteral("S"));
+        box->date = match.kickOffShortDate;
+        box->time = match.kickOffTime;
+        box->team1 = match.team1;
+        box->team2 = match.team2;
+        box->stage_or_date = match.stageLetter;
+        box->result1 = match.result1;
+        box->result2 = match.result2;
+        box->city = match.city;
+        box->stadium = match.stadium;
+        box->flag1_M = match.flag1_M;
+        box->flag2_M = match.flag2_M;
+        box->flag1_L = match.flag1_L;
+        box->flag2_L = match.flag2_L;
+        box->flag1_S = match.flag1_S;
+        box->flag2_S = match.flag2_S;
     }
     if (redraw)
         view.Refresh(false);

@@ -1,7 +1,7 @@
 #pragma once
 
-class App;
 class Stage2View;
+struct ViewData;
 
 // Building and filling the knockout bracket. The main window calls these
 // through Window7::buildStage2Table and Window7::updateStage2Table; they
@@ -16,11 +16,11 @@ constexpr int kMatchCount = 16;
 // number 49 + k and carries match index 48 + k in its tag.
 void buildTable(Stage2View& view);
 
-// Fills every box from the application object's queries: stage colour,
+// Fills every box from the tournament queries of the view data: stage colour,
 // kick-off date and time (in the zone the time-zone option chooses), team
 // names, stage letter, score strings, venue and the flags of both sides in
 // three sizes. Sub-views that are not boxes are skipped. Repaints the view
 // when redraw is true.
-void updateTable(Stage2View& view, App& app, bool redraw);
+void updateTable(Stage2View& view, const ViewData& data, bool redraw);
 
 } // namespace stage2

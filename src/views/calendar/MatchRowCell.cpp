@@ -12,7 +12,6 @@ using platform::toInt32;
 namespace {
 
 const Color kWhite = Color::rgb(255, 255, 255);
-const Color kBlack = Color::rgb(0, 0, 0);
 
 } // namespace
 
@@ -40,11 +39,11 @@ MatchRowLook MatchRowLook::forWidth(int W)
                                                .timeSize = 15,
                                                .venueSize = 12,
                                                .teamSize = 20});
-    look.flagsBesideNames = W >= 984;
+    look.flagsBesideNames = W >= kFlagsBesideNamesWidth;
     look.largeFlags = W >= 1150;
     if (W >= 1150)
         look.teamSize = 20;
-    else if (W >= 984)
+    else if (look.flagsBesideNames)
         look.teamSize = 18;
     if (look.flagsBesideNames)
         look.flagShift = 0;
@@ -67,8 +66,9 @@ void MatchRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     const double w = rect.w;
     const double h = rect.h;
 
-    const TAK_UI_Rect numberBox(x, y, 0.1 * w, h);
-    const TAK_UI_Rect middle(x + 0.1 * w, y, 0.86 * w, h);
+    // The number box, the middle column and a strip that only the row's
+    // background fills.
+    const auto [numberBox, middle, rightStrip] = columnsByShare(rect, {0.1, 0.86});
     const double cx = x + 0.1 * w + 0.43 * w;
     const double cy = y + h / 2;
     // The two team positions, symmetric about cx at a quarter of the way in
@@ -140,28 +140,8 @@ void MatchRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
         drawShadowedString(g, team2, xR - fw2 - 6, cy, 2, 2);
     }
 
-    // Score boxes.
-    const ScoreBoxes boxes = ScoreBoxes::forScreen();
-    const int bw = boxes.width;
-    TAK_UI_Module::drawPicture(&g, boxes.forResult(result1).get(), toInt32(cx - 8), toInt32(sy), bw, boxes.height, 3,
-                               2, 0, 0);
-    TAK_UI_Module::drawPicture(&g, boxes.forResult(result2).get(), toInt32(cx + 8), toInt32(sy), bw, boxes.height, 1,
-                               2, 0, 0);
-
-    g.setTextSize(look.dashSize);
-    drawShadowedString(g, QStringLiteral("-"), cx, sy, 2, 2);
-
-    // Results: black, bold, no shadow.
-    g.setForeColor(kBlack);
-    g.setBold(true);
-    const auto drawResult = [&](const QString& result, double centreX) {
-        if (result.isEmpty())
-            return;
-        g.setTextSize(result.size() <= 2 ? look.shortResultSize : look.longResultSize);
-        TAK_UI_Module::drawString(&g, result, toInt32(centreX), toInt32(sy), 2, 2, 0, 0);
-    };
-    drawResult(result1, cx - 8 - bw / 2.0);
-    drawResult(result2, cx + 8 + bw / 2.0);
+    // Score boxes on the score line about the middle column's centre.
+    drawScoresSideBySide(g, ScoreBoxes::forScreen(), result1, result2, cx, sy);
 
     // White separator along the last pixel row.
     g.setForeColor(kWhite);

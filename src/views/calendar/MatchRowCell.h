@@ -41,7 +41,8 @@ protected:
 
 // Text sizes and placements of a match row for a surface width: small below
 // 750, medium to 1150, large above, with the flags moving beside the names
-// from 984 and the large flags and names taken from 1150 on.
+// from 984 (kFlagsBesideNamesWidth) and the large flags and names taken from
+// 1150 on.
 struct MatchRowLook {
     int numberSize = 0;
     int shortStageOrDateSize = 0; // texts of 1 or 2 characters
@@ -53,9 +54,6 @@ struct MatchRowLook {
     int flagShift = 0; // d: vertical shift of flags and names above the names
     int teamSize = 0;
     int scoreLineShift = 0; // sy - cy
-    int dashSize = 12;
-    int shortResultSize = 16; // results of 1 or 2 characters
-    int longResultSize = 11;
 
     static MatchRowLook forWidth(int surfaceWidth);
 };

@@ -1,11 +1,13 @@
 #include "views/calendar/MatchesTableBuilder.h"
 
-#include "app/App.h"
 #include "platform/Color.h"
-#include "tournament/TournamentDateTime.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
+#include "tournament/Tournament.h"
+#include "tournament/TournamentDateTime.h"
 #include "tournament/TournamentRecords.h"
+#include "views/MatchSummary.h"
+#include "views/ViewData.h"
 #include "views/calendar/MatchRowCell.h"
 #include "views/calendar/MatchesSectionHeaderCell.h"
 
@@ -27,17 +29,17 @@ struct Section {
 
 // The kick-off of a match in the zone the user chose; none for a match
 // without a date.
-std::optional<TournamentDateTime> kickOff(int32_t matchIndex)
+std::optional<TournamentDateTime> kickOff(const ViewData& data, int32_t matchIndex)
 {
-    App& app = App::instance();
-    return app.dateOfMatch(matchIndex, false, app.pref_ConvertMatchDateToLocalTimezone).date();
+    return data.tournament.dateOfMatch(matchIndex, false, data.localKickOffTimes).date();
 }
 
 } // namespace
 
 template <typename SectionOf>
-void MatchesTableBuilder::buildInOrder(TAK_UI_ScrollViewTable& table, const TAK_ComparableItemsSorter* order,
-                                       const QString& filter, SectionOf sectionOf)
+void MatchesTableBuilder::buildInOrder(const ViewData& data, TAK_UI_ScrollViewTable& table,
+                                       const TAK_ComparableItemsSorter* order, const QString& filter,
+                                       SectionOf sectionOf)
 {
     table.empty(false);
     auto spacer = std::make_shared<TAK_UI_TableCellView>();
@@ -52,7 +54,7 @@ void MatchesTableBuilder::buildInOrder(TAK_UI_ScrollViewTable& table, const TAK_
         if (!item)
             continue;
         const int32_t match = item->preSortingIndex;
-        if (!passesFilter(match, filter))
+        if (!passesFilter(data, match, filter))
             continue;
         const Section section = sectionOf(match);
         if (!lastKey || *lastKey != section.key) {
@@ -70,83 +72,77 @@ void MatchesTableBuilder::buildInOrder(TAK_UI_ScrollViewTable& table, const TAK_
     table.addItem(spacer);
 }
 
-void MatchesTableBuilder::build(TAK_UI_ScrollViewTable& table, int32_t groupingOrder, const QString& filter)
+void MatchesTableBuilder::build(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder,
+                                const QString& filter)
 {
     if (groupingOrder == ByDate)
-        buildByDate(table, filter);
+        buildByDate(data, table, filter);
     else if (groupingOrder == ByStage)
-        buildByStage(table, filter);
+        buildByStage(data, table, filter);
 }
 
-void MatchesTableBuilder::buildByDate(TAK_UI_ScrollViewTable& table, const QString& filter)
+void MatchesTableBuilder::buildByDate(const ViewData& data, TAK_UI_ScrollViewTable& table, const QString& filter)
 {
     // Matches share a section when their kick-offs fall on the same calendar
     // day in the chosen zone; matches without a date share one of their own.
-    buildInOrder(table, App::instance().byDateIndex.get(), filter, [](int32_t match) {
-        const std::optional<TournamentDateTime> date = kickOff(match);
+    buildInOrder(data, table, data.tournament.byDateIndex.get(), filter, [&data](int32_t match) {
+        const std::optional<TournamentDateTime> date = kickOff(data, match);
         return Section{date ? date->date().toString(Qt::ISODate) : QString(), Color::rgb(143, 143, 143)};
     });
 }
 
-void MatchesTableBuilder::buildByStage(TAK_UI_ScrollViewTable& table, const QString& filter)
+void MatchesTableBuilder::buildByStage(const ViewData& data, TAK_UI_ScrollViewTable& table, const QString& filter)
 {
     // The first three characters of the stage code name the group or round;
     // the match for third place and the final share "R_1". The band takes
     // the colour of the whole stage code of the section's first kept match.
-    buildInOrder(table, App::instance().byStageIndex.get(), filter, [](int32_t match) {
-        const QString stage = App::instance().stageOfMatch(match, true);
-        return Section{stage.left(3), App::colorOfStage(stage)};
+    buildInOrder(data, table, data.tournament.byStageIndex.get(), filter, [&data](int32_t match) {
+        const QString stage = data.tournament.stageOfMatch(match, true);
+        return Section{stage.left(3), Tournament::colorOfStage(stage)};
     });
 }
 
-bool MatchesTableBuilder::passesFilter(int32_t matchIndex, const QString& filter)
+bool MatchesTableBuilder::passesFilter(const ViewData& data, int32_t matchIndex, const QString& filter)
 {
     if (filter.isEmpty())
         return true;
-    App& app = App::instance();
-    return app.team1OfMatch(matchIndex, false).contains(filter, Qt::CaseInsensitive)
-        || app.team2OfMatch(matchIndex, false).contains(filter, Qt::CaseInsensitive);
+    const Tournament& queries = data.tournament;
+    return queries.team1OfMatch(matchIndex, false).contains(filter, Qt::CaseInsensitive)
+        || queries.team2OfMatch(matchIndex, false).contains(filter, Qt::CaseInsensitive);
 }
 
-void MatchesTableBuilder::update(TAK_UI_ScrollViewTable& table, int32_t groupingOrder, bool refresh)
+void MatchesTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder,
+                                 bool refresh)
 {
-    App& app = App::instance();
+    const Tournament& queries = data.tournament;
     const QLocale locale;
     for (int32_t i = 0; i < table.getCellItemCount(); ++i) {
         const auto cell = table.getCellItem(i);
         if (auto* header = dynamic_cast<MatchesSectionHeaderCell*>(cell.get())) {
             const int32_t match = header->tag.toInt();
             if (groupingOrder == ByDate) {
-                const std::optional<TournamentDateTime> date = kickOff(match);
+                const std::optional<TournamentDateTime> date = kickOff(data, match);
                 header->title = date ? locale.toString(date->date(), QLocale::LongFormat) : QString();
             } else {
-                header->title = app.stageOfMatch(match, false);
+                header->title = queries.stageOfMatch(match, false);
             }
         } else if (auto* row = dynamic_cast<MatchRowCell*>(cell.get())) {
-            const int32_t match = row->matchNumber - 1;
-            const QString code1 = app.team1OfMatch(match, true);
-            const QString code2 = app.team2OfMatch(match, true);
-            const std::optional<TournamentDateTime> date = kickOff(match);
-            row->stageColor = App::colorOfStage(app.stageOfMatch(match, true));
-            row->time = date ? kickOffTimeText(locale, date->time()) : QString();
-            row->team1 = app.team1OfMatch(match, false);
-            row->team2 = app.team2OfMatch(match, false);
-            if (groupingOrder == ByDate)
-                row->stage_or_date = app.stageLetterOfMatch(match);
-            else
-                row->stage_or_date =
-                    date ? QStringLiteral("%1/%2").arg(date->month()).arg(date->day()) : QString();
-            const QStringList results = app.stringArrayResultsOfMatch(match, false);
-            row->result1 = results.value(0);
-            row->result2 = results.value(1);
-            row->city = app.cityOfMatch(match);
-            row->stadium = app.stadiumOfMatch(match);
-            row->flag1 = app.flagOfTeam(code1, QStringLiteral("M"));
-            row->flag2 = app.flagOfTeam(code2, QStringLiteral("M"));
-            row->flag1_S = app.flagOfTeam(code1, QStringLiteral("S"));
-            row->flag2_S = app.flagOfTeam(code2, QStringLiteral("S"));
-            row->flag1_L = app.flagOfTeam(code1, QStringLiteral("L"));
-            row->flag2_L = app.flagOfTeam(code2, QStringLiteral("L"));
+            const MatchSummary match = summaryOfMatch(data, row->matchNumber - 1);
+            row->stageColor = match.stageColor;
+            row->time = match.kickOffTime;
+            row->team1 = match.team1;
+            row->team2 = match.team2;
+            row->stage_or_date = groupingOrder == ByDate ? match.stageLetter : match.kickOffMonthDay;
+            row->result1 = match.result1;
+            row->result2 = match.result2;
+            row->city = match.city;
+            row->stadium = match.stadium;
+            row->flag1 = match.flag1_M;
+            row->flag2 = match.flag2_M;
+            row->flag1_S = match.flag1_S;
+            row->flag2_S = match.flag2_S;
+            row->flag1_L = match.flag1_L;
+            row->flag2_L = match.flag2_L;
         }
     }
     if (refresh)

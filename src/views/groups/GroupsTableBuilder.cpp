@@ -1,10 +1,13 @@
 #include "views/groups/GroupsTableBuilder.h"
 
-#include "app/App.h"
+#include "localization/Localization.h"
 #include "plist/plistDict.h"
+#include "resources/flags/FlagLookup.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
+#include "tournament/Tournament.h"
 #include "tournament/TournamentNodes.h"
 #include "tournament/TournamentRecords.h"
+#include "views/ViewData.h"
 #include "views/groups/GroupRowCell.h"
 #include "views/groups/GroupsSectionHeaderCell.h"
 
@@ -13,41 +16,50 @@
 
 namespace {
 
-// The group ids of the matches data, in their order. The node's key cursor
-// is left as it was: other readers walk the same node with it.
+// The group ids of the matches data, in their order.
 QStringList groupIds(const std::shared_ptr<plistDict>& groups)
 {
     QStringList ids;
-    if (!groups)
-        return ids;
-    const int32_t savedIndex = groups->currentIndex;
-    const bool savedEof = groups->eof;
-    const int32_t count = groups->count();
-    for (int32_t position = 0; position < count; ++position) {
-        groups->currentIndex = position;
-        groups->eof = false;
-        ids << QString::fromStdString(groups->CurrentKey());
+    if (groups) {
+        for (const std::string& group : groups->keys())
+            ids << QString::fromStdString(group);
     }
-    groups->currentIndex = savedIndex;
-    groups->eof = savedEof;
     return ids;
 }
 
+// The statistics columns of a group table: the key of the team's figure
+// (and, after "kGroupsView", of the column's title), the header's title and
+// the row's figure.
+struct StatisticColumn {
+    QLatin1StringView key;
+    QString GroupsSectionHeaderCell::*title;
+    int32_t GroupRowCell::*value;
+};
+const StatisticColumn kStatisticColumns[] = {
+    {QLatin1StringView("MP"), &GroupsSectionHeaderCell::mp, &GroupRowCell::mp},
+    {QLatin1StringView("MW"), &GroupsSectionHeaderCell::mw, &GroupRowCell::mw},
+    {QLatin1StringView("MD"), &GroupsSectionHeaderCell::md, &GroupRowCell::md},
+    {QLatin1StringView("ML"), &GroupsSectionHeaderCell::ml, &GroupRowCell::ml},
+    {QLatin1StringView("GF"), &GroupsSectionHeaderCell::gf, &GroupRowCell::gf},
+    {QLatin1StringView("GA"), &GroupsSectionHeaderCell::ga, &GroupRowCell::ga},
+    {QLatin1StringView("PT"), &GroupsSectionHeaderCell::pt, &GroupRowCell::pt},
+};
+
 } // namespace
 
-void GroupsTableBuilder::build(TAK_UI_ScrollViewTable& table)
+void GroupsTableBuilder::build(const ViewData& data, TAK_UI_ScrollViewTable& table)
 {
-    App& app = App::instance();
+    const Tournament& queries = data.tournament;
     table.empty(false);
     auto spacer = std::make_shared<TAK_UI_TableCellView>();
     spacer->setHeight(SpacerHeight);
     table.addItem(spacer);
 
-    for (const QString& group : groupIds(app.groups)) {
+    for (const QString& group : groupIds(queries.groups)) {
         // The standing is read, never written: a group it lacks, or a team
         // entry that is missing or empty, gives no cell. The entry count is
         // taken once, so entries under other keys cannot make the walk run on.
-        const tournament::Node teams = tournament::childNode(app.standing, tournament::key(group));
+        const tournament::Node teams = tournament::childNode(queries.standing, tournament::key(group));
         const int32_t teamCount = tournament::count(teams);
         bool headerAdded = false;
         for (int32_t j = 0; j < teamCount; ++j) {
@@ -68,39 +80,30 @@ void GroupsTableBuilder::build(TAK_UI_ScrollViewTable& table)
     table.addItem(spacer);
 }
 
-void GroupsTableBuilder::update(TAK_UI_ScrollViewTable& table, bool redraw)
+void GroupsTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& table, bool redraw)
 {
-    App& app = App::instance();
+    const Tournament& queries = data.tournament;
+    const Localization& texts = data.localization;
     QString currentGroup;
     for (int32_t i = 0; i < table.getCellItemCount(); ++i) {
         const auto cell = table.getCellItem(i);
         if (auto* header = dynamic_cast<GroupsSectionHeaderCell*>(cell.get())) {
             const QString group = header->tag.toString();
             currentGroup = group;
-            header->groupColor = App::colorOfStage(group);
-            header->groupName = tournament::stringValue(app.stages, tournament::key(group));
-            header->mp = app.getLocalizedString(QStringLiteral("kGroupsViewMP"));
-            header->mw = app.getLocalizedString(QStringLiteral("kGroupsViewMW"));
-            header->md = app.getLocalizedString(QStringLiteral("kGroupsViewMD"));
-            header->ml = app.getLocalizedString(QStringLiteral("kGroupsViewML"));
-            header->gf = app.getLocalizedString(QStringLiteral("kGroupsViewGF"));
-            header->ga = app.getLocalizedString(QStringLiteral("kGroupsViewGA"));
-            header->pt = app.getLocalizedString(QStringLiteral("kGroupsViewPT"));
+            header->groupColor = Tournament::colorOfStage(group);
+            header->groupName = tournament::stringValue(queries.stages, tournament::key(group));
+            for (const StatisticColumn& column : kStatisticColumns)
+                header->*column.title = texts.getLocalizedString(QStringLiteral("kGroupsView") + column.key);
         } else if (auto* row = dynamic_cast<GroupRowCell*>(cell.get())) {
             const QString code = row->tag.toString();
-            row->team = app.teamName(code);
-            row->flag_S = app.flagOfTeam(code, QStringLiteral("S"));
-            row->flag_M = app.flagOfTeam(code, QStringLiteral("M"));
-            row->flag_L = app.flagOfTeam(code, QStringLiteral("L"));
-            row->stageColor = App::colorOfStage(currentGroup);
-            const GroupStatistics stats = app.groupStatsOfTeam(code);
-            row->mp = stats.value(QStringLiteral("MP"));
-            row->mw = stats.value(QStringLiteral("MW"));
-            row->md = stats.value(QStringLiteral("MD"));
-            row->ml = stats.value(QStringLiteral("ML"));
-            row->gf = stats.value(QStringLiteral("GF"));
-            row->ga = stats.value(QStringLiteral("GA"));
-            row->pt = stats.value(QStringLiteral("PT"));
+            row->team = queries.teamName(code);
+            row->flag_S = flags::flagOfTeam(code, QStringLiteral("S"));
+            row->flag_M = flags::flagOfTeam(code, QStringLiteral("M"));
+            row->flag_L = flags::flagOfTeam(code, QStringLiteral("L"));
+            row->stageColor = Tournament::colorOfStage(currentGroup);
+            const GroupStatistics stats = queries.groupStatsOfTeam(code);
+            for (const StatisticColumn& column : kStatisticColumns)
+                row->*column.value = stats.value(column.key);
         }
     }
     if (redraw)

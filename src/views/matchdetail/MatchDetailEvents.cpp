@@ -18,12 +18,7 @@ void MatchDetailEvents::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 
     // Columns of the row's full height: time 12 %, symbol 8 %, flag 8 %,
     // text the rest.
-    const double w = r.w;
-    const TAK_UI_Rect timeColumn(r.x, r.y, 0.12 * w, r.h);
-    const TAK_UI_Rect symbolColumn(r.x + 0.12 * w, r.y, 0.08 * w, r.h);
-    const TAK_UI_Rect flagColumn(r.x + 0.12 * w + 0.08 * w, r.y, 0.08 * w, r.h);
-    const TAK_UI_Rect textColumn(r.x + 0.12 * w + 0.08 * w + 0.08 * w, r.y, w - (0.12 * w + 0.08 * w + 0.08 * w),
-                                 r.h);
+    const auto [timeColumn, symbolColumn, flagColumn, textColumn] = columnsByShare(r, {0.12, 0.08, 0.08});
     const double middle = r.y + r.h / 2;
 
     fillRowBackground(g, r, selected, alternateBackground);

@@ -17,14 +17,8 @@ void MatchDetailFormations::drawView(platform::Graphics& g, TAK_UI_Rect& r)
 
     // Six columns: number, symbol, name of team 1, then name, symbol,
     // number of team 2 (8, 8, 34, 34, 8 % and the rest).
-    const double w = r.w;
-    const TAK_UI_Rect number1(r.x, r.y, 0.08 * w, r.h);
-    const TAK_UI_Rect symbol1(number1.x + number1.w, r.y, 0.08 * w, r.h);
-    const TAK_UI_Rect name1(symbol1.x + symbol1.w, r.y, 0.34 * w, r.h);
-    const TAK_UI_Rect name2(name1.x + name1.w, r.y, 0.34 * w, r.h);
-    const TAK_UI_Rect symbol2(name2.x + name2.w, r.y, 0.08 * w, r.h);
-    const TAK_UI_Rect number2(symbol2.x + symbol2.w, r.y, w - ((((0.08 * w + 0.08 * w) + 0.34 * w) + 0.34 * w) + 0.08 * w),
-                              r.h);
+    const auto [number1, symbol1, name1, name2, symbol2, number2] =
+        columnsByShare(r, {0.08, 0.08, 0.34, 0.34, 0.08});
     const double middle = r.y + r.h / 2;
 
     fillRowBackground(g, r, selected, alternateBackground);

@@ -38,12 +38,13 @@ void MatchDetailHeader::drawView(platform::Graphics& g, TAK_UI_Rect& r)
         return;
     const int32_t W = g.width();
 
-    const double q = r.h * 0.25;
-    const TAK_UI_Rect topBand(r.x, r.y, r.w, q);
+    // A top band of a quarter of the height (number box and stage box
+    // square at its ends, the date band between them) over the rest, L.
+    const auto [topBand, L] = rowsByShare(r, {0.25});
+    const double q = topBand.h;
     const TAK_UI_Rect numberBox(r.x, r.y, q, q);
     const TAK_UI_Rect dateBand(r.x + q, r.y, r.w - 2 * q, q);
     const TAK_UI_Rect stageBox(r.x + q + (r.w - 2 * q), r.y, q, q);
-    const TAK_UI_Rect L(r.x, r.y + q, r.w, r.h - q);
 
     TAK_UI_Module::fillRectWithColorAndAlpha(&g, &r, Color(10, 10, 10), 0.1);
     TAK_UI_Module::fillRectWithColorAndAlpha(&g, &topBand, Color(64, 64, 64), 0);
@@ -106,25 +107,6 @@ void MatchDetailHeader::drawView(platform::Graphics& g, TAK_UI_Rect& r)
         drawShadowedString(g, team2, L.x_med() * 3 / 2 - w2 / 2.0 - 6, L.y_med(), 2, 2);
     }
 
-    // Score boxes.
-    const ScoreBoxes boxes = ScoreBoxes::forScreen();
-    const int32_t bw = boxes.width;
-    TAK_UI_Module::drawPicture(&g, boxes.forResult(result1).get(), px(L.x_med() - 8), px(L.y_med()), bw,
-                               boxes.height, 3, 2, 0, 0);
-    TAK_UI_Module::drawPicture(&g, boxes.forResult(result2).get(), px(L.x_med() + 8), px(L.y_med()), bw,
-                               boxes.height, 1, 2, 0, 0);
-
-    g.setTextSize(12);
-    drawShadowedString(g, QStringLiteral("-"), L.x_med(), L.y_med(), 2, 2);
-
-    g.setForeColor(kBlack);
-    g.setBold(true);
-    if (!result1.isEmpty()) {
-        g.setTextSize(result1.size() <= 2 ? 16 : 11);
-        TAK_UI_Module::drawString(&g, result1, px(L.x_med() - 8 - bw / 2.0), px(L.y_med()), 2, 2, 0, 0);
-    }
-    if (!result2.isEmpty()) {
-        g.setTextSize(result2.size() <= 2 ? 16 : 11);
-        TAK_UI_Module::drawString(&g, result2, px(L.x_med() + 8 + bw / 2.0), px(L.y_med()), 2, 2, 0, 0);
-    }
+    // Score boxes on the flags' line about the centre.
+    drawScoresSideBySide(g, ScoreBoxes::forScreen(), result1, result2, L.x_med(), L.y_med());
 }

@@ -8,19 +8,21 @@
 #include <memory>
 #include <optional>
 
-class App;
 class MatchDetailHeader;
 class TAK_UI_BaseButton;
 class TAK_UI_ScrollViewMultiPanelTable;
+class Tournament;
+struct ViewData;
 namespace platform {
 class MenuItem;
 }
 
 // The match detail page: which match and pane it shows, and the building of
 // its header, its four panes and the match menu from the tournament and
-// results data. The state lives in the application object's preferences
-// (the shown match index and pane id); the main window hands its controls
-// over in MatchDetailControls, and any control left out is skipped.
+// results data. The state lives in the main window's preferences (the shown
+// match index and pane id); the main window hands them over with its
+// controls and what the views show in MatchDetailControls, and any control
+// left out is skipped.
 namespace matchdetail {
 
 inline constexpr int32_t kLastMatchIndex = 63;
@@ -30,6 +32,13 @@ inline const std::array<QString, 4> kPaneIds { QStringLiteral("scorers"), QStrin
                                                QStringLiteral("statistics"), QStringLiteral("formations") };
 
 struct MatchDetailControls {
+    // What the page shows; the header and the panes are built only with it.
+    const ViewData* data = nullptr;
+    // Where the page keeps the match and the pane it shows; neither is
+    // stored without it.
+    int32_t* matchIndex = nullptr;
+    QString* paneId = nullptr;
+
     MatchDetailHeader* header = nullptr;
     TAK_UI_ScrollViewMultiPanelTable* table = nullptr;
     // In the order of kPaneIds.
@@ -49,10 +58,6 @@ struct MatchDetailControls {
 // The index in 0..63.
 int32_t clampMatchIndex(int32_t index);
 
-// The stored match index as the header and the panes read it: the navigation
-// stores only clamped indexes, and a value set elsewhere is read clamped so
-// that the queries always get a match.
-int32_t storedMatchIndex(const App& app);
 
 // The minute of an event as shown: "45'", "90'+3"; empty for minute 0 and
 // for minutes above 120.
@@ -61,18 +66,22 @@ QString eventTimeText(int32_t minute, int32_t addedMinutes);
 // A statistic value as shown: "3", or "12 [5]" with a second value.
 QString statisticValueText(int32_t value, const std::optional<int32_t>& secondValue);
 
-// Sets every field of the header for the stored match. No redraw.
-void buildMatchDetailHeader(MatchDetailHeader& header);
+// The header and the panes read the stored match index clamped: the
+// navigation stores only clamped indexes, and a value set elsewhere still
+// gives the queries a match.
 
-// Empties the table and refills the four panes for the stored match; the
-// table is left showing no rows until a pane is shown.
-void buildMatchDetailTable(TAK_UI_ScrollViewMultiPanelTable& table);
+// Sets every field of the header for the match. No redraw.
+void buildMatchDetailHeader(MatchDetailHeader& header, const ViewData& data, int32_t matchIndex);
+
+// Empties the table and refills the four panes for the match; the table is
+// left showing no rows until a pane is shown.
+void buildMatchDetailTable(TAK_UI_ScrollViewMultiPanelTable& table, const ViewData& data, int32_t matchIndex);
 
 // The match menu: one item per match, "<number>: <side 1> - <side 2>" with
 // the sides' codes or placeholders, tagged with the match index.
-std::shared_ptr<platform::MenuItem> matchesMenu();
+std::shared_ptr<platform::MenuItem> matchesMenu(const Tournament& tournament);
 // Gives the button a new match menu.
-void buildMatchesMenu(TAK_UI_BaseButton& menuButton);
+void buildMatchesMenu(TAK_UI_BaseButton& menuButton, const Tournament& tournament);
 
 // Clamps and stores the index, sets the navigator, and rebuilds the header
 // and the panes. It does not change the page, choose a pane or redraw the

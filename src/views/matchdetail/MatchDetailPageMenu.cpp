@@ -1,19 +1,18 @@
 // The match detail page's match menu: one item per match.
 #include "views/matchdetail/MatchDetailPage.h"
 
-#include "app/App.h"
 #include "platform/Menu.h"
 #include "toolkit/buttons/TAK_UI_BaseButton.h"
+#include "tournament/Tournament.h"
 
 namespace matchdetail {
 
-std::shared_ptr<platform::MenuItem> matchesMenu()
+std::shared_ptr<platform::MenuItem> matchesMenu(const Tournament& tournament)
 {
-    App& app = App::instance();
     auto root = std::make_shared<platform::MenuItem>();
     for (int32_t i = 0; i <= kLastMatchIndex; ++i) {
-        const QString text = QString::number(i + 1) + QStringLiteral(": ") + app.team1OfMatch(i, true)
-            + QStringLiteral(" - ") + app.team2OfMatch(i, true);
+        const QString text = QString::number(i + 1) + QStringLiteral(": ") + tournament.team1OfMatch(i, true)
+            + QStringLiteral(" - ") + tournament.team2OfMatch(i, true);
         auto item = std::make_shared<platform::MenuItem>(QString(), text);
         item->tag = i;
         root->append(std::move(item));
@@ -21,9 +20,9 @@ std::shared_ptr<platform::MenuItem> matchesMenu()
     return root;
 }
 
-void buildMatchesMenu(TAK_UI_BaseButton& menuButton)
+void buildMatchesMenu(TAK_UI_BaseButton& menuButton, const Tournament& tournament)
 {
-    menuButton.popupMenu = matchesMenu();
+    menuButton.popupMenu = matchesMenu(tournament);
 }
 
 } // namespace matchdetail

@@ -2,7 +2,6 @@
 // navigator's buttons, and the switch to the page.
 #include "views/matchdetail/MatchDetailPage.h"
 
-#include "app/App.h"
 #include "toolkit/buttons/TAK_UI_BaseButton.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 #include "tournament/TournamentNodes.h"
@@ -27,11 +26,6 @@ int32_t clampMatchIndex(int32_t index)
     return std::clamp(index, 0, kLastMatchIndex);
 }
 
-int32_t storedMatchIndex(const App& app)
-{
-    return clampMatchIndex(app.pref_CurrentDetailMatchIndex);
-}
-
 void buildDetailOfMatch(const MatchDetailControls& controls, int32_t index)
 {
     index = clampMatchIndex(index);
@@ -40,17 +34,17 @@ void buildDetailOfMatch(const MatchDetailControls& controls, int32_t index)
     setEnabled(controls.last, index != kLastMatchIndex);
     setEnabled(controls.next, index != kLastMatchIndex);
 
-    App& app = App::instance();
-    app.pref_CurrentDetailMatchIndex = index;
+    if (controls.matchIndex)
+        *controls.matchIndex = index;
     if (controls.menu) {
         controls.menu->setCaption(QString::number(index + 1));
         // The match menu opens with this match over the button.
         controls.menu->tag = index;
     }
-    if (controls.header)
-        buildMatchDetailHeader(*controls.header);
-    if (controls.table)
-        buildMatchDetailTable(*controls.table);
+    if (controls.header && controls.data)
+        buildMatchDetailHeader(*controls.header, *controls.data, index);
+    if (controls.table && controls.data)
+        buildMatchDetailTable(*controls.table, *controls.data, index);
 }
 
 void switchDetailPanel(const MatchDetailControls& controls, const QString& id)
@@ -72,7 +66,8 @@ void switchDetailPanel(const MatchDetailControls& controls, const QString& id)
     }
     if (controls.paneButtons[pane])
         controls.paneButtons[pane]->setValue(true);
-    App::instance().pref_CurrentDetailPanelId = kPaneIds[pane];
+    if (controls.paneId)
+        *controls.paneId = kPaneIds[pane];
     if (controls.table)
         controls.table->showPanel(kPaneIds[pane], true);
 }
@@ -84,7 +79,7 @@ void showDetailOfMatch(const MatchDetailControls& controls, int32_t index)
     // page is shown.
     if (!(controls.pageButton && controls.pageButton->value()) && controls.switchPanel)
         controls.switchPanel(QStringLiteral("matchdetail"));
-    switchDetailPanel(controls, App::instance().pref_CurrentDetailPanelId);
+    switchDetailPanel(controls, controls.paneId ? *controls.paneId : QString());
     if (controls.header)
         controls.header->Refresh(true);
 }

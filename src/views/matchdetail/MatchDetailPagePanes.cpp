@@ -2,12 +2,16 @@
 // formations) for the stored match, and the texts of their rows.
 #include "views/matchdetail/MatchDetailPage.h"
 
-#include "app/App.h"
+#include "localization/Localization.h"
 #include "resources/artwork/Artwork.h"
+#include "resources/flags/FlagLookup.h"
+#include "resources/symbols/SymbolLookup.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
+#include "tournament/Tournament.h"
 #include "tournament/TournamentNodes.h"
 #include "tournament/TournamentRecords.h"
+#include "views/ViewData.h"
 #include "views/matchdetail/MatchDetailEvents.h"
 #include "views/matchdetail/MatchDetailFormations.h"
 #include "views/matchdetail/MatchDetailScorers.h"
@@ -36,16 +40,16 @@ QString trimmedName(const QString& name)
     return name.trimmed();
 }
 
-void addInformationCell(TAK_UI_ScrollViewMultiPanelTable& table, App& app)
+void addInformationCell(TAK_UI_ScrollViewMultiPanelTable& table, const ViewData& data)
 {
     auto cell = std::make_shared<MatchTextInfoCell>();
-    cell->textInfo = app.getLocalizedString(QStringLiteral("kDataNotYetAvailable"));
+    cell->textInfo = data.localization.getLocalizedString(QStringLiteral("kDataNotYetAvailable"));
     table.addRow(cell);
 }
 
 // One event row; false when the list holds no event (a dict) at position.
-bool addEventRow(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matchIndex, const Node& events,
-                 int32_t position)
+bool addEventRow(TAK_UI_ScrollViewMultiPanelTable& table, const ViewData& data, int32_t matchIndex,
+                 const Node& events, int32_t position)
 {
     const Node event = eventAt(events, position);
     if (!event)
@@ -60,18 +64,18 @@ bool addEventRow(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matc
 
     auto cell = std::make_shared<MatchDetailEvents>();
     cell->eventTime = eventTimeText(minute, added);
-    cell->eventSymbol_S = app.symbolForEventType(code, QStringLiteral("S"));
-    cell->eventSymbol_M = app.symbolForEventType(code, QStringLiteral("M"));
+    cell->eventSymbol_S = symbols::symbolForEventType(code, QStringLiteral("S"));
+    cell->eventSymbol_M = symbols::symbolForEventType(code, QStringLiteral("M"));
     if (side != 0) {
-        const QString team = app.teamOfMatch(matchIndex, side, true);
-        cell->eventTeamFlag_S = app.flagOfTeam(team, QStringLiteral("S"));
-        cell->eventTeamFlag_M = app.flagOfTeam(team, QStringLiteral("M"));
-        cell->eventText = trimmedName(app.playerOfTeam(team, player, true, true));
+        const QString team = data.tournament.teamOfMatch(matchIndex, side, true);
+        cell->eventTeamFlag_S = flags::flagOfTeam(team, QStringLiteral("S"));
+        cell->eventTeamFlag_M = flags::flagOfTeam(team, QStringLiteral("M"));
+        cell->eventText = trimmedName(data.tournament.playerOfTeam(team, player, true, true));
     } else {
-        cell->eventText = app.getLocalizedString(QStringLiteral("kEventTxt_") + code);
+        cell->eventText = data.localization.getLocalizedString(QStringLiteral("kEventTxt_") + code);
     }
     // The server switches the links on and off with every results update.
-    if (app.featureEventsDetailURLEnabled()) {
+    if (data.eventDetailPages) {
         cell->eventPageURL = pageUrl;
         cell->eventMediaURL = mediaUrl;
         if (!pageUrl.isEmpty() || !mediaUrl.isEmpty()) {
@@ -88,14 +92,14 @@ bool addEventRow(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matc
 // The events pane: rows only for a list that starts with the kick-off.
 // While the match runs (its last event is not the end of the match) the
 // newest event comes first.
-void buildEventsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matchIndex)
+void buildEventsPane(TAK_UI_ScrollViewMultiPanelTable& table, const ViewData& data, int32_t matchIndex)
 {
-    const Node events = app.eventsOfMatch(matchIndex);
+    const Node events = data.tournament.eventsOfMatch(matchIndex);
     table.setCurrentPanelId(kPaneIds[1]);
     const Node first = eventAt(events, 0);
     if (tournament::count(events) < 1 || !first
         || !sameText(tournament::stringValue(first, "K"), QStringLiteral("T1S"))) {
-        addInformationCell(table, app);
+        addInformationCell(table, data);
         return;
     }
     const int32_t n = tournament::count(events) - 1;
@@ -103,16 +107,16 @@ void buildEventsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t 
         n > 0 && !sameText(tournament::stringValue(eventAt(events, n), "K"), QStringLiteral("TME"));
     for (int32_t r = 0; r <= n; ++r) {
         // Entries of the list that are no event are left out.
-        addEventRow(table, app, matchIndex, events, newestFirst ? n - r : r);
+        addEventRow(table, data, matchIndex, events, newestFirst ? n - r : r);
     }
 }
 
-void buildStatisticsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matchIndex)
+void buildStatisticsPane(TAK_UI_ScrollViewMultiPanelTable& table, const ViewData& data, int32_t matchIndex)
 {
     table.setCurrentPanelId(kPaneIds[2]);
-    const MatchStatistics statistics = app.statsOfMatch(matchIndex);
+    const MatchStatistics statistics = data.tournament.statsOfMatch(matchIndex);
     if (statistics.isEmpty()) {
-        addInformationCell(table, app);
+        addInformationCell(table, data);
         return;
     }
     for (const auto& [key, values] : statistics.entries()) {
@@ -121,22 +125,22 @@ void buildStatisticsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int3
             cell->statTeam1Value = statisticValueText(values->team1_v1, values->team1_v2);
             cell->statTeam2Value = statisticValueText(values->team2_v1, values->team2_v2);
         }
-        cell->statLabel = app.getLocalizedString(key);
-        cell->statSymbol_S = app.symbolForStatType(key, QStringLiteral("S"));
-        cell->statSymbol_M = app.symbolForStatType(key, QStringLiteral("M"));
+        cell->statLabel = data.localization.getLocalizedString(key);
+        cell->statSymbol_S = symbols::symbolForStatType(key, QStringLiteral("S"));
+        cell->statSymbol_M = symbols::symbolForStatType(key, QStringLiteral("M"));
         table.addRow(cell);
     }
 }
 
-void buildFormationsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int32_t matchIndex, const QString& code1,
-                         const QString& code2)
+void buildFormationsPane(TAK_UI_ScrollViewMultiPanelTable& table, const ViewData& data, int32_t matchIndex,
+                         const QString& code1, const QString& code2)
 {
     table.setCurrentPanelId(kPaneIds[3]);
-    const FormationsRecord formations = app.formationsOfMatch(matchIndex);
+    const FormationsRecord formations = data.tournament.formationsOfMatch(matchIndex);
     const std::optional<QStringList>& lineUp1 = formations.lineUp(0);
     const std::optional<QStringList>& lineUp2 = formations.lineUp(1);
     if (!lineUp1 || !lineUp2) {
-        addInformationCell(table, app);
+        addInformationCell(table, data);
         return;
     }
     for (qsizetype k = 0; k < lineUp1->size(); ++k) {
@@ -145,14 +149,14 @@ void buildFormationsPane(TAK_UI_ScrollViewMultiPanelTable& table, App& app, int3
         auto cell = std::make_shared<MatchDetailFormations>();
         cell->team1PlayerId = id1;
         cell->team2PlayerId = id2;
-        cell->team1PlayerName = trimmedName(app.playerOfTeam(code1, id1, false, true));
-        cell->team2PlayerName = trimmedName(app.playerOfTeam(code2, id2, false, true));
-        const QString role1 = app.playerRoleOfTeam(code1, id1);
-        const QString role2 = app.playerRoleOfTeam(code2, id2);
-        cell->team1PlayerRoleSymbol_S = app.symbolForPlayerType(role1, QStringLiteral("S"));
-        cell->team1PlayerRoleSymbol_M = app.symbolForPlayerType(role1, QStringLiteral("M"));
-        cell->team2PlayerRoleSymbol_S = app.symbolForPlayerType(role2, QStringLiteral("S"));
-        cell->team2PlayerRoleSymbol_M = app.symbolForPlayerType(role2, QStringLiteral("M"));
+        cell->team1PlayerName = trimmedName(data.tournament.playerOfTeam(code1, id1, false, true));
+        cell->team2PlayerName = trimmedName(data.tournament.playerOfTeam(code2, id2, false, true));
+        const QString role1 = data.tournament.playerRoleOfTeam(code1, id1);
+        const QString role2 = data.tournament.playerRoleOfTeam(code2, id2);
+        cell->team1PlayerRoleSymbol_S = symbols::symbolForPlayerType(role1, QStringLiteral("S"));
+        cell->team1PlayerRoleSymbol_M = symbols::symbolForPlayerType(role1, QStringLiteral("M"));
+        cell->team2PlayerRoleSymbol_S = symbols::symbolForPlayerType(role2, QStringLiteral("S"));
+        cell->team2PlayerRoleSymbol_M = symbols::symbolForPlayerType(role2, QStringLiteral("M"));
         table.addRow(cell);
     }
 }
@@ -177,27 +181,26 @@ QString statisticValueText(int32_t value, const std::optional<int32_t>& secondVa
     return text;
 }
 
-void buildMatchDetailTable(TAK_UI_ScrollViewMultiPanelTable& table)
+void buildMatchDetailTable(TAK_UI_ScrollViewMultiPanelTable& table, const ViewData& data, int32_t matchIndex)
 {
-    App& app = App::instance();
-    const int32_t i = storedMatchIndex(app);
+    const int32_t i = clampMatchIndex(matchIndex);
     table.empty(false);
 
     auto scorers = std::make_shared<MatchDetailScorers>();
-    const QStringList scorerLists = app.stringArrayResultsOfMatch(i, true);
+    const QStringList scorerLists = data.tournament.stringArrayResultsOfMatch(i, true);
     scorers->result1 = scorerLists.value(0);
     scorers->result2 = scorerLists.value(1);
-    const QString code1 = app.team1OfMatch(i, true);
-    const QString code2 = app.team2OfMatch(i, true);
-    scorers->coachLabel = app.getLocalizedString(QStringLiteral("kCoachLabel"));
-    scorers->coach1 = trimmedName(app.playerOfTeam(code1, QStringLiteral("CO"), false, true));
-    scorers->coach2 = trimmedName(app.playerOfTeam(code2, QStringLiteral("CO"), false, true));
+    const QString code1 = data.tournament.team1OfMatch(i, true);
+    const QString code2 = data.tournament.team2OfMatch(i, true);
+    scorers->coachLabel = data.localization.getLocalizedString(QStringLiteral("kCoachLabel"));
+    scorers->coach1 = trimmedName(data.tournament.playerOfTeam(code1, QStringLiteral("CO"), false, true));
+    scorers->coach2 = trimmedName(data.tournament.playerOfTeam(code2, QStringLiteral("CO"), false, true));
     table.setCurrentPanelId(kPaneIds[0]);
     table.addRow(scorers);
 
-    buildEventsPane(table, app, i);
-    buildStatisticsPane(table, app, i);
-    buildFormationsPane(table, app, i, code1, code2);
+    buildEventsPane(table, data, i);
+    buildStatisticsPane(table, data, i);
+    buildFormationsPane(table, data, i, code1, code2);
 }
 
 } // namespace matchdetail

@@ -17,9 +17,7 @@ void MatchDetailScorers::drawView(platform::Graphics& g, TAK_UI_Rect& r)
     // The areas are 16 wider than the row, which leaves room for the scroll
     // bar beside the table: their centre line is the window's, not the row's.
     const double W = r.w + 16;
-    const double H = r.h;
-    const TAK_UI_Rect upper(r.x, r.y, W, 0.85 * H);
-    const TAK_UI_Rect lower(r.x, r.y + 0.85 * H, W, H - 0.85 * H);
+    const auto [upper, lower] = rowsByShare(TAK_UI_Rect(r.x, r.y, W, r.h), {0.85});
     const double c = r.x + W / 2;
 
     TAK_UI_Module::fillRectWithColorAndAlpha(&g, &r, Color(24, 24, 24), 0.4);
@@ -32,7 +30,7 @@ void MatchDetailScorers::drawView(platform::Graphics& g, TAK_UI_Rect& r)
     const int32_t surfaceWidth = g.width();
     if (surfaceWidth < 750)
         g.setTextSize(16);
-    else if (surfaceWidth < 984)
+    else if (surfaceWidth < kFlagsBesideNamesWidth)
         g.setTextSize(18);
     else if (surfaceWidth <= 1150)
         g.setTextSize(20);

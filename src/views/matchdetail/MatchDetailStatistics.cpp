@@ -16,11 +16,7 @@ void MatchDetailStatistics::drawView(platform::Graphics& g, TAK_UI_Rect& r)
     const int32_t W = g.width();
 
     // Columns: label 60 %, value 1 20 %, symbol 10 %, value 2 the rest.
-    const double w = r.w;
-    const TAK_UI_Rect labelColumn(r.x, r.y, 0.6 * w, r.h);
-    const TAK_UI_Rect value1Column(r.x + 0.6 * w, r.y, 0.2 * w, r.h);
-    const TAK_UI_Rect symbolColumn(r.x + 0.6 * w + 0.2 * w, r.y, 0.1 * w, r.h);
-    const TAK_UI_Rect value2Column(symbolColumn.x + 0.1 * w, r.y, w - ((0.6 * w + 0.2 * w) + 0.1 * w), r.h);
+    const auto [labelColumn, value1Column, symbolColumn, value2Column] = columnsByShare(r, {0.6, 0.2, 0.1});
 
     fillRowBackground(g, r, selected, alternateBackground);
 

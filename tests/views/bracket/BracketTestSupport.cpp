@@ -70,23 +70,12 @@ const char* const kPlaceholders[] = {"1A", "1B", "1C", "1D", "1E", "1F", "1G", "
 
 void BracketTest::SetUp()
 {
-    app = std::make_unique<App>(argc, argv);
-    app->appDataFolder = folder.path();
-    app->DBFile_Matches = QStringLiteral("matches.xml");
-    app->DBFile_Language = QStringLiteral("language.xml");
-    app->DBFile_Results = QStringLiteral("results.xml");
-    app->tournamentGMTOffset = -3.0;
+    HeadlessAppFixture::SetUp();
     app->localGMTOffset = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     app->pref_ConvertMatchDateToLocalTimezone = true;
-    app->loadMatchesData();
-    app->loadLocalizationData(QStringLiteral("en"));
+    loadBuiltInData();
     // No results file yet: the built-in default results are written and read.
     app->loadResultsData();
-}
-
-void BracketTest::TearDown()
-{
-    app.reset();
 }
 
 void BracketTest::loadResults(const Results& results)
@@ -120,7 +109,7 @@ void BracketTest::loadResults(const Results& results)
         entry("Standing", "<dict>\n" + testsupport::xml::drawStandingBody() + "</dict>\n") +
         entry("TeamsStage2", "<dict>\n" + teams + "</dict>\n") +
         "</dict>\n</plist>\n";
-    testsupport::writeFile(folder / "results.xml", file);
+    testsupport::writeFile(folder() / "results.xml", file);
     app->loadResultsData();
 }
 

@@ -5,9 +5,11 @@
 // pen widths, and a real application object with the built-in matches data,
 // the English interface and results data written by the test.
 
+#include "HeadlessAppFixture.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
+#include "views/ViewData.h"
 #include "platform/Graphics.h"
 #include "views/bracket/Stage2View.h"
 
@@ -77,21 +79,22 @@ struct Results {
     std::map<std::string, std::string> teams;
 };
 
-class BracketTest : public ::testing::Test {
+class BracketTest : public testsupport::HeadlessAppFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Writes the results file and loads it into the application object.
     void loadResults(const Results& results);
     // Results with the knockout stage played up to the semi-finals.
     static Results playedUpToTheSemiFinals();
 
-    testsupport::TempFolder folder;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
+    // What the views are given: the application object's queries, texts and options.
+    ViewData data() const
+    {
+        return {app->tournament(), app->localization(), app->pref_ConvertMatchDateToLocalTimezone,
+                app->featureEventsDetailURLEnabled()};
+    }
+
 };
 
 } // namespace brackettest

@@ -114,10 +114,9 @@ TEST(Stage2Cell, DrawsAMediumBoxRegionByRegion)
         "color(0,0,0,0)", "string(\"AB\",108,92)", "color(255,255,255,0)", "string(\"AB\",108,90)",
         "color(0,0,0,0)", "string(\"XYZ\",102,168)", "color(255,255,255,0)", "string(\"XYZ\",102,166)",
         // Score area (272, 48, 48, 152): the on box behind the present result,
-        // the off box behind the empty one.
+        // the off box behind the empty one, which has no text over it.
         score("on", 86), score("off", 162),
         "color(0,0,0,0)", "bold(1)", "size(16)", "string(\"1\",292,90)",
-        "bold(1)", "size(16)", "string(\"\",296,166)",
     };
     EXPECT_EQ(draw(*box), expected);
 }

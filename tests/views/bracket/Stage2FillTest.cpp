@@ -58,7 +58,7 @@ TEST_F(BracketTest, DefaultResultsShowThePlaceholders)
 {
     TestStage2View view;
     stage2::buildTable(view);
-    stage2::updateTable(view, *app, false);
+    stage2::updateTable(view, data(), false);
     EXPECT_EQ(view.refreshes, 0);
 
     const char* sides[16][2] = {{"1A", "2B"}, {"1C", "2D"}, {"1B", "2A"}, {"1D", "2C"}, {"1E", "2F"},
@@ -95,7 +95,7 @@ TEST_F(BracketTest, ResultsResolveTeamsFlagsAndScores)
     loadResults(playedUpToTheSemiFinals());
     TestStage2View view;
     stage2::buildTable(view);
-    stage2::updateTable(view, *app, true);
+    stage2::updateTable(view, data(), true);
     EXPECT_EQ(view.refreshes, 1);
 
     struct Expected {
@@ -139,7 +139,7 @@ TEST_F(BracketTest, ResultsResolveTeamsFlagsAndScores)
 
     // Every fill replaces the previous one: back to the default results.
     app->resetResultsData();
-    stage2::updateTable(view, *app, true);
+    stage2::updateTable(view, data(), true);
     EXPECT_EQ(view.refreshes, 2);
     EXPECT_EQ(box(view, 0)->team1, QStringLiteral("1A"));
     EXPECT_TRUE(box(view, 0)->result1.isEmpty());
@@ -156,12 +156,12 @@ TEST_F(BracketTest, KickOffInTheZoneTheOptionChooses)
     // in the tournament's time, 05:00 the next morning in Tokyo. The tests'
     // C locale shows hours and minutes.
     app->pref_ConvertMatchDateToLocalTimezone = false;
-    stage2::updateTable(view, *app, false);
+    stage2::updateTable(view, data(), false);
     EXPECT_EQ(box(view, 1)->time, QStringLiteral("17:00"));
     EXPECT_EQ(box(view, 1)->date, QLocale().toString(QDate(2014, 6, 28), QLocale::ShortFormat));
 
     app->pref_ConvertMatchDateToLocalTimezone = true;
-    stage2::updateTable(view, *app, false);
+    stage2::updateTable(view, data(), false);
     EXPECT_EQ(box(view, 1)->time, QStringLiteral("05:00"));
     EXPECT_EQ(box(view, 1)->date, QLocale().toString(QDate(2014, 6, 29), QLocale::ShortFormat));
 }
@@ -169,14 +169,14 @@ TEST_F(BracketTest, KickOffInTheZoneTheOptionChooses)
 TEST_F(BracketTest, FillSkipsOtherSubViewsAndAnEmptyView)
 {
     TestStage2View empty;
-    stage2::updateTable(empty, *app, false);
+    stage2::updateTable(empty, data(), false);
     EXPECT_EQ(empty.getSubViewCount(), 0);
 
     TestStage2View view;
     stage2::buildTable(view);
     auto other = std::make_shared<TAK_UI_TableCellView>();
     view.addSubView(other);
-    stage2::updateTable(view, *app, false);
+    stage2::updateTable(view, data(), false);
     EXPECT_EQ(view.getSubViewCount(), 17);
     EXPECT_EQ(box(view, 15)->team1, QStringLiteral("W61"));
 }

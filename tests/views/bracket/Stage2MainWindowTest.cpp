@@ -4,10 +4,9 @@
 #include "BracketTestSupport.h"
 
 #include "HeadlessAppFixture.h"
+#include "WindowInput.h"
 
-#include "mainwindow/WindowWebURL.h"
 #include "platform/PagePanel.h"
-#include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 #include "views/bracket/Stage2Cell.h"
 
@@ -24,24 +23,15 @@ using testsupport::runEventsFor;
 class Stage2InMainWindow : public testsupport::HeadlessAppFixture {
 protected:
     Stage2InMainWindow()
-        : HeadlessAppFixture(platform::DialogButton::Cancel)
+        : HeadlessAppFixture(testsupport::AppFixtureOptions {.dialogAnswer = platform::DialogButton::Cancel, .mainWindow = true})
     {
     }
 
     void SetUp() override
     {
         HeadlessAppFixture::SetUp();
-        TAK_UI_Module::setMainWindowProvider(
-            []() -> platform::Window* { return Window7::exists() ? &Window7::instance() : nullptr; });
-        app->Event_Open();
+        start();
         ASSERT_TRUE(Window7::exists());
-    }
-
-    void TearDown() override
-    {
-        WindowWebURL::destroyAll();
-        TAK_UI_Module::setMainWindowProvider(nullptr);
-        HeadlessAppFixture::TearDown();
     }
 };
 
@@ -74,7 +64,7 @@ TEST_F(Stage2InMainWindow, OpensFilledAndDoubleClicksShowTheMatch)
     // bracket's left edge.
     const Stage2View::Geometry g = Stage2View::geometryFor(bracket.width(), bracket.height());
     const int y = int(g.boxHeight + g.rowGap + g.boxHeight / 2) - bracket.contentAlignOffsetY;
-    QTest::mouseDClick(peer, Qt::LeftButton, {}, QPoint(100, y));
+    testsupport::doubleClickAt(bracket, QPoint(100, y));
     runEventsFor(100);
     EXPECT_EQ(w.MainPagePanel().value(), 0);
     EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 49);

@@ -64,7 +64,7 @@ protected:
 
         loadResults(playedUpToTheSemiFinals());
         stage2::buildTable(view);
-        stage2::updateTable(view, *app, true);
+        stage2::updateTable(view, data(), true);
         window.show();
         window.open();
         QApplication::processEvents();

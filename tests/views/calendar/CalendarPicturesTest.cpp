@@ -53,8 +53,8 @@ bool greyish(const QColor& c)
 
 TEST_F(CalendarPictures, ByDateAtThreeWidths)
 {
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QString());
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByDate, false);
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QString());
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByDate, false);
     table.getCellItem(5)->selected = true;
     struct Size {
         int width;
@@ -74,8 +74,8 @@ TEST_F(CalendarPictures, ByDateAtThreeWidths)
 
 TEST_F(CalendarPictures, ByStageFilteredAtThreeWidths)
 {
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByStage, QStringLiteral("a"));
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByStage, false);
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, QStringLiteral("a"));
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByStage, false);
     for (int width : {700, 1000, 1300}) {
         const QImage image = renderTable(table, width, 640);
         ASSERT_FALSE(image.isNull());

@@ -134,7 +134,7 @@ protected:
 
 TEST_F(CalendarTable, ByStageWithoutFilterHoldsTwelveSectionsInStageOrder)
 {
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByStage, QString());
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, QString());
     const QStringList lines = describeTable(table);
     EXPECT_EQ(lines, expectedByStage());
     EXPECT_EQ(lines.size(), 78);
@@ -151,7 +151,7 @@ TEST_F(CalendarTable, ByStageWithoutFilterHoldsTwelveSectionsInStageOrder)
 
 TEST_F(CalendarTable, ByDateSectionsFollowTheChosenZone)
 {
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QString());
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QString());
     QStringList lines = describeTable(table);
     EXPECT_EQ(lines, expectedByDate(-3));
     EXPECT_EQ(lines.size(), 91);
@@ -161,7 +161,7 @@ TEST_F(CalendarTable, ByDateSectionsFollowTheChosenZone)
     {
         LocalZone zone("Asia/Karachi");
         app->pref_ConvertMatchDateToLocalTimezone = true;
-        MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QString());
+        MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QString());
         lines = describeTable(table);
         EXPECT_EQ(lines, expectedByDate(5));
         EXPECT_EQ(countOf(lines, QStringLiteral("header")), 27);
@@ -181,12 +181,12 @@ TEST_F(CalendarTable, ByDateSectionsFollowTheChosenZone)
         return QString();
     };
     app->pref_ConvertMatchDateToLocalTimezone = false;
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QString());
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QString());
     EXPECT_EQ(sectionOf(3), QStringLiteral("1"));
     {
         LocalZone zone("Europe/Berlin");
         app->pref_ConvertMatchDateToLocalTimezone = true;
-        MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QString());
+        MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QString());
         EXPECT_EQ(sectionOf(3), QStringLiteral("3"));
         EXPECT_EQ(sectionOf(4), QStringLiteral("3"));
         EXPECT_EQ(describeTable(table), expectedByDate(2));
@@ -226,26 +226,26 @@ TEST_F(CalendarTable, FilterKeepsMatchesByEitherTeamNameIgnoringCase)
         {MatchesTableBuilder::ByStage, QStringLiteral("Group"), {"spacer", "spacer"}},
     };
     for (const Case& c : cases) {
-        MatchesTableBuilder::build(table, c.order, c.filter);
+        MatchesTableBuilder::build(data(), table, c.order, c.filter);
         EXPECT_EQ(describeTable(table), c.cells) << c.filter.toStdString();
     }
     // Without a kept match the one spacer stands at both positions, and the
     // fill changes nothing.
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QStringLiteral("xyz"));
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QStringLiteral("xyz"));
     ASSERT_EQ(table.getCellItemCount(), 2);
     EXPECT_EQ(table.getCellItem(0), table.getCellItem(1));
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByDate, false);
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByDate, false);
     EXPECT_EQ(describeTable(table), (QStringList{"spacer", "spacer"}));
 }
 
 TEST_F(CalendarTable, OtherGroupingOrdersLeaveTheTableAndFillByStage)
 {
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QStringLiteral("Zodada"));
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QStringLiteral("Zodada"));
     const QStringList before = describeTable(table);
-    MatchesTableBuilder::build(table, 7, QString());
+    MatchesTableBuilder::build(data(), table, 7, QString());
     EXPECT_EQ(describeTable(table), before);
 
-    MatchesTableBuilder::update(table, 7, false);
+    MatchesTableBuilder::update(data(), table, 7, false);
     EXPECT_EQ(headerAt(1).title, QStringLiteral("Group A"));
     EXPECT_EQ(rowOf(16).stage_or_date, QStringLiteral("6/17"));
 }
@@ -259,11 +259,11 @@ TEST_F(CalendarTable, FillByDateGivesTextsColoursFlagsAndScores)
                             + event(1, 121, "GPPS") + event(1, 121, "GPPS") + event(2, 121, "GPPS")
                             + event(2, 121, "GPPS") + event(2, 121, "GPPS"))},
                 {1, record("")}});
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QString());
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QString());
     EXPECT_EQ(rowOf(0).team1, QString()) << "a build leaves the texts to the fill";
     EXPECT_EQ(headerAt(1).title, QString());
 
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByDate, false);
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByDate, false);
     EXPECT_EQ(table.refreshes, 0);
     EXPECT_EQ(headerAt(1).title, QStringLiteral("Thursday, 12 June 2014"));
     EXPECT_EQ(headerAt(1).matchNumber, QString());
@@ -308,14 +308,14 @@ TEST_F(CalendarTable, FillByDateGivesTextsColoursFlagsAndScores)
     EXPECT_EQ(describeTable(table).first(), QStringLiteral("spacer"));
     EXPECT_EQ(describeTable(table).last(), QStringLiteral("spacer"));
 
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByDate, true);
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByDate, true);
     EXPECT_EQ(table.refreshes, 1);
 }
 
 TEST_F(CalendarTable, FillByStageShowsStageNamesAndMonthSlashDay)
 {
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByStage, QStringLiteral("61"));
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByStage, true);
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, QStringLiteral("61"));
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByStage, true);
     EXPECT_EQ(table.refreshes, 1);
     EXPECT_EQ(headerAt(1).title, QStringLiteral("Third Place"));
     EXPECT_EQ(rowOf(62).stage_or_date, QStringLiteral("7/12"));
@@ -323,12 +323,12 @@ TEST_F(CalendarTable, FillByStageShowsStageNamesAndMonthSlashDay)
     EXPECT_EQ(rowOf(63).stageColor, platform::Color::rgb(250, 186, 0));
     EXPECT_EQ(rowOf(63).team2, QStringLiteral("W62"));
 
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByStage, QStringLiteral("W61"));
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByStage, false);
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, QStringLiteral("W61"));
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByStage, false);
     EXPECT_EQ(headerAt(1).title, QStringLiteral("Final"));
 
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByStage, QString());
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByStage, false);
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, QString());
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByStage, false);
     EXPECT_EQ(headerAt(1).title, QStringLiteral("Group A"));
     EXPECT_EQ(rowOf(0).stage_or_date, QStringLiteral("6/12"));
     EXPECT_EQ(rowOf(56).stage_or_date, QStringLiteral("7/4"));
@@ -336,30 +336,30 @@ TEST_F(CalendarTable, FillByStageShowsStageNamesAndMonthSlashDay)
 
 TEST_F(CalendarTable, FillFollowsTheTimeZoneAndTheLanguage)
 {
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QStringLiteral("Zodada"));
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByDate, false);
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QStringLiteral("Zodada"));
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByDate, false);
     EXPECT_EQ(rowOf(0).time, QStringLiteral("17:00"));
 
     // An update without a build refills the same cells.
     {
         LocalZone zone("Europe/Berlin");
         app->pref_ConvertMatchDateToLocalTimezone = true;
-        MatchesTableBuilder::update(table, MatchesTableBuilder::ByDate, false);
+        MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByDate, false);
         EXPECT_EQ(rowOf(0).time, QStringLiteral("22:00"));
         // Match 5 kicks off at 01:00 UTC on 15 June: the 14th in the
         // tournament's time, the 15th at +2.
-        MatchesTableBuilder::build(table, MatchesTableBuilder::ByStage, QStringLiteral("Japan"));
-        MatchesTableBuilder::update(table, MatchesTableBuilder::ByStage, false);
+        MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, QStringLiteral("Japan"));
+        MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByStage, false);
         EXPECT_EQ(rowOf(5).stage_or_date, QStringLiteral("6/15"));
         EXPECT_EQ(rowOf(5).time, QStringLiteral("03:00"));
     }
     app->pref_ConvertMatchDateToLocalTimezone = false;
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByStage, false);
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByStage, false);
     EXPECT_EQ(rowOf(5).stage_or_date, QStringLiteral("6/14"));
     EXPECT_EQ(rowOf(5).time, QStringLiteral("22:00"));
 
     app->loadLocalizationData(QStringLiteral("de"));
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByStage, false);
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByStage, false);
     EXPECT_EQ(rowOf(5).team2, QStringLiteral("Japan"));
     EXPECT_EQ(headerAt(1).title, QStringLiteral("Gruppe C"));
 }
@@ -368,12 +368,12 @@ TEST_F(CalendarTable, DatesAndTimesFollowTheUsersLocale)
 {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QStringLiteral("Zodada"));
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByDate, false);
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QStringLiteral("Zodada"));
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByDate, false);
     const QString title = headerAt(1).title;
     const QString time = rowOf(0).time;
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByStage, QStringLiteral("Zodada"));
-    MatchesTableBuilder::update(table, MatchesTableBuilder::ByStage, false);
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, QStringLiteral("Zodada"));
+    MatchesTableBuilder::update(data(), table, MatchesTableBuilder::ByStage, false);
     const QString monthDay = rowOf(0).stage_or_date;
     QLocale::setDefault(previous);
     EXPECT_EQ(title, QStringLiteral("Donnerstag, 12. Juni 2014"));
@@ -384,10 +384,10 @@ TEST_F(CalendarTable, DatesAndTimesFollowTheUsersLocale)
 
 TEST_F(CalendarTable, RebuildReplacesCellsAndTheirSelection)
 {
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QString());
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QString());
     const auto first = table.getCellItem(2);
     first->selected = true;
-    MatchesTableBuilder::build(table, MatchesTableBuilder::ByDate, QString());
+    MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QString());
     EXPECT_NE(table.getCellItem(2), first);
     EXPECT_FALSE(table.getCellItem(2)->selected);
     EXPECT_EQ(table.getCellItemCount(), 91);

@@ -31,8 +31,8 @@ TEST_F(TablesTest, GroupTablesAtThreeWidths)
         table.defaultRowCellHeight = w < 750 ? 28 : (w > 1150 ? 72 : 42);
         table.defaultSectionCellHeight = w < 750 ? 24 : (w > 1150 ? 42 : 32);
     };
-    GroupsTableBuilder::build(table);
-    GroupsTableBuilder::update(table, false);
+    GroupsTableBuilder::build(data(), table);
+    GroupsTableBuilder::update(data(), table, false);
     table.getCellItem(3)->selected = true;
 
     struct Size {

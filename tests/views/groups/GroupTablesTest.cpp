@@ -47,7 +47,7 @@ protected:
 
 TEST_F(GroupTables, BuildFromTheDefaultStandingHoldsEightGroupsOfFour)
 {
-    GroupsTableBuilder::build(table);
+    GroupsTableBuilder::build(data(), table);
     QStringList expected{QStringLiteral("spacer")};
     expected << groupLines("G_A", {"BRA", "CRO", "MEX", "CMR"}) << groupLines("G_B", {"ESP", "NED", "CHI", "AUS"})
              << groupLines("G_C", {"COL", "GRE", "CIV", "JPN"}) << groupLines("G_D", {"URU", "CRC", "ENG", "ITA"})
@@ -73,7 +73,7 @@ TEST_F(GroupTables, BuildFollowsTheStandingAsItIs)
         + xml::key("G_F") + xml::dict(xml::key("x") + xml::string("ARG") + xml::key("y") + xml::string("BIH"));
     setResults({}, standing);
     const int32_t standingKeys = app->standing->count();
-    GroupsTableBuilder::build(table);
+    GroupsTableBuilder::build(data(), table);
     QStringList expected{QStringLiteral("spacer")};
     expected << groupLines("G_A", {"BRA", "CRO", "MEX"}) << groupLines("G_D", {"ITA", "ENG", "CRC", "URU"})
              << groupLines("G_E", {"SUI", "FRA"}) << QStringLiteral("spacer");
@@ -84,7 +84,7 @@ TEST_F(GroupTables, BuildFollowsTheStandingAsItIs)
 
     // An empty group list leaves only the spacer, at both ends.
     app->groups = std::make_shared<plistDict>();
-    GroupsTableBuilder::build(table);
+    GroupsTableBuilder::build(data(), table);
     EXPECT_EQ(describeTable(table), (QStringList{"spacer", "spacer"}));
 }
 
@@ -96,8 +96,8 @@ TEST_F(GroupTables, FillGivesNamesCaptionsColoursFlagsAndFigures)
     setResults({{0, record(event(1, 10, "GS") + event(2, 20, "GS") + event(1, 30, "GP") + event(2, 40, "GA"))},
                 {1, record("")},
                 {16, record(event(1, 10, "GS") + event(2, 20, "GS"))}});
-    GroupsTableBuilder::build(table);
-    GroupsTableBuilder::update(table, false);
+    GroupsTableBuilder::build(data(), table);
+    GroupsTableBuilder::update(data(), table, false);
     EXPECT_EQ(table.refreshes, 0);
 
     const auto& header = cellAt<GroupsSectionHeaderCell>(1);
@@ -128,7 +128,7 @@ TEST_F(GroupTables, FillGivesNamesCaptionsColoursFlagsAndFigures)
         EXPECT_EQ(cellAt<GroupRowCell>(position).stageColor, groupC.groupColor);
     EXPECT_EQ(cellAt<GroupRowCell>(14).team, QString::fromUtf8("C\xC3\xB4te d'Ivoire"));
 
-    GroupsTableBuilder::update(table, true);
+    GroupsTableBuilder::update(data(), table, true);
     EXPECT_EQ(table.refreshes, 1);
 }
 
@@ -136,8 +136,8 @@ TEST_F(GroupTables, FillFollowsTheLanguageAndUnknownEntries)
 {
     setResults({}, xml::key("G_A") + teams({"BRA", "XYZ"}) + xml::key("G_Z") + teams({"CRO"}));
     app->groups->SetString("G_Z", "");
-    GroupsTableBuilder::build(table);
-    GroupsTableBuilder::update(table, false);
+    GroupsTableBuilder::build(data(), table);
+    GroupsTableBuilder::update(data(), table, false);
     EXPECT_EQ(describeTable(table),
               (QStringList{"spacer", "header G_A", "row BRA", "row XYZ", "header G_Z", "row CRO", "spacer"}));
     // A code without a name, with the placeholder flags; a group without a
@@ -148,8 +148,8 @@ TEST_F(GroupTables, FillFollowsTheLanguageAndUnknownEntries)
     EXPECT_EQ(cellAt<GroupsSectionHeaderCell>(4).groupColor, platform::Color::rgb(0, 0, 0));
 
     app->loadLocalizationData(QStringLiteral("de"));
-    GroupsTableBuilder::build(table);
-    GroupsTableBuilder::update(table, false);
+    GroupsTableBuilder::build(data(), table);
+    GroupsTableBuilder::update(data(), table, false);
     EXPECT_EQ(cellAt<GroupsSectionHeaderCell>(1).groupName, QStringLiteral("Gruppe A"));
     EXPECT_EQ(describeTable(table).at(2), QStringLiteral("row BRA"));
 }

@@ -40,7 +40,7 @@ protected:
     void build(int32_t index)
     {
         app->pref_CurrentDetailMatchIndex = index;
-        buildMatchDetailHeader(header);
+        buildMatchDetailHeader(header, data(), app->pref_CurrentDetailMatchIndex);
     }
 
     static QString longDate(int y, int m, int d) { return QLocale().toString(QDate(y, m, d), QLocale::LongFormat); }

@@ -74,23 +74,12 @@ QStringList StyleRecording::matching(const QString& fragment) const
 
 void MatchDetailTest::SetUp()
 {
-    app = std::make_unique<App>(argc, argv);
-    app->appDataFolder = folder.path();
-    app->DBFile_Matches = QStringLiteral("matches.xml");
-    app->DBFile_Language = QStringLiteral("language.xml");
-    app->defaultLanguageID = QStringLiteral("en");
-    app->tournamentGMTOffset = -3.0;
+    HeadlessAppFixture::SetUp();
     app->localGMTOffset = 0;
     app->pref_ConvertMatchDateToLocalTimezone = false;
     app->pref_CurrentDetailPanelId = QStringLiteral("scorers");
-    app->loadMatchesData();
-    app->loadLocalizationData(QStringLiteral("en"));
+    loadBuiltInData();
     loadResults({});
-}
-
-void MatchDetailTest::TearDown()
-{
-    app.reset();
 }
 
 void MatchDetailTest::loadResults(const std::map<int, std::string>& records,
@@ -104,7 +93,7 @@ void MatchDetailTest::loadResults(const std::map<int, std::string>& records,
     const std::string globals = entry("AppFeaturesEnabled", dict(links));
 
     static int serial = 0;
-    const std::filesystem::path file = folder / ("results" + std::to_string(++serial) + ".xml");
+    const std::filesystem::path file = folder() / ("results" + std::to_string(++serial) + ".xml");
     testsupport::writeFile(file,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "

@@ -4,10 +4,12 @@
 // language loaded into a temporary data folder, results data built from
 // small property-list texts, and a table that opens its panes to the tests.
 
+#include "HeadlessAppFixture.h"
 #include "PlistXml.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
+#include "views/ViewData.h"
 #include "platform/Graphics.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 
@@ -62,14 +64,13 @@ public:
     QStringList matching(const QString& fragment) const;
 };
 
-class MatchDetailTest : public ::testing::Test {
+class MatchDetailTest : public testsupport::HeadlessAppFixture {
 public:
     // A match result record with the given events (element lines) and further keys.
     static std::string record(const std::string& events, const std::string& more = {});
 
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Results data: MatchesResults with 64 records (the given ones at their
     // index, the others empty), TeamsStage2 with every slot open unless
@@ -77,11 +78,13 @@ protected:
     void loadResults(const std::map<int, std::string>& records,
                      const std::map<std::string, std::string>& filledSlots = {}, bool eventLinks = false);
 
-    testsupport::TempFolder folder;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = { name, nullptr };
-    std::unique_ptr<App> app;
+    // What the views are given: the application object's queries, texts and options.
+    ViewData data() const
+    {
+        return {app->tournament(), app->localization(), app->pref_ConvertMatchDateToLocalTimezone,
+                app->featureEventsDetailURLEnabled()};
+    }
+
 };
 
 // A finished group match 1 (index 0) of Zodada and Croatia: kick-off, goals

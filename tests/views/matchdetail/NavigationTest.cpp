@@ -10,6 +10,7 @@
 #include "views/matchdetail/MatchDetailPage.h"
 
 #include <climits>
+#include <optional>
 
 namespace matchdetailtest {
 namespace {
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         MatchDetailTest::SetUp();
+        controls = bareControls();
         controls.header = &header;
         controls.table = &table;
         controls.paneButtons = { &scorers, &events, &statistics, &formations };
@@ -34,6 +36,18 @@ protected:
             pageSwitches << id;
             pageButton.setValue(id == QStringLiteral("matchdetail"));
         };
+    }
+
+    // The page's controls without any control: what it shows, and where it
+    // keeps its match and pane (the application object's preferences).
+    MatchDetailControls bareControls()
+    {
+        shown.emplace(data());
+        MatchDetailControls bare;
+        bare.data = &*shown;
+        bare.matchIndex = &app->pref_CurrentDetailMatchIndex;
+        bare.paneId = &app->pref_CurrentDetailPanelId;
+        return bare;
     }
 
     // The values of the four pane buttons, in pane order.
@@ -55,6 +69,7 @@ protected:
     TAK_UI_Button last { QStringLiteral("Button_MatchesNumberLast") };
     TAK_UI_ToolbarButton pageButton { QStringLiteral("ToolbarButton_MatchDetail") };
     QStringList pageSwitches;
+    std::optional<ViewData> shown;
     MatchDetailControls controls;
 };
 
@@ -168,7 +183,7 @@ TEST_F(NavigationTest, PageSwitchRunsOnlyFromAnotherPage)
 
 TEST_F(NavigationTest, MatchMenuListsEveryMatchByCodes)
 {
-    buildMatchesMenu(menu);
+    buildMatchesMenu(menu, app->tournament());
     const std::shared_ptr<platform::MenuItem> root = menu.popupMenu;
     ASSERT_TRUE(root);
     ASSERT_EQ(root->children().size(), 64u);
@@ -186,14 +201,14 @@ TEST_F(NavigationTest, MatchMenuListsEveryMatchByCodes)
 
     // After results have filled the slots, the next build shows the codes.
     loadResults({}, { { "1A", "BRA" }, { "2B", "CHI" } });
-    buildMatchesMenu(menu);
+    buildMatchesMenu(menu, app->tournament());
     EXPECT_NE(menu.popupMenu, root);
     EXPECT_EQ(menu.popupMenu->children()[48]->text, QStringLiteral("49: BRA - CHI"));
 }
 
 TEST_F(NavigationTest, WorksWithoutTheControlsLeftOut)
 {
-    MatchDetailControls none;
+    MatchDetailControls none = bareControls();
     showDetailOfMatch(none, 70);
     EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 63);
     switchDetailPanel(none, QStringLiteral("events"));

@@ -44,7 +44,11 @@ protected:
     // The page of the shown match and pane, as wide as the window.
     QImage renderPage(int windowWidth, int tableHeight)
     {
+        const ViewData shown = data();
         MatchDetailControls controls;
+        controls.data = &shown;
+        controls.matchIndex = &app->pref_CurrentDetailMatchIndex;
+        controls.paneId = &app->pref_CurrentDetailPanelId;
         controls.header = &header;
         controls.table = &table;
         buildDetailOfMatch(controls, app->pref_CurrentDetailMatchIndex);

@@ -35,7 +35,7 @@ protected:
     void build(int32_t index)
     {
         app->pref_CurrentDetailMatchIndex = index;
-        buildMatchDetailTable(table);
+        buildMatchDetailTable(table, data(), app->pref_CurrentDetailMatchIndex);
     }
 
     QStringList eventTexts() const

@@ -65,32 +65,19 @@ QStringList only(const QStringList& calls, const QString& prefix)
 
 void TablesTest::SetUp()
 {
-    app = std::make_unique<App>(argc, argv);
-    app->appDataFolder = folder.path();
-    app->DBFile_Matches = QStringLiteral("matches.xml");
-    app->DBFile_Language = QStringLiteral("language.xml");
-    app->DBFile_Results = QStringLiteral("results.xml");
-    app->defaultLanguageID = QStringLiteral("en");
-    app->tournamentGMTOffset = -3.0;
+    HeadlessAppFixture::SetUp();
     // Kick-offs in the tournament's time unless a test chooses local time.
     app->pref_ConvertMatchDateToLocalTimezone = false;
-    app->loadMatchesData();
-    app->setLocalizationData();
-    app->loadLocalizationData(QStringLiteral("en"));
+    loadBuiltInData();
     app->loadResultsData();
     app->buildIndexes();
     ASSERT_EQ(app->byDateIndex->getItemCount(), 64);
 }
 
-void TablesTest::TearDown()
-{
-    app.reset();
-}
-
 Node TablesTest::readTree(const std::string& body)
 {
     static int serial = 0;
-    const fs::path file = folder.path() / ("tree" + std::to_string(++serial) + ".xml");
+    const fs::path file = folder() / ("tree" + std::to_string(++serial) + ".xml");
     testsupport::writeFile(file,
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "

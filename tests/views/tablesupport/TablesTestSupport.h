@@ -5,11 +5,13 @@
 // group tables; results trees built from event lists; a recording surface
 // that also notes text sizes and weights; and pictures of tables.
 
+#include "HeadlessAppFixture.h"
 #include "LocalZone.h"
 #include "PlistXml.h"
 #include "TestSupport.h"
 
 #include "app/App.h"
+#include "views/ViewData.h"
 #include "platform/Graphics.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 
@@ -65,10 +67,9 @@ std::unique_ptr<TextRecordingGraphics> anchorSurface(int width, int height);
 // The recorded calls that start with the prefix, in order.
 QStringList only(const QStringList& calls, const QString& prefix);
 
-class TablesTest : public ::testing::Test {
+class TablesTest : public testsupport::HeadlessAppFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Replaces the results: MatchesResults with the given records at their
     // index (the others without events) and, when given, the body of the
@@ -76,11 +77,13 @@ protected:
     void setResults(const std::map<int, std::string>& records, const std::string& standing = {});
     Node readTree(const std::string& body);
 
-    testsupport::TempFolder folder;
-    int argc = 1;
-    char name[16] = "verevu-test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<App> app;
+    // What the views are given: the application object's queries, texts and options.
+    ViewData data() const
+    {
+        return {app->tournament(), app->localization(), app->pref_ConvertMatchDateToLocalTimezone,
+                app->featureEventsDetailURLEnabled()};
+    }
+
 };
 
 // The table in one line per cell: "spacer" (a plain cell of height 4),

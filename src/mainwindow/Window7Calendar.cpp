@@ -3,24 +3,25 @@
 
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
+#include "views/ViewData.h"
 #include "views/calendar/MatchesTableBuilder.h"
 
 void Window7::buildMatchesTable()
 {
-    MatchesTableBuilder::build(TableMatches(), matchesGroupingOrder, TeamFilterField().Text());
+    MatchesTableBuilder::build(viewData(), TableMatches(), matchesGroupingOrder, TeamFilterField().Text());
 }
 
 void Window7::buildMatchestableByDate()
 {
-    MatchesTableBuilder::buildByDate(TableMatches(), TeamFilterField().Text());
+    MatchesTableBuilder::buildByDate(viewData(), TableMatches(), TeamFilterField().Text());
 }
 
 void Window7::buildMatchestableByStage()
 {
-    MatchesTableBuilder::buildByStage(TableMatches(), TeamFilterField().Text());
+    MatchesTableBuilder::buildByStage(viewData(), TableMatches(), TeamFilterField().Text());
 }
 
 void Window7::updateMatchesTable(bool refresh)
 {
-    MatchesTableBuilder::update(TableMatches(), matchesGroupingOrder, refresh);
+    MatchesTableBuilder::update(viewData(), TableMatches(), matchesGroupingOrder, refresh);
 }

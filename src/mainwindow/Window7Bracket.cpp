@@ -1,7 +1,7 @@
 // The main window's operations on the knockout bracket.
 #include "mainwindow/Window7.h"
 
-#include "app/App.h"
+#include "views/ViewData.h"
 #include "views/bracket/Stage2Table.h"
 #include "views/bracket/Stage2View.h"
 
@@ -12,5 +12,5 @@ void Window7::buildStage2Table()
 
 void Window7::updateStage2Table(bool redraw)
 {
-    stage2::updateTable(Stage2(), App::instance(), redraw);
+    stage2::updateTable(Stage2(), viewData(), redraw);
 }

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "update/ResultsDataShape.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class plistDict;
+
+// The results update: the results store (results.xml and its built-in
+// default), the processing of a download into it, the server's messages and
+// switches in the results data, and the addresses on the results server.
+//
+// It is given the files it works on, what the results data must fill (the
+// group draw and the knockout placeholders of the matches data) and the
+// results data's Globals node; the trees it reads are handed back to the
+// caller, who holds the results data.
+class ResultsUpdate {
+public:
+    using Node = std::shared_ptr<plistDict>;
+
+    // The built-in default results as the program holds them (Base64 text),
+    // set when the default results.xml is written.
+    QString ResultsData;
+    // The program's version, sent with every request and compared with the
+    // server's newest.
+    QString appVersion;
+    // Base addresses (scheme://host[:port]) of the results server and its
+    // backup.
+    QString resultsServerBaseUrl;
+    QString backupResultsServerBaseUrl;
+
+    // The keys of the server's messages and switches in Globals.
+    QString AppType_FREE = QStringLiteral("FREE");
+    QString AppPlatform_DESKTOP = QStringLiteral("DESKTOP");
+    QString ResultData_Message_Key = QStringLiteral("ResultsDataMessage");
+    QString ResultData_Message_Id_DefaultMessage = QStringLiteral("Default");
+    QString ResultData_Message_Id_AppUpdateMessage = QStringLiteral("AppUpdate");
+    int32_t UpdatesCountIntervalBetweenUserMessageDisplay = 5;
+    QString ResultData_FeaturesEnabled_Key = QStringLiteral("AppFeaturesEnabled");
+    QString ResultData_Feature_Id_ForceBackupResultUpdateURL = QStringLiteral("app.feature.forcebackupresultsupdateurl");
+    QString ResultData_Feature_Id_EventsDetailURL = QStringLiteral("app.feature.showeventsdetailurl");
+
+    // ---- The results store -------------------------------------------------------
+    // The tree of the results file (results.xml), started from the built-in
+    // default when it is missing or empty. A file that does not read as
+    // results data is moved aside (as results.xml.bad, never replacing an
+    // earlier one) for the default; a folder that takes no file gives the
+    // built-in results read from memory. Null, after its message box, when
+    // not even those read.
+    Node loadResultsData(const std::filesystem::path& resultsFile, const resultsdata::Tournament& expected);
+    // The tree of the file when it reads as results data; null otherwise.
+    Node readResultsData(const std::filesystem::path& file, const resultsdata::Tournament& expected) const;
+    // Writes the built-in default results over the results file.
+    void writeDefaultResultsData(const std::filesystem::path& resultsFile);
+    // Deletes the download and every file of its processing.
+    static void deleteDownloadedResultsData(const std::filesystem::path& download);
+
+    // ---- A download ---------------------------------------------------------------
+    // Unpacks and rewrites the download one element per line, checks that it
+    // reads as results data and moves it over the results file. On false the
+    // results file is untouched, no stage of the download is left and the
+    // reason is reported. On true `accepted` (when given) receives the tree
+    // that passed the check, so the file need not be read again.
+    static bool preProcessResultsData(const std::filesystem::path& download, const std::filesystem::path& resultsFile,
+                                      const resultsdata::Tournament& expected, Node* accepted = nullptr);
+    // True when the whole gzip file (or plain file) was unpacked within the
+    // size bound and the gzip stream ended cleanly; otherwise no unpacked
+    // file is written.
+    static bool decompressGZipFileNoPlugin(const std::filesystem::path& compressedFile,
+                                           const std::filesystem::path& unpackedFile);
+
+    // ---- The server's addresses ---------------------------------------------------
+    // On the results server, or on its backup while the backup switch of
+    // Globals is on: the results request and the event-detail page.
+    QString getUpdateUrl(const Node& globals) const;
+    QString getEventDetailMediaUrl(const Node& globals, const QString& mediaUrl, const QString& title,
+                                   const QString& text) const;
+
+    // ---- The server's messages and switches in Globals ------------------------------
+    // Under DESKTOP and the edition key; anything missing reads as empty text
+    // or false.
+    QString stringInResultsDataMessageWithId(const Node& globals, const QString& messageId, const QString& appType,
+                                             const QString& key) const;
+    bool boolInResultsDataMessageWithId(const Node& globals, const QString& messageId, const QString& appType,
+                                        const QString& key) const;
+    QString appType() const;
+    // Shows the messages that are due after a download; `updatesCount` counts
+    // the downloads since an informational message was last shown.
+    void handleResultDataMessage(const Node& globals, int32_t& updatesCount) const;
+    bool messageInResultsDataShouldBeDisplayed(const Node& globals) const;
+    bool featureForceBackupResultsUpdateUrlEnabled(const Node& globals) const;
+    bool featureEventsDetailURLEnabled(const Node& globals) const;
+    bool featureEnabledInResultsData(const Node& globals, const QString& featureId, const QString& appType) const;
+};

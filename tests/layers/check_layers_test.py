@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""tools/check-layers on small trees: it refuses includes and links that go
+up the stack, on either side of a floor, and accepts those that go down."""
+
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+TOOL = Path(__file__).resolve().parents[2] / "tools" / "check-layers"
+
+
+def run(files, links):
+    with tempfile.TemporaryDirectory() as root:
+        for name, text in files.items():
+            path = Path(root) / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+        links_file = Path(root) / "layer-links.txt"
+        links_file.write_text("".join(line + "\n" for line in links))
+        done = subprocess.run([sys.executable, str(TOOL), root, str(links_file)],
+                              capture_output=True, text=True)
+        return done.returncode, done.stderr
+
+
+LIBRARIES = [
+    "src/platform verevu_platform Qt6::Core",
+    "src/toolkit/drawing verevu_toolkit_drawing verevu_platform",
+    "src/tournament verevu_tournament verevu_platform",
+    "src/app verevu_app verevu_tournament verevu_toolkit_drawing",
+]
+
+
+class CheckLayers(unittest.TestCase):
+    def test_a_stack_that_goes_down_passes(self):
+        status, errors = run({
+            "src/app/App.cpp": '#include "tournament/Tournament.h"\n#include "app/App.h"\n',
+            "src/tournament/Tournament.cpp": '#include "platform/Folders.h"\n#include <QString>\n',
+            "tests/tournament/TournamentTest.cpp": '#include "tournament/Tournament.h"\n',
+            "tests/views/TableTest.cpp": '#include "app/App.h"\n',
+        }, LIBRARIES + ["tests/tournament tournament_tests verevu_tournament GTest::gtest"])
+        self.assertEqual((status, errors), (0, ""))
+
+    def test_what_goes_up_or_sideways_is_named(self):
+        cases = [
+            ({"src/platform/Window.cpp": '#include "app/App.h"\n'}, [],
+             "src/platform/Window.cpp (platform) includes app/App.h (app)"),
+            ({"src/toolkit/drawing/Module.h": '  #  include "toolkit/sizing/View.h"\n'}, [],
+             "(toolkit/drawing) includes toolkit/sizing/View.h (toolkit/sizing)"),
+            ({"src/tournament/Query.cpp": '#include "update/ResultsUpdate.h"\n'}, [],
+             "(tournament) includes update/ResultsUpdate.h (update)"),
+            ({"tests/drawing/DrawTest.cpp": '#include "app/App.h"\n'}, [],
+             "(tests of toolkit/drawing) includes app/App.h (app)"),
+            ({}, ["src/tournament verevu_tournament verevu_app"],
+             "verevu_tournament (tournament) links verevu_app (app)"),
+            ({}, ["tests/tournament tournament_tests verevu_app"],
+             "tournament_tests (tests of tournament) links verevu_app (app)"),
+        ]
+        for files, links, expected in cases:
+            with self.subTest(expected=expected):
+                status, errors = run(files, LIBRARIES + links)
+                self.assertEqual(status, 1)
+                self.assertIn(expected, errors)
+
+
+if __name__ == "__main__":
+    unittest.main()
