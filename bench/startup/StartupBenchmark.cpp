@@ -4,16 +4,16 @@
 // Qt window of the same size, measured alternately in the same run: on the
 // offscreen platform, then on a real X server (an Xvfb of its own, when Xvfb
 // is installed), as a desktop runs the program.
+#include "ProgramSample.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +21,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+using benchsupport::median;
 
 namespace {
 
@@ -69,58 +71,21 @@ void lookAtThreads(pid_t pid, Sample& sample)
 // at its threads, asks it to quit and collects its peak memory.
 bool measure(const char* program, const std::string& dataHome, const Platform& platform, Sample& sample)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return false;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        if (platform.display.empty()) {
-            setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        } else {
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-            setenv("DISPLAY", platform.display.c_str(), 1);
-        }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("VEREVU_STARTUP_REPORT", "1", 1);
-        setenv("VEREVU_NONINTERACTIVE", "1", 1);
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string seen;
-    char buffer[4096];
-    bool painted = false;
-    while (!painted) {
-        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        seen.append(buffer, static_cast<size_t>(n));
-        painted = seen.find("first-paint") != std::string::npos;
-    }
-    const auto end = std::chrono::steady_clock::now();
-    if (painted)
-        lookAtThreads(pid, sample);
-    kill(pid, SIGTERM);
-    while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    sample.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
-    sample.peakKiB = usage.ru_maxrss;
-    return painted;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    benchsupport::ProgramRun run;
+    if (platform.display.empty())
+        run.environment = {{"QT_QPA_PLATFORM", "offscreen"}};
+    else
+        run.environment = {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", platform.display}};
+    run.environment.insert(run.environment.end(), {{"SDL_AUDIODRIVER", "dummy"},
+                                                   {"VEREVU_STARTUP_REPORT", "1"},
+                                                   {"VEREVU_NONINTERACTIVE", "1"},
+                                                   {"XDG_DATA_HOME", dataHome}});
+    run.marker = "first-paint";
+    run.atMarker = [&sample](pid_t pid) { lookAtThreads(pid, sample); };
+    const benchsupport::ProgramSample measured = benchsupport::runUntilMarker(program, run);
+    sample.milliseconds = measured.milliseconds;
+    sample.peakKiB = measured.peakKiB;
+    return measured.sawMarker;
 }
 
 // An X server of its own (Xvfb picks a free display and names it); none when

@@ -5,19 +5,16 @@
 // from the start of the process to the end of the download (the server
 // message shown, or the refusal said on standard error) and the process's
 // peak resident memory.
+#include "ProgramSample.h"
 #include "RealShapedResults.h"
 #include "TestHttpServer.h"
 
 #include <QCoreApplication>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +23,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+using benchsupport::median;
 
 namespace {
 
@@ -73,55 +72,20 @@ bool measure(const char* program, const std::string& server, const char* marker,
     std::ofstream(home / "ZarvoVerevu2014" / "prefs.xml")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
            "\t<key>UpdateOnStart</key>\n\t<true/>\n</dict>\n</plist>\n";
-
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return false;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("VEREVU_NONINTERACTIVE", "1", 1);
-        setenv("VEREVU_RESULTS_SERVER", server.c_str(), 1);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string seen;
-    char buffer[4096];
-    bool ended = false;
-    while (!ended) {
-        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        seen.append(buffer, static_cast<size_t>(n));
-        ended = seen.find(marker) != std::string::npos;
-    }
-    const auto end = std::chrono::steady_clock::now();
-    kill(pid, SIGTERM);
-    while (read(pipeFds[0], buffer, sizeof buffer) > 0) {
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    rusage usage {};
-    wait4(pid, &status, 0, &usage);
+    const benchsupport::ProgramSample run = benchsupport::runUntilMarker(program, {
+        .environment = {{"QT_QPA_PLATFORM", "offscreen"},
+                        {"SDL_AUDIODRIVER", "dummy"},
+                        {"VEREVU_NONINTERACTIVE", "1"},
+                        {"VEREVU_RESULTS_SERVER", server},
+                        {"XDG_DATA_HOME", home.string()}},
+        .marker = marker,
+    });
     fs::remove_all(home);
-    sample.milliseconds = std::chrono::duration<double, std::milli>(end - start).count();
-    sample.peakMb = usage.ru_maxrss / 1024.0;
-    if (!ended)
-        std::fprintf(stderr, "no \"%s\" on standard error:\n%s\n", marker, seen.c_str());
-    return ended;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    sample.milliseconds = run.milliseconds;
+    sample.peakMb = run.peakKiB / 1024.0;
+    if (!run.sawMarker)
+        std::fprintf(stderr, "no \"%s\" on standard error:\n%s\n", marker, run.standardError.c_str());
+    return run.sawMarker;
 }
 
 } // namespace

@@ -296,36 +296,11 @@ long peakMemoryKB(qint64 pid)
 }
 
 // Runs like runApplication, watching the peak memory the program reaches.
-ProcessResult runWatchingMemory(const AppRun& run, long& peakKB)
+ProcessResult runWatchingMemory(AppRun run, long& peakKB)
 {
-    QProcess process;
-    testsupport::prepareApplicationProcess(process, run);
-    process.start();
-    ProcessResult result;
     peakKB = 0;
-    if (!process.waitForStarted(10000))
-        return result;
-    QElapsedTimer clock;
-    clock.start();
-    bool signalled = false;
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < run.timeoutMs) {
-        peakKB = std::max(peakKB, peakMemoryKB(process.processId()));
-        process.waitForReadyRead(20);
-        result.standardError += process.readAllStandardError();
-        if (!signalled && result.standardError.contains(run.terminateWhenStderrHas)) {
-            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-            signalled = true;
-        }
-    }
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(5000);
-        result.crashed = true;
-    }
-    result.standardError += process.readAllStandardError();
-    result.crashed = result.crashed || process.exitStatus() == QProcess::CrashExit;
-    result.exitCode = process.exitCode();
-    return result;
+    run.whileRunning = [&peakKB](qint64 pid) { peakKB = std::max(peakKB, peakMemoryKB(pid)); };
+    return testsupport::runApplication(run);
 }
 
 } // namespace

@@ -127,23 +127,6 @@ TEST(Fills, TransparencyBytesAndColourState)
     EXPECT_EQ(M::getPictureWithColorAndAlpha(5, 0, Color(), 0, true), nullptr);
 }
 
-namespace {
-// An image at the ratio covered with every colour, so that the blending of
-// translucent pixels shows.
-QImage colourfulImage(QSize size, qreal ratio)
-{
-    QImage image(size * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, QColor(250, 20, 90));
-    gradient.setColorAt(0.5, QColor(30, 200, 40));
-    gradient.setColorAt(1, QColor(10, 60, 230));
-    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
-    return image;
-}
-} // namespace
-
 // The point form of the fill draws what it always drew, a picture of the
 // colour with a grey mask, in one fill: the same pixels at both ratios, for
 // the program's colours and transparencies and on a clipped surface.
@@ -156,7 +139,7 @@ TEST(Fills, TranslucentFillGivesThePixelsOfTheMaskedPicture)
             for (const double transparency : transparencies) {
                 SCOPED_TRACE(testing::Message() << ratio << "x " << RecordingGraphics::colorText(colour).toStdString()
                                                 << " at " << transparency);
-                QImage filled = colourfulImage(QSize(40, 30), ratio);
+                QImage filled = testsupport::colourfulImage(QSize(40, 30), ratio);
                 QImage drawn = filled.copy();
                 {
                     platform::PainterGraphics g(&filled);
@@ -192,7 +175,7 @@ TEST(Pictures, ScaledCopiesAreKeptPerSize)
     for (const qreal ratio : {1.0, 2.0}) {
         for (const QSize size : sizes) {
             SCOPED_TRACE(testing::Message() << ratio << "x " << size.width() << "x" << size.height());
-            QImage drawn = colourfulImage(size + QSize(10, 10), ratio);
+            QImage drawn = testsupport::colourfulImage(size + QSize(10, 10), ratio);
             QImage fresh = drawn.copy();
             platform::PainterGraphics(&drawn).drawPicture(picture.get(), 5, 5, size.width(), size.height(), 0, 0,
                                                           300, 280);
@@ -233,7 +216,7 @@ TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
     for (const qreal ratio : {1.0, 2.0}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << ratio << "x " << c.area.width() << "x" << c.area.height());
-            QImage drawn = colourfulImage(QSize(700, 450), ratio);
+            QImage drawn = testsupport::colourfulImage(QSize(700, 450), ratio);
             QImage painted = drawn.copy();
             {
                 platform::PainterGraphics g(&drawn);

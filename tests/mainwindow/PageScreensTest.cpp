@@ -118,27 +118,14 @@ std::unique_ptr<platform::Graphics> ReferenceGraphics::clip(int x, int y, int wi
     return child;
 }
 
-// What is under a control when it paints: a backdrop of every colour, so that
-// the blending of translucent pixels shows.
-QImage backdrop(QSize size, qreal ratio)
-{
-    QImage image(size * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, size.width(), size.height());
-    gradient.setColorAt(0, QColor(250, 20, 90));
-    gradient.setColorAt(0.5, QColor(30, 200, 40));
-    gradient.setColorAt(1, QColor(10, 60, 230));
-    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
-    return image;
-}
-
 // The control painted over the backdrop, through the program's drawing or
 // through the reference paths.
 QImage paintControl(platform::Canvas& canvas, bool reference)
 {
     const QSize size(canvas.width(), canvas.height());
-    QImage image = backdrop(size, canvas.peer()->devicePixelRatioF());
+    // What is under the control: every colour, so that the blending of
+    // translucent pixels shows.
+    QImage image = testsupport::colourfulImage(size, canvas.peer()->devicePixelRatioF());
     QPainter painter(&image);
     // As the control's peer sets its painter.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

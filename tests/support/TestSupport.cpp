@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -130,6 +132,8 @@ ProcessResult runApplication(const AppRun& run)
     QByteArray out;
     bool signalled = false;
     while (process.state() != QProcess::NotRunning && clock.elapsed() < run.timeoutMs) {
+        if (run.whileRunning)
+            run.whileRunning(process.processId());
         process.waitForReadyRead(50);
         err += process.readAllStandardError();
         out += process.readAllStandardOutput();
@@ -154,6 +158,19 @@ ProcessResult runApplication(const AppRun& run)
         result.crashed = true;
     result.exitCode = process.exitCode();
     return result;
+}
+
+QImage colourfulImage(QSize size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(250, 20, 90));
+    gradient.setColorAt(0.5, QColor(30, 200, 40));
+    gradient.setColorAt(1, QColor(10, 60, 230));
+    painter.fillRect(QRect(QPoint(0, 0), size), gradient);
+    return image;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

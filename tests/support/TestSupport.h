@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -74,6 +76,9 @@ struct AppRun {
     QStringList launcher;
     // Runs just before SIGTERM is sent.
     std::function<void()> beforeTerminating;
+    // Runs with the process id at every look at the running program (about
+    // every 50 ms), for tests that watch it from outside.
+    std::function<void(qint64 pid)> whileRunning;
 };
 ProcessResult runApplication(const AppRun& run);
 // Sets up a process to run the application as runApplication does (its
@@ -87,6 +92,11 @@ std::filesystem::path appExecutable();
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Lets the event loop run for a while.
 void runEventsFor(int ms);
+
+// An image of the size (in device-independent pixels) at the ratio, covered
+// with a gradient through every colour, so that the blending of translucent
+// pixels drawn over it shows.
+QImage colourfulImage(QSize size, qreal ratio);
 
 // Folder of the source tree and of the build tree (from the test environment).
 std::filesystem::path sourceDir();
