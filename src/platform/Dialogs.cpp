@@ -76,7 +76,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
-        // QDialog's own handling: the box is rejected.
+        // QDialog's own handling, which rejects the box; QMessageBox's would
+        // count the close as a press of its escape button.
         QDialog::closeEvent(event);
     }
 };
