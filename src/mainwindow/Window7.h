@@ -441,6 +441,9 @@ private:
     bool m_proxyPasswordShown = false;
     bool m_resultsUpdateRunning = false;
     int m_resultsUpdateRedirects = 0;
+    // The download has been on a public server: its redirects keep to
+    // public addresses.
+    bool m_resultsUpdateFromPublic = false;
     int m_resultsDownloadDeadlineMs = 0;
     std::chrono::steady_clock::time_point m_resultsUpdateStarted;
 };

@@ -12,6 +12,7 @@
 #include "tournament/Tournament.h"
 #include "update/ResultsDownloadFailure.h"
 #include "update/ResultsLimits.h"
+#include "update/ResultsRedirects.h"
 #include "update/ResultsUpdate.h"
 
 #include <QUrl>
@@ -80,6 +81,8 @@ void Window7::resultsUpdateStart()
 
     m_resultsUpdateRunning = true;
     m_resultsUpdateRedirects = 0;
+    m_resultsUpdateFromPublic = false;
+    HTTPSocketUpdate().publicAddressesOnly = false;
     m_resultsUpdateStarted = std::chrono::steady_clock::now();
     HTTPSocketUpdate().deadlineMs = m_resultsDownloadDeadlineMs;
     HTTPSocketUpdate().Get(address, context.downloadedResultsFile());
@@ -104,16 +107,13 @@ void Window7::HTTPSocketUpdate_ReceiveProgress(platform::HTTPSocket&, int64_t by
 
 void Window7::HTTPSocketUpdate_Error(platform::HTTPSocket&, int code)
 {
-    QString why;
-    switch (code) {
-    case platform::HTTPSocket::kErrorTimeout: why = QStringLiteral("nothing received for too long"); break;
-    case platform::HTTPSocket::kErrorDeadline: why = QStringLiteral("not done within its time"); break;
-    case platform::HTTPSocket::kErrorTooLarge: why = QStringLiteral("past the size bound"); break;
-    case platform::HTTPSocket::kErrorFile: why = QStringLiteral("the download file could not be written"); break;
-    case platform::HTTPSocket::kErrorBadRequest: why = QStringLiteral("no address or proxy it can use"); break;
-    default: why = QStringLiteral("network error ") + QString::number(code); break;
+    if (code == platform::HTTPSocket::kErrorLocalAddress) {
+        // Only redirects are held to public addresses: a name that led there.
+        resultsUpdateFailed(QStringLiteral("a redirect from a public server refused: its host name leads to "
+                                           "this computer or a private network"));
+        return;
     }
-    resultsUpdateFailed(why);
+    resultsUpdateFailed(platform::HTTPSocket::describeError(code));
 }
 
 void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QString& address, int status,
@@ -140,6 +140,12 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
                                 QStringLiteral(" without an http or https address to follow"));
             return;
         }
+        m_resultsUpdateFromPublic = m_resultsUpdateFromPublic || resultsdownload::isPublicServer(QUrl(address));
+        const QString refusal = resultsdownload::redirectRefusal(QUrl(address), QUrl(target), m_resultsUpdateFromPublic);
+        if (!refusal.isEmpty()) {
+            resultsUpdateFailed(refusal);
+            return;
+        }
         // The deadline is the download's: a redirect gets what is left of it.
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::steady_clock::now() - m_resultsUpdateStarted)
@@ -151,6 +157,7 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
             }
             HTTPSocketUpdate().deadlineMs = static_cast<int>(m_resultsDownloadDeadlineMs - elapsed);
         }
+        HTTPSocketUpdate().publicAddressesOnly = m_resultsUpdateFromPublic;
         HTTPSocketUpdate().Get(target, MainWindowContext::current().downloadedResultsFile());
         return;
     }
@@ -160,7 +167,10 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
 bool Window7::HTTPSocketUpdate_ProxyAuthenticationRequired(platform::HTTPSocket&, const QString&, const platform::HTTPHeaders&,
                                                           QString& name, QString& password)
 {
+    // The socket asks only for a challenge of the configured proxy.
     MainWindowContext& context = MainWindowContext::current();
+    if (!context.preferences.pref_ProxyEnabled)
+        return false;
     name = context.preferences.pref_ProxyUsername;
     password = context.proxyPassword();
     return true;

@@ -5,6 +5,8 @@
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7.h"
 #include "platform/Diagnostics.h"
+#include "platform/Dialogs.h"
+#include "platform/UntrustedText.h"
 #include "platform/UrlOpener.h"
 #include "platform/WebView.h"
 #include "tournament/Tournament.h"
@@ -21,6 +23,13 @@ std::set<WindowWebURL*>& liveWindows()
     return windows;
 }
 
+// The "Share" windows alive, which pages asked for.
+std::set<WindowWebURL*>& pageWindows()
+{
+    static std::set<WindowWebURL*> windows;
+    return windows;
+}
+
 QByteArray windowBlob()
 {
     return form::declaredBlob(*form::classNamed(QStringLiteral("Window")),
@@ -32,24 +41,10 @@ QByteArray windowBlob()
                               });
 }
 
-// An address from outside as one line of a log: quoted, control and
-// direction-changing characters shown as \u escapes, cut after a few hundred
-// characters.
+// An address from outside as one line of a log: quoted, escaped.
 QString printableAddress(const QString& address)
 {
-    constexpr qsizetype kMaxShown = 300;
-    QString shown;
-    for (const QChar c : address.left(kMaxShown)) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Other_Format ||
-            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
-            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    if (address.size() > kMaxShown)
-        shown += QStringLiteral("...");
-    return QLatin1Char('"') + shown + QLatin1Char('"');
+    return QLatin1Char('"') + platform::printableText(address) + QLatin1Char('"');
 }
 
 // The one control: the web view over the whole window.
@@ -68,6 +63,7 @@ WindowWebURL::WindowWebURL()
 WindowWebURL::~WindowWebURL()
 {
     liveWindows().erase(this);
+    pageWindows().erase(this);
     m_viewer.reset();
 }
 
@@ -95,6 +91,7 @@ void WindowWebURL::_CreateControls0()
     form::apply(cls, target, form::blobOfRow(cls, kViewer));
     m_viewer->registerEditHandlers();
     m_viewer->newWindow = [this] { return HTMLViewer1_NewWindow(*m_viewer); };
+    m_viewer->otherAddressClicked = [](const QString& address) { openOtherAddress(address); };
 }
 
 platform::WebView& WindowWebURL::HTMLViewer1()
@@ -104,7 +101,15 @@ platform::WebView& WindowWebURL::HTMLViewer1()
 
 platform::WebView* WindowWebURL::HTMLViewer1_NewWindow(platform::WebView&)
 {
+    // The engine asks only for a user's click; a page that opens one window
+    // per click still meets a bound.
+    if (static_cast<int>(pageWindows().size()) >= kMaxPageWindows) {
+        platform::report(QStringLiteral("web page window not opened: ") + QString::number(kMaxPageWindows) +
+                         QStringLiteral(" windows asked for by pages are open"));
+        return nullptr;
+    }
     auto* window = new WindowWebURL();
+    pageWindows().insert(window);
     window->setTitle(QStringLiteral("Share"));
     if (Window7::exists()) {
         Window7& main = Window7::instance();
@@ -134,6 +139,23 @@ bool WindowWebURL::Event_CancelClose()
     preferences.pref_WebWindowWidth = width();
     preferences.pref_WebWindowHeight = height();
     return false;
+}
+
+void WindowWebURL::openOtherAddress(const QString& address)
+{
+    const QString shown = printableAddress(address);
+    if (!address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
+        platform::report(QStringLiteral("link not opened: only http, https and mailto addresses are opened: ") + shown);
+        return;
+    }
+    platform::MessageDialog dialog;
+    dialog.icon = platform::DialogIcon::Caution;
+    dialog.message = QStringLiteral("Open this address with your mail program?");
+    dialog.explanation = address;
+    dialog.actionCaption = QStringLiteral("Open");
+    dialog.cancelVisible = true;
+    if (platform::showMessageDialog(dialog) == platform::DialogButton::Action)
+        platform::openUrl(address);
 }
 
 bool WindowWebURL::canShow(const QString& url)

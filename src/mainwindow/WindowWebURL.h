@@ -27,9 +27,16 @@ public:
     void _CreateControls0();
 
     platform::WebView& HTMLViewer1();
-    // A page asks for a new window: a "Share" window placed by the main
-    // window, whose view receives the page.
+    // A page asks for a new window (the engine asks only when the user
+    // clicked): a "Share" window placed by the main window, whose view
+    // receives the page; none while kMaxPageWindows of them are open.
     platform::WebView* HTMLViewer1_NewWindow(platform::WebView& viewer);
+    static constexpr int kMaxPageWindows = 8;
+
+    // The user clicked a link to an address that is no web address: a mail
+    // address is opened by the mail program once the user agrees in a
+    // dialog that names it; any other is refused, and said so.
+    static void openOtherAddress(const QString& address);
 
     void Event_Resized() override;
     bool Event_CancelClose() override;

@@ -1,9 +1,13 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Environment.h"
+#include "platform/UntrustedText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -22,15 +26,61 @@ DialogResponder& dialogResponder()
     return responder;
 }
 
-// Without a user, a dialog takes the answer that changes nothing.
-DialogButton headlessAnswer(const MessageDialog& dialog)
+// The answer of a dialog closed without a button: its cancel button's when
+// it has one, else its alternate button's (also for a dialog with the action
+// button alone, whose action is never taken unasked).
+DialogButton dismissedAnswer(const MessageDialog& dialog)
 {
-    if (dialog.cancelVisible)
-        return DialogButton::Cancel;
-    if (dialog.alternateVisible)
-        return DialogButton::Alternate;
-    return DialogButton::Action;
+    return dialog.cancelVisible ? DialogButton::Cancel : DialogButton::Alternate;
 }
+
+// The texts as the dialog shows them: plain, bounded, without direction
+// overrides. A caption's "&" is a character, not the mark of a shortcut key.
+QString shownText(const QString& text)
+{
+    return boundedText(withoutBidiControls(text), kDialogTextMaxChars);
+}
+
+QString shownCaption(const QString& caption)
+{
+    return boundedText(withoutBidiControls(caption), kDialogCaptionMaxChars).replace(QLatin1Char('&'),
+                                                                                   QStringLiteral("&&"));
+}
+
+// A message box that Escape and the window's close button dismiss: it ends
+// with no button clicked, whatever buttons it has. (Qt makes a lone button
+// the escape button, so that closing the box would press it.)
+class DismissibleMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    // Every text label plain: a text never turns into links or pictures.
+    void makeTextsPlain()
+    {
+        setTextFormat(Qt::PlainText);
+        for (QLabel* label : findChildren<QLabel*>()) {
+            label->setTextFormat(Qt::PlainText);
+            label->setOpenExternalLinks(false);
+        }
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        // QDialog's own handling, which rejects the box; QMessageBox's would
+        // count the close as a press of its escape button.
+        QDialog::closeEvent(event);
+    }
+};
 
 QMessageBox::Icon toQtIcon(DialogIcon icon)
 {
@@ -55,7 +105,8 @@ void messageBox(const QString& text)
         printDiagnostic(QStringLiteral("message: ") + text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), shownText(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -64,35 +115,36 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (dialogResponder())
         return dialogResponder()(dialog);
     if (isNonInteractive() || !qApp) {
-        QString line = QStringLiteral("dialog: ") + dialog.message;
+        QString line = QStringLiteral("dialog: ") + printableText(shownText(dialog.message), kDialogTextMaxChars);
         for (const QString& field : {dialog.title, dialog.explanation, dialog.actionCaption,
                                      dialog.alternateVisible ? dialog.alternateCaption : QString(),
                                      dialog.cancelVisible ? dialog.cancelCaption : QString()}) {
             if (!field.isEmpty())
-                line += QStringLiteral(" | ") + field;
+                line += QStringLiteral(" | ") + printableText(shownText(field), kDialogTextMaxChars);
         }
         printDiagnostic(line);
-        return headlessAnswer(dialog);
+        // Without a user, a dialog takes the answer that changes nothing.
+        return dismissedAnswer(dialog);
     }
-    QMessageBox box(toQtIcon(dialog.icon), dialog.title, dialog.message);
-    box.setInformativeText(dialog.explanation);
-    QPushButton* action = box.addButton(dialog.actionCaption, QMessageBox::AcceptRole);
+    DismissibleMessageBox box(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message));
+    box.setInformativeText(shownText(dialog.explanation));
+    QPushButton* action = box.addButton(shownCaption(dialog.actionCaption), QMessageBox::AcceptRole);
     QPushButton* alternate = nullptr;
-    QPushButton* cancel = nullptr;
     if (dialog.alternateVisible)
-        alternate = box.addButton(dialog.alternateCaption, QMessageBox::DestructiveRole);
+        alternate = box.addButton(shownCaption(dialog.alternateCaption), QMessageBox::DestructiveRole);
     if (dialog.cancelVisible)
-        cancel = box.addButton(dialog.cancelCaption, QMessageBox::RejectRole);
+        box.addButton(shownCaption(dialog.cancelCaption), QMessageBox::RejectRole);
     box.setDefaultButton(action);
-    if (cancel)
-        box.setEscapeButton(cancel);
+    box.makeTextsPlain();
     box.exec();
+    // Only a click on the action button is the action; a dismissed box
+    // (Escape, the close button) answers as its cancel or alternate button.
     QAbstractButton* clicked = box.clickedButton();
-    if (clicked == action)
+    if (clicked && clicked == action)
         return DialogButton::Action;
     if (alternate && clicked == alternate)
         return DialogButton::Alternate;
-    return cancel ? DialogButton::Cancel : DialogButton::Alternate;
+    return dismissedAnswer(dialog);
 }
 
 } // namespace platform

@@ -10,6 +10,11 @@ namespace platform {
 // A plain modal message box with one OK button.
 void messageBox(const QString& text);
 
+// What a dialog shows of a text: a longer one is cut with "…". The texts
+// are plain (never rich text), without direction overrides.
+inline constexpr qsizetype kDialogTextMaxChars = 4096;
+inline constexpr qsizetype kDialogCaptionMaxChars = 100;
+
 enum class DialogIcon { None, Note, Caution, Stop };
 enum class DialogButton { Action, Alternate, Cancel };
 
@@ -27,6 +32,10 @@ struct MessageDialog {
     bool cancelVisible = false;
 };
 
+// Shows the dialog and answers the button clicked. Escape and the window's
+// close button never answer the action: they answer Cancel when the cancel
+// button is shown, else Alternate (also for a dialog with the action button
+// alone).
 DialogButton showMessageDialog(const MessageDialog& dialog);
 
 // Test doubles: observers see every box and dialog; a responder, when set,

@@ -1,6 +1,7 @@
 #include "platform/Graphics.h"
 
 #include "platform/Picture.h"
+#include "platform/UntrustedText.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -39,7 +40,7 @@ int Graphics::textAscent() const
 double Graphics::stringWidth(const QString& text) const
 {
     const QFontMetricsF metrics(currentFont());
-    return metrics.horizontalAdvance(text);
+    return metrics.horizontalAdvance(withoutBidiControls(text));
 }
 
 int Graphics::stringHeight(const QString& text, double wrapWidth) const
@@ -113,7 +114,9 @@ void PainterGraphics::drawString(const QString& text, int x, int y)
 {
     applyFont();
     m_painter->setPen(m_foreColor.toQColor());
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    // Names and messages from the data are drawn in the order of their
+    // characters: a direction override cannot reverse what they show.
+    const QStringList lines = withoutBidiControls(text).split(QLatin1Char('\n'));
     const int step = textHeight();
     for (int i = 0; i < lines.size(); ++i)
         m_painter->drawText(QPointF(x, y + i * step), lines[i]);

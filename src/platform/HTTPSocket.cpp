@@ -1,19 +1,44 @@
 #include "platform/HTTPSocket.h"
 
 #include "platform/Application.h"
+#include "platform/HostReach.h"
 #include "platform/UrlOpener.h"
 
 #include <QAuthenticator>
 #include <QFile>
+#include <QHostInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 
 namespace platform {
+
+namespace {
+
+QtMessageHandler g_nextMessageHandler = nullptr;
+
+// Qt's network layer warns with the key of its cache of credentials, which
+// names the proxy's user ("overriding active cache entry
+// 'auth:proxy-http://<user>@host:port'"): the name is taken out before the
+// message goes on to standard error.
+void withoutProxyUser(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static const QRegularExpression user(QStringLiteral("(auth:proxy-[A-Za-z]+://)[^@/'\\s]*@"));
+    if (!message.contains(QLatin1String("auth:proxy-"))) {
+        g_nextMessageHandler(type, context, message);
+        return;
+    }
+    QString shown = message;
+    shown.replace(user, QStringLiteral("\\1"));
+    g_nextMessageHandler(type, context, shown);
+}
+
+} // namespace
 
 QString headerValue(const HTTPHeaders& headers, const QString& name)
 {
@@ -41,7 +66,15 @@ struct Request {
     std::filesystem::path path;
     int64_t written = 0;
     bool sent = false;
+    bool proxied = false;
     bool credentialsOffered = false;
+    // A challenge for proxy credentials that did not come from the proxy.
+    bool foreignProxyChallenge = false;
+    // The secure connection to the server is up: what comes now is the
+    // server's, whatever proxy carries it.
+    bool encrypted = false;
+    // The server's certificate was refused.
+    bool certificateRefused = false;
 
     // Stops everything without raising anything; the objects go with the
     // next turn of the event loop (this may run inside one of their signals).
@@ -64,6 +97,9 @@ struct Request {
 
 struct HTTPSocket::Private {
     HTTPSocket* q = nullptr;
+    // Gone with the socket: an answer that may come after the socket (a
+    // name's lookup) looks at it first.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
     std::unique_ptr<Request> current;
     uint64_t lastSerial = 0;
 
@@ -138,6 +174,8 @@ struct HTTPSocket::Private {
         const HTTPHeaders headers = reply->rawHeaderPairs();
         const QString address = reply->url().toString(QUrl::FullyEncoded);
         const std::filesystem::path path = request->path;
+        const bool foreignProxyChallenge = request->foreignProxyChallenge || !request->proxied;
+        const bool certificateRefused = request->certificateRefused;
         take();
 
         // A complete HTTP answer, or one whose only fault is its status; a
@@ -151,16 +189,36 @@ struct HTTPSocket::Private {
             if (q->downloadComplete)
                 guarded([&] { q->downloadComplete(address, status, headers, path); });
         } else if (q->error) {
-            const int code = networkError == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : networkError;
+            int code = networkError == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError : networkError;
+            if (networkError == QNetworkReply::ProxyAuthenticationRequiredError && foreignProxyChallenge)
+                code = kErrorProxyChallengeNotFromProxy;
+            else if (networkError == QNetworkReply::SslHandshakeFailedError && certificateRefused)
+                code = kErrorUntrustedCertificate;
             guarded([&] { q->error(code); });
         }
     }
 
-    void proxyCredentials(uint64_t serial, QAuthenticator* authenticator)
+    // Whether the challenge comes from the configured proxy: there is one,
+    // the challenge names it, and no secure connection to the server is up
+    // yet (inside one, a 407 is the server's own answer).
+    bool fromConfiguredProxy(const Request& request, const QNetworkProxy& challenger) const
+    {
+        return !q->httpProxyAddress.isEmpty() && challenger.type() == QNetworkProxy::HttpProxy &&
+               challenger.hostName().compare(q->httpProxyAddress, Qt::CaseInsensitive) == 0 &&
+               challenger.port() == q->httpProxyPort && !request.encrypted;
+    }
+
+    void proxyCredentials(uint64_t serial, const QNetworkProxy& challenger, QAuthenticator* authenticator)
     {
         Request* request = live(serial);
-        if (!request || request->credentialsOffered || !q->proxyAuthenticationRequired)
+        if (!request)
+            return;
+        if (!fromConfiguredProxy(*request, challenger)) {
+            request->foreignProxyChallenge = true;
             return; // left empty: the request fails
+        }
+        if (request->credentialsOffered || !q->proxyAuthenticationRequired)
+            return;
         request->credentialsOffered = true;
         QString name;
         QString password;
@@ -177,6 +235,14 @@ HTTPSocket::HTTPSocket()
     : d(std::make_unique<Private>())
 {
     d->q = this;
+    // Qt answers the default handler when none was installed.
+    static const bool filtering = [] {
+        g_nextMessageHandler = qInstallMessageHandler(withoutProxyUser);
+        if (!g_nextMessageHandler)
+            qInstallMessageHandler(nullptr);
+        return g_nextMessageHandler != nullptr;
+    }();
+    Q_UNUSED(filtering);
 }
 
 HTTPSocket::~HTTPSocket()
@@ -213,6 +279,11 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
         d->failSoon(kErrorBadRequest);
         return;
     }
+    const HostReach reach = publicAddressesOnly ? reachOfHost(url.host()) : HostReach::Public;
+    if (reach == HostReach::Local) {
+        d->failSoon(kErrorLocalAddress);
+        return;
+    }
     request->file.setFileName(QString::fromStdString(file.string()));
     if (file.empty() || !request->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         d->failSoon(kErrorFile);
@@ -221,22 +292,6 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
     request->file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QObject* context = request->context.get();
-    request->manager = new QNetworkAccessManager(context);
-    request->manager->setProxy(proxied ? QNetworkProxy(QNetworkProxy::HttpProxy, httpProxyAddress,
-                                                       static_cast<quint16>(httpProxyPort))
-                                       : QNetworkProxy(QNetworkProxy::NoProxy));
-    QObject::connect(request->manager, &QNetworkAccessManager::proxyAuthenticationRequired, context,
-                     [this, serial](const QNetworkProxy&, QAuthenticator* authenticator) {
-                         d->proxyCredentials(serial, authenticator);
-                     });
-
-    QNetworkRequest get(url);
-    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    get.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    get.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request->reply = request->manager->get(get);
-    QNetworkReply* reply = request->reply;
-
     request->inactivity = new QTimer(context);
     request->inactivity->setSingleShot(true);
     request->inactivity->setInterval(inactivityTimeoutMs > 0 ? inactivityTimeoutMs : 30000);
@@ -251,7 +306,63 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
         QObject::connect(request->deadline, &QTimer::timeout, context,
                          [this, serial] { d->fail(serial, kErrorDeadline); });
     }
+    request->inactivity->start();
+    if (request->deadline)
+        request->deadline->start();
 
+    if (reach == HostReach::Name) {
+        // Where the name leads decides. A name that cannot be looked up here
+        // (through a proxy, say) is left to the request, which fails by
+        // itself where it leads nowhere.
+        QHostInfo::lookupHost(url.host(), context,
+                              [this, socket = std::weak_ptr<int>(d->lifetime), serial, url](const QHostInfo& info) {
+            if (socket.expired() || !d->live(serial))
+                return;
+            for (const QHostAddress& found : info.addresses()) {
+                if (isLocalAddress(found)) {
+                    d->fail(serial, kErrorLocalAddress);
+                    return;
+                }
+            }
+            send(serial, url);
+        });
+        return;
+    }
+    send(serial, url);
+}
+
+void HTTPSocket::send(uint64_t serial, const QUrl& url)
+{
+    Request* request = d->live(serial);
+    if (!request)
+        return;
+    QObject* context = request->context.get();
+    const bool proxied = !httpProxyAddress.isEmpty();
+    request->proxied = proxied;
+    request->manager = new QNetworkAccessManager(context);
+    request->manager->setProxy(proxied ? QNetworkProxy(QNetworkProxy::HttpProxy, httpProxyAddress,
+                                                       static_cast<quint16>(httpProxyPort))
+                                       : QNetworkProxy(QNetworkProxy::NoProxy));
+    QObject::connect(request->manager, &QNetworkAccessManager::proxyAuthenticationRequired, context,
+                     [this, serial](const QNetworkProxy& challenger, QAuthenticator* authenticator) {
+                         d->proxyCredentials(serial, challenger, authenticator);
+                     });
+
+    QNetworkRequest get(url);
+    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    get.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    get.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request->reply = request->manager->get(get);
+    QNetworkReply* reply = request->reply;
+
+    QObject::connect(reply, &QNetworkReply::encrypted, context, [this, serial] {
+        if (Request* request = d->live(serial))
+            request->encrypted = true;
+    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, context, [this, serial] {
+        if (Request* request = d->live(serial))
+            request->certificateRefused = true;
+    });
     QObject::connect(reply, &QNetworkReply::requestSent, context, [this, serial] {
         Request* request = d->live(serial);
         if (!request)
@@ -276,9 +387,48 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
                              guarded([&] { receiveProgress(received, total > 0 ? total : 0, QByteArray()); });
                      });
     QObject::connect(reply, &QNetworkReply::finished, context, [this, serial] { d->finished(serial); });
-    request->inactivity->start();
-    if (request->deadline)
-        request->deadline->start();
+}
+
+QString HTTPSocket::describeError(int code)
+{
+    switch (code) {
+    case kErrorTimeout: return QStringLiteral("nothing received for too long");
+    case kErrorDeadline: return QStringLiteral("not done within its time");
+    case kErrorTooLarge: return QStringLiteral("past the size bound");
+    case kErrorFile: return QStringLiteral("the download file could not be written");
+    case kErrorBadRequest: return QStringLiteral("no address or proxy it can use");
+    case kErrorProxyChallengeNotFromProxy:
+        return QStringLiteral("the server asked for proxy credentials (HTTP status 407), which go to the "
+                              "configured proxy only: none sent");
+    case kErrorUntrustedCertificate: return QStringLiteral("the server's certificate is not trusted");
+    case kErrorLocalAddress:
+        return QStringLiteral("the address leads to this computer or a private network");
+    }
+    switch (static_cast<QNetworkReply::NetworkError>(code)) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("the server refused the connection");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("the server closed the connection early");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("the server's name was not found");
+    case QNetworkReply::TimeoutError: return QStringLiteral("the connection timed out");
+    case QNetworkReply::OperationCanceledError: return QStringLiteral("the connection was cancelled");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("no secure connection could be set up");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError: return QStringLiteral("the network is not available");
+    case QNetworkReply::ProxyConnectionRefusedError: return QStringLiteral("the proxy refused the connection");
+    case QNetworkReply::ProxyConnectionClosedError: return QStringLiteral("the proxy closed the connection early");
+    case QNetworkReply::ProxyNotFoundError: return QStringLiteral("the proxy's name was not found");
+    case QNetworkReply::ProxyTimeoutError: return QStringLiteral("the proxy timed out");
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("the proxy requires authentication: the user name and password were refused or not given");
+    case QNetworkReply::UnknownProxyError: return QStringLiteral("the proxy failed");
+    case QNetworkReply::AuthenticationRequiredError: return QStringLiteral("the server requires authentication");
+    case QNetworkReply::UnknownContentError:
+        return QStringLiteral("the answer could not be read (a compressed body too large, or damaged)");
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError: return QStringLiteral("the server broke the HTTP protocol");
+    default: break;
+    }
+    return QStringLiteral("network error ") + QString::number(code);
 }
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QUrl;
+
 namespace platform {
 
 // Response headers as received, names and values as bytes.
@@ -42,9 +44,14 @@ public:
                        const std::filesystem::path& file)>
         downloadComplete;
     std::function<void(int code)> error;
-    // The proxy asks for credentials: fill name and password and answer
-    // whether to send them. Asked at most once per request; a proxy that
-    // refuses them ends the request with error.
+    // The configured proxy asks for credentials: fill name and password and
+    // answer whether to send them. Asked at most once per request, and only
+    // for a challenge of the proxy set below (its host and port), before a
+    // secure connection to the server is up: a challenge from anywhere else
+    // (the server, with or without a proxy, or inside the tunnel to an https
+    // server) gets nothing and ends the request with
+    // kErrorProxyChallengeNotFromProxy. A proxy that refuses the credentials
+    // ends the request with error.
     std::function<bool(const QString& realm, const HTTPHeaders& headers, QString& name, QString& password)>
         proxyAuthenticationRequired;
 
@@ -59,6 +66,11 @@ public:
     int deadlineMs = 0;
     // A body past this many bytes fails the request; 0 or below: no bound.
     int64_t maximumDownloadBytes = 0;
+    // When set, a request to a host on this computer or a private network
+    // (platform::HostReach::Local) fails with kErrorLocalAddress before any
+    // connection; a host name is looked up first, and fails when any of its
+    // addresses is such a one.
+    bool publicAddressesOnly = false;
 
     // Starts a GET of the address into the file (created anew, replacing
     // one of that name); a request still in flight is dropped first.
@@ -74,8 +86,19 @@ public:
     static constexpr int kErrorFile = -3;
     static constexpr int kErrorBadRequest = -4;
     static constexpr int kErrorDeadline = -5;
+    static constexpr int kErrorProxyChallengeNotFromProxy = -6;
+    static constexpr int kErrorUntrustedCertificate = -7;
+    static constexpr int kErrorLocalAddress = -8;
+
+    // What an error code means, in words ("the proxy refused the
+    // connection", "the server's certificate is not trusted", ...).
+    static QString describeError(int code);
 
 private:
+    // Sends the request of that serial, once its address is known to be one
+    // it may go to.
+    void send(uint64_t serial, const QUrl& url);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

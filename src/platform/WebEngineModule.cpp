@@ -2,19 +2,66 @@
 // program the first time it shows a web page.
 #include "platform/WebViewBackend.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
 
+bool isScheme(const QUrl& url, const char* scheme)
+{
+    return url.scheme().compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0;
+}
+
+// A page that goes to web addresses only. The engine shows pages of http and
+// https itself, and within a page the frames it makes of its own (about:,
+// data:, blob:). Any other address is never handed to the desktop by the
+// engine: one that the user's click asked for goes to the view's owner,
+// which decides, after the engine's callback has returned.
+class WebPage : public QWebEnginePage {
+public:
+    WebPage(QObject* parent, std::function<void(const QString&)> otherAddress)
+        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
+        , m_otherAddress(std::move(otherAddress))
+    {
+        // Windows only for a user's click: a page's script cannot open one
+        // by itself. Addresses of other programs only from a user's
+        // gesture, too (the engine asks acceptNavigationRequest first).
+        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isScheme(url, "http") || isScheme(url, "https"))
+            return true;
+        const bool ownFrame = isScheme(url, "about") || isScheme(url, "data") || isScheme(url, "blob");
+        if (ownFrame && (!isMainFrame || url.toString() == QLatin1String("about:blank")))
+            return true;
+        if (type == NavigationTypeLinkClicked && m_otherAddress) {
+            const QString address = url.toString(QUrl::FullyEncoded);
+            QTimer::singleShot(0, this, [this, address] { m_otherAddress(address); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QString&)> m_otherAddress;
+};
+
 // The Qt view, which hands a page's request for a window to its owner.
 class WebEngineView : public QWebEngineView {
 public:
-    WebEngineView(QWidget* parent, std::function<QWidget*()> newWindow)
+    WebEngineView(QWidget* parent, std::function<QWidget*()> newWindow,
+                  std::function<void(const QString&)> otherAddress)
         : QWebEngineView(parent)
         , m_newWindow(std::move(newWindow))
     {
+        setPage(new WebPage(this, std::move(otherAddress)));
     }
 
 protected:
@@ -29,9 +76,10 @@ private:
 
 class WebEngineBackend : public platform::WebViewBackend {
 public:
-    QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow) override
+    QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow,
+                        std::function<void(const QString&)> otherAddress) override
     {
-        return new WebEngineView(parent, std::move(newWindow));
+        return new WebEngineView(parent, std::move(newWindow), std::move(otherAddress));
     }
 
     void setUrl(QWidget* view, const QString& address) override

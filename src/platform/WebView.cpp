@@ -126,16 +126,24 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
     WebViewBackend* web = backend();
     if (!web)
         return new QWidget(parentPeer); // an empty area instead of the page
-    return web->createView(parentPeer, [this]() -> QWidget* {
-        QWidget* target = nullptr;
-        guarded([&] {
-            if (!newWindow)
-                return;
-            if (WebView* view = newWindow())
-                target = view->peer();
+    return web->createView(
+        parentPeer,
+        [this]() -> QWidget* {
+            QWidget* target = nullptr;
+            guarded([&] {
+                if (!newWindow)
+                    return;
+                if (WebView* view = newWindow())
+                    target = view->peer();
+            });
+            return target;
+        },
+        [this](const QString& address) {
+            guarded([&] {
+                if (otherAddressClicked)
+                    otherAddressClicked(address);
+            });
         });
-        return target;
-    });
 }
 
 void WebView::syncPeer()

@@ -20,6 +20,10 @@ public:
     // A page asks for a new window: answer the view in which the new page
     // is to load (it must be placed on a window), or null to refuse.
     std::function<WebView*()> newWindow;
+    // The user clicked a link to an address that is no web address (mailto:,
+    // ssh:, a program's own scheme, ...): the view has not opened it; the
+    // owner may ask the user. Called after the click's handling has ended.
+    std::function<void(const QString& address)> otherAddressClicked;
 
     // Loads the address; the last address asked for is kept.
     void loadURL(const QString& address);

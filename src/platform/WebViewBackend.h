@@ -18,7 +18,11 @@ public:
     virtual ~WebViewBackend() = default;
     // A web view widget. newWindow answers the widget of a web view that is
     // to receive a page asking for a window of its own, or null to refuse.
-    virtual QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow) = 0;
+    // otherAddress receives an address that is no web address (mailto:,
+    // ssh:, file:, ...) which the user's click on a link asked for; the view
+    // itself never opens one.
+    virtual QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow,
+                                std::function<void(const QString&)> otherAddress) = 0;
     virtual void setUrl(QWidget* view, const QString& address) = 0;
     virtual QString url(QWidget* view) const = 0;
     virtual void trigger(QWidget* view, Action action) = 0;

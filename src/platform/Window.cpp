@@ -6,6 +6,7 @@
 #include "platform/Menu.h"
 #include "platform/Screens.h"
 #include "platform/Timer.h"
+#include "platform/UntrustedText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -375,7 +376,9 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
 }
 
 QString Window::title() const { return m_peer->windowTitle(); }
-void Window::setTitle(const QString& title) { m_peer->setWindowTitle(title); }
+// A title may carry names from the data (a web page window's): shown in the
+// order of its characters.
+void Window::setTitle(const QString& title) { m_peer->setWindowTitle(withoutBidiControls(title)); }
 
 void Window::setBackgroundColor(const QColor& color)
 {

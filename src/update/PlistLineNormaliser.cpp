@@ -1,5 +1,7 @@
 #include "update/PlistLineNormaliser.h"
 
+#include "platform/UntrustedText.h"
+
 #include <cstring>
 
 namespace {
@@ -312,15 +314,10 @@ bool PlistLineNormaliser::refuse(const std::string& why)
 {
     if (!m_problem.empty())
         return false;
-    // The reason quotes the input, which may hold anything: it is shown as
-    // printable ASCII only, and short.
+    // The reason quotes the input, which may hold anything: it is shown
+    // escaped, and short.
     constexpr std::size_t kShown = 160;
-    for (std::size_t i = 0; i < why.size() && i < kShown; ++i) {
-        const unsigned char c = static_cast<unsigned char>(why[i]);
-        m_problem.push_back(c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?');
-    }
-    if (why.size() > kShown)
-        m_problem += "...";
+    m_problem = platform::printableText(why, kShown);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "update/ResultsDataShape.h"
 
+#include "platform/UntrustedText.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "plist/plistText.h"
@@ -13,6 +14,13 @@ namespace resultsdata {
 namespace {
 
 using Node = std::shared_ptr<plistDict>;
+
+// A text of the data quoted in a problem, which goes to standard error.
+std::string shown(const std::string& text)
+{
+    constexpr std::size_t kShownChars = 40;
+    return platform::printableText(text, kShownChars);
+}
 
 // The text under the key when it holds a string, as the pages read it.
 bool stringUnder(const Node& node, const std::string& key, std::string& text)
@@ -39,10 +47,10 @@ std::string groupProblem(const Node& standing, const std::string& group, const s
         const auto found = std::find_if(teams.begin(), teams.end(),
                                         [&](const std::string& team) { return plistText::ieq(team, code); });
         if (found == teams.end())
-            return "Standing " + group + " holds " + code + ", no team of the group";
+            return "Standing " + group + " holds " + shown(code) + ", no team of the group";
         const std::size_t at = static_cast<std::size_t>(found - teams.begin());
         if (seen[at])
-            return "Standing " + group + " holds " + code + " twice";
+            return "Standing " + group + " holds " + shown(code) + " twice";
         seen[at] = true;
     }
     return {};
@@ -61,7 +69,7 @@ std::string slotsProblem(const Node& teamsStage2, const Tournament& tournament)
                                [&](const std::string& code) { return plistText::ieq(code, team); });
         });
         if (!known)
-            return "TeamsStage2 maps " + slot + " to " + team + ", no team of the tournament";
+            return "TeamsStage2 maps " + slot + " to " + shown(team) + ", no team of the tournament";
     }
     return {};
 }

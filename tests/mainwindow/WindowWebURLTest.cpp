@@ -12,8 +12,12 @@
 #include "views/matchdetail/MatchDetailEvents.h"
 #include "views/matchdetail/MatchTextInfoCell.h"
 
+#include "TestHttpServer.h"
+
+#include <QDesktopServices>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -337,3 +341,127 @@ TEST_F(WebWindow, AsRootTheFirstPageShowsWithoutTheSandboxAndTheProgramGoesOn)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->HTMLViewer1().currentURL(), base + QStringLiteral("/page"));
 }
+
+namespace {
+
+// Stands in for the desktop's opener of the schemes a page may ask for, so
+// that an address the web engine handed to the desktop would be seen here
+// (and no program started).
+class DesktopOpenerCatcher : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kSchemes[] = {"mailto", "ssh", "custom-scheme", "file"};
+    DesktopOpenerCatcher()
+    {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~DesktopOpenerCatcher() override
+    {
+        for (const char* scheme : kSchemes)
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QStringList opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+// A page whose script tries, without the user, to open thirty windows and
+// the addresses of other programs, then tells the server it is done; its
+// three links wait for the user's clicks.
+const QByteArray kRestlessPage = R"(<!DOCTYPE html>
+<html><head><style>
+body { margin: 0 }
+a { position: absolute; left: 0; width: 300px; height: 60px; display: block; background: #ddd }
+</style></head><body>
+<a id="share" href="/share" target="_blank" style="top: 0">share</a>
+<a id="mail" href="mailto:news@example.org?subject=goal" style="top: 80px">mail</a>
+<a id="ssh" href="ssh://server.example/" style="top: 160px">ssh</a>
+<script>
+for (let i = 0; i < 30; ++i)
+    window.open('/popup' + i);
+document.getElementById('ssh').click();
+document.getElementById('share').click();
+setTimeout(function () {
+    location.href = 'custom-scheme:do-something';
+    new Image().src = '/tried';
+}, 0);
+</script>
+</body></html>)";
+
+} // namespace
+
+TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        response.body = request.target == "/page" ? kRestlessPage : QByteArray("<html><body>share</body></html>");
+        return response;
+    });
+    const auto asked = [&pages](const QByteArray& target) {
+        int count = 0;
+        for (const updatetest::HttpRequest& request : pages.requests())
+            count += request.target.startsWith(target) ? 1 : 0;
+        return count;
+    };
+    DesktopOpenerCatcher desktop;
+    start();
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->setBoundsWithinScreen(20, 20, 400, 300);
+    window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    activateWindow(*window);
+
+    // Without the user: no window, no other program, nothing asked.
+    ASSERT_TRUE(waitUntil([&] { return asked("/tried") == 1; }, 60000));
+    runEventsFor(500);
+    EXPECT_EQ(WindowWebURL::openWindowCount(), 1);
+    EXPECT_EQ(asked("/popup"), 0);
+    EXPECT_EQ(asked("/share"), 0);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(openedUrls.isEmpty()) << openedUrls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(QLatin1Char(' ')).toStdString();
+
+    // The user's clicks on the links.
+    platform::WebView& view = window->HTMLViewer1();
+    const auto click = [&](int top) { clickInWindow(handleOf(view), windowPoint(view, QPoint(150, top + 30))); };
+    click(0);
+    ASSERT_TRUE(waitUntil([&] { return asked("/share") == 1; }, 30000));
+    EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
+
+    // A mail address: the user is asked, naming it; Cancel opens nothing.
+    click(80);
+    ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 1; }, 30000));
+    EXPECT_EQ(dialogs[0].explanation, QStringLiteral("mailto:news@example.org?subject=goal"));
+    EXPECT_TRUE(dialogs[0].cancelVisible);
+    EXPECT_TRUE(openedUrls.isEmpty());
+    dialogAnswer = platform::DialogButton::Action;
+    click(80);
+    ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 2; }, 30000));
+    EXPECT_EQ(openedUrls, QStringList {QStringLiteral("mailto:news@example.org?subject=goal")});
+
+    // Any other program's address is refused, and said so.
+    click(160);
+    ASSERT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("link not opened")); },
+                          30000));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
+        QStringLiteral("link not opened: only http, https and mailto addresses are opened: \"ssh://server.example/\"")));
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(openedUrls.size(), 1);
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(QLatin1Char(' ')).toStdString();
+
+    // Windows for the user's clicks, up to a bound.
+    activateWindow(*window);
+    for (int more = 1; more <= WindowWebURL::kMaxPageWindows; ++more)
+        click(0);
+    ASSERT_TRUE(waitUntil([&] { return TAK_Debug::instance().Log().text().contains(
+                                            QStringLiteral("web page window not opened")); },
+                          30000));
+    EXPECT_EQ(WindowWebURL::openWindowCount(), 1 + WindowWebURL::kMaxPageWindows);
+}
+
+#include "WindowWebURLTest.moc"

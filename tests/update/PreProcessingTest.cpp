@@ -228,6 +228,7 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFilesAndSayWh
         flood += "<dict/>";
     flood += "</array>";
 
+    const std::string floodReason = "more than " + std::to_string(kMaxElements) + " elements";
     struct Case {
         const char* name;
         std::string body;
@@ -272,7 +273,7 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFilesAndSayWh
         {"\"--\" inside a comment", inGlobals("<!-- a -- b -->"), "\"--\" inside a comment"},
         {"a key twice, letter case aside", inGlobals("<key>a</key><string/><key>A</key><string/>"),
          "the key \"A\" twice in one dictionary"},
-        {"an element flood", inGlobals(flood), "more than 250000 elements"},
+        {"an element flood", inGlobals(flood), floodReason.c_str()},
         {"a value past the bound",
          gzipped("<plist version=\"1.0\"><dict><key>a</key><string>" +
                  std::string(static_cast<std::size_t>(kMaxElementBytes) + 1, 'x') + "</string></dict></plist>"),
@@ -305,11 +306,11 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFilesAndSayWh
     EXPECT_EQ(app->globals, nodeBefore);
     EXPECT_TRUE(dialogs.empty());
 
-    // The reason logged quotes the download in printable characters only.
+    // The reason logged quotes the download with its hidden characters named.
     startLog();
     writeFile(download(), "<plist version=\"1.0\"><dict><key a=\"\xe2\x80\xae\">");
     EXPECT_FALSE(preProcess());
-    EXPECT_TRUE(logText().contains(QStringLiteral("results download failed: a tag with attributes: <key a=\"???\">")))
+    EXPECT_TRUE(logText().contains(QStringLiteral("results download failed: a tag with attributes: <key a=\"\\u202e\">")))
         << logText().toStdString();
     EXPECT_FALSE(logText().contains(QChar(0x202E)));
 }

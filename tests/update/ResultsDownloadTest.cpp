@@ -8,6 +8,7 @@
 #include "WindowInput.h"
 
 #include "mainwindow/ProxyPreference.h"
+#include "platform/HostReach.h"
 #include "mainwindow/ToolbarUpdateButton.h"
 #include "platform/Timer.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
@@ -16,6 +17,8 @@
 #include "update/ResultsLimits.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QHostInfo>
 
 #include <atomic>
 
@@ -489,7 +492,7 @@ TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
              HttpResponse r = ok(valid);
              r.ending = HttpResponse::Ending::CutShort;
              return r;
-         }, 1, "network error 2"},
+         }, 1, "the server closed the connection early"},
         {"html page with 200", [](const HttpRequest&) { return ok("<html><body>Welcome</body></html>"); }, 1,
          "no plist element"},
         {"binary property list with 200", [](const HttpRequest&) { return ok("bplist00\xd1\x01\x02"); }, 1,
@@ -517,7 +520,7 @@ TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
     SCOPED_TRACE("refused connection");
     app->resultsServerBaseUrl = QStringLiteral("http://127.0.0.1:") + QString::number(TestHttpServer::closedPort());
     download();
-    expectFailedAndUnchanged(before, "network error 1");
+    expectFailedAndUnchanged(before, "the server refused the connection");
 }
 
 TEST_F(Download, EveryLayoutOfRealResultsGivesTheSameFileAndFigures)
@@ -590,6 +593,7 @@ TEST_F(Download, DamagedOrEmptyResultsInValidGzipChangeNothing)
     const std::string emptyParts = prolog + "<plist version=\"1.0\"><dict><key>Globals</key><dict/>"
                                             "<key>MatchesResults</key><array/><key>Standing</key><dict/>"
                                             "<key>TeamsStage2</key><dict/></dict></plist>";
+    const std::string floodReason = "more than " + std::to_string(resultslimits::kMaxElements) + " elements";
 
     struct Case {
         const char* name;
@@ -648,7 +652,8 @@ TEST_F(Download, DamagedOrEmptyResultsInValidGzipChangeNothing)
         {"MatchesResults twice, the first empty",
          replaced(real, "<key>MatchesResults</key>", "<key>MatchesResults</key>\n<array/>\n<key>MatchesResults</key>"),
          "the key \"MatchesResults\" twice in one dictionary"},
-        {"an element flood", withElementFlood(real, 3 * resultslimits::kMaxElements), "more than 250000 elements"},
+        {"an element flood", withElementFlood(real, 3 * resultslimits::kMaxElements),
+         floodReason.c_str()},
         {"a key without its value", replaced(real, "<string>zarvo2014onlinedb</string>\n", ""),
          "a key without its value"},
         {"end tags that do not match", replaced(real, "</array>\n<key>EES</key>", "</dict>\n<key>EES</key>"),
@@ -808,8 +813,165 @@ TEST_F(Download, ThroughAProxyWithBasicCredentialsOfferedOnce)
     const std::string before = readFile(results());
     download();
     runEventsFor(200);
-    expectFailedAndUnchanged(before, "network error 105");
+    expectFailedAndUnchanged(before,
+                             "the proxy requires authentication: the user name and password were refused or not given");
     EXPECT_EQ(strict.requestCount(), 2);
+    // Qt's warning about its cache of credentials leaves the name out.
+    EXPECT_EQ(said.find("user@"), std::string::npos) << said;
+}
+
+// A challenge for proxy credentials from the results server (or anyone in
+// the middle of its connection) gets nothing: with the proxy off, and with
+// the proxy on when the https server answers inside the proxy's tunnel. The
+// proxy itself gets them when it asks for the tunnel.
+TEST_F(Download, ProxyCredentialsGoToTheConfiguredProxyAlone)
+{
+    const QByteArray expected = "Basic " + QByteArray("proxy-user:proxy-pw").toBase64();
+    const auto challenge = [](const char* realm) {
+        HttpResponse response = status(407);
+        response.reason = "Proxy Authentication Required";
+        response.headers = {{"Proxy-Authenticate", QByteArray("Basic realm=\"") + realm + "\""}};
+        return response;
+    };
+    const char* reason = "the server asked for proxy credentials (HTTP status 407), which go to the configured "
+                         "proxy only: none sent";
+    TestHttpServer origin([&](const HttpRequest&) { return challenge("results"); });
+    startAgainst(origin.base());
+    app->pref_ProxyEnabled = false;
+    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:1");
+    app->pref_ProxyUsername = QStringLiteral("proxy-user");
+    app->setProxyPassword(QStringLiteral("proxy-pw"));
+    const std::string before = readFile(results());
+    download();
+    expectFailedAndUnchanged(before, reason);
+    ASSERT_GE(origin.requestCount(), 1);
+    for (const HttpRequest& request : origin.requests())
+        EXPECT_TRUE(request.header("Proxy-Authorization").isEmpty());
+    EXPECT_EQ(said.find("proxy-user"), std::string::npos) << said;
+
+    // The proxy on: it asks for the tunnel to the https server, then the
+    // server asks too, inside the tunnel.
+    trustTestCertificate();
+    const QByteArray valid = oneLineGzip(servedResults("through the tunnel"));
+    std::atomic<bool> serverChallenges{true};
+    TestHttpServer secureOrigin([&](const HttpRequest&) { return serverChallenges ? challenge("results") : ok(valid); },
+                                TestHttpServer::Transport::Https);
+    TestHttpServer proxy([&](const HttpRequest& request) {
+        if (request.method != "CONNECT")
+            return status(502);
+        return request.header("Proxy-Authorization") == expected ? tunnel() : challenge("proxy");
+    });
+    app->resultsServerBaseUrl = secureOrigin.base();
+    app->pref_ProxyEnabled = true;
+    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:") + QString::number(proxy.port());
+    download();
+    expectFailedAndUnchanged(before, reason);
+    EXPECT_EQ(said.find("proxy-user"), std::string::npos) << said;
+    ASSERT_GE(secureOrigin.requestCount(), 1);
+    for (const HttpRequest& request : secureOrigin.requests())
+        EXPECT_TRUE(request.header("Proxy-Authorization").isEmpty());
+    ASSERT_GE(proxy.requestCount(), 2);
+    EXPECT_TRUE(proxy.requests()[0].header("Proxy-Authorization").isEmpty());
+    EXPECT_EQ(proxy.requests().last().header("Proxy-Authorization"), expected);
+
+    // A server that answers: the results come through the tunnel.
+    serverChallenges = false;
+    download();
+    EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark")) << said;
+    EXPECT_EQ(app->globals->GetString("FileType"), "through the tunnel");
+    distrustTestCertificate();
+}
+
+// A redirect keeps to the web, never steps down from https to http, and
+// from a public server never reaches this computer or a private network.
+// The results server here is a public name, reached through a proxy on
+// 127.0.0.1 (which serves what the handler says).
+TEST_F(Download, RedirectsStayOnPublicAddressesAndOnHttps)
+{
+    const QByteArray valid = oneLineGzip(servedResults("followed"));
+    TestHttpServer local([&](const HttpRequest&) { return ok(valid); });
+    const QByteArray localPort = QByteArray::number(local.port());
+    QByteArray location;
+    TestHttpServer proxy([&](const HttpRequest& request) {
+        if (request.target.contains("/zarvo/"))
+            return redirect(302, location);
+        return ok(valid);
+    });
+    startAgainst(QStringLiteral("http://results.test"));
+    app->pref_ProxyEnabled = true;
+    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:") + QString::number(proxy.port());
+    const std::string before = readFile(results());
+    const auto followed = [&] {
+        EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark")) << said;
+        EXPECT_EQ(app->globals->GetString("FileType"), "followed");
+        writeFile(results(), before);
+        app->loadResultsData();
+    };
+
+    const char* refused = "a redirect from a public server to this computer or a private network refused: ";
+    struct Case {
+        QByteArray location;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + localPort + "/results.gz",
+         refused + ("http://127.0.0.1:" + localPort + "/results.gz").toStdString()},
+        {"http://localhost:" + localPort + "/r", refused + ("http://localhost:" + localPort + "/r").toStdString()},
+        {"http://[::1]:" + localPort + "/r", refused + ("http://[::1]:" + localPort + "/r").toStdString()},
+        {"http://192.168.1.1/router", std::string(refused) + "http://192.168.1.1/router"},
+        {"https://169.254.169.254/latest", std::string(refused) + "https://169.254.169.254/latest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        location = c.location;
+        download();
+        expectFailedAndUnchanged(before, c.reason);
+    }
+    EXPECT_EQ(local.requestCount(), 0);
+
+    // A name is looked up before it is followed: this computer's own name
+    // (where the system knows it as one of its addresses).
+    const QString ownName = QHostInfo::localHostName();
+    const QList<QHostAddress> ownAddresses = QHostInfo::fromName(ownName).addresses();
+    if (platform::reachOfHost(ownName) == platform::HostReach::Name && !ownAddresses.isEmpty() &&
+        platform::isLocalAddress(ownAddresses.first())) {
+        location = "http://" + ownName.toLatin1() + ":" + localPort + "/r";
+        download();
+        expectFailedAndUnchanged(before, "a redirect from a public server refused: its host name leads to this "
+                                         "computer or a private network");
+    }
+
+    // Public to public is followed.
+    location = "http://192.0.2.10/mirror/results.gz";
+    download();
+    followed();
+    EXPECT_EQ(proxy.requests().last().target, "http://192.0.2.10/mirror/results.gz");
+
+    // From https, only to https.
+    app->pref_ProxyEnabled = false;
+    trustTestCertificate();
+    TestHttpServer secure([&](const HttpRequest& request) {
+        if (request.target.contains("/zarvo/"))
+            return redirect(302, location);
+        return ok(valid);
+    },
+                          TestHttpServer::Transport::Https);
+    app->resultsServerBaseUrl = secure.base();
+    location = "http://127.0.0.1:" + localPort + "/results.gz";
+    download();
+    expectFailedAndUnchanged(before, "a redirect from https to plain http refused: http://127.0.0.1:" +
+                                         localPort.toStdString() + "/results.gz");
+    EXPECT_EQ(local.requestCount(), 0);
+    location = secure.base().toLatin1() + "/results.gz";
+    download();
+    followed();
+
+    // A certificate nobody vouches for is refused, and said so.
+    distrustTestCertificate();
+    TestHttpServer untrusted([&](const HttpRequest&) { return ok(valid); }, TestHttpServer::Transport::Https);
+    app->resultsServerBaseUrl = untrusted.base();
+    download();
+    expectFailedAndUnchanged(before, "the server's certificate is not trusted");
 }
 
 TEST_F(Download, ProxyPreferencesThatNameNoUsableProxy)
@@ -957,11 +1119,13 @@ TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
 
 TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
 {
-    // A download of a few hundred kilobytes whose unpacked text asks for
-    // millions of elements: refused while it is read, with the reason, and
-    // nothing of it kept (the time and memory it takes are measured by
-    // bench_results_flood).
-    const QByteArray body = QByteArray::fromStdString(gzipped(withElementFlood(realShapedResults(), 3'000'000)));
+    // A download of a few kilobytes whose unpacked text, within the bound
+    // of bytes, asks for three times the elements allowed: refused while it
+    // is read, with the reason, and nothing of it kept (a flood of millions,
+    // past the bound of bytes too, is refused sooner; the time and memory it
+    // takes are measured by bench_results_flood).
+    const QByteArray body =
+        QByteArray::fromStdString(gzipped(withElementFlood(realShapedResults(), 3 * resultslimits::kMaxElements)));
     TestHttpServer server([&](const HttpRequest&) { return ok(body); });
 
     testsupport::TempFolder home;
@@ -972,11 +1136,76 @@ TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
     const testsupport::ProcessResult result = testsupport::runApplication(run);
     ASSERT_FALSE(result.crashed) << result.standardError.constData();
     EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-    EXPECT_TRUE(result.standardError.contains("verevu2014: results download failed: more than 250000 elements"))
+    EXPECT_TRUE(result.standardError.contains(
+        QByteArray("verevu2014: results download failed: more than ") +
+        QByteArray::number(qlonglong(resultslimits::kMaxElements)) + " elements"))
         << result.standardError.constData();
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(readFile(folder / "results.xml"), defaultResultsData());
     for (const char* left : {"results_db.downloaded", "results_db.downloaded.compressed",
                              "results_db.downloaded.processed", "results.xml.bad"})
         EXPECT_FALSE(fs::exists(folder / left)) << left;
+}
+
+// What a hostile server can put in its messages and results data: markup, a
+// picture of an endless file, a line break that would forge a line of the
+// log, a direction override; a message longer than any dialog shows. The
+// program shows text and fails downloads, and opens nothing unasked.
+TEST(ResultsDownloadRun, AHostileServerGetsTextShownAndDownloadsRefusedOnly)
+{
+    const std::string rlo = "\xe2\x80\xae";
+    const std::string markup = "&lt;a href=&quot;file:///etc/passwd&quot;&gt;click&lt;/a&gt; "
+                               "&lt;img src=&quot;/dev/zero&quot;&gt; abc" + rlo + "gnp.exe&#10;verevu2014: forged";
+    const auto served = [&](const std::string& message) {
+        return oneLineGzip(servedResults(
+            "hostile", "<key>ResultsDataMessage</key>\n<dict>\n" +
+                           messageEntry("Default", "<key>AlwaysForceMessageDisplay</key>\n<true/>\n"
+                                                   "<key>Message</key>\n<string>" + message + "</string>\n"
+                                                   "<key>MessageCloseString</key>\n<string>Ok</string>\n"
+                                                   "<key>MessageMoreURL</key>\n<string>https://evil.example/"
+                                                   "</string>\n") +
+                           "</dict>\n"));
+    };
+    QByteArray body = served(markup);
+    TestHttpServer server([&](const HttpRequest&) { return ok(body); });
+
+    // The one-button message: shown as the text it is, on one line of
+    // standard error; nobody pressed its button, so nothing is opened.
+    testsupport::TempFolder home;
+    const fs::path folder = home / "ZarvoVerevu2014";
+    testsupport::AppRun run = updatingOnStart(home, server);
+    run.terminateWhenStderrHas = "dialog: Info";
+    run.timeoutMs = 30000;
+    testsupport::ProcessResult result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains(
+        "\ndialog: Info | <a href=\"file:///etc/passwd\">click</a> <img src=\"/dev/zero\"> "
+        "abcgnp.exe\\u000averevu2014: forged | Ok\n"))
+        << result.standardError.constData();
+    EXPECT_FALSE(result.standardError.contains("\nverevu2014: forged")) << result.standardError.constData();
+    EXPECT_FALSE(result.standardError.contains("open-url")) << result.standardError.constData();
+
+    // A message of a megabyte is no results data: refused while it is read,
+    // and the results stay as they were.
+    const std::string kept = readFile(folder / "results.xml");
+    body = served(std::string(1'000'000, 'x'));
+    run.terminateWhenStderrHas = "results download failed";
+    result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains(
+        "verevu2014: results download failed: an element or a run of text past the size bound"))
+        << result.standardError.constData();
+    EXPECT_EQ(readFile(folder / "results.xml"), kept);
+
+    // Data text quoted in a failure is escaped too.
+    std::string standing = realShapedResults();
+    const std::string cameroon = "<string>CMR</string>";
+    standing.replace(standing.find(cameroon, standing.find("<key>Standing</key>")), cameroon.size(),
+                     "<string>X&#10;verevu2014: forged" + rlo + "</string>");
+    body = QByteArray::fromStdString(gzipped(standing));
+    result = testsupport::runApplication(run);
+    EXPECT_TRUE(result.standardError.contains("verevu2014: results download failed: no results data: Standing G_A "
+                                              "holds X\\u000dverevu2014: forged\\u202e\\u000d, no team of the group"))
+        << result.standardError.constData();
+    EXPECT_FALSE(result.standardError.contains("\nverevu2014: forged")) << result.standardError.constData();
 }

@@ -1,8 +1,13 @@
 #include "TestHttpServer.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -31,19 +36,73 @@ HttpResponse redirect(int status, const QByteArray& location)
     return response;
 }
 
+HttpResponse tunnel()
+{
+    HttpResponse response;
+    response.tunnel = true;
+    return response;
+}
+
+namespace {
+
+QByteArray testTlsFile(const char* name)
+{
+    // The test environment names the sources.
+    QFile file(qEnvironmentVariable("VEREVU_SOURCE_DIR") + QStringLiteral("/tests/update/tls/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("the test certificate is missing: ") + name);
+    return file.readAll();
+}
+
+QSslCertificate testCertificate()
+{
+    return QSslCertificate(testTlsFile("server-cert.pem"), QSsl::Pem);
+}
+
+} // namespace
+
+void trustTestCertificate()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(testCertificate());
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+void distrustTestCertificate()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> authorities = configuration.caCertificates();
+    authorities.removeAll(testCertificate());
+    configuration.setCaCertificates(authorities);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
 struct TestHttpServer::Worker : QObject {
     TestHttpServer* owner = nullptr;
     QTcpServer* server = nullptr;
 
     void listen()
     {
-        server = new QTcpServer(this);
+        if (owner->m_transport == Transport::Https) {
+            auto* secure = new QSslServer(this);
+            QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+            configuration.setLocalCertificate(testCertificate());
+            configuration.setPrivateKey(QSslKey(testTlsFile("server-key.pem"), QSsl::Ec, QSsl::Pem));
+            configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+            secure->setSslConfiguration(configuration);
+            server = secure;
+        } else {
+            server = new QTcpServer(this);
+        }
         if (!server->listen(QHostAddress::LocalHost, 0))
             return;
-        QObject::connect(server, &QTcpServer::newConnection, this, [this] {
+        // A secure connection is pending once its handshake is done.
+        const auto acceptPending = [this] {
             while (QTcpSocket* socket = server->nextPendingConnection())
                 accept(socket);
-        });
+        };
+        QObject::connect(server, &QTcpServer::newConnection, this, acceptPending);
+        QObject::connect(server, &QTcpServer::pendingConnectionAvailable, this, acceptPending);
     }
 
     void accept(QTcpSocket* socket)
@@ -84,6 +143,10 @@ struct TestHttpServer::Worker : QObject {
             owner->m_requests.append(request);
         }
         const HttpResponse response = owner->m_handler(request);
+        if (response.tunnel) {
+            relay(socket, request.target);
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
         for (const auto& [name, value] : response.headers)
             head += name + ": " + value + "\r\n";
@@ -152,6 +215,20 @@ struct TestHttpServer::Worker : QObject {
         });
     }
 
+    // Answers a CONNECT and relays the connection to host:port both ways.
+    static void relay(QTcpSocket* socket, const QByteArray& target)
+    {
+        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        const qsizetype colon = target.lastIndexOf(':');
+        auto* upstream = new QTcpSocket(socket);
+        QObject::connect(socket, &QTcpSocket::readyRead, upstream, [socket, upstream] { upstream->write(socket->readAll()); });
+        QObject::connect(upstream, &QTcpSocket::readyRead, socket, [socket, upstream] { socket->write(upstream->readAll()); });
+        QObject::connect(upstream, &QTcpSocket::disconnected, socket, [socket] { socket->disconnectFromHost(); });
+        QObject::connect(upstream, &QTcpSocket::errorOccurred, socket, [socket] { socket->disconnectFromHost(); });
+        upstream->connectToHost(QString::fromLatin1(target.left(colon)), target.mid(colon + 1).toUShort());
+        socket->write("HTTP/1.1 200 Connection established\r\n\r\n");
+    }
+
     // The server's connections are its children and go with it.
     void stop()
     {
@@ -160,9 +237,10 @@ struct TestHttpServer::Worker : QObject {
     }
 };
 
-TestHttpServer::TestHttpServer(Handler handler)
+TestHttpServer::TestHttpServer(Handler handler, Transport transport)
     : m_handler(std::move(handler))
     , m_thread(std::make_unique<QThread>())
+    , m_transport(transport)
 {
     m_worker = new Worker;
     m_worker->owner = this;
@@ -192,7 +270,8 @@ TestHttpServer::~TestHttpServer()
 
 QString TestHttpServer::base() const
 {
-    return QStringLiteral("http://127.0.0.1:") + QString::number(m_port);
+    return (m_transport == Transport::Https ? QStringLiteral("https://127.0.0.1:") : QStringLiteral("http://127.0.0.1:")) +
+           QString::number(m_port);
 }
 
 QList<HttpRequest> TestHttpServer::requests() const

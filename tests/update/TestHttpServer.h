@@ -4,7 +4,10 @@
 // thread of its own, so it answers also while the test waits on another
 // process, and serves scripted responses: whole, in timed pieces, stalled,
 // cut short. Every request is recorded. As an HTTP proxy it sees requests in
-// absolute form; the handler decides what to answer.
+// absolute form, and CONNECT requests, which it may answer with a tunnel to
+// the server named; the handler decides what to answer. It speaks HTTPS when
+// asked, with the certificate of tests/update/tls (trusted by
+// trustTestCertificate).
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -43,21 +46,32 @@ struct HttpResponse {
     // body bytes sent so far (asked every few milliseconds, for at most
     // 20 s), and pieceDelayMs after that; the headers go out alone first.
     std::function<bool(qint64 sent)> sendNextWhen;
+    // The answer to a CONNECT: "200 Connection established", then the
+    // connection relayed both ways to the host and port the request names.
+    bool tunnel = false;
 };
 
 HttpResponse redirect(int status, const QByteArray& location);
+HttpResponse tunnel();
+
+// Makes this process trust the certificate of the tests' HTTPS server (for
+// the connections made after the call), and forget it again.
+void trustTestCertificate();
+void distrustTestCertificate();
 
 class TestHttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
-    explicit TestHttpServer(Handler handler);
+    enum class Transport { Http, Https };
+
+    explicit TestHttpServer(Handler handler, Transport transport = Transport::Http);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://..." for HTTPS)
     QString base() const;
     QList<HttpRequest> requests() const;
     int requestCount() const;
@@ -70,6 +84,7 @@ private:
     Handler m_handler;
     std::unique_ptr<QThread> m_thread;
     Worker* m_worker = nullptr;
+    Transport m_transport;
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     QList<HttpRequest> m_requests;

@@ -1,0 +1,98 @@
+#include "platform/UntrustedText.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+bool isBidiControl(char32_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Characters a printed line shows by name rather than as themselves.
+bool needsEscape(char32_t c, bool loneSurrogate)
+{
+    if (loneSurrogate)
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void appendEscape(QString& out, char32_t c)
+{
+    if (c > 0xFFFF)
+        out += QStringLiteral("\\U%1").arg(static_cast<uint>(c), 8, 16, QLatin1Char('0'));
+    else
+        out += QStringLiteral("\\u%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString printableText(QStringView text, qsizetype maxChars)
+{
+    QString out;
+    out.reserve(std::min(text.size(), maxChars) + 8);
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (shown == maxChars) {
+            out += kEllipsis;
+            break;
+        }
+        ++shown;
+        const QChar unit = text[i];
+        char32_t c = unit.unicode();
+        bool lone = false;
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, text[i + 1]);
+            ++i;
+        } else if (unit.isSurrogate()) {
+            lone = true;
+        }
+        if (c == U'\\')
+            out += QStringLiteral("\\\\");
+        else if (needsEscape(c, lone))
+            appendEscape(out, c);
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+std::string printableText(std::string_view utf8, std::size_t maxChars)
+{
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return printableText(QStringView(text), static_cast<qsizetype>(maxChars)).toStdString();
+}
+
+QString withoutBidiControls(QString text)
+{
+    text.removeIf([](QChar c) { return isBidiControl(c.unicode()); });
+    return text;
+}
+
+QString boundedText(const QString& text, qsizetype maxChars)
+{
+    if (text.size() <= maxChars)
+        return text;
+    if (maxChars <= 0)
+        return QString();
+    qsizetype keep = maxChars - 1;
+    if (keep > 0 && text[keep - 1].isHighSurrogate())
+        --keep;
+    return text.left(keep) + kEllipsis;
+}
+
+} // namespace platform

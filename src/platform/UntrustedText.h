@@ -1,0 +1,39 @@
+#pragma once
+
+// Text that comes from outside the program (the results server, a data file,
+// a web page, an address) on its way to the terminal, the log, a dialog or
+// the screen. Such text may hold anything: line breaks that forge lines of a
+// log, control characters a terminal obeys, direction overrides that show
+// "abc<RLO>gnp.exe" as "abcexe.png", or a megabyte where a sentence belongs.
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// How much of an outside text a line of standard error or of the log quotes.
+inline constexpr qsizetype kPrintedTextMaxChars = 300;
+
+// The text as part of one printed line: every control character (C0, DEL,
+// C1), format character (the direction embeddings, overrides, isolates and
+// marks, zero-width characters), line or paragraph separator and lone
+// surrogate is written as \uXXXX (\U00XXXXXX beyond the first plane), a
+// backslash as "\\", so the line shows every character and nothing can pass
+// for an escape; past maxChars characters of the text it is cut with "…".
+QString printableText(QStringView text, qsizetype maxChars = kPrintedTextMaxChars);
+// The same for UTF-8 bytes (a byte that is no UTF-8 shows as U+FFFD).
+std::string printableText(std::string_view utf8, std::size_t maxChars = kPrintedTextMaxChars);
+
+// The text without the direction embedding, override and isolate controls
+// (U+202A to U+202E, U+2066 to U+2069): shown, its characters stand in the
+// order they come, while right-to-left letters keep their own direction.
+QString withoutBidiControls(QString text);
+
+// At most maxChars UTF-16 units: a longer text is cut (never inside a
+// surrogate pair) and ends with "…" (the ellipsis within the bound).
+QString boundedText(const QString& text, qsizetype maxChars);
+
+} // namespace platform

@@ -1,0 +1,180 @@
+// Text and addresses from outside the program: how they are printed, shown
+// and placed.
+#include "TestSupport.h"
+
+#include "platform/Dialogs.h"
+#include "platform/HostReach.h"
+#include "platform/UntrustedText.h"
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QRandomGenerator>
+
+namespace {
+
+// The text with every character written as \x{hex} where it is not printable
+// ASCII, for readable failures.
+std::string spelled(const QString& text)
+{
+    std::string out;
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x20 && c < 0x7f)
+            out.push_back(static_cast<char>(c));
+        else
+            out += "\\x{" + QString::number(c, 16).toStdString() + "}";
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(UntrustedText, PrintedOnOneLineWithEveryHiddenCharacterNamed)
+{
+    struct Case {
+        QString text;
+        QString printed;
+    };
+    const QChar rlo(0x202E);
+    const Case cases[] = {
+        {QStringLiteral("Standing G_A holds BRA"), QStringLiteral("Standing G_A holds BRA")},
+        {QStringLiteral("ab\ncd"), QStringLiteral("ab\\u000acd")},
+        {QStringLiteral("cr\rtab\tesc\x1b[2J"), QStringLiteral("cr\\u000dtab\\u0009esc\\u001b[2J")},
+        {QStringLiteral("del\x7f"), QStringLiteral("del\\u007f")},
+        // C1 controls: NEL and the single-byte CSI a terminal obeys.
+        {QString(QChar(0x85)) + QChar(0x9B) + QStringLiteral("31m"), QStringLiteral("\\u0085\\u009b31m")},
+        {QStringLiteral("abc") + rlo + QStringLiteral("gnp.exe"), QStringLiteral("abc\\u202egnp.exe")},
+        {QString(QChar(0x2067)) + QStringLiteral("x") + QChar(0x2069) + QChar(0x200F),
+         QStringLiteral("\\u2067x\\u2069\\u200f")},
+        {QStringLiteral("line") + QChar(0x2028) + QStringLiteral("para") + QChar(0x2029),
+         QStringLiteral("line\\u2028para\\u2029")},
+        {QStringLiteral("zero") + QChar(0x200B) + QStringLiteral("width") + QChar(0xFEFF),
+         QStringLiteral("zero\\u200bwidth\\ufeff")},
+        // A backslash is doubled, so no text can pass for an escape.
+        {QStringLiteral("C:\\u000a"), QStringLiteral("C:\\\\u000a")},
+        // Letters of every script, and characters beyond the first plane, stand.
+        {QStringLiteral("Müller Ωμέγα العربية 日本 ") + QString::fromUcs4(U"\U0001F600"),
+         QStringLiteral("Müller Ωμέγα العربية 日本 ") + QString::fromUcs4(U"\U0001F600")},
+        // A tag character (format, beyond the first plane) and lone surrogates.
+        {QString::fromUcs4(U"\U000E0041"), QStringLiteral("\\U000e0041")},
+        {QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00), QStringLiteral("\\ud800x\\udc00")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(spelled(c.text));
+        EXPECT_EQ(spelled(platform::printableText(c.text)), spelled(c.printed));
+    }
+
+    // Cut after the bound, never inside a character.
+    EXPECT_EQ(platform::printableText(QStringLiteral("abcdef"), 4), QStringLiteral("abcd…"));
+    EXPECT_EQ(platform::printableText(QStringLiteral("abcd"), 4), QStringLiteral("abcd"));
+    const QString faces = QString::fromUcs4(U"\U0001F600\U0001F601\U0001F602");
+    EXPECT_EQ(platform::printableText(faces, 2), QString::fromUcs4(U"\U0001F600\U0001F601…"));
+    EXPECT_EQ(platform::printableText(QString(1000000, QLatin1Char('x'))).size(),
+              platform::kPrintedTextMaxChars + 1);
+
+    // UTF-8 in, UTF-8 out; a byte that is no UTF-8 shows as U+FFFD.
+    EXPECT_EQ(platform::printableText(std::string_view("a\nb\xe2\x80\xae" "c")), "a\\u000ab\\u202ec");
+    EXPECT_EQ(platform::printableText(std::string_view("bad \xff byte")), "bad \xef\xbf\xbd byte");
+}
+
+TEST(UntrustedText, NoTextPrintsAHiddenCharacterOrALongLine)
+{
+    // Random texts from an alphabet rich in what a hostile server would
+    // send: whatever comes in, the printed text holds only characters that
+    // show as themselves, and is bounded.
+    const char32_t alphabet[] = {U'a', U'\\', U'u', U'0', U' ', U'\n', U'\r', 0x1b, 0x7f, 0x85, 0x9b, 0x200e,
+                                 0x202a, 0x202e, 0x2066, 0x2069, 0x2028, 0xfeff, 0xe9, 0x627, 0x1F600, 0xE0001};
+    QRandomGenerator random(20140612);
+    for (int round = 0; round < 2000; ++round) {
+        QString text;
+        const int length = random.bounded(0, 400);
+        for (int i = 0; i < length; ++i) {
+            const quint32 pick = random.bounded(quint32(std::size(alphabet) + 1));
+            if (pick == std::size(alphabet)) {
+                text += QChar(char16_t(0xD800 + random.bounded(0x800))); // a lone surrogate
+            } else {
+                const char32_t c = alphabet[pick];
+                text += QString::fromUcs4(&c, 1);
+            }
+        }
+        const QString printed = platform::printableText(text, 200);
+        SCOPED_TRACE(spelled(text));
+        const QList<uint> points = printed.toUcs4();
+        for (const uint c : points) {
+            const QChar::Category category = QChar::category(char32_t(c));
+            ASSERT_NE(category, QChar::Other_Control);
+            ASSERT_NE(category, QChar::Other_Format);
+            ASSERT_NE(category, QChar::Separator_Line);
+            ASSERT_NE(category, QChar::Separator_Paragraph);
+            ASSERT_NE(category, QChar::Other_Surrogate);
+        }
+        // Each character of the text is at most ten printed ones.
+        ASSERT_LE(points.size(), 200 * 10 + 1);
+    }
+}
+
+TEST(UntrustedText, ShownWithoutDirectionOverridesAndBounded)
+{
+    const QString overridden = QStringLiteral("abc") + QChar(0x202E) + QStringLiteral("gnp.exe") + QChar(0x202C);
+    EXPECT_EQ(platform::withoutBidiControls(overridden), QStringLiteral("abcgnp.exe"));
+    const QString embedded = QString(QChar(0x202A)) + QChar(0x202B) + QChar(0x202D) + QChar(0x2066) + QChar(0x2067) +
+                             QChar(0x2068) + QStringLiteral("x") + QChar(0x2069);
+    EXPECT_EQ(platform::withoutBidiControls(embedded), QStringLiteral("x"));
+    // Right-to-left letters and the marks stay: they show the text as written.
+    const QString arabic = QStringLiteral("العربية") + QChar(0x200F) + QStringLiteral(" 2014");
+    EXPECT_EQ(platform::withoutBidiControls(arabic), arabic);
+
+    EXPECT_EQ(platform::boundedText(QStringLiteral("abcdef"), 6), QStringLiteral("abcdef"));
+    EXPECT_EQ(platform::boundedText(QStringLiteral("abcdefg"), 6), QStringLiteral("abcde…"));
+    // A character of two units is not cut in half.
+    const QString faces = QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600\U0001F601");
+    EXPECT_EQ(platform::boundedText(faces, 4), QStringLiteral("ab…"));
+    EXPECT_EQ(platform::boundedText(QString(5000, QLatin1Char('x')), 4096).size(), 4096);
+}
+
+TEST(HostReach, LiteralAddressesAndLocalNames)
+{
+    using platform::HostReach;
+    const std::pair<const char*, HostReach> cases[] = {
+        {"127.0.0.1", HostReach::Local},     {"127.12.0.1", HostReach::Local},  {"0.0.0.0", HostReach::Local},
+        {"10.20.30.40", HostReach::Local},   {"172.16.0.1", HostReach::Local},  {"172.31.255.255", HostReach::Local},
+        {"172.32.0.1", HostReach::Public},   {"192.168.1.1", HostReach::Local}, {"169.254.169.254", HostReach::Local},
+        {"100.64.0.1", HostReach::Local},    {"100.128.0.1", HostReach::Public}, {"8.8.8.8", HostReach::Public},
+        {"::1", HostReach::Local},           {"[::1]", HostReach::Local},       {"::", HostReach::Local},
+        {"fe80::1", HostReach::Local},       {"fd12:3456::1", HostReach::Local}, {"fec0::1", HostReach::Local},
+        {"::ffff:127.0.0.1", HostReach::Local}, {"::ffff:192.168.0.1", HostReach::Local},
+        {"::ffff:8.8.8.8", HostReach::Public}, {"2001:db8::1", HostReach::Public},
+        {"localhost", HostReach::Local},     {"LocalHost.", HostReach::Local},  {"db.localhost", HostReach::Local},
+        {"", HostReach::Local},              {"results.example", HostReach::Name},
+        {"localhost.example", HostReach::Name},
+    };
+    for (const auto& [host, reach] : cases) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(platform::reachOfHost(QString::fromLatin1(host)), reach);
+    }
+    EXPECT_TRUE(platform::isLocalAddress(QHostAddress(QHostAddress::LocalHostIPv6)));
+    EXPECT_FALSE(platform::isLocalAddress(QHostAddress(QStringLiteral("93.184.216.34"))));
+}
+
+TEST(Dialogs, AHeadlessDialogPrintsItsTextsOnOneLineAsTheDialogShowsThem)
+{
+    platform::MessageDialog dialog;
+    dialog.message = QStringLiteral("Info");
+    dialog.explanation = QStringLiteral("forged\nverevu2014: results are in ") + QChar(0x202E) + QStringLiteral("!") +
+                         QString(10000, QLatin1Char('x'));
+    dialog.actionCaption = QStringLiteral("<b>Ok</b>");
+    testing::internal::CaptureStderr();
+    // Headless, a dialog whose one button would open an address is dismissed.
+    EXPECT_EQ(platform::showMessageDialog(dialog), platform::DialogButton::Alternate);
+    const std::string err = testing::internal::GetCapturedStderr();
+    // One line: the break named, the override gone, the text cut at the
+    // dialog's bound.
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(err.rfind("dialog: Info | forged\\u000averevu2014: results are in !xxx", 0), 0u) << err.substr(0, 200);
+    EXPECT_EQ(err.find("\xe2\x80\xae"), std::string::npos);
+    const std::string shown = err.substr(0, err.find(" | <b>Ok</b>\n"));
+    ASSERT_NE(shown.size(), err.size()) << err.substr(err.size() - 100);
+    EXPECT_LT(shown.size(), std::size_t(4200));
+    EXPECT_NE(shown.find("xxx…"), std::string::npos);
+}

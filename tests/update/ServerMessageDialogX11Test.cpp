@@ -1,0 +1,166 @@
+// The results server's messages in the real dialog on a real X server with a
+// window manager (the tests run under tests/support/x11-session): what the
+// dialog shows of a hostile text, and that closing it (Escape, the window's
+// close button) is never the click that opens the server's address.
+#include "TestHttpServer.h"
+#include "UpdateTestSupport.h"
+
+#include "HeadlessAppFixture.h"
+#include "WindowInput.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+using namespace updatetest;
+using testsupport::waitUntil;
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Asks the window manager to close the window, as its close button does.
+void closeThroughTheWindowManager(QWidget* window)
+{
+    xcb_connection_t* c = connection();
+    const char name[] = "_NET_CLOSE_WINDOW";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = atom->atom;
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = 2; // asked by the user, through a pager or a button
+    std::free(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+// What the dialog showed.
+struct SeenDialog {
+    bool seen = false;
+    QString main;
+    QString explanation;
+    Qt::TextFormat explanationFormat = Qt::AutoText;
+    bool linksOpen = true;
+    QStringList buttons;
+};
+
+// A dialog runs its own event loop inside the download's end: the steps
+// run from a timer, once a message box is shown on the screen.
+void whenADialogShows(SeenDialog& seen, std::function<void(QMessageBox&)> act)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
+            !box->isActiveWindow())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        seen.seen = true;
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            seen.main = label->text();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            seen.explanation = label->text();
+            seen.explanationFormat = label->textFormat();
+            seen.linksOpen = label->openExternalLinks();
+        }
+        for (QAbstractButton* button : box->buttons())
+            seen.buttons << button->text();
+        act(*box);
+    });
+    poll->start(20);
+}
+
+class ServerMessageDialogs : public testsupport::HeadlessAppFixture {
+protected:
+    ServerMessageDialogs()
+        : HeadlessAppFixture(testsupport::AppFixtureOptions {})
+    {
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv("VEREVU_RESULTS_SERVER");
+        HeadlessAppFixture::TearDown();
+    }
+
+    // Downloads from the server while `act` answers the dialog; true once
+    // the download has ended.
+    bool downloadAnswering(SeenDialog& seen, std::function<void(QMessageBox&)> act)
+    {
+        Window7& window = Window7::instance();
+        whenADialogShows(seen, std::move(act));
+        window.resultsUpdateStart();
+        return waitUntil([&] { return seen.seen && !window.HTTPSocketUpdate().IsConnected() &&
+                                      !QApplication::activeModalWidget(); },
+                         30000);
+    }
+};
+
+} // namespace
+
+TEST_F(ServerMessageDialogs, AOneButtonMessageShowsPlainTextAndOpensItsAddressOnlyOnAClick)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    const std::string rlo = "\xe2\x80\xae";
+    const std::string served = resultsWithGlobals(
+        "<key>ResultsDataMessage</key>\n<dict>\n" +
+        messageEntry("Default", "<key>AlwaysForceMessageDisplay</key>\n<true/>\n"
+                                "<key>Message</key>\n<string>&lt;a href=&quot;file:///etc/passwd&quot;&gt;"
+                                "news&lt;/a&gt;&lt;img src=&quot;/dev/zero&quot;&gt; abc" + rlo + "gnp.exe</string>\n"
+                                "<key>MessageCloseString</key>\n<string>Ok</string>\n"
+                                "<key>MessageMoreURL</key>\n<string>https://news.example/today</string>\n") +
+        "</dict>\n");
+    const QByteArray body = QByteArray::fromStdString(gzipped(served));
+    TestHttpServer server([&](const HttpRequest&) {
+        HttpResponse response;
+        response.body = body;
+        return response;
+    });
+    ::setenv("VEREVU_RESULTS_SERVER", server.base().toUtf8().constData(), 1);
+    start();
+
+    // Escape: the dialog closes, nothing is opened.
+    SeenDialog escaped;
+    ASSERT_TRUE(downloadAnswering(escaped, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
+    EXPECT_EQ(escaped.main, QStringLiteral("Info"));
+    EXPECT_EQ(escaped.explanation,
+              QStringLiteral("<a href=\"file:///etc/passwd\">news</a><img src=\"/dev/zero\"> abcgnp.exe"));
+    EXPECT_EQ(escaped.explanationFormat, Qt::PlainText);
+    EXPECT_FALSE(escaped.linksOpen);
+    EXPECT_EQ(escaped.buttons, QStringList {QStringLiteral("Ok")});
+    EXPECT_TRUE(openedUrls.isEmpty()) << openedUrls.join(QLatin1Char(' ')).toStdString();
+
+    // The window's close button, through the window manager: the same.
+    SeenDialog closed;
+    ASSERT_TRUE(downloadAnswering(closed, [](QMessageBox& box) { closeThroughTheWindowManager(&box); }));
+    EXPECT_TRUE(openedUrls.isEmpty()) << openedUrls.join(QLatin1Char(' ')).toStdString();
+
+    // A click on the button is the user's choice: the address opens.
+    SeenDialog clicked;
+    ASSERT_TRUE(downloadAnswering(clicked, [](QMessageBox& box) {
+        QAbstractButton* button = box.buttons().value(0);
+        const QPoint centre = button->rect().center();
+        QTest::mousePress(button, Qt::LeftButton, {}, centre);
+        QTimer::singleShot(testsupport::kHumanClickMs, button, [button, centre] {
+            QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
+        });
+    }));
+    EXPECT_EQ(openedUrls, QStringList {QStringLiteral("https://news.example/today")});
+}
