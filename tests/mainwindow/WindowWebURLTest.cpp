@@ -140,7 +140,7 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
     app->pref_WebWindowWidth = 420;
     app->pref_WebWindowHeight = 300;
     w.showDetailOfMatch(0);
-    runEventsFor(50);
+    waitUntilIdle();
 
     const QString page = base + QStringLiteral("/goal");
     showEventRow(base + QStringLiteral("/goal.mp4"), page);
@@ -175,7 +175,7 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
     showRow(std::make_shared<MatchTextInfoCell>());
     doubleClickFirstRow();
     w.switchDetailPanel(QStringLiteral("scorers"));
-    runEventsFor(50);
+    waitUntilIdle();
     doubleClickFirstRow();
     EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
 }
@@ -212,7 +212,7 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
     EXPECT_EQ(app->pref_WebWindowLeft, 120);
     EXPECT_EQ(app->pref_WebWindowWidth, 580);
     EXPECT_EQ(app->pref_WebWindowHeight, 360);
-    runEventsFor(50);
+    waitUntilIdle();
     EXPECT_EQ(WindowWebURL::openWindowCount(), 1);
     WindowWebURL* next = WindowWebURL::openEventWindow();
     EXPECT_EQ(next->left(), 120);
@@ -271,7 +271,7 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
     activateWindow(w);
-    runEventsFor(100);
+    waitUntilIdle();
 
     auto& table = w.MatchDetailView();
     ASSERT_EQ(table.getCellItemCount(), int(links.size()) + 1);
