@@ -23,6 +23,13 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return text;
+}
+
 bool isNameStart(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
@@ -251,7 +258,7 @@ namespace plistProlog {
 
 bool mayPrecedeRoot(std::string_view line)
 {
-    line = trimmed(line);
+    line = trimmed(withoutByteOrderMark(line));
     if (line.empty() || istartsWith(line, "<?") || istartsWith(line, "<!"))
         return true;
     if (!istartsWith(line, "<plist"))
@@ -265,7 +272,9 @@ bool isWellFormed(const std::vector<std::string>& lines)
     bool plistOpened = false;
     bool anythingBefore = false;
     bool documentTypeSeen = false;
-    for (const std::string& raw : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The file may start with a byte order mark.
+        const std::string_view raw = i == 0 ? withoutByteOrderMark(lines[i]) : std::string_view(lines[i]);
         if (!isXmlText(raw))
             return false;
         const std::string_view line = trimmed(raw);
@@ -277,7 +286,7 @@ bool isWellFormed(const std::vector<std::string>& lines)
             return false;
         if (line.substr(0, 5) == "<?xml" && (line.size() == 5 || isBlank(line[5]) || line[5] == '?')) {
             // Only the very first thing of the file.
-            if (anythingBefore || std::string_view(raw).substr(0, 5) != "<?xml" || !isXmlDeclaration(line))
+            if (anythingBefore || raw.substr(0, 5) != "<?xml" || !isXmlDeclaration(line))
                 return false;
         } else if (isDocumentType(line)) {
             if (documentTypeSeen)

@@ -127,6 +127,7 @@ void writeResultsWithEventLinks(const std::filesystem::path& file, const std::ve
         records->AppendDict();
     results.Save();
     ASSERT_FALSE(results.error()) << results.errorMessage();
+    EXPECT_EQ(testsupport::xmlProblem(results.savePath()), QString());
 }
 
 } // namespace

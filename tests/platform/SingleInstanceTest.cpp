@@ -20,6 +20,8 @@
 #include <optional>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -174,6 +176,21 @@ TEST(SingleInstance, ALockFileNoRunningProcessHoldsIsTakenOverAtOnce)
     ASSERT_TRUE(held.tryLock(0));
     EXPECT_EQ(SingleInstance().claim(temp.path(), 500), SingleInstance::Claim::Busy);
     held.unlock();
+
+    // So is one on another computer (a shared home folder): its socket is
+    // not this computer's.
+    {
+        writeFile(lock, "4242\nverevu2014\nelsewhere.example\n\n\n/run/user/0/verevu2014-0123456789abcdef\n");
+        const int fd = ::open(lock.c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(SingleInstance().claim(temp.path(), 300), SingleInstance::Claim::Busy);
+        const SingleInstance::Holder holder = SingleInstance::holder(temp.path());
+        EXPECT_EQ(holder.pid, 4242);
+        EXPECT_FALSE(holder.thisHost);
+        EXPECT_EQ(holder.host, "elsewhere.example");
+        ::close(fd);
+        fs::remove(lock);
+    }
 
     // No lock can be made where the folder is gone.
     EXPECT_EQ(SingleInstance().claim(temp / "gone", 200), SingleInstance::Claim::Unguarded);

@@ -212,6 +212,7 @@ TEST(plistFile, EveryTreeIsWrittenAsWellFormedXml)
         {"a malformed plist tag", "<plist version=1.0>\n<dict>\n</dict>\n</plist>\n", nullptr, standardStart},
         {"a comment, a document type and attributes kept", oddProlog + "<dict>\n</dict>\n</plist>\n", nullptr,
          oddProlog + "<dict>\n"},
+        {"a byte order mark kept", "\xEF\xBB\xBF" + kHeader + kFooter, nullptr, "\xEF\xBB\xBF" + kHeader},
         {"texts XML cannot hold", kHeader + kFooter,
          [](plist& p) {
              p.root->SetString("controls", std::string("a\x01" "b\x1f\x7f\0", 6));
