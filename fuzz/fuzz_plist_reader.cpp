@@ -11,7 +11,10 @@
 // makes of such a name is not read back as the same thing. It leaves out
 // trees where two containers stood on one line of an array: the reader keeps
 // both under the one element number, the writer puts each on a line of its
-// own, and they read back as two elements.
+// own, and they read back as two elements. What XML cannot hold (control
+// characters other than TAB, LF and CR, bytes that are no UTF-8 of a
+// character XML allows) is written as U+FFFD, so keys and values are compared
+// as the writer must write them.
 
 #include "plist/plistDict.h"
 #include "plist/plistLineReader.h"
@@ -118,6 +121,67 @@ int containerLines(const std::string& written)
     return count;
 }
 
+// The text with every byte that does not start a character XML allows
+// replaced by U+FFFD, as the writer writes it.
+std::string asWritten(const std::string& text)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = byte < 0x80                    ? 1
+                             : byte >= 0xC2 && byte <= 0xDF ? 2
+                             : byte >= 0xE0 && byte <= 0xEF ? 3
+                             : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                            : 0;
+        uint32_t c = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+        if (length == 0 || i + length > text.size())
+            length = 0;
+        for (std::size_t k = 1; length != 0 && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                length = 0;
+            else
+                c = (c << 6) | (next & 0x3F);
+        }
+        const bool allowed = length != 0 &&
+                             (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+                              (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF)) &&
+                             c >= (length == 2 ? 0x80u : length == 3 ? 0x800u : length == 4 ? 0x10000u : 0u);
+        if (!allowed) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        out.append(text, i, length);
+        i += length;
+    }
+    return out;
+}
+
+// Whether the keys of each dict stay apart as written (two keys that differ
+// only in what XML cannot hold are written as one, and read back as one).
+bool keysStayApart(plistDict& node)
+{
+    std::vector<std::string> written;
+    node.MoveFirst();
+    for (int32_t i = 0; i < node.count(); ++i) {
+        const std::string key = node.CurrentKey();
+        node.MoveNext();
+        if (!node.isArray()) {
+            std::string folded = asWritten(key);
+            for (char& c : folded)
+                c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            if (std::find(written.begin(), written.end(), folded) != written.end())
+                return false;
+            written.push_back(folded);
+        }
+        if (const auto child = node.findChild(key); child && !keysStayApart(*child))
+            return false;
+    }
+    return true;
+}
+
 // The first difference between two trees; empty when there is none.
 std::string difference(plistDict& read, plistDict& again, const std::string& path)
 {
@@ -133,7 +197,7 @@ std::string difference(plistDict& read, plistDict& again, const std::string& pat
         const std::string keyAgain = again.CurrentKey();
         read.MoveNext();
         again.MoveNext();
-        if (!read.isArray() && key != keyAgain)
+        if (!read.isArray() && asWritten(key) != keyAgain)
             return path + " key \"" + key + "\" read back as \"" + keyAgain + "\"";
         const std::string at = path + ":" + key;
         const std::string type = read.GetType(key);
@@ -147,7 +211,7 @@ std::string difference(plistDict& read, plistDict& again, const std::string& pat
             if (std::string found = difference(*child, *childAgain, at); !found.empty())
                 return found;
         } else {
-            std::string value = read.GetValue(key);
+            std::string value = asWritten(read.GetValue(key));
             std::string valueAgain = again.GetValue(keyAgain);
             if (type == "boolean") {
                 // An element named "boolean" can give any text; the value is
@@ -191,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         plistLineReader in(written);
         again->Load(&in, "root", false, nullptr, errors, true);
     }
-    if (onlyPropertyListTypes(*root) && containerEntries(*root) == containerLines(written)) {
+    if (onlyPropertyListTypes(*root) && containerEntries(*root) == containerLines(written) && keysStayApart(*root)) {
         if (const std::string found = difference(*root, *again, "root"); !found.empty()) {
             std::string shown;
             for (char c : found) {

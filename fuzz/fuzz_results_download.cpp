@@ -18,7 +18,7 @@
 #include "plist/plistDict.h"
 #include "platform/Dialogs.h"
 #include "platform/UrlOpener.h"
-#include "update/PlistLineNormaliser.h"
+#include "plist/PlistLineNormaliser.h"
 #include "update/ResultsLimits.h"
 
 #include <cstdint>

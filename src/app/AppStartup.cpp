@@ -103,6 +103,12 @@ void App::Event_Open()
         reportBusyHolder();
         quit(1);
         return;
+    case platform::SingleInstance::Claim::Unreachable:
+        platform::messageBox(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder, but it "
+                                            "cannot be asked to bring its window to the front: %1.")
+                                 .arg(m_instance->problem()));
+        quit(1);
+        return;
     case platform::SingleInstance::Claim::Owner:
         // What a killed run left half-written is of no use to anyone.
         platform::removeStaleReplacements(appDataFolder);
@@ -136,9 +142,11 @@ void App::Event_Open()
 
 void App::reportBusyHolder()
 {
-    const QString lock = QString::fromStdString(platform::SingleInstance::lockFile(appDataFolder).string());
-    const int64_t pid = platform::SingleInstance::holder(appDataFolder);
-    const QString holder = pid > 0 ? QStringLiteral("process %1").arg(pid) : QStringLiteral("another program");
+    const QString lock = platform::displayPath(platform::SingleInstance::lockFile(appDataFolder));
+    const platform::SingleInstance::Holder held = platform::SingleInstance::holder(appDataFolder);
+    QString holder = held.pid > 0 ? QStringLiteral("process %1").arg(held.pid) : QStringLiteral("another program");
+    if (!held.thisHost)
+        holder += QStringLiteral(" on the computer ") + QString::fromStdString(held.host);
     platform::messageBox(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder, but it does not "
                                         "answer: %1 is held by %2. Try again once it has finished, or end it.")
                              .arg(lock, holder));
@@ -150,7 +158,7 @@ void App::reportCannotSave()
         return;
     m_cannotSaveReported = true;
     platform::messageBox(QStringLiteral("Unable to save in the data folder %1: the changes of this run will not be kept.")
-                             .arg(QString::fromStdString(appDataFolder.string())));
+                             .arg(platform::displayPath(appDataFolder)));
 }
 
 void App::setPreferenceDefaults()

@@ -1,40 +1,95 @@
 #include "platform/Folders.h"
 
-#include <QCoreApplication>
-#include <QStandardPaths>
+#include <QFile>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace platform {
 
+namespace {
+
+// An environment variable's bytes as a path; empty when unset or empty.
+fs::path environmentPath(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? fs::path(value) : fs::path();
+}
+
+fs::path homeFolder()
+{
+    const fs::path home = environmentPath("HOME");
+    if (!home.empty())
+        return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return fs::path(found->pw_dir);
+    return fs::path("/");
+}
+
+} // namespace
+
 fs::path applicationDataFolder()
 {
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return fs::path(location.toStdString());
+    const fs::path dataHome = environmentPath("XDG_DATA_HOME");
+    if (dataHome.is_absolute())
+        return dataHome;
+    return homeFolder() / ".local" / "share";
+}
+
+QString displayPath(const fs::path& path)
+{
+    return QString::fromUtf8(path.c_str());
+}
+
+bool openFile(QFile& file, const fs::path& path, QIODevice::OpenMode mode, fs::perms permissions)
+{
+    int flags = O_CLOEXEC | O_NOCTTY;
+    if (mode.testFlag(QIODevice::ReadOnly) && mode.testFlag(QIODevice::WriteOnly))
+        flags |= O_RDWR | O_CREAT;
+    else if (mode.testFlag(QIODevice::WriteOnly))
+        flags |= O_WRONLY | O_CREAT;
+    else
+        flags |= O_RDONLY;
+    if (mode.testFlag(QIODevice::WriteOnly) && mode.testFlag(QIODevice::Truncate))
+        flags |= O_TRUNC;
+    if (mode.testFlag(QIODevice::Append))
+        flags |= O_APPEND;
+    const mode_t bits = static_cast<mode_t>(permissions) & 07777;
+    const int fd = ::open(path.c_str(), flags, bits);
+    if (fd < 0)
+        return false;
+    if ((flags & O_CREAT) && ::fchmod(fd, bits) != 0) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 fs::path resourcesFolder()
 {
-    const QString overridden = qEnvironmentVariable("VEREVU_RESOURCES_DIR");
-    if (!overridden.isEmpty())
-        return fs::path(overridden.toStdString());
-    fs::path executableFolder;
-    if (QCoreApplication::instance())
-        executableFolder = QCoreApplication::applicationDirPath().toStdString();
-    else {
-        std::error_code ec;
-        executableFolder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    }
+    const fs::path overridden = environmentPath("VEREVU_RESOURCES_DIR");
+    if (!overridden.empty())
+        return overridden;
+    std::error_code ec;
+    const fs::path executableFolder = fs::read_symlink("/proc/self/exe", ec).parent_path();
     // Installed: <prefix>/bin beside <prefix>/share/verevu2014. The build
     // tree keeps bin beside Resources.
     const fs::path installed = (executableFolder / ".." / "share" / "verevu2014").lexically_normal();
-    std::error_code ec;
     if (fs::is_directory(installed, ec))
         return installed;
     return (executableFolder / ".." / "Resources").lexically_normal();

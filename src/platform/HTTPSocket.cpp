@@ -1,6 +1,7 @@
 #include "platform/HTTPSocket.h"
 
 #include "platform/Application.h"
+#include "platform/Folders.h"
 #include "platform/HostReach.h"
 #include "platform/UrlOpener.h"
 
@@ -284,12 +285,11 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
         d->failSoon(kErrorLocalAddress);
         return;
     }
-    request->file.setFileName(QString::fromStdString(file.string()));
-    if (file.empty() || !request->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The path stays bytes: the data folder's name need not be UTF-8.
+    if (file.empty() || !openFile(request->file, file, QIODevice::WriteOnly | QIODevice::Truncate)) {
         d->failSoon(kErrorFile);
         return;
     }
-    request->file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QObject* context = request->context.get();
     request->inactivity = new QTimer(context);

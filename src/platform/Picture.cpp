@@ -1,7 +1,9 @@
 #include "platform/Picture.h"
 
+#include "platform/Folders.h"
 #include "platform/Graphics.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -28,7 +30,11 @@ std::shared_ptr<Picture> Picture::create(int width, int height, bool alphaChanne
 
 std::shared_ptr<Picture> Picture::open(const std::filesystem::path& file)
 {
-    QImageReader reader(QString::fromStdString(file.string()));
+    // Opened by its bytes: the resources folder's name need not be UTF-8.
+    QFile device;
+    if (!openFile(device, file, QIODevice::ReadOnly))
+        return nullptr;
+    QImageReader reader(&device);
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull())

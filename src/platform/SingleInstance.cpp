@@ -1,21 +1,29 @@
 #include "platform/SingleInstance.h"
 
 #include "platform/Application.h"
+#include "platform/Diagnostics.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -30,66 +38,173 @@ const QByteArray kShown = QByteArrayLiteral("shown\n");
 const QByteArray kNotShown = QByteArrayLiteral("not-shown\n");
 // How often a holder looks whether its window is shown yet.
 constexpr int kShowPollMs = 20;
-// How long a lock whose holder cannot be known, and for which nothing
-// answers, is waited for before it is taken for stale.
-constexpr int kUnknownHolderStaleMs = 1500;
 constexpr int kRetryMs = 50;
+// The longest path a socket address holds.
+constexpr std::size_t kMaxSocketPath = sizeof(sockaddr_un::sun_path) - 1;
 
-// The socket of a data folder: in the user's runtime folder (or the
-// temporary folder), named after the user and the folder.
-QString socketName(const fs::path& folder)
+// A path as the user reads it in a message (the bytes stay as they are
+// wherever the path is used).
+QString shown(const fs::path& path)
+{
+    return QString::fromUtf8(path.c_str());
+}
+
+// A path from the environment, byte for byte; empty when unset or empty.
+fs::path environmentPath(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? fs::path(value) : fs::path();
+}
+
+// The socket's name, from the data folder alone.
+std::string socketName(const fs::path& folder)
 {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(folder, ec);
     if (ec)
         canonical = folder;
+    const std::string& bytes = canonical.native();
     const QByteArray hash =
-        QCryptographicHash::hash(QByteArray::fromStdString(canonical.string()), QCryptographicHash::Sha256)
+        QCryptographicHash::hash(QByteArray(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
             .toHex()
             .left(16);
-    const QString name = QStringLiteral("verevu2014-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    // A socket path must stay within the length a socket address holds.
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && runtime.size() + name.size() < 100)
-        return runtime + QLatin1Char('/') + name;
-    return name;
+    return "verevu2014-" + hash.toStdString();
 }
 
-// Whether the other end of the socket runs as this user: a socket of that
-// name made by someone else is not asked for anything.
-bool peerIsThisUser(const QLocalSocket& socket)
+// Whether the folder is this user's alone: a folder owned by the user that
+// nobody else may enter. `follow` follows a symlink at the path.
+bool isPrivateFolder(const fs::path& folder, bool follow)
+{
+    struct stat st {};
+    const int result = follow ? ::stat(folder.c_str(), &st) : ::lstat(folder.c_str(), &st);
+    return result == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// The folder temporary files go in: $TMPDIR when it is an absolute path, else /tmp.
+fs::path temporaryFolder()
+{
+    const fs::path tmp = environmentPath("TMPDIR");
+    return tmp.is_absolute() ? tmp : fs::path("/tmp");
+}
+
+// Who a file belongs to, in words.
+QString ownerOf(const struct stat& st)
+{
+    return st.st_uid == ::getuid() ? QStringLiteral("this user") : QStringLiteral("user %1").arg(st.st_uid);
+}
+
+// What stands at a path that is not this user's socket, in words; empty when
+// it is one.
+QString notOurSocket(const fs::path& path, const struct stat& st)
+{
+    if (!S_ISSOCK(st.st_mode))
+        return QStringLiteral("%1 is not a socket but a %2 of %3")
+            .arg(shown(path), S_ISDIR(st.st_mode) ? QStringLiteral("folder") : QStringLiteral("file"), ownerOf(st));
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("the socket %1 belongs to %2").arg(shown(path), ownerOf(st));
+    return QString();
+}
+
+bool fillAddress(sockaddr_un& address, const fs::path& path)
+{
+    const std::string& bytes = path.native();
+    if (bytes.empty() || bytes.size() > kMaxSocketPath)
+        return false;
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, bytes.data(), bytes.size());
+    return true;
+}
+
+uid_t peerUser(int fd, bool* known)
 {
     struct ucred credentials {};
     socklen_t length = sizeof credentials;
-    const int fd = static_cast<int>(socket.socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-           credentials.uid == ::getuid();
+    *known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0;
+    return credentials.uid;
 }
+
+// Closes a file descriptor when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d)
+        : fd(d)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
 
 enum class Answer {
     Shown,
     NotShown,
-    Silent, // connected, but no answer came in time
-    None,   // nobody listens, or the holder closed without answering (it is quitting)
+    Silent,      // connected, but no answer came in time
+    None,        // nobody listens, or the holder closed without answering (it is quitting)
+    Unreachable, // what stands at the address is not this user's socket
 };
 
-Answer handOver(const QString& name, int waitMs)
+// Asks the program listening at the address to bring its window to the
+// front, and waits up to waitMs for its answer.
+Answer handOver(const fs::path& address, int waitMs, QString* problem)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(std::clamp(waitMs, 1, 1000)) || !peerIsThisUser(socket))
+    struct stat st {};
+    if (::lstat(address.c_str(), &st) != 0)
         return Answer::None;
-    socket.write(kActivate);
+    if (QString what = notOurSocket(address, st); !what.isEmpty()) {
+        *problem = what;
+        return Answer::Unreachable;
+    }
+    sockaddr_un sockAddress {};
+    if (!fillAddress(sockAddress, address))
+        return Answer::None;
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.fd < 0)
+        return Answer::None;
+    if (::connect(socket.fd, reinterpret_cast<const sockaddr*>(&sockAddress), sizeof sockAddress) != 0)
+        return Answer::None; // refused (nobody listens), or a full queue: asked again
+    bool known = false;
+    const uid_t peer = peerUser(socket.fd, &known);
+    if (!known)
+        return Answer::None;
+    if (peer != ::getuid()) {
+        *problem = QStringLiteral("the socket %1 is answered by a program of user %2").arg(shown(address)).arg(peer);
+        return Answer::Unreachable;
+    }
+    if (::send(socket.fd, kActivate.constData(), size_t(kActivate.size()), MSG_NOSIGNAL) != kActivate.size())
+        return Answer::None;
     QElapsedTimer clock;
     clock.start();
-    while (!socket.canReadLine()) {
+    QByteArray answer;
+    for (;;) {
+        const int newline = answer.indexOf('\n');
+        if (newline >= 0) {
+            answer.truncate(newline + 1);
+            break;
+        }
         const int left = waitMs - static_cast<int>(clock.elapsed());
         if (left <= 0)
             return Answer::Silent;
-        if (!socket.waitForReadyRead(left) && socket.state() != QLocalSocket::ConnectedState && !socket.canReadLine())
+        pollfd waiting {socket.fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, left);
+        if (ready < 0 && errno != EINTR)
+            return Answer::None;
+        if (ready <= 0)
+            continue;
+        char buffer[64];
+        const ssize_t got = ::recv(socket.fd, buffer, sizeof buffer, 0);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            return Answer::None;
+        answer.append(buffer, got);
+        if (answer.size() > 64)
             return Answer::None;
     }
-    const QByteArray answer = socket.readLine(64);
     if (answer == kShown)
         return Answer::Shown;
     if (answer == kNotShown)
@@ -97,15 +212,76 @@ Answer handOver(const QString& name, int waitMs)
     return Answer::None;
 }
 
-// Whether the lock file says which process of this host holds it (Qt then
-// knows whether that process still runs).
-bool holderIsKnown(const QLockFile& lock)
+enum class LockAttempt { Acquired, Held, Unusable };
+
+// Takes the lock file's advisory lock: the file is made when missing, and
+// a file that was removed or replaced while it was being locked is tried
+// again. A folder that takes no file keeps a lock that is there usable.
+LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable)
 {
-    qint64 pid = 0;
-    QString host, application;
-    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0)
-        return false;
-    return host.isEmpty() || host == QSysInfo::machineHostName();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *writable = true;
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
+        if (fd < 0 && (errno == EROFS || errno == EACCES || errno == EPERM)) {
+            *writable = false;
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+        }
+        if (fd < 0)
+            return LockAttempt::Unusable;
+        Descriptor guard(fd);
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+            return LockAttempt::Unusable;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK || errno == EINTR ? LockAttempt::Held : LockAttempt::Unusable;
+        // The one that let go of it may have removed it meanwhile: the lock
+        // of a file no longer at the path holds nothing.
+        struct stat there {};
+        if (::lstat(path.c_str(), &there) != 0 || there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
+            continue;
+        *lockFd = fd;
+        guard.fd = -1;
+        return LockAttempt::Acquired;
+    }
+    return LockAttempt::Held;
+}
+
+// The lock file's lines: process number, program name, host name, the
+// machine's and the boot's unique ids (as QLockFile writes them, so other
+// tools read it), then the socket's address.
+SingleInstance::Holder parseLock(const QByteArray& content, bool* complete)
+{
+    SingleInstance::Holder holder;
+    const QList<QByteArray> lines = content.split('\n');
+    *complete = content.endsWith('\n') && lines.size() >= 7;
+    if (lines.size() >= 3 && content.contains('\n')) {
+        bool ok = false;
+        const qint64 pid = lines.at(0).toLongLong(&ok);
+        holder.pid = ok && pid > 0 ? pid : 0;
+        holder.host = lines.at(2).toStdString();
+        holder.thisHost = holder.host.empty() || QString::fromUtf8(lines.at(2)) == QSysInfo::machineHostName();
+    }
+    if (*complete)
+        holder.socket = fs::path(lines.at(5).toStdString());
+    return holder;
+}
+
+QByteArray readLock(const fs::path& path)
+{
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+    if (fd.fd < 0)
+        return QByteArray();
+    QByteArray content;
+    char buffer[1024];
+    while (content.size() < 8192) {
+        const ssize_t got = ::read(fd.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        content.append(buffer, got);
+    }
+    return content;
 }
 
 } // namespace
@@ -116,8 +292,8 @@ SingleInstance::~SingleInstance()
 {
     // The socket goes first, so that a start that finds it gone also finds
     // the lock free soon after.
-    m_server.reset();
-    m_lock.reset();
+    stopListening();
+    releaseLock();
 }
 
 fs::path SingleInstance::lockFile(const fs::path& folder)
@@ -125,55 +301,50 @@ fs::path SingleInstance::lockFile(const fs::path& folder)
     return folder / kLockName;
 }
 
-int64_t SingleInstance::holder(const fs::path& folder)
+SingleInstance::Holder SingleInstance::holder(const fs::path& folder)
 {
-    QLockFile lock(QString::fromStdString(lockFile(folder).string()));
-    qint64 pid = 0;
-    QString host, application;
-    return lock.getLockInfo(&pid, &host, &application) ? pid : 0;
+    bool complete = false;
+    return parseLock(readLock(lockFile(folder)), &complete);
 }
 
 SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
 {
-    if (m_lock && m_lock->isLocked())
+    if (m_lockFd >= 0)
         return Claim::Owner;
-    m_lock = std::make_unique<QLockFile>(QString::fromStdString(lockFile(folder).string()));
-    // Only a holder that no longer runs makes the lock stale, however old it is.
-    m_lock->setStaleLockTime(0);
-    const QString name = socketName(folder);
+    m_problem.clear();
+    const fs::path lock = lockFile(folder);
     QElapsedTimer clock;
     clock.start();
-    QElapsedTimer unknownHolder;
     for (;;) {
-        if (m_lock->tryLock(0)) {
+        switch (takeLock(lock, &m_lockFd, &m_lockWritable)) {
+        case LockAttempt::Acquired:
+            m_lockPath = lock;
             listen(folder);
+            writeLockContent();
             return Claim::Owner;
-        }
-        if (m_lock->error() != QLockFile::LockFailedError)
+        case LockAttempt::Unusable:
             return Claim::Unguarded;
-        // A holder that is starting answers once its window is shown; one
-        // that is quitting has closed its socket and lets go of the lock soon.
-        switch (handOver(name, std::max(0, waitMs - static_cast<int>(clock.elapsed())))) {
-        case Answer::Shown:
-            return Claim::HandedOver;
-        case Answer::NotShown:
-            return Claim::NotShown;
-        case Answer::Silent:
-            return Claim::Busy;
-        case Answer::None:
+        case LockAttempt::Held:
             break;
         }
-        if (holderIsKnown(*m_lock)) {
-            unknownHolder.invalidate();
-        } else if (!unknownHolder.isValid()) {
-            unknownHolder.start();
-        } else if (unknownHolder.elapsed() >= kUnknownHolderStaleMs) {
-            // Empty, unreadable, or written on another host, and nobody here
-            // answers for it. A live holder on this host still keeps it:
-            // Qt removes only a lock file that no process holds open locked.
-            m_lock->removeStaleLockFile();
-            unknownHolder.invalidate();
-            continue;
+        // A holder that is starting writes its address once it listens and
+        // answers once its window is shown; one that is quitting has closed
+        // its socket and lets go of the lock soon.
+        bool complete = false;
+        const Holder held = parseLock(readLock(lock), &complete);
+        if (complete && held.thisHost && !held.socket.empty()) {
+            switch (handOver(held.socket, std::max(0, waitMs - static_cast<int>(clock.elapsed())), &m_problem)) {
+            case Answer::Shown:
+                return Claim::HandedOver;
+            case Answer::NotShown:
+                return Claim::NotShown;
+            case Answer::Silent:
+                return Claim::Busy;
+            case Answer::Unreachable:
+                return Claim::Unreachable;
+            case Answer::None:
+                break;
+            }
         }
         if (clock.elapsed() >= waitMs)
             return Claim::Busy;
@@ -183,31 +354,176 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
 
 void SingleInstance::listen(const fs::path& folder)
 {
-    const QString name = socketName(folder);
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // A socket file left by a holder that was killed: ours now, since we
-        // hold the lock.
-        QLocalServer::removeServer(name);
-        if (!m_server->listen(name)) {
-            m_server.reset();
-            return;
+    const std::string name = socketName(folder);
+    const fs::path temporary = temporaryFolder();
+    const auto fits = [&](const fs::path& socketFolder) {
+        const std::string bytes = (socketFolder / name).native();
+        return bytes.size() <= kMaxSocketPath && bytes.find('\n') == std::string::npos;
+    };
+
+    // Listens at the address: a socket of this user left there by a holder
+    // that was killed is ours now, since we hold the lock; anything else
+    // there is not touched, and said.
+    const auto listenAt = [&](const fs::path& path) {
+        sockaddr_un address {};
+        if (!fillAddress(address, path))
+            return false;
+        Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (fd.fd < 0)
+            return false;
+        const auto bound = [&] {
+            return ::bind(fd.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        };
+        if (!bound()) {
+            struct stat st {};
+            if (errno != EADDRINUSE || ::lstat(path.c_str(), &st) != 0)
+                return false;
+            if (QString what = notOurSocket(path, st); !what.isEmpty()) {
+                report(what + QStringLiteral(": the program listens elsewhere for its later starts"));
+                return false;
+            }
+            if (::unlink(path.c_str()) != 0 || !bound())
+                return false;
+        }
+        struct stat st {};
+        if (::listen(fd.fd, 16) != 0 || ::lstat(path.c_str(), &st) != 0)
+            return false;
+        m_listenFd = fd.fd;
+        fd.fd = -1;
+        m_socket = path;
+        m_socketInode = st.st_ino;
+        return true;
+    };
+
+    bool listening = false;
+    // The user's runtime folder, when it is one (the user's alone).
+    const fs::path runtime = environmentPath("XDG_RUNTIME_DIR");
+    if (runtime.is_absolute() && isPrivateFolder(runtime, true) && fits(runtime))
+        listening = listenAt(runtime / name);
+    // Else a private folder of the user among the temporary files, made when
+    // missing; one that someone else made is not used.
+    if (!listening) {
+        const fs::path shared = temporary / ("verevu2014-" + std::to_string(::getuid()));
+        if (::mkdir(shared.c_str(), 0700) != 0 && errno == EEXIST) {
+            struct stat st {};
+            if (::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+                (st.st_mode & 077) != 0)
+                ::chmod(shared.c_str(), 0700);
+        }
+        if (isPrivateFolder(shared, false)) {
+            if (fits(shared))
+                listening = listenAt(shared / name);
+        } else {
+            struct stat st {};
+            if (::lstat(shared.c_str(), &st) == 0)
+                report(QStringLiteral("%1 is not a private folder of this user (it is a %2 of %3): the program "
+                                      "listens elsewhere for its later starts")
+                           .arg(shown(shared), S_ISDIR(st.st_mode) ? QStringLiteral("folder") : QStringLiteral("file"),
+                                ownerOf(st)));
         }
     }
-    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(), [this] { acceptConnections(); });
+    // Else a folder of its own that nobody can have made before.
+    if (!listening) {
+        for (const fs::path& base : {temporary, fs::path("/tmp")}) {
+            std::string pattern = (base / ("verevu2014-" + std::to_string(::getuid()) + "-XXXXXX")).native();
+            if (pattern.size() + 1 + name.size() > kMaxSocketPath || !::mkdtemp(pattern.data()))
+                continue;
+            m_madeFolder = pattern;
+            listening = listenAt(m_madeFolder / name);
+            if (listening)
+                break;
+            ::rmdir(m_madeFolder.c_str());
+            m_madeFolder.clear();
+        }
+    }
+    if (!listening) {
+        report(QStringLiteral("no local socket can be made: a later start cannot bring this window to the front"));
+        return;
+    }
+
+    m_notifier = std::make_unique<QSocketNotifier>(m_listenFd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { acceptConnections(); });
+}
+
+void SingleInstance::writeLockContent()
+{
+    if (m_lockFd < 0 || !m_lockWritable)
+        return;
+    const QString application =
+        QCoreApplication::instance() ? QCoreApplication::applicationName() : QStringLiteral("verevu2014");
+    QByteArray content = QByteArray::number(::getpid()) + '\n' + application.toUtf8() + '\n' +
+                         QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                         QSysInfo::bootUniqueId() + '\n';
+    content += QByteArray(m_socket.c_str()) + '\n';
+    if (::ftruncate(m_lockFd, 0) != 0)
+        return;
+    qsizetype written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::pwrite(m_lockFd, content.constData() + written, size_t(content.size() - written), written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        written += n;
+    }
 }
 
 void SingleInstance::stopListening()
 {
-    // Connections not answered yet are closed with the server: their starts
-    // wait for the lock instead.
-    m_server.reset();
+    // Connections not answered yet are closed with the listener: their
+    // starts wait for the lock instead.
+    m_notifier.reset();
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
+        struct stat st {};
+        if (::lstat(m_socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == m_socketInode)
+            ::unlink(m_socket.c_str());
+    }
+    if (!m_madeFolder.empty()) {
+        ::rmdir(m_madeFolder.c_str());
+        m_madeFolder.clear();
+    }
+    m_socket.clear();
+}
+
+void SingleInstance::releaseLock()
+{
+    if (m_lockFd < 0)
+        return;
+    // Removed while still locked, and only when it is still the file this
+    // process locked; a start that opened it meanwhile sees it gone and
+    // tries again.
+    struct stat opened {}, there {};
+    if (m_lockWritable && ::fstat(m_lockFd, &opened) == 0 && ::lstat(m_lockPath.c_str(), &there) == 0 &&
+        opened.st_dev == there.st_dev && opened.st_ino == there.st_ino)
+        ::unlink(m_lockPath.c_str());
+    ::close(m_lockFd);
+    m_lockFd = -1;
 }
 
 void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        // Only this user's later starts are answered.
+        bool known = false;
+        if (peerUser(fd, &known) != ::getuid() || !known) {
+            ::close(fd);
+            continue;
+        }
+        // Owned by the listener: closed with it.
+        auto* socket = new QLocalSocket(m_notifier.get());
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
         QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         auto readRequest = [this, socket] {
             if (!socket->canReadLine())

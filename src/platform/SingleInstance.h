@@ -1,32 +1,42 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
-class QLockFile;
-class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 
 namespace platform {
 
 // One running program per data folder. The first start holds a lock file in
-// the folder and listens on a local socket named after the folder; a later
-// start finds the lock taken, asks the running program through the socket
-// to bring its window to the front, and waits for its answer, which comes
-// once the window is shown. A lock left by a program that no longer runs is
-// taken over; so is, after a short while, one whose holder cannot be known
-// (an empty or unreadable lock file, or one written on another host) and
-// that nothing answers for.
+// the folder (an advisory lock the system lets go of when the process ends,
+// however it ends) and listens on a local socket whose address it writes into
+// the lock file. A later start finds the lock taken, reads that address and
+// asks the running program through it to bring its window to the front, then
+// waits for its answer, which comes once the window is shown. So the hand-over
+// is found whatever the later start's environment, and a lock file left by a
+// program that no longer runs is taken over at once, whatever process now
+// carries the number it names.
+//
+// The socket lives in $XDG_RUNTIME_DIR when that is a folder of this user's
+// alone, else in a private folder of the user in the temporary folder. The
+// later start talks only to a socket of this user: anything else at the
+// address (another user's socket or file, a file that is no socket) is said
+// at once, in words, instead of being waited for.
 class SingleInstance {
 public:
     enum class Claim {
-        Owner,      // this process holds the folder
-        HandedOver, // the holder answered: its window is shown
-        NotShown,   // the holder answered, but its window could not be shown
-        Busy,       // another process holds it and did not answer
-        Unguarded,  // no lock can be made there (a read-only folder): run without one
+        Owner,       // this process holds the folder
+        HandedOver,  // the holder answered: its window is shown
+        NotShown,    // the holder answered, but its window could not be shown
+        Busy,        // another process holds it and did not answer
+        Unreachable, // another process holds it, and its address is not the program's socket: problem() says why
+        Unguarded,   // no lock can be made there (a read-only folder): run without one
     };
 
     SingleInstance();
@@ -45,12 +55,21 @@ public:
     // holds it. Waits up to waitMs for a holder that is still starting, for
     // its answer, and for one that is quitting to let go of the lock.
     Claim claim(const std::filesystem::path& folder, int waitMs = 10000);
+    // Why the last claim could not reach the holder (Unreachable), in words.
+    const QString& problem() const { return m_problem; }
 
     // The lock file of a folder.
     static std::filesystem::path lockFile(const std::filesystem::path& folder);
-    // The process that holds the folder's lock, as its lock file says (0 when
-    // it does not say).
-    static int64_t holder(const std::filesystem::path& folder);
+    // What the folder's lock file says of the process that holds it.
+    struct Holder {
+        int64_t pid = 0;     // 0 when it does not say
+        std::string host;    // the computer it runs on, as its lock says
+        bool thisHost = true; // whether that is this computer
+        std::filesystem::path socket; // the address it listens on; empty when it does not say
+    };
+    static Holder holder(const std::filesystem::path& folder);
+    // The address this process listens on (empty when it does not).
+    const std::filesystem::path& socketAddress() const { return m_socket; }
 
     // Stops answering later starts (the program is quitting); the lock is
     // kept until this object is gone, so a later start waits for it.
@@ -58,11 +77,21 @@ public:
 
 private:
     void listen(const std::filesystem::path& folder);
+    void writeLockContent();
     void acceptConnections();
     void answerWhenShown(QLocalSocket* socket, int waitedMs);
+    void releaseLock();
 
-    std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    std::filesystem::path m_lockPath;
+    int m_lockFd = -1;
+    bool m_lockWritable = false;
+    int m_listenFd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::filesystem::path m_socket;
+    uint64_t m_socketInode = 0;
+    // A folder of our own made for the socket, removed with it.
+    std::filesystem::path m_madeFolder;
+    QString m_problem;
 };
 
 } // namespace platform

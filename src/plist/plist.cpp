@@ -1,15 +1,19 @@
 #include "plist/plist.h"
 
+#include "plist/PlistLineNormaliser.h"
 #include "plist/plistBinary.h"
 #include "plist/plistClipboard.h"
 #include "plist/plistLineReader.h"
 #include "plist/plistLineWriter.h"
+#include "plist/plistProlog.h"
 #include "plist/plistText.h"
 
 #include "platform/FileReplacement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -196,6 +200,7 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
 {
     root = std::make_shared<plistDict>();
     m_savePath = file;
+    m_noRootLine = false;
     std::error_code ec;
     fs::path source = file;
     if (!fs::exists(file, ec) && !fallback.empty())
@@ -250,6 +255,61 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
     readFrom(reader);
     if (reader.failed())
         setUnreadable(source, std::strerror(reader.error()));
+    else if (m_noRootLine)
+        readOtherLayout(fd, source, static_cast<int64_t>(st.st_size));
+}
+
+// A file that holds no root dictionary laid out one element per line may be
+// a property list all the same, laid out otherwise (indented with blanks, on
+// one line, as other tools write it): it is read rewritten one element per
+// line, and the next Save writes it in the store's own layout. What is no
+// well-formed property list with a dictionary at its root stays damaged,
+// with the reason.
+void plist::readOtherLayout(int fd, const fs::path& source, int64_t size)
+{
+    std::string text;
+    std::string problem;
+    try {
+        const int copy = ::dup(fd);
+        if (copy < 0 || ::lseek(copy, 0, SEEK_SET) != 0) {
+            if (copy >= 0)
+                ::close(copy);
+            return;
+        }
+        std::FILE* in = ::fdopen(copy, "rb");
+        if (!in) {
+            ::close(copy);
+            return;
+        }
+        // No element is larger than the file; the tree's own bound of values
+        // is kept when the rewritten text is read.
+        const int64_t maxElements = m_errors->maxValues > 0 ? 4 * m_errors->maxValues + 16
+                                                            : std::numeric_limits<int64_t>::max();
+        PlistLineNormaliser normaliser(
+            [&text](std::string_view line) {
+                text.append(line);
+                text.push_back('\n');
+                return true;
+            },
+            std::max<int64_t>(size, 1), maxElements);
+        if (!normaliser.run(in))
+            problem = normaliser.problem();
+        std::fclose(in);
+    } catch (const std::bad_alloc&) {
+        setUnreadable(source, std::strerror(ENOMEM));
+        return;
+    }
+    if (!problem.empty()) {
+        setError(true, "Not a plist file: " + problem);
+        return;
+    }
+    m_headers.clear();
+    m_damaged = false;
+    m_noRootLine = false;
+    setError(false, std::string());
+    root = std::make_shared<plistDict>();
+    plistLineReader reader(text);
+    readFrom(reader);
 }
 
 // Reads the whole binary file, converts it in memory and reads the XML text.
@@ -330,6 +390,11 @@ void plist::readFrom(plistLineReader& reader)
     std::string_view line;
     bool dictFound = false;
     while (reader.next(line)) {
+        // What stands before the root dictionary is the XML prolog and the
+        // plist start tag; an element of another kind there (an array at the
+        // root) or text makes the file no property list of this layout.
+        if (!plistProlog::mayPrecedeRoot(line) && !ieq(line, "<dict>") && !ieq(line, "<dict/>"))
+            break;
         m_headers.emplace_back(line);
         if (ieq(line, "<dict>")) {
             dictFound = true;
@@ -348,6 +413,7 @@ void plist::readFrom(plistLineReader& reader)
         if (m_isBinary)
             m_binaryUnread = true;
         m_damaged = true;
+        m_noRootLine = true;
         setError(true, "Not a plist file");
         return;
     }
@@ -372,15 +438,26 @@ void plist::readFrom(plistLineReader& reader)
 
 void plist::writeLines(plistLineWriter& out) const
 {
-    // A file that was no property list gets the standard headers, so the
-    // file written is one.
-    const bool emptyTop = !m_headers.empty() && ieq(m_headers.back(), "<dict/>");
-    const bool ownHeaders = !m_headers.empty() && (emptyTop || ieq(m_headers.back(), "<dict>"));
-    const std::vector<std::string>& headers = ownHeaders ? m_headers : standardHeaders();
-    for (std::size_t i = 0; i < headers.size(); ++i)
-        out.line(emptyTop && i + 1 == headers.size() ? std::string_view("<dict>") : std::string_view(headers[i]));
+    // The file's own lines before its root are kept when they make a
+    // well-formed start of a plist document; otherwise (a file that was no
+    // property list, a root without a plist element around it) the standard
+    // ones take their place, so the file written is always one.
+    const bool ownHeaders =
+        !m_headers.empty() && (ieq(m_headers.back(), "<dict/>") || ieq(m_headers.back(), "<dict>"));
+    std::vector<std::string> prolog;
+    if (ownHeaders)
+        prolog.assign(m_headers.begin(), m_headers.end() - 1);
+    if (!ownHeaders || !plistProlog::isWellFormed(prolog)) {
+        const std::vector<std::string>& standard = standardHeaders();
+        prolog.assign(standard.begin(), standard.end() - 1);
+    }
+    for (const std::string& line : prolog)
+        out.line(line);
+    // The root is written as what it is.
+    const bool arrayRoot = root->isArray();
+    out.line(arrayRoot ? "<array>" : "<dict>");
     root->Write(out, 1);
-    out.line("</dict>");
+    out.line(arrayRoot ? "</array>" : "</dict>");
     out.line("</plist>");
 }
 

@@ -53,8 +53,10 @@ public:
     std::shared_ptr<plistDict> root;
 
     bool error() const;
-    // Whether the file was read but is no property list: no "<dict>" line, a
-    // binary file libplist cannot read, nesting deeper than any real file
+    // Whether the file was read but is no property list: no well-formed
+    // plist with a dictionary at its root (a file in another layout than one
+    // element per line is read all the same), a binary file libplist cannot
+    // read or whose root is no dictionary, nesting deeper than any real file
     // needs, or more values than its read bounds allow. Its tree is empty.
     bool damaged() const { return m_damaged; }
     // Whether the file is there but could not be read (no permission, not a
@@ -129,6 +131,7 @@ protected:
     void setError(bool failed, const std::string& message);
     void readFrom(plistLineReader& reader);
     void readBinary(int fd, const std::filesystem::path& source);
+    void readOtherLayout(int fd, const std::filesystem::path& source, int64_t size);
     void setUnreadable(const std::filesystem::path& file, const std::string& reason);
     // The file's lines: headers, tree and closing lines.
     void writeLines(plistLineWriter& out) const;
@@ -144,6 +147,8 @@ protected:
     // A binary file whose reading failed is never written back.
     bool m_binaryUnread = false;
     bool m_damaged = false;
+    // No root dictionary line was found (another layout, or no property list).
+    bool m_noRootLine = false;
     bool m_unreadable = false;
     bool m_saveFailed = false;
     std::optional<std::filesystem::perms> m_permissions;

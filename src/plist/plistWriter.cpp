@@ -8,26 +8,101 @@
 #include "plist/plistLineWriter.h"
 #include "plist/plistText.h"
 
+#include <cstdint>
 #include <vector>
 
 using plistText::ieq;
 
 namespace {
 
+// The length of the UTF-8 sequence of a character XML allows that starts the
+// text at a byte of 0x80 or above; 0 when there is none (a byte that is no
+// UTF-8, a surrogate, U+FFFE or U+FFFF).
+std::size_t xmlSequenceLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    uint32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    const uint32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
+        return 0;
+    return length;
+}
+
 // Appends `text` with "&", "<" and ">" escaped, so the output is well-formed
-// XML that the binary converter accepts.
+// XML that the binary converter and every XML reader accept. What XML cannot
+// hold at all (control characters other than TAB, LF and CR, bytes that are
+// no UTF-8) is written as U+FFFD, the replacement character.
 void appendEscaped(plistLineWriter& out, std::string_view text)
 {
     std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '<' && c != '>' && c != '&')
-            continue;
+    std::size_t i = 0;
+    const auto replace = [&](std::size_t length, std::string_view with) {
         out.put(text.substr(from, i - from));
-        out.put(c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&amp;");
-        from = i + 1;
+        out.put(with);
+        i += length;
+        from = i;
+    };
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = xmlSequenceLength(text.substr(i));
+            if (length == 0)
+                replace(1, "\xEF\xBF\xBD");
+            else
+                i += length;
+        } else if (c == '<') {
+            replace(1, "&lt;");
+        } else if (c == '>') {
+            replace(1, "&gt;");
+        } else if (c == '&') {
+            replace(1, "&amp;");
+        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            replace(1, "\xEF\xBF\xBD");
+        } else {
+            ++i;
+        }
     }
     out.put(text.substr(from));
+}
+
+// The element name a value of this type is written with: the type's name
+// when it is a plain name, the name it starts with when it holds more (the
+// reader keeps a tag's attributes with its name), else "string".
+std::string_view elementName(std::string_view type)
+{
+    const auto isNameStart = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
+    };
+    const auto isNameChar = [&](char c) {
+        return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    };
+    if (type.empty() || !isNameStart(type[0]))
+        return "string";
+    std::size_t length = 1;
+    while (length < type.size() && isNameChar(type[length]))
+        ++length;
+    return type.substr(0, length);
 }
 
 bool isTrueText(std::string_view value)
@@ -148,13 +223,14 @@ private:
             m_out.endLine();
             return;
         }
+        const std::string_view name = elementName(type);
         m_out.indent(d);
         m_out.put('<');
-        m_out.put(type);
+        m_out.put(name);
         m_out.put('>');
         appendEscaped(m_out, e.value);
         m_out.put("</");
-        m_out.put(type);
+        m_out.put(name);
         m_out.put('>');
         m_out.endLine();
     }

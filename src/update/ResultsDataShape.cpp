@@ -135,6 +135,8 @@ std::string shapeProblem(const plist& data, const Tournament& tournament)
 ResultsFile readResultsFile(const std::filesystem::path& file, const Tournament& tournament)
 {
     const plist data(file, plist::ReadBounds{resultslimits::kMaxElements});
+    if (data.unreadable())
+        return {nullptr, data.errorMessage(), true};
     return {data.root, shapeProblem(data, tournament)};
 }
 

@@ -42,6 +42,9 @@ std::string shapeProblem(const plist& data, const Tournament& tournament);
 struct ResultsFile {
     std::shared_ptr<plistDict> root;
     std::string problem;
+    // The file is there but could not be read at all (no permission, a
+    // failing disk): what it holds is not known.
+    bool unreadable = false;
 };
 ResultsFile readResultsFile(const std::filesystem::path& file, const Tournament& tournament);
 

@@ -12,14 +12,16 @@
 
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
-#include "update/PlistLineNormaliser.h"
+#include "plist/PlistLineNormaliser.h"
 #include "update/ResultsDataShape.h"
 #include "update/ResultsDownloadFailure.h"
 #include "update/ResultsDownloadFiles.h"
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,14 @@ using namespace resultslimits;
 namespace {
 
 constexpr int32_t kBlock = 4096;
+
+// Why a file of the download could not be written, from the system's error.
+std::string writeFailure(const std::string& what, int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return "the disk is full: " + what + " could not be written";
+    return what + " could not be written (" + std::strerror(error) + ")";
+}
 
 // Rewrites the unpacked download one element per line into the replacement
 // of the results file (checked and committed by the caller); false, with the
@@ -46,21 +56,27 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
         problem = "the rewritten file could not be created";
         return false;
     }
+    int writeError = 0;
     PlistLineNormaliser normaliser(
-        [out](std::string_view line) {
-            return std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF;
+        [out, &writeError](std::string_view line) {
+            if (std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF)
+                return true;
+            writeError = errno;
+            return false;
         },
         kMaxElementBytes, kMaxElements);
     const bool rewritten = normaliser.run(in);
     std::fclose(in);
     // Flushed so that the check can read the sibling; commit() syncs it.
     const bool written = std::fflush(out) == 0 && !std::ferror(out);
-    if (!rewritten) {
-        problem = normaliser.problem();
+    if (!written && writeError == 0)
+        writeError = errno;
+    if (!written) {
+        problem = writeFailure("the rewritten file", writeError);
         return false;
     }
-    if (!written) {
-        problem = "the rewritten file could not be written";
+    if (!rewritten) {
+        problem = normaliser.problem();
         return false;
     }
     return true;
@@ -68,8 +84,14 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
 
 } // namespace
 
-bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::path& unpackedFile)
+bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::path& unpackedFile,
+                                               std::string* writeProblem)
 {
+    const auto cannotWrite = [writeProblem](int error) {
+        if (writeProblem)
+            *writeProblem = writeFailure("the unpacked download", error);
+        return false;
+    };
     gzipStream stream(compressedFile, false);
     if (!stream.IsOpen())
         return false;
@@ -77,7 +99,7 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
     // needs no flush to the disk.
     platform::FileReplacement unpacked(unpackedFile);
     if (!unpacked.isOpen())
-        return false;
+        return cannotWrite(errno);
     bool ok = true;
     int64_t total = 0;
     while (!stream.IsEOF()) {
@@ -93,16 +115,17 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
             ok = false;
             break;
         }
-        if (!unpacked.write(block)) {
-            ok = false;
-            break;
-        }
+        if (!unpacked.write(block))
+            return cannotWrite(errno);
     }
     // A gzip stream that breaks off shows only when it is closed.
     stream.Close();
     if (stream.LastErrorCode() != 0)
         ok = false;
-    return ok && unpacked.commit(platform::FileReplacement::Durability::Transient);
+    if (!ok)
+        return false;
+    errno = 0;
+    return unpacked.commit(platform::FileReplacement::Durability::Transient) || cannotWrite(errno);
 }
 
 bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::path& results,
@@ -132,8 +155,10 @@ bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::pa
     fs::rename(download, compressed, ec);
     if (ec)
         return reject("the download could not be renamed");
-    if (!decompressGZipFileNoPlugin(compressed, download))
-        return reject("damaged or truncated gzip data, or unpacked data past the size bound");
+    std::string unpackProblem;
+    if (!decompressGZipFileNoPlugin(compressed, download, &unpackProblem))
+        return reject(unpackProblem.empty() ? "damaged or truncated gzip data, or unpacked data past the size bound"
+                                            : unpackProblem);
     platform::deleteFileIfExists(compressed);
 
     // The results are the user's alone, whatever the file replaced allowed.

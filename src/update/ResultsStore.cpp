@@ -36,25 +36,44 @@ ResultsUpdate::Node ResultsUpdate::loadResultsData(const fs::path& file, const r
 {
     std::error_code ec;
     bool writeDefault = true;
-    if (!file.empty() && fs::is_regular_file(file, ec) && fs::file_size(file, ec) > 0 && !ec) {
+    // A results file that cannot be read at all (no permission, a folder or
+    // a device in its place, a failing disk) is left as it is: this run shows
+    // the built-in results, and says so.
+    const auto unreadable = [&](const QString& why) {
+        platform::report(why + QStringLiteral("; it stays as it is, and the built-in results are shown for this run"));
+        writeDefault = false;
+    };
+    const fs::file_status status = file.empty() ? fs::file_status() : fs::status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        unreadable(platform::displayPath(file) + QStringLiteral(" could not be read: ") +
+                   QString::fromStdString(ec.message()));
+    } else if (fs::exists(status) && !fs::is_regular_file(status)) {
+        unreadable(platform::displayPath(file) + QStringLiteral(" could not be read: ") +
+                   (fs::is_directory(status) ? QStringLiteral("a folder") : QStringLiteral("not a regular file")));
+    } else if (fs::is_regular_file(status) && fs::file_size(file, ec) > 0 && !ec) {
         const resultsdata::ResultsFile read = resultsdata::readResultsFile(file, expected);
         if (read.problem.empty())
             return read.root;
-        // A results file that does not read as results data (damaged on the
-        // disk, edited by hand, or past the bound of elements) is kept for
-        // whoever wants to look at it, and the tournament starts again from
-        // the built-in default.
-        const QString why = QString::fromStdString(read.problem);
-        const QString name = QString::fromStdString(file.filename().string());
-        const fs::path aside = platform::moveAside(file);
-        const QString what = name + QStringLiteral(" does not read as results data (") + why;
-        if (aside.empty()) {
-            platform::report(what + QStringLiteral(") and cannot be moved aside; it stays, and the built-in "
-                                                   "results are shown"));
-            writeDefault = false;
+        if (read.unreadable) {
+            unreadable(QString::fromStdString(read.problem));
         } else {
-            platform::report(what + QStringLiteral("); kept as ") + QString::fromStdString(aside.filename().string()) +
-                             QStringLiteral(", the built-in results take its place"));
+            // A results file that does not read as results data (damaged on
+            // the disk, edited by hand, or past the bound of elements) is kept
+            // for whoever wants to look at it, and the tournament starts again
+            // from the built-in default.
+            const QString why = QString::fromStdString(read.problem);
+            const QString name = QString::fromStdString(file.filename().string());
+            const fs::path aside = platform::moveAside(file);
+            const QString what = name + QStringLiteral(" does not read as results data (") + why;
+            if (aside.empty()) {
+                platform::report(what + QStringLiteral(") and cannot be moved aside; it stays, and the built-in "
+                                                       "results are shown"));
+                writeDefault = false;
+            } else {
+                platform::report(what + QStringLiteral("); kept as ") +
+                                 QString::fromStdString(aside.filename().string()) +
+                                 QStringLiteral(", the built-in results take its place"));
+            }
         }
     }
     if (writeDefault) {

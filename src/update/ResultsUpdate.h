@@ -69,9 +69,11 @@ public:
                                       const resultsdata::Tournament& expected, Node* accepted = nullptr);
     // True when the whole gzip file (or plain file) was unpacked within the
     // size bound and the gzip stream ended cleanly; otherwise no unpacked
-    // file is written.
+    // file is written. When the unpacked file could not be written (a full
+    // disk) `writeProblem` (when given) says so.
     static bool decompressGZipFileNoPlugin(const std::filesystem::path& compressedFile,
-                                           const std::filesystem::path& unpackedFile);
+                                           const std::filesystem::path& unpackedFile,
+                                           std::string* writeProblem = nullptr);
 
     // ---- The server's addresses ---------------------------------------------------
     // On the results server, or on its backup while the backup switch of

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -164,4 +166,76 @@ TEST_F(AppShell, ResetAllDataAsksFirstAndDoesNothingWhenCancelled)
     EXPECT_EQ(asked[0].icon, platform::DialogIcon::Caution);
     EXPECT_TRUE(asked[0].cancelVisible);
     EXPECT_FALSE(asked[0].alternateVisible);
+}
+
+// Preferences laid out as other tools lay them out (indented by xmllint, on
+// one line) read as the same preferences, and the next save writes the
+// store's own layout again. Preferences whose root is no dictionary are set
+// aside with the reason and never written back broken. Every file saved
+// reads as well-formed XML with a reader independent of the store.
+TEST_F(AppShell, PreferencesInAnyLayoutReadTheSameAndAnArrayRootIsSetAside)
+{
+    app->Event_Open();
+    TAK_Debug& log = TAK_Debug::instance();
+    log.start();
+    log.enableLog();
+    app->pref_CurrentLanguageID = QStringLiteral("it");
+    app->pref_CurrentPanelId = QStringLiteral("groups");
+    app->pref_RestoreLastScreen = true;
+    app->pref_WebWindowWidth = 512;
+    app->pref_ProxyAddress = QStringLiteral("proxy.example:8080 & <co>");
+    app->savePreferences();
+    const std::string own = readFile(prefs());
+    EXPECT_EQ(testsupport::xmlProblem(prefs()), QString());
+
+    const fs::path formatted = home / "formatted.xml";
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xmllint"),
+                                {QStringLiteral("--format"), QStringLiteral("--output"),
+                                 QString::fromStdString(formatted.string()), QString::fromStdString(prefs().string())}),
+              0);
+    std::string oneLine;
+    for (char c : own) {
+        if (c != '\n' && c != '\t')
+            oneLine += c;
+    }
+    const std::pair<const char*, std::string> layouts[] = {
+        {"the program's own", own}, {"xmllint --format", readFile(formatted)}, {"one line", oneLine}};
+    for (const auto& [name, text] : layouts) {
+        SCOPED_TRACE(name);
+        writeFile(prefs(), text);
+        app->pref_CurrentLanguageID = QStringLiteral("fr");
+        app->pref_CurrentPanelId = QStringLiteral("bracket");
+        app->pref_RestoreLastScreen = false;
+        app->pref_WebWindowWidth = 300;
+        app->pref_ProxyAddress.clear();
+        app->loadPreferences();
+        EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
+        EXPECT_EQ(app->pref_CurrentPanelId, QStringLiteral("groups"));
+        EXPECT_TRUE(app->pref_RestoreLastScreen);
+        EXPECT_EQ(app->pref_WebWindowWidth, 512);
+        EXPECT_EQ(app->pref_ProxyAddress, QStringLiteral("proxy.example:8080 & <co>"));
+        app->savePreferences();
+        EXPECT_EQ(readFile(prefs()), own);
+        EXPECT_FALSE(fs::exists(fs::path(prefs()) += ".bad"));
+    }
+    EXPECT_FALSE(log.Log().text().contains(QStringLiteral("does not read as preferences")));
+
+    // The same entries in an array at the root.
+    const std::string start = "<plist version=\"1.0\">\n<dict>\n";
+    const std::string end = "</dict>\n</plist>\n";
+    ASSERT_NE(own.find(start), std::string::npos);
+    std::string arrayRoot = own;
+    arrayRoot.replace(arrayRoot.find(start), start.size(), "<plist version=\"1.0\">\n<array>\n<dict>\n");
+    arrayRoot.replace(arrayRoot.rfind(end), end.size(), "</dict>\n</array>\n</plist>\n");
+    writeFile(prefs(), arrayRoot);
+    app->pref_CurrentLanguageID = QStringLiteral("fr");
+    app->loadPreferences();
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("fr"));
+    EXPECT_EQ(readFile(fs::path(prefs()) += ".bad"), arrayRoot);
+    EXPECT_TRUE(log.Log().text().contains(QStringLiteral(
+        "prefs.xml does not read as preferences (Not a plist file: the root is no dictionary); kept as prefs.xml.bad")))
+        << log.Log().text().toStdString();
+    app->savePreferences();
+    EXPECT_EQ(testsupport::xmlProblem(prefs()), QString()) << readFile(prefs());
+    EXPECT_NE(readFile(prefs()).find("<key>CurrentLanguageID</key>\n\t<string>fr</string>"), std::string::npos);
 }

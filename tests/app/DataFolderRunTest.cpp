@@ -530,3 +530,59 @@ TEST(DataFolderRun, TheDataFolderAndWhatItKeepsAreTheUsersAloneWhileRunning)
     EXPECT_EQ(readFile(folder / "results.xml.bad"), "no results here\n");
     EXPECT_EQ(permissionsOf(folder / "prefs.xml"), kPrivate);
 }
+
+// A data home whose name is not UTF-8 (as older systems and some network
+// shares name folders), given as XDG_DATA_HOME or as the home folder, is that
+// very folder: the preferences and results in it are read and saved there,
+// the lock is held there, and nothing is made beside it. A relative
+// XDG_DATA_HOME is ignored for the home folder's default, as the
+// base-directory rules say.
+TEST(DataFolderRun, ADataHomeWhoseNameIsNotUtf8IsThatVeryFolder)
+{
+    const std::string name = "caf\xe9";
+    // The environment is set by a shell: the test's own process hands on
+    // environment and arguments as text, which cannot hold the byte.
+    const QString withDataHome = QStringLiteral("XDG_DATA_HOME=\"$1$(printf '\\351')\"; export XDG_DATA_HOME; "
+                                                "shift; exec \"$@\"");
+    const QString withHome = QStringLiteral("HOME=\"$1$(printf '\\351')\"; export HOME; unset XDG_DATA_HOME; "
+                                            "shift; exec \"$@\"");
+    for (const bool viaHome : {false, true}) {
+        SCOPED_TRACE(viaHome ? "HOME" : "XDG_DATA_HOME");
+        TempFolder home;
+        const fs::path dataHome = viaHome ? home / name / ".local" / "share" : home / name;
+        const fs::path folder = dataHome / "ZarvoVerevu2014";
+        writeFile(folder / "prefs.xml",
+                  prefsDocument(entry("CurrentLanguageID", string("it")) + entry("Note", string("mine"))));
+        writeFile(folder / "results.xml", "no results here\n");
+
+        AppRun run = untilShown(home.path());
+        run.launcher = QStringList{QStringLiteral("sh"), QStringLiteral("-c"), viaHome ? withHome : withDataHome,
+                                   QStringLiteral("sh"), QString::fromStdString((home / "caf").string())};
+        std::set<std::string> whileRunning;
+        run.beforeTerminating = [&] { whileRunning = namesIn(folder); };
+        const ProcessResult result = runApplication(run);
+        expectCleanRun(result);
+        EXPECT_EQ(namesIn(home.path()), std::set<std::string>{name});
+        EXPECT_TRUE(whileRunning.count("verevu2014.lock")) << result.standardError.constData();
+        EXPECT_EQ(readFile(folder / "results.xml.bad"), "no results here\n");
+        const plist saved(folder / "prefs.xml");
+        EXPECT_FALSE(saved.error()) << saved.errorMessage();
+        EXPECT_EQ(saved.root->readString("CurrentLanguageID"), "it");
+        EXPECT_EQ(saved.root->readString("Note"), "mine");
+        EXPECT_TRUE(saved.root->Exists("UpdatesCountForUserMessageDisplay"));
+        EXPECT_EQ(testsupport::xmlProblem(folder / "prefs.xml"), QString());
+        EXPECT_EQ(testsupport::xmlProblem(folder / "results.xml"), QString());
+    }
+
+    // XDG_DATA_HOME=relative: the home folder's ~/.local/share, nothing made
+    // in the folder the program starts in.
+    TempFolder home;
+    fs::create_directories(home / "start");
+    AppRun run = untilShown(home.path(), {QStringLiteral("XDG_DATA_HOME=relative/share"),
+                                          QStringLiteral("HOME=") + QString::fromStdString((home / "home").string())});
+    run.launcher = QStringList{QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("cd \"$1\"; shift; exec \"$@\""),
+                               QStringLiteral("sh"), QString::fromStdString((home / "start").string())};
+    expectCleanRun(runApplication(run));
+    EXPECT_TRUE(namesIn(home / "start").empty());
+    EXPECT_TRUE(fs::exists(home / "home" / ".local" / "share" / "ZarvoVerevu2014" / "prefs.xml"));
+}

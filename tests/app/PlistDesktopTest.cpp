@@ -125,6 +125,7 @@ TEST_F(PlistDesktop, RealWindowsAndControlsAreKeptInAFileAndPutBack)
         file.Save();
         ASSERT_FALSE(file.error()) << file.errorMessage();
     }
+    EXPECT_EQ(testsupport::xmlProblem(home / "state.xml"), QString());
 
     // A second window with controls of the same names, in their first state.
     ShownForm form2(300, 300, 200, 150);

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSysInfo>
 
 #include <csignal>
 #include <thread>
@@ -217,10 +218,20 @@ TEST(SingleInstanceRun, AStartWhileTheProgramQuitsRunsOnceItHasGone)
     EXPECT_FALSE(fs::exists(folder / "verevu2014.lock"));
 }
 
-TEST(SingleInstanceRun, ALockNoRunningProgramCanAnswerForIsTakenOverAfterAShortWhile)
+// A lock file no running program holds is taken over at once, whatever it
+// says: empty, written by a program on another host (a shared home folder),
+// or naming a process that runs, here the program of another data folder
+// (the number of a killed run went to it).
+TEST(SingleInstanceRun, ALockNoRunningProgramHoldsIsTakenOverAtOnce)
 {
-    // Empty, or written by a program on another host (a shared home folder).
-    for (const std::string& lock : {std::string(), std::string("4242\nverevu2014\nelsewhere.example\n")}) {
+    TempFolder otherHome;
+    RunningProgram other(untilShown(otherHome.path()));
+    ASSERT_TRUE(other.standardError().contains("first-paint")) << other.standardError().constData();
+    const std::string host = QSysInfo::machineHostName().toStdString();
+    const std::string otherPid = std::to_string(other.pid());
+    for (const std::string& lock :
+         {std::string(), std::string("4242\nverevu2014\nelsewhere.example\n"), otherPid + "\nverevu2014\n" + host + "\n",
+          readFile(dataFolder(otherHome) / "verevu2014.lock")}) {
         SCOPED_TRACE(lock);
         TempFolder home;
         writeFile(dataFolder(home) / "verevu2014.lock", lock);
@@ -230,4 +241,39 @@ TEST(SingleInstanceRun, ALockNoRunningProgramCanAnswerForIsTakenOverAfterAShortW
         EXPECT_FALSE(fs::exists(dataFolder(home) / "verevu2014.lock"));
         EXPECT_TRUE(fs::exists(dataFolder(home) / "prefs.xml"));
     }
+    EXPECT_TRUE(other.running());
+    EXPECT_EQ(other.quit(), 0);
+}
+
+// A later start from another environment (a terminal over ssh, a launcher
+// with another runtime folder, or none) finds the running program through
+// its lock and brings its window to the front.
+TEST(SingleInstanceRun, ALaterStartWithAnotherOrNoRuntimeFolderHandsOver)
+{
+    TempFolder home;
+    const auto privateFolder = [&](const char* name) {
+        fs::create_directories(home / name);
+        fs::permissions(home / name, fs::perms::owner_all);
+        return QString::fromStdString((home / name).string());
+    };
+    const QString tmp = QStringLiteral("TMPDIR=") + privateFolder("tmp");
+    RunningProgram first(untilShown(home.path(), {QStringLiteral("XDG_RUNTIME_DIR=") + privateFolder("runtime-1"), tmp}));
+    ASSERT_TRUE(first.standardError().contains("first-paint")) << first.standardError().constData();
+    for (const bool another : {true, false}) {
+        SCOPED_TRACE(another ? "another runtime folder" : "none");
+        AppRun later = untilShown(home.path(), {tmp});
+        later.terminateWhenStderrHas.clear();
+        if (another)
+            later.environment << QStringLiteral("XDG_RUNTIME_DIR=") + privateFolder("runtime-2");
+        else
+            later.unsetEnvironment << QStringLiteral("XDG_RUNTIME_DIR");
+        const ProcessResult handedOver = runApplication(later);
+        EXPECT_EQ(handedOver.exitCode, 0) << handedOver.standardError.constData();
+        EXPECT_TRUE(handedOver.standardError.contains("its window was brought to the front"))
+            << handedOver.standardError.constData();
+        EXPECT_FALSE(handedOver.standardError.contains("first-paint"));
+    }
+    EXPECT_EQ(first.quit(), 0);
+    EXPECT_TRUE(namesIn(home / "runtime-1").empty());
+    EXPECT_TRUE(namesIn(home / "runtime-2").empty());
 }

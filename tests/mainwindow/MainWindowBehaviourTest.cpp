@@ -135,7 +135,7 @@ TEST_F(MainWindowBehaviour, EachOptionSwitchStoresItsPreference)
     startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(50);
+    waitUntilIdle();
     struct Case {
         TAK_UI_Button& button;
         const bool& preference;
@@ -161,7 +161,7 @@ TEST_F(MainWindowBehaviour, ProxyFieldsFollowTheSwitchAndStoreTheirTexts)
     startShown(preferencesWith("<key>ProxyAddress</key>\n<string>proxy.example:3128</string>\n"));
     Window7& w = window();
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(50);
+    waitUntilIdle();
     EXPECT_FALSE(w.Option_ProxyAddress().enabled());
     EXPECT_EQ(w.Option_ProxyAddress().text(), QStringLiteral("proxy.example:3128"));
     clickOn(w.Option_UseProxy());
@@ -208,7 +208,7 @@ TEST_F(MainWindowBehaviour, TheLanguageMenuListsEveryLanguageAndAChoiceRefreshes
     }
     ASSERT_TRUE(italian);
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(50);
+    waitUntilIdle();
     const QString titleBefore = w.title();
     {
         MenuChoice choice(italian->text);
@@ -262,7 +262,7 @@ TEST_F(MainWindowBehaviour, TheResetAsksFirstAndReturnsTheResultsToTheDefault)
 
     // From the options page, confirmed: the default results come back.
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(50);
+    waitUntilIdle();
     dialogAnswer = platform::DialogButton::Action;
     clickOn(w.Option_ResetAllDataButton());
     EXPECT_EQ(dialogs.size(), 2u);
@@ -275,7 +275,7 @@ TEST_F(MainWindowBehaviour, ShareButtonsOpenTheNetworksPagesOrShareTheShownMatch
     startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("groups"));
-    runEventsFor(50);
+    waitUntilIdle();
     clickOn(w.ButtonFBShare());
     clickOn(w.ButtonGPShare());
     clickOn(w.ButtonTWShare());
@@ -283,11 +283,11 @@ TEST_F(MainWindowBehaviour, ShareButtonsOpenTheNetworksPagesOrShareTheShownMatch
 
     openedUrls.clear();
     w.showDetailOfMatch(0);
-    runEventsFor(50);
+    waitUntilIdle();
     clickOn(w.ButtonFBShare());
     clickOn(w.ButtonGPShare());
     w.showDetailOfMatch(63);
-    runEventsFor(50);
+    waitUntilIdle();
     clickOn(w.ButtonFBShare());
     const QString product = QString::fromLatin1(QUrl::toPercentEncoding(app->url_ZarvoSitePage));
     EXPECT_EQ(openedUrls, (QStringList {QStringLiteral("https://www.facebook.com/sharer.php?u=") + product + "?m=1",
@@ -297,7 +297,7 @@ TEST_F(MainWindowBehaviour, ShareButtonsOpenTheNetworksPagesOrShareTheShownMatch
     // A match without events: the results are empty between the separators.
     openedUrls.clear();
     w.showDetailOfMatch(0);
-    runEventsFor(50);
+    waitUntilIdle();
     clickOn(w.ButtonTWShare());
     const QString expected = QStringLiteral("https://twitter.com/home?status=") + app->team1OfMatch(0, true) +
                              "%20%20-%20" + app->team2OfMatch(0, true) + "%20%20%3A%3A%20" +
@@ -306,7 +306,7 @@ TEST_F(MainWindowBehaviour, ShareButtonsOpenTheNetworksPagesOrShareTheShownMatch
 
     openedUrls.clear();
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(50);
+    waitUntilIdle();
     clickOn(w.ButtonIOSVersion());
     clickOn(w.ButtonMORVEL_logo());
     clickOn(w.ButtonMORVEL_site());
@@ -321,7 +321,7 @@ TEST_F(MainWindowBehaviour, TheNavigatorClampsToTheSixtyFourMatches)
     startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("matchdetail"));
-    runEventsFor(50);
+    waitUntilIdle();
     struct Step {
         TAK_UI_Button& button;
         int32_t expected;
@@ -376,7 +376,7 @@ TEST_F(MainWindowBehaviour, TheCalendarBarGroupsAndFiltersAndGroupRowsFilterTheC
 
     // A double-click on a team row filters the calendar on its name, grouped by stage still.
     w.switchPanel(QStringLiteral("groups"));
-    runEventsFor(50);
+    waitUntilIdle();
     int row = -1;
     for (int i = 0; i < w.TableGroups().getCellItemCount() && row < 0; ++i) {
         if (dynamic_cast<GroupRowCell*>(w.TableGroups().getCellItem(i).get()))

@@ -26,10 +26,10 @@ protected:
     void startLaidOut()
     {
         start();
-        runEventsFor(100);
+        waitUntilIdle();
         for (const char* page : {"matchdetail", "groups", "stage2", "options", "calendar"}) {
             window().switchPanel(QString::fromLatin1(page));
-            runEventsFor(50);
+            waitUntilIdle();
         }
     }
 
@@ -171,7 +171,7 @@ TEST_F(MainWindowCaptions, InArabicTheOptionLabelsStayBesideTheirSwitches)
     Window7& w = window();
     w.setLanguage(QStringLiteral("ar"));
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(100);
+    waitUntilIdle();
     grabContent(QStringLiteral("mainwindow-options-ar"));
 
     // The bold labels are right-aligned, their text ending at their right

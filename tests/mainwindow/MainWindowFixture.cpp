@@ -19,7 +19,7 @@ void MainWindowFixture::startShown(const std::string& preferences)
     start(preferences);
     ASSERT_TRUE(m_window);
     testsupport::activateWindow(*m_window);
-    runEventsFor(100);
+    waitUntilIdle();
 }
 
 QPoint pointOfRow(TAK_UI_ScrollView& table, const TAK_UI_ScrollView::ViewPtr& row)
@@ -37,7 +37,7 @@ QPoint pointOfRow(TAK_UI_ScrollView& table, const TAK_UI_ScrollView::ViewPtr& ro
 
 QImage MainWindowFixture::grabContent(const QString& name)
 {
-    runEventsFor(300);
+    waitUntilIdle();
     const QImage image = window().contentWidget()->grab().toImage();
     const QString dir = QString::fromStdString((testsupport::buildDir() / "test-output").string());
     QDir().mkpath(dir);

@@ -19,6 +19,7 @@ namespace mainwindowtest {
 
 using testsupport::preferencesWith;
 using testsupport::runEventsFor;
+using testsupport::waitUntilIdle;
 using testsupport::waitUntil;
 
 class MainWindowFixture : public testsupport::HeadlessAppFixture {

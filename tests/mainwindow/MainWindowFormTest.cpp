@@ -79,12 +79,12 @@ protected:
     {
         window().setWidth(width);
         window().setHeight(height);
-        runEventsFor(250);
+        waitUntilIdle();
     }
     void showPage(const char* id)
     {
         window().switchPanel(QString::fromLatin1(id));
-        runEventsFor(250);
+        waitUntilIdle();
     }
     int leftOf(const char* name) { return window().control(QString::fromLatin1(name))->left(); }
     int widthOf(const char* name) { return window().control(QString::fromLatin1(name))->width(); }

@@ -39,7 +39,7 @@ protected:
     // fresh rendering.
     QImage onScreen()
     {
-        runEventsFor(100);
+        waitUntilIdle();
         QWidget* peer = window().peer();
         return peer->screen()->grabWindow(peer->winId()).toImage();
     }
@@ -68,7 +68,7 @@ TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
     Window7& w = window();
 
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(50);
+    waitUntilIdle();
     {
         MenuChoice choice(QStringLiteral("Italiano"));
         clickOn(w.Option_LanguageMenu());
@@ -88,7 +88,7 @@ TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
     EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
 
     w.showDetailOfMatch(0);
-    runEventsFor(50);
+    waitUntilIdle();
     {
         MenuChoice choice(QStringLiteral("5: "));
         clickOn(w.Button_MatchesNumberMenu());
@@ -178,7 +178,7 @@ TEST_F(MainWindowInput, OneWheelNotchScrollsTheDesktopsLinesAndTouchpadDeltasAdd
     startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("calendar"));
-    runEventsFor(50);
+    waitUntilIdle();
     TAK_UI_RSScrollbar& bar = w.ScrollBar1();
     const int step = bar.lineStep();
     ASSERT_EQ(step, 10);
@@ -208,7 +208,7 @@ TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWo
     startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("calendar"));
-    runEventsFor(50);
+    waitUntilIdle();
     ASSERT_EQ(w.matchesGroupingOrder, 0);
 
     // A menu opened by the click would be seen (and closed) from inside it.
@@ -220,7 +220,7 @@ TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWo
         }
     });
     clickOn(w.TeamFilterField(), QPoint(8, w.TeamFilterField().height() / 2));
-    runEventsFor(20);
+    waitUntilIdle();
     EXPECT_FALSE(popupDuringClick);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
@@ -234,7 +234,7 @@ TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
     startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("calendar"));
-    runEventsFor(50);
+    waitUntilIdle();
     const char* items[] = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
 
     clickOn(w.TableMatches());
@@ -317,7 +317,7 @@ TEST_F(MainWindowInput, AMenuButtonOpensAtItsCurrentEntryAndASecondClickOrADoubl
     for (const MenuButton& menuButton : buttons) {
         SCOPED_TRACE(menuButton.page);
         w.switchPanel(QString::fromLatin1(menuButton.page));
-        runEventsFor(50);
+        waitUntilIdle();
         const QRect button = menuButton.button.screenBounds();
         const QPoint at = button.center();
 
@@ -343,7 +343,7 @@ TEST_F(MainWindowInput, AMenuButtonOpensAtItsCurrentEntryAndASecondClickOrADoubl
                                 // A second click on the button.
                                 {600, [&] { pointer.press(at); }},
                                 {600 + kHumanClickMs, [&] { pointer.release(at); }}}));
-        runEventsFor(100);
+        waitUntilIdle();
         ASSERT_TRUE(menu.isValid()) << "the click opened no menu";
         ASSERT_TRUE(current.isValid());
         const QPoint placed = platform::menuButtonMenuPosition(menu.size(), current, button,
@@ -361,7 +361,7 @@ TEST_F(MainWindowInput, AMenuButtonOpensAtItsCurrentEntryAndASecondClickOrADoubl
                                 {kHumanClickMs, [&] { pointer.release(at); }},
                                 {kHumanClickMs + 60, [&] { pointer.press(at); }},
                                 {2 * kHumanClickMs + 60, [&] { pointer.release(at); }}}));
-        runEventsFor(300);
+        waitUntilIdle();
         EXPECT_EQ(openMenu(), nullptr);
         EXPECT_EQ(value(), before);
         EXPECT_FALSE(drawnPressed(menuButton.button));
@@ -373,7 +373,7 @@ TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpre
     startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(50);
+    waitUntilIdle();
     TAK_UI_Button& button = w.Option_LanguageMenu();
     const QPoint at = button.screenBounds().center();
     HumanPointer pointer;
@@ -381,13 +381,18 @@ TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpre
     for (const char* closing : {"a click outside", "Escape"}) {
         SCOPED_TRACE(closing);
         bool menuSeen = false;
+        // Once the closing press, key or none was delivered whole.
+        bool closed = false;
         const auto close = [&] {
             QMenu* menu = openMenu();
-            if (!menu)
+            if (!menu) {
+                closed = true;
                 return;
+            }
             menuSeen = true;
             if (QByteArray(closing) == "Escape") {
                 QTest::keyClick(menu, Qt::Key_Escape);
+                closed = true;
                 return;
             }
             // A point of the window away from the menu and the button.
@@ -397,7 +402,10 @@ TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpre
                                          window.bottomRight() + QPoint(-60, -20)}) {
                 if (!menu->geometry().contains(corner) && !button.screenBounds().contains(corner)) {
                     pointer.press(corner);
-                    QTimer::singleShot(kHumanClickMs, [&pointer, corner] { pointer.release(corner); });
+                    QTimer::singleShot(kHumanClickMs, [&pointer, &closed, corner] {
+                        pointer.release(corner);
+                        closed = true;
+                    });
                     return;
                 }
             }
@@ -405,14 +413,15 @@ TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpre
         ASSERT_TRUE(playInTime({{0, [&] { pointer.press(at); }},
                                 {kHumanClickMs, [&] { pointer.release(at); }},
                                 {400, close}}));
-        runEventsFor(300);
+        ASSERT_TRUE(waitUntil([&] { return closed && openMenu() == nullptr; }));
+        ASSERT_TRUE(waitUntilIdle());
         EXPECT_TRUE(menuSeen);
         EXPECT_EQ(openMenu(), nullptr);
         EXPECT_FALSE(drawnPressed(button));
         // Back over the button, it shows the pointer over it, not a press.
         pointer.moveTo(w.Option_LanguageLabel().screenBounds().center());
         pointer.moveTo(at + QPoint(2, 0));
-        runEventsFor(100);
+        waitUntilIdle();
         EXPECT_TRUE(button.mouseInside());
         EXPECT_FALSE(drawnPressed(button));
         EXPECT_EQ(onScreen(), afterFullRepaint());
@@ -426,7 +435,7 @@ TEST_F(MainWindowInput, TabFollowsTheDeclaredTabIndexesInBothWindows)
     startShown();
     Window7& w = window();
     w.switchPanel(QStringLiteral("options"));
-    runEventsFor(50);
+    waitUntilIdle();
     clickOn(w.Option_UseProxy());
     ASSERT_TRUE(w.Option_ProxyAddress().enabled());
 

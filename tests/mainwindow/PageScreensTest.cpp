@@ -199,7 +199,7 @@ TEST_F(PageScreens, EveryPageIsDrawnWholeAndAsTheReferencePathsDrawIt)
     const qreal ratio = w.peer()->devicePixelRatioF();
     for (const QSize size : {QSize(w.width(), w.height()), QSize(1000, 760)}) {
         w.setBounds(0, 40, size.width(), size.height());
-        runEventsFor(100);
+        waitUntilIdle();
         for (const Page& page : pages) {
             const QString name = QStringLiteral("screen-%1-%2x%3@%4x")
                                      .arg(QLatin1String(page.name))
@@ -208,7 +208,7 @@ TEST_F(PageScreens, EveryPageIsDrawnWholeAndAsTheReferencePathsDrawIt)
                                      .arg(ratio);
             SCOPED_TRACE(name.toStdString());
             clickOn(page.button);
-            runEventsFor(100);
+            waitUntilIdle();
             ASSERT_EQ(App::instance().pref_CurrentPanelId, QLatin1String(page.name));
 
             const QImage screen = onScreen(*w.peer());
@@ -250,17 +250,19 @@ TEST_F(PageScreens, ALiveResizeEndsWithTheFinishedDrawing)
     Window7& w = window();
     for (TAK_UI_ToolbarButton* button : {&w.ToolbarButton_Matches(), &w.ToolbarButton_MatchDetail()}) {
         clickOn(*button);
-        runEventsFor(100);
+        waitUntilIdle();
         QWidget& frame = *w.peer();
         const QSize start = frame.size();
         for (int step = 1; step <= 6; ++step) {
             // As the window manager resizes the window: the frame, not by code.
             frame.resize(start + QSize(7, 5) * step);
-            runEventsFor(20);
+            waitUntilIdle();
         }
-        runEventsFor(400);
-        const QImage fresh = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(firstDifference(onScreen(frame), fresh), QString()) << App::instance().pref_CurrentPanelId.toStdString();
+        // The drawing of the last size comes once the drag has rested (the
+        // window's resized event), however long that takes on a busy machine.
+        const auto fresh = [&] { return frame.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        waitUntil([&] { return waitUntilIdle() && firstDifference(onScreen(frame), fresh()).isEmpty(); });
+        EXPECT_EQ(firstDifference(onScreen(frame), fresh()), QString()) << App::instance().pref_CurrentPanelId.toStdString();
     }
 }
 
@@ -288,7 +290,7 @@ TEST_F(PageScreens, ChangesAreDrawnTogetherAndTheDownloadProgressAtOnce)
 {
     startWithTheFinishedTournament();
     Window7& w = window();
-    runEventsFor(100);
+    waitUntilIdle();
     TAK_UI_ToolbarButton& button = w.ToolbarButton_UpdateResults();
     PaintCounter counter(button.peer());
 
@@ -297,7 +299,7 @@ TEST_F(PageScreens, ChangesAreDrawnTogetherAndTheDownloadProgressAtOnce)
     button.setCaption(QStringLiteral("2"));
     button.Refresh(true);
     EXPECT_EQ(counter.paints, 0);
-    runEventsFor(50);
+    waitUntilIdle();
     EXPECT_EQ(counter.paints, 1);
 
     ToolbarUpdateButton progress(button);

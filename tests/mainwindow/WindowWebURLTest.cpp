@@ -131,6 +131,7 @@ void writeResultsWithEventLinks(const std::filesystem::path& file, const std::ve
         records->AppendDict();
     results.Save();
     ASSERT_FALSE(results.error()) << results.errorMessage();
+    EXPECT_EQ(testsupport::xmlProblem(results.savePath()), QString());
 }
 
 } // namespace
@@ -144,7 +145,7 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
     app->pref_WebWindowWidth = 420;
     app->pref_WebWindowHeight = 300;
     w.showDetailOfMatch(0);
-    runEventsFor(50);
+    waitUntilIdle();
 
     const QString page = base + QStringLiteral("/goal");
     showEventRow(base + QStringLiteral("/goal.mp4"), page);
@@ -179,7 +180,7 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
     showRow(std::make_shared<MatchTextInfoCell>());
     doubleClickFirstRow();
     w.switchDetailPanel(QStringLiteral("scorers"));
-    runEventsFor(50);
+    waitUntilIdle();
     doubleClickFirstRow();
     EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
 }
@@ -216,7 +217,7 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
     EXPECT_EQ(app->pref_WebWindowLeft, 120);
     EXPECT_EQ(app->pref_WebWindowWidth, 580);
     EXPECT_EQ(app->pref_WebWindowHeight, 360);
-    runEventsFor(50);
+    waitUntilIdle();
     EXPECT_EQ(WindowWebURL::openWindowCount(), 1);
     WindowWebURL* next = WindowWebURL::openEventWindow();
     EXPECT_EQ(next->left(), 120);
@@ -275,7 +276,7 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
     activateWindow(w);
-    runEventsFor(100);
+    waitUntilIdle();
 
     auto& table = w.MatchDetailView();
     ASSERT_EQ(table.getCellItemCount(), int(links.size()) + 1);

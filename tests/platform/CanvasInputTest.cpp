@@ -22,6 +22,7 @@
 #include <vector>
 
 using testsupport::runEventsFor;
+using testsupport::waitUntilIdle;
 using testsupport::waitUntil;
 
 namespace {
@@ -91,7 +92,7 @@ protected:
 
     QImage onScreen()
     {
-        runEventsFor(50);
+        waitUntilIdle();
         return window.peer()->screen()->grabWindow(window.peer()->winId()).toImage();
     }
 
@@ -236,6 +237,6 @@ TEST(PopupMenu, AMenuWithNothingToChooseIsNotShown)
         }
     });
     EXPECT_EQ(platform::popUpMenu(root), nullptr);
-    runEventsFor(10);
+    waitUntilIdle();
     EXPECT_FALSE(shown);
 }

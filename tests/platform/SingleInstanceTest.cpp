@@ -9,14 +9,27 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QThread>
 
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::SingleInstance;
+using testsupport::namesIn;
+using testsupport::permissionsOf;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
@@ -127,27 +140,213 @@ TEST(SingleInstance, AQuittingHolderIsWaitedForAndAFrozenOneIsBusy)
     EXPECT_EQ(quitting.activations, 0);
 }
 
-TEST(SingleInstance, ALockNobodyCanAnswerForIsStaleAfterAShortWhile)
+// The lock is the system's advisory lock on the lock file, which ends with
+// the process however it ends: a lock file no running process holds is taken
+// over at once, whatever it says, even when the process it names runs (its
+// number went to another program, here this very test).
+TEST(SingleInstance, ALockFileNoRunningProcessHoldsIsTakenOverAtOnce)
 {
     TempFolder temp;
     const fs::path lock = SingleInstance::lockFile(temp.path());
     EXPECT_EQ(lock.filename(), "verevu2014.lock");
-    // Empty, or written on another host (a shared home folder).
-    for (const std::string& content : {std::string(), std::string("4242\nverevu2014\nelsewhere.example\n")}) {
+    const std::string host = QSysInfo::machineHostName().toStdString();
+    const std::string livePid = std::to_string(QCoreApplication::applicationPid());
+    for (const std::string& content :
+         {std::string(), std::string("4242\nverevu2014\nelsewhere.example\n"),
+          livePid + "\nverevu2014\n" + host + "\n", livePid + "\nplatform_tests\n" + host + "\n\n\n/nowhere/socket\n"}) {
         SCOPED_TRACE(content);
         writeFile(lock, content);
-        SingleInstance instance;
-        EXPECT_EQ(instance.claim(temp.path(), 10000), SingleInstance::Claim::Owner);
-        EXPECT_EQ(SingleInstance::holder(temp.path()), QCoreApplication::applicationPid());
+        QElapsedTimer clock;
+        clock.start();
+        {
+            SingleInstance instance;
+            EXPECT_EQ(instance.claim(temp.path(), 10000), SingleInstance::Claim::Owner);
+            EXPECT_LT(clock.elapsed(), 1000);
+            const SingleInstance::Holder holder = SingleInstance::holder(temp.path());
+            EXPECT_EQ(holder.pid, QCoreApplication::applicationPid());
+            EXPECT_TRUE(holder.thisHost);
+            EXPECT_EQ(holder.socket, instance.socketAddress());
+        }
+        EXPECT_FALSE(fs::exists(lock));
     }
 
-    // A live holder of this host without a socket (this very process holds
-    // the lock) is never taken over.
+    // A live holder (this very process holds the lock as QLockFile does)
+    // whose lock names no socket cannot be asked: it is busy.
     QLockFile held(QString::fromStdString(lock.string()));
     ASSERT_TRUE(held.tryLock(0));
-    EXPECT_EQ(SingleInstance().claim(temp.path(), 2500), SingleInstance::Claim::Busy);
+    EXPECT_EQ(SingleInstance().claim(temp.path(), 500), SingleInstance::Claim::Busy);
     held.unlock();
+
+    // So is one on another computer (a shared home folder): its socket is
+    // not this computer's.
+    {
+        writeFile(lock, "4242\nverevu2014\nelsewhere.example\n\n\n/run/user/0/verevu2014-0123456789abcdef\n");
+        const int fd = ::open(lock.c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(SingleInstance().claim(temp.path(), 300), SingleInstance::Claim::Busy);
+        const SingleInstance::Holder holder = SingleInstance::holder(temp.path());
+        EXPECT_EQ(holder.pid, 4242);
+        EXPECT_FALSE(holder.thisHost);
+        EXPECT_EQ(holder.host, "elsewhere.example");
+        ::close(fd);
+        fs::remove(lock);
+    }
 
     // No lock can be made where the folder is gone.
     EXPECT_EQ(SingleInstance().claim(temp / "gone", 200), SingleInstance::Claim::Unguarded);
+}
+
+namespace {
+
+// Sets an environment variable (or unsets it, for an empty value) for the
+// object's lifetime.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* name, const std::string& value)
+        : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value.empty())
+            ::unsetenv(name);
+        else
+            ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentSetting()
+    {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+fs::path privateFolder(const fs::path& path)
+{
+    fs::create_directories(path);
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+} // namespace
+
+// The later start finds the holder's socket from the lock, whatever its own
+// environment: another runtime folder, or none.
+TEST(SingleInstance, TheHandOverIsFoundWhateverTheLaterStartsEnvironment)
+{
+    TempFolder temp;
+    const fs::path folder = temp / "data";
+    fs::create_directories(folder);
+    EnvironmentSetting tmp("TMPDIR", privateFolder(temp / "tmp").string());
+    std::unique_ptr<Holder> holder;
+    {
+        EnvironmentSetting runtime("XDG_RUNTIME_DIR", privateFolder(temp / "runtime-1").string());
+        holder = std::make_unique<Holder>(folder, [] { return true; });
+    }
+    ASSERT_EQ(holder->claimed, SingleInstance::Claim::Owner);
+    EXPECT_EQ(SingleInstance::holder(folder).socket.parent_path(), temp / "runtime-1");
+    for (const std::string& runtime : {privateFolder(temp / "runtime-2").string(), std::string()}) {
+        SCOPED_TRACE(runtime);
+        EnvironmentSetting setting("XDG_RUNTIME_DIR", runtime);
+        EXPECT_EQ(SingleInstance().claim(folder, 5000), SingleInstance::Claim::HandedOver);
+    }
+    EXPECT_EQ(holder->activations, 2);
+    holder.reset();
+    EXPECT_TRUE(namesIn(temp / "runtime-1").empty());
+    EXPECT_TRUE(namesIn(temp / "tmp").empty());
+}
+
+// Without a runtime folder the socket goes in a private folder of the user
+// among the temporary files; one that is not the user's alone (made by
+// someone else, or a file in its place) is not used, and a folder nobody can
+// have made takes its place, removed at the end.
+TEST(SingleInstance, WithoutARuntimeFolderTheSocketIsInAPrivateFolder)
+{
+    TempFolder temp;
+    const fs::path folder = temp / "data";
+    fs::create_directories(folder);
+    const fs::path tmp = privateFolder(temp / "tmp");
+    EnvironmentSetting runtime("XDG_RUNTIME_DIR", "");
+    EnvironmentSetting setting("TMPDIR", tmp.string());
+    const fs::path usual = tmp / ("verevu2014-" + std::to_string(::getuid()));
+    {
+        Holder holder(folder, [] { return true; });
+        ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
+        EXPECT_EQ(SingleInstance::holder(folder).socket.parent_path(), usual);
+        EXPECT_EQ(permissionsOf(usual), fs::perms::owner_all);
+        EXPECT_EQ(SingleInstance().claim(folder, 5000), SingleInstance::Claim::HandedOver);
+    }
+    fs::remove_all(usual);
+
+    const auto squatted = [&](bool asFile) {
+        if (asFile) {
+            writeFile(usual, "squatted");
+        } else {
+            fs::create_directory(usual);
+            fs::permissions(usual, fs::perms::all);
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(usual.c_str(), 65534, 65534), 0);
+            }
+        }
+    };
+    for (const bool asFile : {true, false}) {
+        SCOPED_TRACE(asFile ? "a file in its place" : "another user's folder");
+        squatted(asFile);
+        {
+            Holder holder(folder, [] { return true; });
+            ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
+            const fs::path socket = SingleInstance::holder(folder).socket;
+            EXPECT_EQ(socket.parent_path().parent_path(), tmp);
+            EXPECT_NE(socket.parent_path(), usual);
+            EXPECT_EQ(permissionsOf(socket.parent_path()), fs::perms::owner_all);
+            EXPECT_EQ(SingleInstance().claim(folder, 5000), SingleInstance::Claim::HandedOver);
+        }
+        EXPECT_EQ(namesIn(tmp), std::set<std::string>{usual.filename().string()});
+        fs::remove_all(usual);
+    }
+}
+
+// What stands at the holder's address but is not this user's socket (a file,
+// another user's socket) is said at once, not waited for.
+TEST(SingleInstance, AnAddressThatIsNotThisUsersSocketIsSaidAtOnce)
+{
+    TempFolder temp;
+    const fs::path folder = temp / "data";
+    fs::create_directories(folder);
+    EnvironmentSetting runtime("XDG_RUNTIME_DIR", privateFolder(temp / "runtime").string());
+    Holder holder(folder, [] { return true; });
+    ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
+    const fs::path socket = SingleInstance::holder(folder).socket;
+    ASSERT_TRUE(fs::is_socket(socket));
+    fs::remove(socket);
+
+    writeFile(socket, "not a socket");
+    QElapsedTimer clock;
+    clock.start();
+    SingleInstance later;
+    EXPECT_EQ(later.claim(folder, 10000), SingleInstance::Claim::Unreachable);
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(later.problem(), QString::fromStdString(socket.string()) +
+                                   QStringLiteral(" is not a socket but a file of this user"));
+    fs::remove(socket);
+
+    if (::geteuid() == 0) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socket.c_str(), socket.native().size());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::listen(fd, 1);
+        ASSERT_EQ(::chown(socket.c_str(), 65534, 65534), 0);
+        SingleInstance another;
+        EXPECT_EQ(another.claim(folder, 10000), SingleInstance::Claim::Unreachable);
+        EXPECT_EQ(another.problem(),
+                  QStringLiteral("the socket %1 belongs to user 65534").arg(QString::fromStdString(socket.string())));
+        ::close(fd);
+    }
+    EXPECT_EQ(holder.activations, 0);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -115,6 +116,42 @@ inline bool plistutil(const std::filesystem::path& input, const std::filesystem:
     char program[] = "plistutil", i[] = "-i", o[] = "-o", f[] = "-f";
     std::string fmt = format;
     char* argv[] = {program, i, in.data(), o, out.data(), f, fmt.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether the file is well-formed XML, as libxml2's xmllint reads it: a
+// reader independent of the store (no network, no document type loaded).
+inline bool wellFormedXml(const std::filesystem::path& file)
+{
+    std::string path = file.string();
+    char program[] = "xmllint", noout[] = "--noout", nonet[] = "--nonet";
+    char* argv[] = {program, noout, nonet, path.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Lays the XML file out as libxml2's xmllint does (indented with blanks).
+inline bool xmllintFormat(const std::filesystem::path& input, const std::filesystem::path& output)
+{
+    std::string in = input.string(), out = output.string();
+    char program[] = "xmllint", format[] = "--format", o[] = "--output";
+    char* argv[] = {program, format, o, out.data(), in.data(), nullptr};
     pid_t pid = 0;
     if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
         return false;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +66,7 @@ TEST(plistFile, RichFileResavesByteIdentical)
     p.Save();
     EXPECT_FALSE(p.error());
     EXPECT_EQ(readFile(file), kHeader + kRichBody + kFooter);
+    EXPECT_TRUE(plisttest::wellFormedXml(file));
     // Nothing is left beside the file.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
@@ -81,11 +84,10 @@ TEST(plistFile, HeaderRules)
         {"<dict>\n<key>a</key><string>x</string>\n</dict>\n</plist>\n", {"<dict>"}, "", "a:string=x"},
         {"<?xml version=\"1.0\"?>\n<DICT>\n<key>a</key><string>x</string>\n</DICT>\n", {"<?xml version=\"1.0\"?>", "<DICT>"},
             "", "a:string=x"},
+        // Another layout than one element per line is read rewritten so.
         {"<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n<key>a</key><string>x</string>\n</dict>\n</plist>\n",
-            {"<?xml version=\"1.0\"?>", "<plist version=\"1.0\"><dict>", "<key>a</key><string>x</string>", "</dict>",
-                "</plist>"},
-            "Not a plist file", ""},
-        {"", {}, "Not a plist file", ""},
+            {"<?xml version=\"1.0\"?>", "<plist version=\"1.0\">", "<dict>"}, "", "a:string=x"},
+        {"", {}, "Not a plist file: no plist element", ""},
         {"<plist version=\"1.0\">\n<dict/>\n</plist>\n", {"<plist version=\"1.0\">", "<dict/>"}, "", ""},
     };
     int n = 0;
@@ -105,14 +107,161 @@ TEST(plistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
     const fs::path file = dir / "empty.xml";
     writeFile(file, "");
     plist p(file);
-    EXPECT_EQ(p.errorMessage(), "Not a plist file");
+    EXPECT_EQ(p.errorMessage(), "Not a plist file: no plist element");
     EXPECT_EQ(p.root->name(), "");
     EXPECT_EQ(p.root->errorState(), nullptr);
     p.root->SetString("k", "v");
     p.Save();
+    EXPECT_TRUE(plisttest::wellFormedXml(file)) << readFile(file);
     plist again(file);
     EXPECT_FALSE(again.error()) << again.errorMessage();
     EXPECT_EQ(again.root->GetString("k"), "v");
+}
+
+// The same property list laid out as other tools write it (indented with
+// blanks by xmllint, on one line, with CR LF line ends) reads as the same
+// tree, and is saved in the store's own layout.
+TEST(plistFile, AnyLayoutOfTheSamePropertyListReadsTheSame)
+{
+    TempDir dir;
+    const fs::path own = dir / "own.xml";
+    writeFile(own, kHeader + kRichBody + kFooter);
+    const std::string expected = describe(*plist(own).root);
+    ASSERT_FALSE(expected.empty());
+
+    std::string oneLine;
+    std::string crlf;
+    for (char c : readFile(own)) {
+        if (c != '\n' && c != '\t')
+            oneLine += c;
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const fs::path formatted = dir / "formatted.xml";
+    ASSERT_TRUE(plisttest::xmllintFormat(own, formatted));
+    ASSERT_NE(readFile(formatted), readFile(own));
+    const std::pair<const char*, std::string> layouts[] = {
+        {"xmllint --format", readFile(formatted)}, {"one line", oneLine}, {"CR LF", crlf}};
+    for (const auto& [name, text] : layouts) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir / "other.xml";
+        writeFile(file, text);
+        plist p(file);
+        EXPECT_FALSE(p.error()) << p.errorMessage();
+        EXPECT_FALSE(p.damaged());
+        EXPECT_EQ(describe(*p.root), expected);
+        EXPECT_EQ(p.headers(), standardLines());
+        p.Save();
+        EXPECT_FALSE(p.saveFailed());
+        EXPECT_EQ(readFile(file), kHeader + kRichBody + kFooter);
+    }
+}
+
+// A file whose root is no dictionary, or that is no well-formed property
+// list, is damaged and says why, in any layout.
+TEST(plistFile, ARootOtherThanADictionaryIsDamagedWithTheReason)
+{
+    TempDir dir;
+    const std::string prolog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {prolog + "<array>\n\t<dict>\n\t\t<key>a</key>\n\t\t<string>x</string>\n\t</dict>\n</array>\n</plist>\n",
+         "Not a plist file: the root is no dictionary"},
+        {"<plist><array><dict><key>a</key><string>x</string></dict></array></plist>",
+         "Not a plist file: the root is no dictionary"},
+        {prolog + "<string>x</string>\n<dict>\n</dict>\n</plist>\n", "Not a plist file: the root is no dictionary"},
+        {prolog + "text\n<dict>\n<key>a</key>\n<string>x</string>\n</dict>\n</plist>\n",
+         "Not a plist file: text outside the elements"},
+        {"<plist><dict><key>a</key><string>x</string></dict>", "Not a plist file: the file ends before </plist>"},
+    };
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text);
+        const fs::path file = dir / "odd.xml";
+        writeFile(file, text);
+        plist p(file);
+        EXPECT_TRUE(p.damaged());
+        EXPECT_FALSE(p.unreadable());
+        EXPECT_EQ(p.errorMessage(), error);
+        EXPECT_EQ(p.root->count(), 0);
+    }
+}
+
+// Every tree the store holds is written as well-formed XML, whatever came
+// before its root in the file, whatever its root and whatever bytes its keys
+// and texts hold; lines before the root that make a well-formed start stay.
+TEST(plistFile, EveryTreeIsWrittenAsWellFormedXml)
+{
+    TempDir dir;
+    const std::string oddProlog = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+                                  "<!-- written by hand -->\n<!DOCTYPE plist SYSTEM \"plist.dtd\">\n"
+                                  "<plist version=\"1.0\" note='x'>\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(plist&)> edit;
+        std::string startsWith;
+    };
+    const std::string standardStart = kHeader;
+    const Case cases[] = {
+        {"a dict line alone", "<dict>\n<key>a</key><string>x</string>\n</dict>\n</plist>\n", nullptr, standardStart},
+        {"a dict in capitals", "<?xml version=\"1.0\"?>\n<DICT>\n<key>a</key><string>x</string>\n</DICT>\n", nullptr,
+         standardStart},
+        {"a plist tag in capitals", "<PLIST>\n<dict>\n<key>a</key><string>x</string>\n</dict>\n</PLIST>\n", nullptr,
+         standardStart},
+        {"another encoding declared",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist version=\"1.0\">\n<dict>\n</dict>\n</plist>\n",
+         nullptr, standardStart},
+        {"a malformed plist tag", "<plist version=1.0>\n<dict>\n</dict>\n</plist>\n", nullptr, standardStart},
+        {"a comment, a document type and attributes kept", oddProlog + "<dict>\n</dict>\n</plist>\n", nullptr,
+         oddProlog + "<dict>\n"},
+        {"a byte order mark kept", "\xEF\xBB\xBF" + kHeader + kFooter, nullptr, "\xEF\xBB\xBF" + kHeader},
+        {"texts XML cannot hold", kHeader + kFooter,
+         [](plist& p) {
+             p.root->SetString("controls", std::string("a\x01" "b\x1f\x7f\0", 6));
+             p.root->SetString("bytes", "caf\xe9 \xed\xa0\x80 \xef\xbf\xbe \xf4\x90\x80\x80 ok \xc3\xa9");
+             p.root->SetString("k<&>\x02", "]]> & < \r\n\t");
+         },
+         standardStart},
+        {"tags with attributes", kHeader + "\t<key>a</key>\n\t<string id=\"1\">x</string>\n\t<key>n</key>\n"
+                                         "\t<integer >5</integer>\n" + kFooter,
+         nullptr, standardStart},
+        {"an array at the root", kHeader + kFooter,
+         [](plist& p) {
+             p.root = std::make_shared<plistDict>();
+             p.root->Load(nullptr, "root", true, nullptr, p.errorState(), false);
+             p.root->AppendString("first");
+             p.root->AppendDict();
+         },
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<array>\n\t<string>first"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "tree.xml";
+        writeFile(file, c.text);
+        plist p(file);
+        if (c.edit)
+            c.edit(p);
+        p.Save();
+        EXPECT_FALSE(p.saveFailed()) << p.errorMessage();
+        const std::string written = readFile(file);
+        EXPECT_TRUE(plisttest::wellFormedXml(file)) << written;
+        EXPECT_EQ(written.substr(0, c.startsWith.size()), c.startsWith) << written;
+    }
+
+    // What XML cannot hold reads back as the replacement character; the
+    // rest as it was.
+    const fs::path file = dir / "tree.xml";
+    writeFile(file, kHeader + kFooter);
+    {
+        plist p(file);
+        p.root->SetString("controls", "a\x01" "b");
+        p.root->SetString("bytes", "caf\xe9 \xc3\xa9");
+        p.root->SetString("k<&>", "]]> & <");
+        p.Save();
+    }
+    plist again(file);
+    EXPECT_EQ(again.root->GetValue("controls"), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(again.root->GetValue("bytes"), "caf\xef\xbf\xbd \xc3\xa9");
+    EXPECT_EQ(again.root->GetValue("k<&>"), "]]> & <");
 }
 
 TEST(plistFile, ReadBoundsAndRepeatedKeys)
@@ -158,6 +307,7 @@ TEST(plistFile, MissingFileSavesCompleteFile)
     p.Save();
     EXPECT_EQ(readFile(file), kHeader + "\t<key>MainWindowTop</key>\n\t<integer>40</integer>\n"
                                         "\t<key>Empty</key>\n\t<dict/>\n" + kFooter);
+    EXPECT_TRUE(plisttest::wellFormedXml(file));
     plist again(file);
     EXPECT_FALSE(again.error());
     EXPECT_EQ(again.headers(), standardLines());
@@ -174,6 +324,7 @@ TEST(plistFile, FallbackIsReadAndFirstFileWritten)
     EXPECT_EQ(p.root->GetString("a"), "x");
     p.root->SetString("a", "y");
     p.Save();
+    EXPECT_TRUE(plisttest::wellFormedXml(file));
     EXPECT_EQ(plist(file).root->GetString("a"), "y");
     EXPECT_EQ(plist(fallback).root->GetString("a"), "x");
 }
@@ -233,6 +384,7 @@ TEST(plistFile, SaveKeepsFilePermissions)
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_TRUE(plisttest::wellFormedXml(file));
 }
 
 TEST(plistFile, HeldSubtreeOutlivesItsFileAndReplacedTreeIsFreed)
@@ -309,6 +461,7 @@ TEST(plistBinaryFile, ReadEditSaveBackAsBinary)
         p.Save();
         EXPECT_FALSE(p.error()) << p.errorMessage();
         EXPECT_NE(readFile(temp).find("<string>Verevu</string>"), std::string::npos);
+        EXPECT_TRUE(plisttest::wellFormedXml(temp));
         p.Save(true);
         EXPECT_FALSE(fs::exists(temp));
     }

@@ -286,14 +286,14 @@ public:
     void moveTo(const QPoint& global)
     {
         QTest::mouseMove(m_handle, local(global));
-        testsupport::runEventsFor(10);
+        testsupport::waitUntilIdle();
     }
     void releaseAt(const QPoint& global) { QTest::mouseRelease(m_handle, Qt::LeftButton, {}, local(global)); }
 
 private:
     QPoint local(const QPoint& global)
     {
-        testsupport::runEventsFor(10);
+        testsupport::waitUntilIdle();
         return global - m_handle->mapToGlobal(QPoint(0, 0));
     }
     QWindow* m_handle;

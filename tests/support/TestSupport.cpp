@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <csignal>
 #include <fstream>
@@ -53,6 +56,22 @@ std::string readFile(const std::filesystem::path& file)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+QString xmlProblem(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return QStringLiteral("no file");
+    QXmlStreamReader reader(QByteArray::fromStdString(readFile(file)));
+    bool root = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            root = true;
+    }
+    if (reader.hasError())
+        return QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+    return root ? QString() : QStringLiteral("no element");
 }
 
 std::set<std::string> namesIn(const std::filesystem::path& folder)
@@ -190,6 +209,68 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 void runEventsFor(int ms)
 {
     waitUntil([] { return false; }, ms);
+}
+
+namespace {
+
+// Counts what paints or asks for a paint, anywhere in the application.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+            ++count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// Posted behind everything waiting: its arrival says they were delivered.
+class Marker : public QObject {
+public:
+    bool arrived = false;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        arrived = true;
+        return true;
+    }
+};
+
+} // namespace
+
+bool waitUntilIdle(int timeoutMs)
+{
+    PaintWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const int before = watch.count;
+        Marker marker;
+        // Deferred paints wait at the lowest priority: the marker goes after them.
+        QCoreApplication::postEvent(&marker, new QEvent(QEvent::User), Qt::LowEventPriority - 1);
+        while (!marker.arrived) {
+            if (clock.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        if (watch.count == before)
+            return true;
+    }
 }
 
 } // namespace testsupport

@@ -47,6 +47,9 @@ private:
 
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
+// Why the file is no well-formed XML document, as Qt's XML reader (a reader
+// independent of the property-list store) finds it; empty when it is one.
+QString xmlProblem(const std::filesystem::path& file);
 // The names of the entries of a folder.
 std::set<std::string> namesIn(const std::filesystem::path& folder);
 // The permission bits of a file, or of a symlink itself.
@@ -92,6 +95,11 @@ std::filesystem::path appExecutable();
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Lets the event loop run for a while.
 void runEventsFor(int ms);
+// Runs the event loop until it has nothing left to do now: every event that
+// was waiting delivered (the paints that updates asked for among them), and
+// again while those asked for more paints. False when that did not come
+// within the time.
+bool waitUntilIdle(int timeoutMs = 10000);
 
 // An image of the size (in device-independent pixels) at the ratio, covered
 // with a gradient through every colour, so that the blending of translucent

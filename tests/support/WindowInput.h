@@ -93,7 +93,7 @@ inline void clickOn(platform::Control& control, QPoint local = QPoint(-1, -1))
                                      QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
                              }}}))
         << control.name().toStdString();
-    runEventsFor(20);
+    waitUntilIdle();
 }
 
 // A double click at a point of the control (its own coordinates): two clicks,
@@ -126,7 +126,7 @@ inline void doubleClickAt(platform::Control& control, const QPoint& point)
     // A later click is a click of its own.
     QTest::lastMouseTimestamp = int(start) + secondPress + kHumanClickMs +
                                 QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    runEventsFor(20);
+    waitUntilIdle();
 }
 
 // A click into a text field, its text selected with the keyboard and
@@ -137,7 +137,7 @@ inline void typeInto(platform::Control& field, const QString& text)
     ASSERT_EQ(QApplication::focusWidget(), field.peer()) << field.name().toStdString();
     QTest::keyClick(handleOf(field), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), text);
-    runEventsFor(20);
+    waitUntilIdle();
 }
 
 // A click with a person's pause on a point of a window (its own coordinates).
@@ -149,7 +149,7 @@ inline void clickInWindow(QWindow* handle, const QPoint& at)
                                  if (target)
                                      QTest::mouseRelease(target, Qt::LeftButton, {}, at);
                              }}}));
-    runEventsFor(20);
+    waitUntilIdle();
 }
 
 // The item of a menu of the window's menu bar chosen as the user does: a

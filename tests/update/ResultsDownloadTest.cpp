@@ -19,11 +19,14 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QProcess>
 
 #include <atomic>
 
 #include <map>
 #include <sstream>
+
+#include <unistd.h>
 
 using namespace updatetest;
 using testsupport::readFile;
@@ -1208,4 +1211,60 @@ TEST(ResultsDownloadRun, AHostileServerGetsTextShownAndDownloadsRefusedOnly)
                                               "holds X\\u000dverevu2014: forged\\u202e\\u000d, no team of the group"))
         << result.standardError.constData();
     EXPECT_FALSE(result.standardError.contains("\nverevu2014: forged")) << result.standardError.constData();
+}
+
+// A disk that fills up while the download is unpacked is said to be full,
+// not taken for damaged data, and the results stay as they were.
+TEST(ResultsDownloadRun, AFullDiskWhileUnpackingIsSaidSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file system of its own that fills up needs root";
+    // In a mount namespace of its own: a small data folder with the
+    // preferences; once the start has written its files, the folder fills
+    // up but for 64 kB and the server may answer.
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=2m tmpfs \"$1\" && cp \"$2\" \"$1/prefs.xml\" || exit 9\n"
+        "folder=$1; out=$3; shift 3\n"
+        "\"$@\" & app=$!\n"
+        "while [ ! -e \"$folder/results.xml\" ] && kill -0 $app 2>/dev/null; do sleep 0.05; done\n"
+        "{ dd if=/dev/zero of=\"$folder/filler\" bs=4k; truncate -s -64K \"$folder/filler\"; } 2>/dev/null\n"
+        "cp \"$folder/results.xml\" \"$out/results-before.xml\"; touch \"$out/filled\"\n"
+        "trap 'kill -TERM $app' TERM\n"
+        "wait $app; wait $app; status=$?\n"
+        "cp \"$folder/results.xml\" \"$out/results-after.xml\"; ls -A \"$folder\" > \"$out/names\"; exit $status\n");
+    QStringList launcher;
+    for (const char* options : {"-m", "-rm"}) {
+        if (QProcess::execute(QStringLiteral("unshare"), {QString::fromLatin1(options), QStringLiteral("true")}) == 0) {
+            launcher = {QStringLiteral("unshare"), QString::fromLatin1(options), QStringLiteral("sh"),
+                        QStringLiteral("-c"), script, QStringLiteral("sh")};
+            break;
+        }
+    }
+    if (launcher.isEmpty())
+        GTEST_SKIP() << "no mount namespaces on this machine";
+
+    // Unpacked, the download takes about a megabyte; packed, a few kilobytes.
+    const QByteArray body = QByteArray::fromStdString(gzipped(withElementFlood(realShapedResults(), 150'000)));
+    testsupport::TempFolder home;
+    fs::create_directories(home / "out");
+    HttpResponse response = ok(body);
+    response.sendNextWhen = [&](qint64) { return fs::exists(home / "out" / "filled"); };
+    TestHttpServer server([&](const HttpRequest&) { return response; });
+    testsupport::AppRun run = updatingOnStart(home, server);
+    fs::rename(home / "ZarvoVerevu2014" / "prefs.xml", home / "prefs.xml");
+    run.launcher = launcher;
+    run.launcher << QString::fromStdString((home / "ZarvoVerevu2014").string())
+                 << QString::fromStdString((home / "prefs.xml").string())
+                 << QString::fromStdString((home / "out").string());
+    run.terminateWhenStderrHas = "results download failed";
+    run.timeoutMs = 60000;
+    const testsupport::ProcessResult result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains(
+        "verevu2014: results download failed: the disk is full: the unpacked download could not be written\n"))
+        << result.standardError.constData();
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_EQ(readFile(home / "out" / "results-after.xml"), readFile(home / "out" / "results-before.xml"));
+    EXPECT_EQ(readFile(home / "out" / "names"), "filler\nprefs.xml\nresults.xml\n");
 }

@@ -6,6 +6,8 @@
 #include "plist/plistDict.h"
 #include "update/ResultsLimits.h"
 
+#include <sys/stat.h>
+
 using namespace updatetest;
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -256,4 +258,37 @@ TEST_F(ResultsStore, DefaultThatCannotBeWrittenIsReadFromMemory)
     ASSERT_TRUE(app->globals && app->standing && app->teamStage2 && app->matchesResults);
     EXPECT_EQ(app->standing->count(), 8);
     EXPECT_TRUE(fs::is_directory(results() / "blocked"));
+}
+
+// A results file that cannot be read at all (a pipe in its place; for a user
+// other than root, one the user may not read) is left as it is, which is
+// said, and this run shows the built-in results, as unreadable preferences
+// are treated. It is not moved aside as damaged: what it holds is not known.
+TEST_F(ResultsStore, ResultsThatCannotBeReadStayAsTheyAreAndTheBuiltInOnesAreShown)
+{
+    fs::create_directories(folder());
+    ASSERT_EQ(::mkfifo(results().c_str(), 0600), 0);
+    startLog();
+    start();
+    expectTheDefaultResults(*app);
+    EXPECT_TRUE(fs::is_fifo(results()));
+    EXPECT_FALSE(fs::exists(folder() / "results.xml.bad"));
+    EXPECT_TRUE(logText().contains(QString::fromStdString(results().string()) +
+                                   QStringLiteral(" could not be read: not a regular file; it stays as it is, and the "
+                                                  "built-in results are shown for this run")))
+        << logText().toStdString();
+    EXPECT_TRUE(messageBoxes.isEmpty());
+
+    if (::geteuid() != 0) { // permissions do not stop root
+        fs::remove(results());
+        writeFile(results(), customResults());
+        fs::permissions(results(), fs::perms::none);
+        app->loadResultsData();
+        expectTheDefaultResults(*app);
+        EXPECT_EQ(testsupport::permissionsOf(results()), fs::perms::none);
+        EXPECT_FALSE(fs::exists(folder() / "results.xml.bad"));
+        EXPECT_TRUE(logText().contains(QStringLiteral("could not be read: Permission denied; it stays as it is")));
+        fs::permissions(results(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readFile(results()), customResults());
+    }
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-using testsupport::runEventsFor;
+using testsupport::waitUntilIdle;
 
 class Stage2InMainWindow : public testsupport::HeadlessAppFixture {
 protected:
@@ -49,7 +49,7 @@ TEST_F(Stage2InMainWindow, OpensFilledAndDoubleClicksShowTheMatch)
     EXPECT_FALSE(final->date.isEmpty());
 
     w.switchPanel(QStringLiteral("stage2"));
-    runEventsFor(200);
+    waitUntilIdle();
     ASSERT_EQ(w.MainPagePanel().value(), 3);
     QWidget* peer = bracket.peer();
     ASSERT_NE(peer, nullptr);
@@ -65,7 +65,7 @@ TEST_F(Stage2InMainWindow, OpensFilledAndDoubleClicksShowTheMatch)
     const Stage2View::Geometry g = Stage2View::geometryFor(bracket.width(), bracket.height());
     const int y = int(g.boxHeight + g.rowGap + g.boxHeight / 2) - bracket.contentAlignOffsetY;
     testsupport::doubleClickAt(bracket, QPoint(100, y));
-    runEventsFor(100);
+    waitUntilIdle();
     EXPECT_EQ(w.MainPagePanel().value(), 0);
     EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 49);
 }

@@ -1,4 +1,4 @@
-#include "update/PlistLineNormaliser.h"
+#include "plist/PlistLineNormaliser.h"
 
 #include "platform/UntrustedText.h"
 
