@@ -7,6 +7,7 @@
 #include "plist/plist.h"
 #include "platform/FileReplacement.h"
 #include "platform/SecretStore.h"
+#include "platform/UntrustedText.h"
 
 #include <QString>
 
@@ -77,7 +78,7 @@ bool setAsideDamaged(const fs::path& file, const plist& preferences, bool report
 {
     const QString name = QString::fromStdString(file.filename().string());
     const QString what = name + QStringLiteral(" does not read as preferences (") +
-                         QString::fromStdString(preferences.errorMessage());
+                         platform::printableText(QString::fromStdString(preferences.errorMessage()));
     const fs::path aside = platform::moveAside(file);
     if (aside.empty()) {
         if (reportFailure)
@@ -166,7 +167,7 @@ void App::loadPreferences()
         // Whatever the file holds is the user's: this run goes on with the
         // defaults and never saves them over it.
         m_preferencesUnread = true;
-        TAK_Debug::report(QString::fromStdString(preferences.errorMessage()) +
+        TAK_Debug::report(platform::printableText(QString::fromStdString(preferences.errorMessage())) +
                           QStringLiteral("; this run uses the default preferences and will not save them"));
         return;
     }

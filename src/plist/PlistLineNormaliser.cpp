@@ -1,7 +1,5 @@
 #include "plist/PlistLineNormaliser.h"
 
-#include "platform/UntrustedText.h"
-
 #include <cstring>
 
 namespace {
@@ -314,10 +312,17 @@ bool PlistLineNormaliser::refuse(const std::string& why)
 {
     if (!m_problem.empty())
         return false;
-    // The reason quotes the input, which may hold anything: it is shown
-    // escaped, and short.
+    // The reason may quote the input, which may hold anything: it is kept
+    // short (cut between characters), and whoever prints it escapes it.
     constexpr std::size_t kShown = 160;
-    m_problem = platform::printableText(why, kShown);
+    if (why.size() <= kShown) {
+        m_problem = why;
+        return false;
+    }
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(why[cut]) & 0xC0) == 0x80)
+        --cut;
+    m_problem = why.substr(0, cut) + "\xe2\x80\xa6";
     return false;
 }
 

@@ -46,8 +46,9 @@ public:
     PlistLineNormaliser(LineSink sink, int64_t maxElementBytes, int64_t maxElements);
 
     // Reads `in` to its end. False when the text was refused, the file could
-    // not be read or the sink stopped; problem() then says why, in printable
-    // ASCII.
+    // not be read or the sink stopped; problem() then says why. The reason
+    // may quote the input (at most 160 bytes of it), so it is printed
+    // escaped, as every outside text is.
     bool run(std::FILE* in);
     const std::string& problem() const { return m_problem; }
 

@@ -102,7 +102,7 @@ std::string recordsProblem(const Node& results)
 std::string shapeProblem(const plist& data, const Tournament& tournament)
 {
     if (data.error())
-        return "unreadable (" + data.errorMessage() + ")";
+        return "unreadable (" + platform::printableText(data.errorMessage()) + ")";
     if (data.repeatedKey())
         return "a dictionary holds a key twice";
     const Node& root = data.root;
@@ -136,7 +136,7 @@ ResultsFile readResultsFile(const std::filesystem::path& file, const Tournament&
 {
     const plist data(file, plist::ReadBounds{resultslimits::kMaxElements});
     if (data.unreadable())
-        return {nullptr, data.errorMessage(), true};
+        return {nullptr, platform::printableText(data.errorMessage()), true};
     return {data.root, shapeProblem(data, tournament)};
 }
 

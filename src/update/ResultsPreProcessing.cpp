@@ -12,6 +12,7 @@
 
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
+#include "platform/UntrustedText.h"
 #include "plist/PlistLineNormaliser.h"
 #include "update/ResultsDataShape.h"
 #include "update/ResultsDownloadFailure.h"
@@ -76,7 +77,7 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
         return false;
     }
     if (!rewritten) {
-        problem = normaliser.problem();
+        problem = platform::printableText(normaliser.problem());
         return false;
     }
     return true;
