@@ -21,7 +21,10 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +97,11 @@ int main(int argc, char** argv)
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A run-time folder of its own, as the program's run has.
+    char runtime[] = "/tmp/bench-window-peer-XXXXXX";
+    const bool madeRuntime = ::mkdtemp(runtime) != nullptr;
+    if (madeRuntime)
+        ::setenv("XDG_RUNTIME_DIR", runtime, 1);
 
     BarePeer peer;
     windowbench::Driver driver(peer, "bare window", options);
@@ -113,5 +121,7 @@ int main(int argc, char** argv)
         peer.bare = nullptr;
     }
     driver.join();
+    if (madeRuntime)
+        ::rmdir(runtime);
     return status == 0 && driver.succeeded() ? 0 : 1;
 }

@@ -137,7 +137,6 @@ void Driver::run()
         failure = onMain([this]() -> std::string {
             try {
                 m_subject.setContentSize(m_options.contentSize);
-                m_window->raise();
                 m_window->activateWindow();
                 m_watch = new LoopWatch(m_window);
                 m_mainClock = threadClock(pthread_self());
@@ -318,11 +317,18 @@ void Driver::restoreSize()
 
 // ---- The interactions --------------------------------------------------------
 
-// Every page shown once at the size; the pointer to a place of its own.
+// Every page shown once at the size, and a short live resize (shrinking,
+// so that no later growth goes where this one went): the first images of
+// new sizes the process makes take fresh memory, which the rest reuse.
 void Driver::warmUp()
 {
     for (int page : {kCalendar, 2, 3, 0, kOptions, kCalendar})
         showPage(page);
+    measure([this] { m_input->beginResize(); });
+    for (int step = 0; step < 6; ++step)
+        measure([this] { m_input->resizeStep(QSize(-4, -4)); });
+    measure([this] { m_input->endResize(); }, kResizedDelayMs + 50);
+    restoreSize();
 }
 
 void Driver::idle()
@@ -445,13 +451,14 @@ void Driver::firstVisits()
     }
 }
 
-// The window dragged by its title bar at 60 steps a second, 6 pixels a
-// step, and let go a frame after the last. The CPU of the steps (until the
-// release) is shared among them; a step's time is from its motion until the
-// window has handled a move (and drawn what it draws for it), for the steps
-// the window hears of while it is dragged (a window manager may tell it its
-// new place only at the release: openbox does). The release is measured on
-// its own.
+// The window dragged by its title bar: 30 steps at 60 a second, 6 pixels a
+// step, and the release a frame after the last. The CPU of the steps is
+// shared among them; a step's time is from its motion until the window has
+// handled a move (and drawn what it draws for it), for the steps the window
+// hears of while it is dragged (a window manager may tell it its new place
+// only at the release: openbox does, and takes the keyboard focus for the
+// drag, so that the window is drawn inactive during it and active again at
+// the release).
 void Driver::drags()
 {
     showPage(kCalendar);
