@@ -42,19 +42,35 @@ constexpr double kResizedDelayMs = 150;
 constexpr double kOutcomeShownMs = 1200;
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-std::mutex g_madeMutex;
-std::condition_variable g_madeCondition;
-bool g_made = false;
+// Whether the application object lives: the driver reaches the main thread
+// only through it.
+std::mutex g_applicationMutex;
+std::condition_variable g_applicationChanged;
+bool g_applicationMade = false;
+bool g_applicationAlive = false;
 
-// Runs on the main thread as the application object is made.
+// On the main thread, as the application object is made and as it goes.
 void applicationMade()
 {
     {
-        std::lock_guard lock(g_madeMutex);
-        g_made = true;
+        std::lock_guard lock(g_applicationMutex);
+        g_applicationMade = true;
+        g_applicationAlive = true;
     }
-    g_madeCondition.notify_all();
+    g_applicationChanged.notify_all();
 }
+
+void applicationEnds()
+{
+    {
+        std::lock_guard lock(g_applicationMutex);
+        g_applicationAlive = false;
+    }
+    g_applicationChanged.notify_all();
+}
+
+// The process's main thread is gone from its event loop for good.
+struct ApplicationEnded {};
 
 } // namespace
 
@@ -79,11 +95,7 @@ Driver::Driver(Subject& subject, std::string subjectName, Options options)
 {
 }
 
-Driver::~Driver()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
+Driver::~Driver() { join(); }
 
 void Driver::start(ResultsServer* server)
 {
@@ -91,35 +103,82 @@ void Driver::start(ResultsServer* server)
     if (server)
         m_cpu.exclude(server->thread());
     qAddPreRoutine(applicationMade);
+    qAddPostRoutine(applicationEnds);
     m_thread = std::thread([this] { run(); });
     m_cpu.exclude(m_thread.native_handle());
 }
 
 void Driver::join()
 {
+    // The host's event loop has returned (or never ran): a driver still
+    // waiting for the application stops.
+    {
+        std::lock_guard lock(g_applicationMutex);
+        g_applicationMade = true;
+        g_applicationAlive = false;
+    }
+    g_applicationChanged.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
 
+// Runs f on the main thread, from its event loop, and waits for it.
 template <typename F>
 auto Driver::onMain(F&& f) -> decltype(f())
 {
     using Result = decltype(f());
-    if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(qApp, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    } else {
-        Result result {};
-        QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
-        return result;
+    using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
+    struct Call {
+        std::optional<Stored> result;
+    };
+    auto call = std::make_shared<Call>();
+    {
+        std::lock_guard lock(g_applicationMutex);
+        if (!g_applicationAlive)
+            throw ApplicationEnded();
+        QMetaObject::invokeMethod(
+            qApp,
+            [call, &f] {
+                std::optional<Stored> result;
+                if constexpr (std::is_void_v<Result>) {
+                    f();
+                    result = true;
+                } else {
+                    result = f();
+                }
+                {
+                    std::lock_guard lock(g_applicationMutex);
+                    call->result = std::move(result);
+                }
+                g_applicationChanged.notify_all();
+            },
+            Qt::QueuedConnection);
     }
+    std::unique_lock lock(g_applicationMutex);
+    g_applicationChanged.wait(lock, [&] { return call->result.has_value() || !g_applicationAlive; });
+    if (!call->result)
+        throw ApplicationEnded();
+    if constexpr (!std::is_void_v<Result>)
+        return std::move(*call->result);
 }
 
 void Driver::run()
 {
     {
-        std::unique_lock lock(g_madeMutex);
-        g_madeCondition.wait(lock, [] { return g_made; });
+        std::unique_lock lock(g_applicationMutex);
+        g_applicationChanged.wait(lock, [] { return g_applicationMade; });
     }
+    try {
+        drive();
+    } catch (const ApplicationEnded&) {
+        std::fprintf(stderr, "window benchmark: %s: the application ended before the benchmark\n",
+                     m_subjectName.c_str());
+        m_succeeded = false;
+    }
+}
+
+void Driver::drive()
+{
     // The window, once the program has shown it.
     const double waitFrom = nowMs();
     while (!m_window && nowMs() - waitFrom < 60000) {

@@ -93,6 +93,7 @@ private:
     };
 
     void run();
+    void drive();
     void scenario();
     template <typename F>
     auto onMain(F&& f) -> decltype(f());
