@@ -174,6 +174,14 @@ void Driver::run()
         std::fprintf(stderr, "window benchmark: %s: the application ended before the benchmark\n",
                      m_subjectName.c_str());
         m_succeeded = false;
+    } catch (const std::exception& error) {
+        // Input that cannot be given (the X server or the window gone).
+        std::fprintf(stderr, "window benchmark: %s: %s\n", m_subjectName.c_str(), error.what());
+        m_succeeded = false;
+        try {
+            onMain([this] { m_subject.quit(); });
+        } catch (const ApplicationEnded&) {
+        }
     }
 }
 
