@@ -1,290 +1,132 @@
-// What the user waits for on the real main window, with the results of the
-// finished tournament loaded (the tests' real-shaped results): a switch to
-// each page as its top toolbar button makes it, a full refresh of every view
-// in the interface language (updateUILanguage) and one step of a live
-// resize, each measured until the window is drawn and the event loop has
-// nothing left to do, against one frame of a 60 Hz display (16.7 ms), the
-// time within which a change looks immediate. Each case runs at 640x560 (the default size) and 1280x900; the
-// device pixel ratio is the screen's (run with QT_SCALE_FACTOR=2 for a
-// high-density screen). The platform is offscreen unless QT_QPA_PLATFORM
-// names another (xcb, with DISPLAY, for an X server).
+// What the user waits for on the real program's main window, with the
+// results of the finished tournament: the program runs as it always does
+// (App::run, its event loop on the main thread) while the driver thread
+// plays the interactions as a person's input and measures them (see
+// Driver.h). Its peer, bench_window_peer, is a bare Qt window driven and
+// measured the same way.
 //
-// Counters: "frames" is the mean wall time as a share of one frame, "paints"
-// the paint events the widgets received per change, "repaints" those that
-// drew a widget a second time within the same change.
+//   bench_window [--samples N] [--out FILE]
+//   bench_window --table FILE...   prints the tables of the rows in the files
+//
+// The platform is offscreen unless QT_QPA_PLATFORM names another (xcb, with
+// DISPLAY, for an X server); QT_SCALE_FACTOR=2 makes a double-resolution
+// screen. run-window-benchmarks runs both, every way the README reports.
 
+#include "Driver.h"
 #include "RealShapedResults.h"
+#include "Report.h"
+#include "ResultsServer.h"
 
 #include "app/App.h"
 #include "mainwindow/Window7.h"
-#include "platform/Window.h"
-#include "plist/plistDict.h"
+#include "platform/Control.h"
+#include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
+#include "toolkit/buttons/TAK_UI_Button.h"
+#include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QEvent>
-#include <QTemporaryDir>
 #include <QWidget>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <iostream>
 #include <string>
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60.0;
-using Clock = std::chrono::steady_clock;
-
-// Counts what the event loop delivers: every event but timers (the sound
-// buttons' refresh ticks whether anything changes or not), the paints, and
-// the paints of a widget already painted since the count was last cleared.
-class EventCounter : public QObject {
+class ProgramWindow : public windowbench::Subject {
 public:
-    long events = 0;
-    long paints = 0;
-    long repeated = 0;
-    void clearPainted() { m_painted.clear(); }
+    QWidget* window() override { return Window7::exists() ? Window7::instance().peer() : nullptr; }
 
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override
+    void setContentSize(QSize size) override
     {
-        if (event->type() == QEvent::Timer)
-            return false;
-        ++events;
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            if (!m_painted.insert(receiver).second)
-                ++repeated;
+        Window7& window = Window7::instance();
+        window.setBounds(window.left(), window.top(), size.width(), size.height());
+    }
+
+    QPoint spot(Spot spot, int page) override
+    {
+        Window7& window = Window7::instance();
+        platform::Control* control = nullptr;
+        switch (spot) {
+        case Spot::PageButton: {
+            TAK_UI_ToolbarButton* buttons[] = {&window.ToolbarButton_MatchDetail(), &window.ToolbarButton_Matches(),
+                                               &window.ToolbarButton_Groups(), &window.ToolbarButton_Stage2(),
+                                               &window.ToolbarButton_Options()};
+            control = buttons[page];
+            break;
         }
-        return false;
-    }
-
-private:
-    std::set<QObject*> m_painted;
-};
-
-EventCounter* g_counter = nullptr;
-
-// Runs the event loop until a pass delivers nothing: the change is drawn and
-// nothing it set off is left waiting.
-void settle()
-{
-    for (int pass = 0; pass < 100; ++pass) {
-        const long before = g_counter->events;
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (g_counter->events == before)
-            return;
-    }
-}
-
-// Adds up the measured changes and reports their mean as a share of one 60 Hz
-// frame, the paint events per change ("paints", one per widget drawn) and
-// how many of those drew a widget a second time within the change
-// ("repaints").
-class Measure {
-public:
-    explicit Measure(benchmark::State& state)
-        : m_state(state)
-    {
-    }
-    ~Measure()
-    {
-        if (m_state.iterations() > 0) {
-            const double n = double(m_state.iterations());
-            m_state.counters["frames"] = m_spent.count() / n / kFrameMs;
-            m_state.counters["paints"] = double(m_paints) / n;
-            m_state.counters["repaints"] = double(m_repeated) / n;
+        case Spot::CalendarTable: control = &window.TableMatches(); break;
+        case Spot::LanguageButton: control = &window.Option_LanguageMenu(); break;
+        case Spot::UpdateButton: control = &window.ToolbarButton_UpdateResults(); break;
         }
-    }
-    template <typename Change>
-    void time(Change&& change)
-    {
-        const long paints = g_counter->paints, repeated = g_counter->repeated;
-        g_counter->clearPainted();
-        const Clock::time_point start = Clock::now();
-        change();
-        settle();
-        m_spent += Clock::now() - start;
-        m_paints += g_counter->paints - paints;
-        m_repeated += g_counter->repeated - repeated;
+        QWidget* widget = control->peer();
+        return widget->mapTo(widget->window(), widget->rect().center());
     }
 
-private:
-    benchmark::State& m_state;
-    std::chrono::duration<double, std::milli> m_spent { 0 };
-    long m_paints { 0 };
-    long m_repeated { 0 };
+    void quit() override { App::instance().requestQuit(); }
 };
 
-struct Size {
-    int width;
-    int height;
-};
-const Size kSizes[] = {{640, 560}, {1280, 900}};
-
-const QString kPages[] = {QStringLiteral("matchdetail"), QStringLiteral("calendar"), QStringLiteral("groups"),
-                          QStringLiteral("stage2"), QStringLiteral("options")};
-
-std::string sizeLabel(const Size& size)
+int printTables(int argc, char** argv)
 {
-    const double ratio = qApp->devicePixelRatio();
-    std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
-    if (ratio != 1.0)
-        label += "@" + std::to_string(int(ratio)) + "x";
-    return label;
-}
-
-// The window at the size, settled (outside the measurement).
-void setSize(Window7& window, const Size& size)
-{
-    if (window.width() != size.width || window.height() != size.height) {
-        window.setBounds(window.left(), window.top(), size.width, size.height);
-        settle();
+    std::vector<windowbench::Row> rows;
+    for (int i = 2; i < argc; ++i) {
+        std::ifstream in(argv[i]);
+        const std::vector<windowbench::Row> read = windowbench::readRows(in);
+        rows.insert(rows.end(), read.begin(), read.end());
     }
+    windowbench::printTables(std::cout, rows);
+    return 0;
 }
-
-// A switch to one page, as its top toolbar button makes it; each iteration
-// starts from another page (the switch away is not measured).
-void BM_PageSwitch(benchmark::State& state)
-{
-    Window7& window = Window7::instance();
-    const QString& target = kPages[state.range(0)];
-    const QString& away = kPages[(state.range(0) + 1) % 5];
-    const Size& size = kSizes[state.range(1)];
-    state.SetLabel(target.toStdString() + " " + sizeLabel(size));
-    setSize(window, size);
-    Measure measure(state);
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.switchPanel(away);
-        settle();
-        state.ResumeTiming();
-        measure.time([&] { window.switchPanel(target); });
-    }
-}
-BENCHMARK(BM_PageSwitch)
-    ->ArgNames({"page", "size"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
-
-// Every caption set and every view refilled in the current language, on the
-// calendar page.
-void BM_LanguageRefresh(benchmark::State& state)
-{
-    Window7& window = Window7::instance();
-    const Size& size = kSizes[state.range(0)];
-    state.SetLabel("calendar " + sizeLabel(size));
-    setSize(window, size);
-    window.switchPanel(QStringLiteral("calendar"));
-    settle();
-    Measure measure(state);
-    for (auto _ : state)
-        measure.time([&] { window.updateUILanguage(); });
-}
-BENCHMARK(BM_LanguageRefresh)->ArgName("size")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-
-// One step of a live resize on each page, as a window manager resizes the
-// window while the user drags its corner: each step a size not seen before
-// (the window grows 4 pixels each way, 40 steps, then starts again).
-void BM_ResizeStep(benchmark::State& state)
-{
-    Window7& window = Window7::instance();
-    const QString& page = kPages[state.range(0)];
-    const Size& size = kSizes[state.range(1)];
-    state.SetLabel(page.toStdString() + " " + sizeLabel(size));
-    setSize(window, size);
-    window.switchPanel(page);
-    settle();
-    QWidget* frame = window.peer();
-    const QSize base = frame->size();
-    int step = 0;
-    Measure measure(state);
-    for (auto _ : state) {
-        step = step % 40 + 1;
-        measure.time([&] { frame->resize(base + QSize(4, 4) * step); });
-    }
-    frame->resize(base);
-    settle();
-}
-BENCHMARK(BM_ResizeStep)
-    ->ArgNames({"page", "size"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
-
-// The peer of a resize step: a bare Qt window of the same size, an empty
-// widget that fills its background, resized the same way. What it takes is
-// what the platform takes for any window (a new backing store at each size,
-// filled once).
-void BM_BareWindowResizeStep(benchmark::State& state)
-{
-    const Size& size = kSizes[state.range(0)];
-    state.SetLabel("bare window " + sizeLabel(size));
-    QWidget bare;
-    bare.setAutoFillBackground(true);
-    bare.setGeometry(16, 48, size.width, size.height);
-    bare.show();
-    settle();
-    const QSize base = bare.size();
-    int step = 0;
-    Measure measure(state);
-    for (auto _ : state) {
-        step = step % 40 + 1;
-        measure.time([&] { bare.resize(base + QSize(4, 4) * step); });
-    }
-}
-BENCHMARK(BM_BareWindowResizeStep)->ArgName("size")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--table")
+        return printTables(argc, argv);
+    windowbench::Options options;
+    if (!windowbench::parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: bench_window [--samples N] [--out FILE] | --table FILE...\n");
+        return 2;
+    }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("VEREVU_NONINTERACTIVE", "1", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("VEREVU_RESOURCES_DIR", VEREVU_BENCH_RESOURCES_DIR, 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
 
-    // A user whose results are those of the finished tournament.
-    QTemporaryDir home;
-    ::setenv("XDG_DATA_HOME", home.path().toLocal8Bit().constData(), 1);
-    const std::filesystem::path folder = home.path().toStdString() + "/ZarvoVerevu2014";
+    // A user of their own (data and run-time folders) whose results are
+    // those of the finished tournament.
+    char pattern[] = "/tmp/bench-window-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made) {
+        std::perror("bench_window: no temporary folder");
+        return 1;
+    }
+    const std::filesystem::path home = made;
+    const std::filesystem::path folder = home / "data" / "ZarvoVerevu2014";
     std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
     std::ofstream(folder / "results.xml", std::ios::binary) << updatetest::realShapedResults();
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
 
-    int appArgc = 1;
-    char name[] = "bench_window";
-    char* appArgv[] = {name, nullptr};
-    App app(appArgc, appArgv);
-    EventCounter counter;
-    g_counter = &counter;
-    qApp->installEventFilter(&counter);
-    app.Event_Open();
-    if (!Window7::exists()) {
-        std::fprintf(stderr, "the main window did not open\n");
-        return 1;
+    int status = 1;
+    {
+        ProgramWindow program;
+        windowbench::Driver driver(program, "program", options);
+        windowbench::ResultsServer server(windowbench::tournamentDownloads(), driver.cpu());
+        ::setenv("VEREVU_RESULTS_SERVER", server.base().c_str(), 1);
+        driver.start(&server);
+        char name[] = "bench_window";
+        char* appArgv[] = {name, nullptr};
+        const int exitStatus = App::run(1, appArgv);
+        driver.join();
+        status = exitStatus == 0 && driver.succeeded() ? 0 : 1;
     }
-    if (app.matchesResults->count() != 64) {
-        std::fprintf(stderr, "the results of the full tournament did not load\n");
-        return 1;
-    }
-    // The window as the user first sees it: shown, laid out and drawn.
-    Window7& window = Window7::instance();
-    window.peer()->show();
-    settle();
-    benchmark::AddCustomContext("platform", QGuiApplication::platformName().toStdString());
-    benchmark::AddCustomContext("device pixel ratio", std::to_string(qApp->devicePixelRatio()));
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qApp->removeEventFilter(&counter);
-    Window7::destroyInstance();
-    return 0;
+    std::filesystem::remove_all(home);
+    return status;
 }

@@ -1,0 +1,127 @@
+// The window benchmark's peer: a bare Qt window of the program's size, an
+// empty widget that fills its background, driven and measured exactly as
+// the program's window is (same driver, same input, same clocks, a process
+// of its own). It does the least a window can do for each input: a click's
+// release, a wheel notch or a key redraws its whole area (a program's change
+// redraws its page); a click on the place of the program's results button
+// fetches the same results from the same server with Qt's network access
+// and redraws once the last byte is in. It takes the same arguments as
+// bench_window.
+
+#include "Driver.h"
+#include "ResultsServer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// Where the program's controls would be: apart from each other, within the
+// window at every size the benchmark gives it.
+QPoint placeOf(windowbench::Subject::Spot spot, int page)
+{
+    using Spot = windowbench::Subject::Spot;
+    switch (spot) {
+    case Spot::PageButton: return QPoint(60 + 100 * page, 24);
+    case Spot::CalendarTable: return QPoint(640, 450);
+    case Spot::LanguageButton: return QPoint(300, 300);
+    case Spot::UpdateButton: return QPoint(900, 24);
+    }
+    return {};
+}
+
+class BareWindow : public QWidget {
+public:
+    explicit BareWindow(QString server)
+        : m_server(std::move(server))
+    {
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const QPoint resultsButton = placeOf(windowbench::Subject::Spot::UpdateButton, 0);
+        if ((event->position().toPoint() - resultsButton).manhattanLength() < 4)
+            fetch();
+        update();
+    }
+    void wheelEvent(QWheelEvent*) override { update(); }
+    void keyPressEvent(QKeyEvent*) override { update(); }
+
+private:
+    void fetch()
+    {
+        QNetworkReply* reply = m_network.get(QNetworkRequest(QUrl(m_server + QStringLiteral("/results"))));
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            m_received = reply->readAll();
+            reply->deleteLater();
+            update();
+        });
+    }
+
+    QString m_server;
+    QNetworkAccessManager m_network;
+    QByteArray m_received;
+};
+
+class BarePeer : public windowbench::Subject {
+public:
+    BareWindow* bare = nullptr;
+
+    QWidget* window() override { return bare; }
+    void setContentSize(QSize size) override { bare->resize(size); }
+    QPoint spot(Spot spot, int page) override { return placeOf(spot, page); }
+    void quit() override { QCoreApplication::quit(); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    windowbench::Options options;
+    if (!windowbench::parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: bench_window_peer [--samples N] [--out FILE]\n");
+        return 2;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A run-time folder of its own, as the program's run has.
+    char runtime[] = "/tmp/bench-window-peer-XXXXXX";
+    const bool madeRuntime = ::mkdtemp(runtime) != nullptr;
+    if (madeRuntime)
+        ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+
+    BarePeer peer;
+    windowbench::Driver driver(peer, "bare window", options);
+    windowbench::ResultsServer server(windowbench::tournamentDownloads(), driver.cpu());
+    driver.start(&server);
+    int status = 1;
+    {
+        int appArgc = 1;
+        char name[] = "bench_window_peer";
+        char* appArgv[] = {name, nullptr};
+        QApplication app(appArgc, appArgv);
+        BareWindow window(QString::fromStdString(server.base()));
+        peer.bare = &window;
+        window.setGeometry(40, 40, options.contentSize.width(), options.contentSize.height());
+        window.show();
+        status = app.exec();
+        peer.bare = nullptr;
+    }
+    driver.join();
+    if (madeRuntime)
+        ::rmdir(runtime);
+    return status == 0 && driver.succeeded() ? 0 : 1;
+}

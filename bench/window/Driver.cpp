@@ -1,0 +1,627 @@
+#include "Driver.h"
+
+#include "Input.h"
+#include "LoopWatch.h"
+#include "ResultsServer.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <type_traits>
+
+namespace windowbench {
+namespace {
+
+// The main thread idle and the process (nearly) so for this long: the
+// interaction is over.
+constexpr double kQuietMs = 30;
+// CPU of the whole process within one millisecond that still counts as
+// quiet (the X connection's reader thread answering the driver's round
+// trips).
+constexpr double kQuietCpuMs = 0.05;
+// An interaction not over after this long is reported and the run goes on.
+constexpr double kTimeoutMs = 15000;
+// A window manager that waits for the window to answer a resize before it
+// makes the next gives up after a while (openbox: 2 s).
+constexpr double kArrivalTimeoutMs = 3000;
+// A person's pause between the press and the release of a click.
+constexpr double kClickMs = 100;
+// Two presses on the same spot at least this far apart are two clicks.
+constexpr double kNoDoubleClickMs = 600;
+// The window's "resized" follows the last step of a live resize this late.
+constexpr double kResizedDelayMs = 150;
+// The results button shows the download's outcome for this long.
+constexpr double kOutcomeShownMs = 1200;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+// Whether the application object lives: the driver reaches the main thread
+// only through it.
+std::mutex g_applicationMutex;
+std::condition_variable g_applicationChanged;
+bool g_applicationMade = false;
+bool g_applicationAlive = false;
+
+// On the main thread, as the application object is made and as it goes.
+void applicationMade()
+{
+    {
+        std::lock_guard lock(g_applicationMutex);
+        g_applicationMade = true;
+        g_applicationAlive = true;
+    }
+    g_applicationChanged.notify_all();
+}
+
+void applicationEnds()
+{
+    {
+        std::lock_guard lock(g_applicationMutex);
+        g_applicationAlive = false;
+    }
+    g_applicationChanged.notify_all();
+}
+
+// The process's main thread is gone from its event loop for good.
+struct ApplicationEnded {};
+
+} // namespace
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--samples" && i + 1 < argc)
+            options.samples = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--out" && i + 1 < argc)
+            options.out = argv[++i];
+        else
+            return false;
+    }
+    return true;
+}
+
+Driver::Driver(Subject& subject, std::string subjectName, Options options)
+    : m_subject(subject)
+    , m_subjectName(std::move(subjectName))
+    , m_options(std::move(options))
+{
+}
+
+Driver::~Driver() { join(); }
+
+void Driver::start(ResultsServer* server)
+{
+    m_server = server;
+    if (server)
+        m_cpu.exclude(server->thread());
+    qAddPreRoutine(applicationMade);
+    qAddPostRoutine(applicationEnds);
+    m_thread = std::thread([this] { run(); });
+    m_cpu.exclude(m_thread.native_handle());
+}
+
+void Driver::join()
+{
+    // The host's event loop has returned (or never ran): a driver still
+    // waiting for the application stops.
+    {
+        std::lock_guard lock(g_applicationMutex);
+        g_applicationMade = true;
+        g_applicationAlive = false;
+    }
+    g_applicationChanged.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+// Runs f on the main thread, from its event loop, and waits for it.
+template <typename F>
+auto Driver::onMain(F&& f) -> decltype(f())
+{
+    using Result = decltype(f());
+    using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
+    struct Call {
+        std::optional<Stored> result;
+    };
+    auto call = std::make_shared<Call>();
+    {
+        std::lock_guard lock(g_applicationMutex);
+        if (!g_applicationAlive)
+            throw ApplicationEnded();
+        QMetaObject::invokeMethod(
+            qApp,
+            [call, &f] {
+                std::optional<Stored> result;
+                if constexpr (std::is_void_v<Result>) {
+                    f();
+                    result = true;
+                } else {
+                    result = f();
+                }
+                {
+                    std::lock_guard lock(g_applicationMutex);
+                    call->result = std::move(result);
+                }
+                g_applicationChanged.notify_all();
+            },
+            Qt::QueuedConnection);
+    }
+    std::unique_lock lock(g_applicationMutex);
+    g_applicationChanged.wait(lock, [&] { return call->result.has_value() || !g_applicationAlive; });
+    if (!call->result)
+        throw ApplicationEnded();
+    if constexpr (!std::is_void_v<Result>)
+        return std::move(*call->result);
+}
+
+void Driver::run()
+{
+    {
+        std::unique_lock lock(g_applicationMutex);
+        g_applicationChanged.wait(lock, [] { return g_applicationMade; });
+    }
+    try {
+        drive();
+    } catch (const ApplicationEnded&) {
+        std::fprintf(stderr, "window benchmark: %s: the application ended before the benchmark\n",
+                     m_subjectName.c_str());
+        m_succeeded = false;
+    } catch (const std::exception& error) {
+        // Input that cannot be given (the X server or the window gone).
+        std::fprintf(stderr, "window benchmark: %s: %s\n", m_subjectName.c_str(), error.what());
+        m_succeeded = false;
+        try {
+            onMain([this] { m_subject.quit(); });
+        } catch (const ApplicationEnded&) {
+        }
+    }
+}
+
+void Driver::drive()
+{
+    // The window, once the program has shown it.
+    const double waitFrom = nowMs();
+    while (!m_window && nowMs() - waitFrom < 60000) {
+        m_window = onMain([this] {
+            QWidget* window = m_subject.window();
+            return window && window->isVisible() ? window : nullptr;
+        });
+        if (!m_window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string failure;
+    if (!m_window) {
+        failure = "the window did not show";
+    } else {
+        failure = onMain([this]() -> std::string {
+            try {
+                m_subject.setContentSize(m_options.contentSize);
+                m_window->activateWindow();
+                m_watch = new LoopWatch(m_window);
+                m_mainClock = threadClock(pthread_self());
+                const double ratio = m_window->devicePixelRatioF();
+                std::string where = "offscreen";
+                if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+                    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+                    m_input = makeXInput(m_window, x11->connection(), ratio);
+                    const std::string manager = m_input->windowManager();
+                    where = "X server, " + (manager.empty() ? std::string("no window manager") : manager);
+                } else {
+                    m_input = makeOffscreenInput(m_window);
+                }
+                m_configuration = where + ", " + std::to_string(m_options.contentSize.width()) + "x" +
+                                  std::to_string(m_options.contentSize.height()) + ", " +
+                                  (ratio == 1.0 ? std::string("1x") : std::to_string(int(ratio)) + "x");
+                return {};
+            } catch (const std::exception& error) {
+                return error.what();
+            }
+        });
+    }
+    if (failure.empty()) {
+        std::fprintf(stderr, "window benchmark: %s, %s\n", m_subjectName.c_str(), m_configuration.c_str());
+        settle(nowMs(), nowMs() + 500);
+        scenario();
+        const std::vector<Row> rows = m_results.rows(m_configuration, m_subjectName);
+        if (!m_options.out.empty()) {
+            std::ofstream out(m_options.out, std::ios::app);
+            writeRows(out, rows);
+        }
+        printTables(std::cout, rows);
+        m_succeeded = true;
+    } else {
+        std::fprintf(stderr, "window benchmark: %s: %s\n", m_subjectName.c_str(), failure.c_str());
+    }
+    m_input.reset();
+    onMain([this] {
+        delete m_watch;
+        m_watch = nullptr;
+        m_subject.quit();
+    });
+}
+
+void Driver::scenario()
+{
+    warmUp();
+    idle();
+    pageSwitches();
+    wheelSteps();
+    languageChanges();
+    resizeSteps();
+    firstVisits();
+    drags();
+    downloads();
+}
+
+// ---- Measuring -------------------------------------------------------------
+
+Driver::Settled Driver::settle(double since, double notBefore, const std::function<bool()>& arrived)
+{
+    double screenAt = 0;
+    double busyUntil = since;
+    double mainCpu = clockMs(m_mainClock);
+    double programCpu = m_cpu.programMs();
+    for (;;) {
+        if (const std::optional<double> pass = m_watch->nextPaintedPass(1.0)) {
+            if (*pass >= since) {
+                screenAt = m_input->frameOnScreen(*pass);
+                busyUntil = std::max(busyUntil, *pass);
+            }
+        }
+        const double now = nowMs();
+        const double main = clockMs(m_mainClock);
+        const double program = m_cpu.programMs();
+        if (main != mainCpu || program - programCpu > kQuietCpuMs)
+            busyUntil = now;
+        mainCpu = main;
+        programCpu = program;
+        if (now - busyUntil >= kQuietMs && now >= notBefore &&
+            (!arrived || arrived() || now - since > kArrivalTimeoutMs))
+            return {program, screenAt, busyUntil, false};
+        if (now - since > kTimeoutMs) {
+            std::fprintf(stderr, "window benchmark: %s: still busy after %.0f s\n", m_subjectName.c_str(),
+                         kTimeoutMs / 1000);
+            return {program, screenAt, busyUntil, true};
+        }
+    }
+}
+
+// The input, then until it is over: the process's CPU time, the time to the
+// screen (or to the end of the handling when nothing was drawn) and the
+// paints.
+Sample Driver::measure(const std::function<void()>& input, double minimumMs, const std::function<bool()>& arrived)
+{
+    m_watch->forgetPaintedPasses();
+    const long paints = m_watch->paints();
+    const double cpu = m_cpu.programMs();
+    const double start = nowMs();
+    input();
+    const Settled settled = settle(start, start + minimumMs, arrived);
+    Sample sample;
+    sample.cpuMs = std::max(0.0, settled.cpuMs - cpu);
+    // Nothing drawn, nothing new on the screen.
+    sample.screenMs = settled.screenAt > 0 ? settled.screenAt - start : -1;
+    sample.paints = m_watch->paints() - paints;
+    return sample;
+}
+
+Sample Driver::resizeStep(QSize delta)
+{
+    const long resizes = m_watch->resizes();
+    const Sample sample = measure([&] { m_input->resizeStep(delta); }, 0,
+                                  [&] { return m_watch->resizes() != resizes; });
+    if (m_watch->resizes() == resizes)
+        std::fprintf(stderr, "window benchmark: %s: a live resize step did not reach the window\n",
+                     m_subjectName.c_str());
+    return sample;
+}
+
+void Driver::sleepUntil(double at)
+{
+    const double now = nowMs();
+    if (at > now)
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(at - now));
+}
+
+// ---- A person's input ------------------------------------------------------
+
+QPoint Driver::spot(Subject::Spot spot, int page)
+{
+    return onMain([&] { return m_subject.spot(spot, page); });
+}
+
+void Driver::pointAt(QPoint point)
+{
+    if (point == m_pointer)
+        return;
+    m_pointer = point;
+    const double at = nowMs();
+    m_input->moveTo(point);
+    settle(at);
+}
+
+// The press of a click, the pause of a person, the release still to come.
+void Driver::pressAt(QPoint point)
+{
+    pointAt(point);
+    if (point == m_lastPress)
+        sleepUntil(m_lastPressAt + kNoDoubleClickMs);
+    m_lastPress = point;
+    m_lastPressAt = nowMs();
+    m_input->press();
+    settle(m_lastPressAt, m_lastPressAt + kClickMs);
+}
+
+// A click, measured from the release (buttons act on it).
+Sample Driver::click(QPoint point)
+{
+    pressAt(point);
+    return measure([this] { m_input->release(); });
+}
+
+void Driver::showPage(int page)
+{
+    if (m_page == page)
+        return;
+    click(spot(Subject::Spot::PageButton, page));
+    m_page = page;
+}
+
+void Driver::restoreSize()
+{
+    const double at = nowMs();
+    onMain([this] { m_subject.setContentSize(m_options.contentSize); });
+    settle(at, at + kResizedDelayMs + 100);
+}
+
+// ---- The interactions --------------------------------------------------------
+
+// Every page shown once at the size, and a short live resize (shrinking,
+// so that no later growth goes where this one went): the first images of
+// new sizes the process makes take fresh memory, which the rest reuse.
+void Driver::warmUp()
+{
+    for (int page : {kCalendar, 2, 3, 0, kOptions, kCalendar})
+        showPage(page);
+    measure([this] { m_input->beginResize(); });
+    for (int step = 0; step < 6; ++step)
+        measure([this] { m_input->resizeStep(QSize(-4, -4)); });
+    measure([this] { m_input->endResize(); }, kResizedDelayMs + 50);
+    restoreSize();
+}
+
+void Driver::idle()
+{
+    const double from = nowMs();
+    settle(from, from + 1000);
+    const double cpu = m_cpu.programMs();
+    const long paints = m_watch->paints();
+    constexpr double kSeconds = 3;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
+    m_watch->forgetPaintedPasses();
+    Sample sample;
+    sample.cpuMs = std::max(0.0, m_cpu.programMs() - cpu) / kSeconds;
+    sample.paints = std::lround(double(m_watch->paints() - paints) / kSeconds);
+    m_results.add("idle, nothing playing", sample, "per second");
+}
+
+// Each page from another, as its toolbar button makes it.
+void Driver::pageSwitches()
+{
+    for (int round = 0; round < m_options.samples; ++round) {
+        for (int page = 0; page < kPageCount; ++page) {
+            m_page = -1;
+            showPage((page + 1) % kPageCount);
+            const Sample sample = click(spot(Subject::Spot::PageButton, page));
+            m_page = page;
+            m_results.add(std::string("switch to ") + kPages[page].shown, sample);
+        }
+    }
+}
+
+// Notches of the wheel over the calendar, five down, five up.
+void Driver::wheelSteps()
+{
+    showPage(kCalendar);
+    pointAt(spot(Subject::Spot::CalendarTable));
+    for (int step = 0; step < m_options.samples; ++step) {
+        const bool up = (step / 5) % 2 == 1;
+        m_results.add("wheel step on the calendar", measure([this, up] { m_input->wheelNotch(up); }));
+    }
+}
+
+// The language pop-up opened with a click, the next (or the previous)
+// language taken with an arrow key, then Enter: measured from Enter.
+void Driver::languageChanges()
+{
+    showPage(kOptions);
+    for (int change = 0; change < m_options.samples; ++change) {
+        click(spot(Subject::Spot::LanguageButton));
+        const Input::Key arrow = change % 2 ? Input::Key::Up : Input::Key::Down;
+        measure([&] { m_input->key(arrow, true); });
+        measure([&] { m_input->key(arrow, false); });
+        m_results.add("language change, Enter to drawn", measure([this] { m_input->key(Input::Key::Return, true); }));
+        measure([this] { m_input->key(Input::Key::Return, false); });
+    }
+}
+
+// A live resize on each page: the frame's corner dragged 4 pixels each way
+// a step, and what follows the release (the "resized" paint the window does
+// once the size has rested). Once shrinking from the usual size, once
+// growing past every size the window has had: a window system keeps a
+// window's buffer while it shrinks but must make a larger one at each step
+// of such a growth (under X a new shared-memory image, every page of it
+// touched), for the bare window as for the program.
+void Driver::resizeSteps()
+{
+    const QSize base = m_options.contentSize;
+    int grown = 0; // how far the growth went, past the usual size
+    for (int page = 0; page < kPageCount; ++page) {
+        showPage(page);
+        for (const bool growing : {false, true}) {
+            const int step = growing ? 4 : -4;
+            if (growing) {
+                const double at = nowMs();
+                onMain([&] { m_subject.setContentSize(base + QSize(grown, grown)); });
+                settle(at, at + kResizedDelayMs + 100);
+            }
+            const QSize before = onMain([this] { return m_window->size(); });
+            measure([this] { m_input->beginResize(); });
+            // The window manager starts the resize at the first motion.
+            measure([&] { m_input->resizeStep(QSize(step, step)); });
+            for (int i = 0; i < m_options.samples; ++i) {
+                m_results.add(std::string("live resize step, ") + (growing ? "growing, " : "shrinking, ") +
+                                  kPages[page].shown,
+                              resizeStep(QSize(step, step)));
+            }
+            m_results.add(std::string("after a live resize, ") + kPages[page].shown,
+                          measure([this] { m_input->endResize(); }, kResizedDelayMs + 50));
+            const QSize after = onMain([this] { return m_window->size(); });
+            const QSize expected = before + QSize(step, step) * (m_options.samples + 1);
+            if (after != expected) {
+                std::fprintf(stderr, "window benchmark: %s: the live resize made the window %dx%d, not %dx%d\n",
+                             m_subjectName.c_str(), after.width(), after.height(), expected.width(),
+                             expected.height());
+            }
+            if (growing)
+                grown += step * (m_options.samples + 1);
+            restoreSize();
+        }
+    }
+}
+
+// A page the window has not shown at its new size: the window resized on
+// the options page (a size of its own each time), then another page's
+// button clicked.
+void Driver::firstVisits()
+{
+    for (int visit = 0; visit < m_options.samples; ++visit) {
+        showPage(kOptions);
+        const int by = 3 + 6 * visit;
+        measure([this] { m_input->beginResize(); });
+        // The window manager starts the resize at the first motion.
+        measure([&] { m_input->resizeStep(QSize(-1, -1)); });
+        resizeStep(QSize(1 - by, 1 - by));
+        measure([this] { m_input->endResize(); }, kResizedDelayMs + 50);
+        const int page = visit % 4;
+        m_results.add("first visit of a page at a new size", click(spot(Subject::Spot::PageButton, page)));
+        m_page = page;
+        restoreSize();
+    }
+}
+
+// The window dragged by its title bar: 30 steps at 60 a second, 6 pixels a
+// step, and the release a frame after the last. The CPU of the steps is
+// shared among them; a step's time is from its motion until the window has
+// handled a move (and drawn what it draws for it), for the steps the window
+// hears of while it is dragged (a window manager may tell it its new place
+// only at the release: openbox does, and takes the keyboard focus for the
+// drag, so that the window is drawn inactive during it and active again at
+// the release).
+void Driver::drags()
+{
+    showPage(kCalendar);
+    constexpr int kSteps = 30;
+    const int drags = std::max(2, m_options.samples / 3);
+    for (int drag = 0; drag < drags; ++drag) {
+        const QPoint step(drag % 2 ? -6 : 6, 0);
+        measure([this] { m_input->beginMove(); });
+        measure([&] { m_input->moveStep(step); });
+        m_watch->forgetPaintedPasses();
+        m_watch->startLog();
+        const double cpu = m_cpu.programMs();
+        const double start = nowMs();
+        std::vector<double> stepAt;
+        std::map<double, double> onScreen; // painted pass -> on the screen
+        for (int i = 0; i <= kSteps; ++i) {
+            const double due = start + i * kFrameMs;
+            while (nowMs() < due) {
+                if (const std::optional<double> pass = m_watch->nextPaintedPass(std::min(1.0, due - nowMs())))
+                    onScreen[*pass] = m_input->frameOnScreen(*pass);
+            }
+            if (i < kSteps) {
+                stepAt.push_back(nowMs());
+                m_input->moveStep(step);
+            }
+        }
+        const double cpuPerStep = std::max(0.0, m_cpu.programMs() - cpu) / kSteps;
+        const std::vector<LoopWatch::Entry> log = m_watch->stopLog();
+        int heard = 0;
+        for (double at : stepAt) {
+            auto moved = std::find_if(log.begin(), log.end(), [at](const LoopWatch::Entry& entry) {
+                return entry.kind == LoopWatch::Entry::Moved && entry.at >= at;
+            });
+            auto passed = std::find_if(moved, log.end(), [](const LoopWatch::Entry& entry) {
+                return entry.kind == LoopWatch::Entry::Pass || entry.kind == LoopWatch::Entry::PaintedPass;
+            });
+            if (moved == log.end() || passed == log.end())
+                continue;
+            ++heard;
+            double shownAt = passed->at;
+            if (passed->kind == LoopWatch::Entry::PaintedPass && onScreen.count(passed->at))
+                shownAt = onScreen[passed->at];
+            Sample sample;
+            sample.cpuMs = cpuPerStep;
+            sample.screenMs = shownAt - at;
+            m_results.add("window drag at 60 Hz", sample, "per step");
+        }
+        if (heard == 0) {
+            Sample sample;
+            sample.cpuMs = cpuPerStep;
+            m_results.add("window drag at 60 Hz", sample, "per step");
+        }
+        const long moves = m_watch->moves();
+        m_results.add("end of the window drag (release)", measure([this] { m_input->endMove(); }));
+        if (drag == 0) {
+            std::fprintf(stderr,
+                         "window benchmark: %s: a window drag of %d steps: %d heard of while dragging, %ld moves "
+                         "after the release\n",
+                         m_subjectName.c_str(), kSteps, heard, m_watch->moves() - moves);
+        }
+    }
+}
+
+// The results downloaded with the toolbar button from the local server,
+// measured from the last byte the server sent; each download changes one
+// result, so the pages show something new.
+void Driver::downloads()
+{
+    if (!m_server)
+        return;
+    showPage(kCalendar);
+    const int downloads = std::max(3, m_options.samples / 2);
+    for (int download = 0; download < downloads; ++download) {
+        pressAt(spot(Subject::Spot::UpdateButton));
+        const int answered = m_server->answered();
+        const long paints = m_watch->paints();
+        m_watch->forgetPaintedPasses();
+        const double released = nowMs();
+        m_input->release();
+        while (m_server->answered() == answered && nowMs() - released < kTimeoutMs)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (m_server->answered() == answered) {
+            std::fprintf(stderr, "window benchmark: %s: the download asked nothing of the server\n",
+                         m_subjectName.c_str());
+            return;
+        }
+        const ResultsServer::Answer answer = m_server->lastAnswer();
+        const Settled settled = settle(answer.lastByteAt);
+        Sample sample;
+        sample.cpuMs = std::max(0.0, settled.cpuMs - answer.programCpuMs);
+        sample.screenMs = settled.screenAt > 0 ? settled.screenAt - answer.lastByteAt : -1;
+        sample.paints = m_watch->paints() - paints;
+        m_results.add("results download, last byte to shown", sample);
+        const double now = nowMs();
+        settle(now, released + kOutcomeShownMs + 200);
+    }
+}
+
+} // namespace windowbench

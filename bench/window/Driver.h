@@ -1,0 +1,146 @@
+#pragma once
+
+// The window benchmark's driver: a thread of the measured process that plays
+// a user's interactions on its window as real input (see Input.h) while the
+// main thread runs the event loop as it always does, and measures each one
+// by two clocks: the CPU time the scheduler gave the process (every thread
+// but the driver's and the results server's) and the wall time from the
+// input until its frame is on the screen. The program and its bare-window
+// peer are driven by this same driver, in processes of their own.
+//
+// An interaction is over once the main thread has used no CPU, and the whole
+// process almost none, for a quiet spell (30 ms); the CPU is counted from
+// the input to then, the time to the screen to the end of the last frame
+// drawn for it (to the end of its handling when nothing was drawn).
+#include "Clocks.h"
+#include "Report.h"
+
+#include <QPoint>
+#include <QSize>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class QWidget;
+
+namespace windowbench {
+
+class Input;
+class LoopWatch;
+class ResultsServer;
+
+// What the driver asks of the measured process, always on its main thread.
+class Subject {
+public:
+    virtual ~Subject() = default;
+    // The top-level window once it is shown; null before.
+    virtual QWidget* window() = 0;
+    // The window's content made that size by the program's own code (not
+    // measured: it only brings the window back between cases).
+    virtual void setContentSize(QSize size) = 0;
+    enum class Spot { PageButton, CalendarTable, LanguageButton, UpdateButton };
+    // Where the user points for that, in the window's coordinates; pages are
+    // numbered as in kPages.
+    virtual QPoint spot(Spot spot, int page = 0) = 0;
+    virtual void quit() = 0;
+};
+
+struct Page {
+    const char* name;  // the program's name of the page
+    const char* shown; // as the report names it
+};
+inline constexpr Page kPages[] = {{"matchdetail", "the match detail"},
+                                  {"calendar", "the calendar"},
+                                  {"groups", "the group tables"},
+                                  {"stage2", "the bracket"},
+                                  {"options", "the options"}};
+inline constexpr int kPageCount = 5;
+inline constexpr int kCalendar = 1;
+inline constexpr int kOptions = 4;
+
+struct Options {
+    int samples = 10;
+    std::string out; // the rows' file; none: standard output only
+    QSize contentSize {1280, 900};
+};
+
+// --samples N (each interaction N times, 10 by default) and --out FILE (the
+// rows added to that file); false when an argument is not one of these.
+bool parseOptions(int argc, char** argv, Options& options);
+
+class Driver {
+public:
+    Driver(Subject& subject, std::string subjectName, Options options);
+    ~Driver();
+
+    // Before the application object is made: the driver starts with it.
+    void start(ResultsServer* server = nullptr);
+    void join();
+    bool succeeded() const { return m_succeeded; }
+    CpuClock& cpu() { return m_cpu; }
+
+private:
+    struct Settled {
+        double cpuMs;   // the program's CPU clock then
+        double screenAt; // the last frame on the screen (0: none)
+        double busyUntil;
+        bool timedOut;
+    };
+
+    void run();
+    void drive();
+    void scenario();
+    template <typename F>
+    auto onMain(F&& f) -> decltype(f());
+
+    // Until the interaction is over: not before `notBefore`, and not before
+    // `arrived` answers true (for at most a few seconds).
+    Settled settle(double since, double notBefore = 0, const std::function<bool()>& arrived = {});
+    Sample measure(const std::function<void()>& input, double minimumMs = 0,
+                   const std::function<bool()>& arrived = {});
+    // A step of a live resize: over once the window has its new size.
+    Sample resizeStep(QSize delta);
+    void pointAt(QPoint point);
+    void pressAt(QPoint point);
+    Sample click(QPoint point);
+    QPoint spot(Subject::Spot spot, int page = 0);
+    void showPage(int page);
+    void restoreSize();
+    void sleepUntil(double at);
+
+    void warmUp();
+    void idle();
+    void pageSwitches();
+    void wheelSteps();
+    void languageChanges();
+    void resizeSteps();
+    void firstVisits();
+    void drags();
+    void downloads();
+
+    Subject& m_subject;
+    std::string m_subjectName;
+    Options m_options;
+    ResultsServer* m_server = nullptr;
+    CpuClock m_cpu;
+    Results m_results;
+    std::string m_configuration;
+    std::thread m_thread;
+    bool m_succeeded = false;
+
+    std::unique_ptr<Input> m_input;
+    LoopWatch* m_watch = nullptr;
+    clockid_t m_mainClock {};
+    QWidget* m_window = nullptr;
+    int m_page = -1;
+    QPoint m_pointer {-1, -1};
+    QPoint m_lastPress {-1, -1};
+    double m_lastPressAt = 0;
+};
+
+} // namespace windowbench
