@@ -272,7 +272,7 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFilesAndSayWh
         {"\"--\" inside a comment", inGlobals("<!-- a -- b -->"), "\"--\" inside a comment"},
         {"a key twice, letter case aside", inGlobals("<key>a</key><string/><key>A</key><string/>"),
          "the key \"A\" twice in one dictionary"},
-        {"an element flood", inGlobals(flood), "more than 250000 elements"},
+        {"an element flood", inGlobals(flood), elementFloodRefusal().c_str()},
         {"a value past the bound",
          gzipped("<plist version=\"1.0\"><dict><key>a</key><string>" +
                  std::string(static_cast<std::size_t>(kMaxElementBytes) + 1, 'x') + "</string></dict></plist>"),

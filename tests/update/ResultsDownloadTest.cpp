@@ -10,6 +10,7 @@
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/ToolbarUpdateButton.h"
 #include "platform/Timer.h"
+#include "platform/Version.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "plist/plistDict.h"
 #include "tournament/TournamentRecords.h"
@@ -31,7 +32,7 @@ using testsupport::writeFile;
 namespace {
 
 const QByteArray kRequestTarget =
-    "/zarvo/verevu2014/onlineupdate/results_update.php?device=mac&type=free&version=1.4&server=main";
+    "/zarvo/verevu2014/onlineupdate/results_update.php?device=mac&type=free&version=" VEREVU_VERSION "&server=main";
 
 // Results data with their own file tag, as the server would send them: all
 // on one line, gzip-compressed.
@@ -648,7 +649,7 @@ TEST_F(Download, DamagedOrEmptyResultsInValidGzipChangeNothing)
         {"MatchesResults twice, the first empty",
          replaced(real, "<key>MatchesResults</key>", "<key>MatchesResults</key>\n<array/>\n<key>MatchesResults</key>"),
          "the key \"MatchesResults\" twice in one dictionary"},
-        {"an element flood", withElementFlood(real, 3 * resultslimits::kMaxElements), "more than 250000 elements"},
+        {"an element flood", withElementFlood(real, 3 * resultslimits::kMaxElements), elementFloodRefusal().c_str()},
         {"a key without its value", replaced(real, "<string>zarvo2014onlinedb</string>\n", ""),
          "a key without its value"},
         {"end tags that do not match", replaced(real, "</array>\n<key>EES</key>", "</dict>\n<key>EES</key>"),
@@ -972,7 +973,8 @@ TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
     const testsupport::ProcessResult result = testsupport::runApplication(run);
     ASSERT_FALSE(result.crashed) << result.standardError.constData();
     EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-    EXPECT_TRUE(result.standardError.contains("verevu2014: results download failed: more than 250000 elements"))
+    EXPECT_TRUE(result.standardError.contains(
+        QByteArray::fromStdString("verevu2014: results download failed: " + elementFloodRefusal())))
         << result.standardError.constData();
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(readFile(folder / "results.xml"), defaultResultsData());
