@@ -28,8 +28,9 @@ endfunction()
 
 # Every test process sets up its own environment (offscreen Qt, silent
 # sound, no dialogs waiting for a user, the build's resources, a fixed time
-# zone and locale) in tests/support, so running a test binary by hand behaves
-# as under CTest.
+# zone and locale) in tests/support, and the ENVIRONMENT entry a test
+# executable declares is built into it too, so running a test binary by hand
+# behaves as under CTest.
 
 # verevu_add_test(<name> SOURCES ... [QT] [LIBS ...] [ENVIRONMENT ...] [NAME_PREFIX <prefix>])
 # One GoogleTest executable; every test case runs as its own CTest test.
@@ -56,6 +57,19 @@ function(verevu_add_test name)
       message(FATAL_ERROR "verevu_add_test: give at most one ENVIRONMENT entry (${name})")
     endif()
     set(properties ENVIRONMENT "${T_ENVIRONMENT}")
+    # The same entry, set by the process itself before anything else runs.
+    string(REPLACE "\\" "\\\\" entry "${T_ENVIRONMENT}")
+    string(REPLACE "\"" "\\\"" entry "${entry}")
+    set(environment_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cpp)
+    file(CONFIGURE OUTPUT ${environment_source} @ONLY CONTENT
+"// Written by the build: the environment CTest gives the tests of ${name}.
+#include \"TestEnvironment.h\"
+
+namespace {
+[[maybe_unused]] const bool declared = testsupport::declareTestEnvironment(\"${entry}\");
+}
+")
+    target_sources(${name} PRIVATE ${environment_source})
   endif()
   set(prefix "")
   if(T_NAME_PREFIX)

@@ -266,9 +266,6 @@ public:
     // results.xml that does not read as results data is moved aside (as
     // results.xml.bad, never replacing an earlier one) for the default.
     void loadResultsData();
-    // True when the file reads as results data and its four nodes are taken;
-    // otherwise the nodes stay as they were.
-    bool updateAppDataWithResultFileName(const QString& fileName);
     void writeDefaultResultsData();
     void resetResultsData();
     std::filesystem::path getDownloadedResultsFile() const;

@@ -22,15 +22,6 @@ void App::loadResultsData()
         m_tournament.setResultsData(nullptr);
 }
 
-bool App::updateAppDataWithResultFileName(const QString& fileName)
-{
-    const Node root = m_results.readResultsData(dataFile(fileName), expectedResults());
-    if (!root)
-        return false;
-    m_tournament.setResultsData(root);
-    return true;
-}
-
 void App::writeDefaultResultsData()
 {
     m_results.writeDefaultResultsData(dataFile(DBFile_Results));

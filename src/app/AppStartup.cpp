@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/Screens.h"
 #include "platform/SingleInstance.h"
+#include "platform/Version.h"
 #include "sound/TAK_SoundMixer.h"
 
 #include <QDateTime>
@@ -34,7 +35,7 @@ QString serverBase(const char* variable, const QString& fallback)
 
 void App::Event_Open()
 {
-    appVersion = QStringLiteral("1.4");
+    appVersion = QStringLiteral(VEREVU_VERSION);
 
     url_addLanguage = kMakerHost + QStringLiteral("/zarvo/verevu2014/add_language.php");
     url_MorvelHomePage = kMakerHost + QStringLiteral("/");

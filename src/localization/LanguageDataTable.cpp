@@ -36,12 +36,3 @@ QString LanguageDataTable::key(const QString& code) const
     const Item* item = findItem(code);
     return item ? item->code : QString();
 }
-
-QStringList LanguageDataTable::menuTexts() const
-{
-    QStringList texts;
-    texts.reserve(count());
-    for (const Item& item : m_items)
-        texts << item.entry.menuText();
-    return texts;
-}

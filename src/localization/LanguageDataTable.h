@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -42,9 +41,6 @@ public:
 
     std::vector<Item>::const_iterator begin() const { return m_items.begin(); }
     std::vector<Item>::const_iterator end() const { return m_items.end(); }
-
-    // The texts of the language menu's items, one per entry in table order.
-    QStringList menuTexts() const;
 
 private:
     const Item* findItem(const QString& code) const;

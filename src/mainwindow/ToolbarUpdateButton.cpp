@@ -4,6 +4,10 @@
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 
+#include <iterator>
+#include <string>
+#include <string_view>
+
 ToolbarUpdateButton::ToolbarUpdateButton(TAK_UI_ToolbarButton& button)
     : m_button(button)
 {
@@ -14,9 +18,12 @@ platform::PicturePtr ToolbarUpdateButton::pictureNamed(const QString& name)
     if (name.isEmpty())
         return nullptr;
     const auto accessorOf = [](const QString& accessor) -> artwork::Accessor {
+#define VEREVU_ARTWORK_ACCESSOR_NAME(accessor, file, index) std::string_view(#accessor),
+        static constexpr std::string_view kNames[] = {VEREVU_ARTWORK_FILES(VEREVU_ARTWORK_ACCESSOR_NAME)};
+#undef VEREVU_ARTWORK_ACCESSOR_NAME
         const std::string wanted = accessor.toStdString();
-        for (size_t i = 0; i < artwork::kArtworkFiles.size(); ++i) {
-            if (artwork::kArtworkFiles[i].accessor == wanted)
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (kNames[i] == wanted)
                 return artwork::kAccessors[i];
         }
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/UpdateButtonView.h"
+#include "mainwindow/Window7Controls.h"
 #include "platform/HTTPSocket.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
@@ -43,7 +44,7 @@ class Timer;
 
 // The main window: five pages (match detail, calendar, group tables,
 // knockout bracket, options) between a top toolbar of page buttons and a
-// bottom bar of share buttons. Its 102 controls are declared as data (the
+// bottom bar of share buttons. Its controls are declared as data (the
 // form, Window7Form.cpp) and created in a fixed order the first time the
 // window is asked for, each with its events bound to the window's handlers
 // (control name, underscore, event name) right after its declared values.
@@ -71,110 +72,11 @@ public:
     void _CreateControls2();
     void _CreateControls3();
 
-    // Control accessors, one per control in creation order: each looks the
-    // control up by its name and checks its class.
-    TAK_UI_BaseToolbar& TAK_UI_ToolbarTop();
-    TAK_UI_ToolbarButton& ToolbarButton_Stage2();
-    TAK_UI_ToolbarButton& ToolbarButton_Groups();
-    TAK_UI_ToolbarButton& ToolbarButton_Matches();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator1();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator5();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator4();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator3();
-    TAK_UI_ToolbarButton& ToolbarButton_Options();
-    TAK_UI_ToolbarButton& ToolbarButton_UpdateResults();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator8();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator9();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator10();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator11();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator2();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator24();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator27();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator26();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator25();
-    TAK_UI_ToolbarButton& ToolbarButton_MatchDetail();
-    TAK_UI_BaseToolbar& TAK_UI_ToolbarBottom();
-    TAK_UI_WindowResizer& TAK_UI_Button2();
-    TAK_UI_Button& ButtonTWShare();
-    TAK_UI_Button& ButtonGPShare();
-    TAK_UI_Button& ButtonFBShare();
-    TAK_UI_Button& ButtonIOSVersion();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator28();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator29();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator30();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator31();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator32();
-    platform::PagePanel& MainPagePanel();
-    TAK_UI_RSScrollbar& ScrollBar1();
-    TAK_UI_ScrollViewTable& TableGroups();
-    TAK_UI_RSScrollbar& ScrollBarGroups();
-    TAK_UI_ScrollViewTable& TableMatches();
-    Stage2View& Stage2();
-    TAK_UI_RSScrollbar& ScrollBarMatchDetail();
-    MatchDetailHeader& MatchDetailHeaderView();
-    TAK_UI_DeactivableBackground& TAK_UI_MultiStateImageCanvas1();
-    TAK_UI_Button& ButtonByDate();
-    TAK_UI_Button& ButtonByStage();
-    TAK_UI_SearchField& TeamFilterField();
-    TAK_UI_BaseToolbar& TAK_UI_ToolbarDetails();
-    TAK_UI_Button& ToolbarButtonDetail_Events();
-    TAK_UI_Button& ToolbarButtonDetail_Formations();
-    TAK_UI_Button& ToolbarButtonDetail_Statistics();
-    TAK_UI_Button& ToolbarButtonDetail_Scorers();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator14();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator16();
-    TAK_UI_Button& Button_MatchesNumberLast();
-    TAK_UI_Button& Button_Anthem1();
-    TAK_UI_Button& Button_MatchesNumberNext();
-    TAK_UI_Button& Button_Anthem2();
-    TAK_UI_Button& Button_StadiumBg();
-    TAK_UI_Button& Button_AirHornet();
-    TAK_UI_Button& Button_Clapping();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator15();
-    TAK_UI_Button& Button_MatchesNumberMenu();
-    TAK_UI_Button& Button_MatchesNumberPrev();
-    TAK_UI_Button& Button_MatchesNumberFirst();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator22();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator23();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator33();
-    TAK_UI_ToolbarSeparator& TAK_UI_ToolbarSeparator34();
-    TAK_UI_Button& Button_GoalScored();
-    TAK_UI_BaseToolbar& TAK_UI_DeactivableBackground2();
-    TAK_UI_SizeManagedCanvas& TAK_UI_SizeManagedCanvas2();
-    platform::Label& Option_LanguageCreditsLabel();
-    TAK_UI_Button& TAK_UI_Button1();
-    platform::Label& Option_UpdateOnStartDescriptionLabel();
-    TAK_UI_Button& Option_RestoreLastScreenButton();
-    platform::Label& Option_RestoreLastScreenDescriptionLabel();
-    TAK_UI_Button& Option_TimezoneConversionButton();
-    platform::Label& Option_TimezoneConversionDescriptionLabel();
-    TAK_UI_Button& Option_UpdateOnStartButton();
-    platform::TextField& Option_ProxyPassword();
-    platform::Label& StaticText3();
-    platform::TextField& Option_ProxyUsername();
-    platform::Label& StaticText2();
-    platform::Label& StaticText1();
-    platform::TextField& Option_ProxyAddress();
-    TAK_UI_Button& Option_UseProxy();
-    TAK_UI_Button& Option_LanguageMenu();
-    TAK_UI_SizeManagedCanvas& TAK_UI_SizeManagedCanvas1();
-    platform::Label& Option_TimezoneConversionLabel1();
-    platform::Label& Option_TimezoneConversionLabel();
-    platform::Label& Option_RestoreLastScreenLabel();
-    platform::Label& Option_UpdateOnStartLabel();
-    platform::Label& Option_LanguageLabel();
-    TAK_UI_Button& Option_ResetAllDataButton();
-    TAK_UI_BaseToolbar& TAK_UI_DeactivableBackground21();
-    TAK_UI_SizeManagedCanvas& TAK_UI_SizeManagedCanvas3();
-    TAK_UI_SizeManagedCanvas& TAK_UI_SizeManagedCanvas4();
-    TAK_UI_Button& ButtonMORVEL_logo();
-    TAK_UI_Button& ButtonMORVEL_site();
-    TAK_UI_Button& ButtonMORVEL_email();
-    TAK_UI_RSScrollbar& ScrollBarStage2();
-    TAK_UI_ScrollViewMultiPanelTable& MatchDetailView();
-    platform::HTTPSocket& HTTPSocketUpdate();
-    platform::Timer& TimerAudioEffectsIconHandler();
-    platform::Timer& TimerSyncButtonRestore();
+    // Control accessors, one per control in creation order (Window7Controls.h):
+    // each looks the control up by its name and checks its class.
+#define VEREVU_DECLARE_CONTROL_ACCESSOR(cls, name) cls& name();
+    VEREVU_WINDOW7_CONTROLS(VEREVU_DECLARE_CONTROL_ACCESSOR)
+#undef VEREVU_DECLARE_CONTROL_ACCESSOR
 
     // Every control of the form in creation order (the non-visual ones have
     // no Control and are left out).
@@ -361,12 +263,11 @@ public:
     // ---- The page views' operations: each hands the view's builder the window's
     // controls and what the views show (viewData) ---------------------------------
     // Match calendar and group tables (Window7Calendar.cpp, Window7Groups.cpp).
-    // Rebuild the calendar in the grouping order (by date or by stage),
-    // keeping the matches whose team names contain the filter field's text;
-    // the cells are filled by updateMatchesTable, which must follow.
+    // Rebuild the calendar in the grouping order (by date or by stage, through
+    // MatchesTableBuilder::buildByDate or buildByStage), keeping the matches
+    // whose team names contain the filter field's text; the cells are filled
+    // by updateMatchesTable, which must follow.
     void buildMatchesTable();
-    void buildMatchestableByDate();
-    void buildMatchestableByStage();
     // Fills every calendar header and row; repaints when asked.
     void updateMatchesTable(bool refresh);
     // Rebuild the group tables from the current standing, and fill them.

@@ -11,16 +11,6 @@ void Window7::buildMatchesTable()
     MatchesTableBuilder::build(viewData(), TableMatches(), matchesGroupingOrder, TeamFilterField().Text());
 }
 
-void Window7::buildMatchestableByDate()
-{
-    MatchesTableBuilder::buildByDate(viewData(), TableMatches(), TeamFilterField().Text());
-}
-
-void Window7::buildMatchestableByStage()
-{
-    MatchesTableBuilder::buildByStage(viewData(), TableMatches(), TeamFilterField().Text());
-}
-
 void Window7::updateMatchesTable(bool refresh)
 {
     MatchesTableBuilder::update(viewData(), TableMatches(), matchesGroupingOrder, refresh);

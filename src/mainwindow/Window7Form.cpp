@@ -1,4 +1,4 @@
-// The main window's form: its declared window values, its 102 controls with
+// The main window's form: its declared window values, its controls with
 // their declared values, their creation in a fixed order, the event bindings
 // and the control accessors.
 #include "mainwindow/Window7Form.h"
@@ -9,6 +9,7 @@
 #include "platform/PagePanel.h"
 #include "platform/StandardControls.h"
 #include "platform/Timer.h"
+#include "sound/SoundButtons.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
@@ -23,7 +24,11 @@
 #include "views/bracket/Stage2View.h"
 #include "views/matchdetail/MatchDetailHeaderView.h"
 
+#include <array>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace window7form {
 
@@ -46,7 +51,7 @@ namespace {
 #define PROXY_FIELD "Enabled=0;"
 
 // clang-format off
-const ControlRow kControls[] = {
+constexpr ControlRow kControls[] = {
     // ---- The top toolbar ------------------------------------------------------------------------------------
     {"TAK_UI_BaseToolbar", "TAK_UI_ToolbarTop", "", 0, 0, 0, 666, 55, "LTR", 0, 0, BAR "moveWindowByBackground=1;"},
     {"TAK_UI_ToolbarButton", "ToolbarButton_Stage2", "TAK_UI_ToolbarTop", 0, 336, 0, 118, 50, "LT", 0, 0, TOP_BUTTON FLEX "caption=Opzioni"},
@@ -157,7 +162,48 @@ const ControlRow kControls[] = {
 };
 // clang-format on
 
-const Step kSteps[] = {{0, 29}, {29, 30}, {59, 30}, {89, 13}};
+// ---- Creation steps -----------------------------------------------------------------------------------------
+// Each of the four creation steps makes one run of rows: it begins at the row
+// named here and ends where the next step begins (the last at the end of the
+// form), so every row of kControls is made by exactly one step.
+constexpr std::array<const char*, 4> kStepStarts = {"TAK_UI_ToolbarTop", "TAK_UI_ToolbarSeparator31",
+                                                    "Button_MatchesNumberPrev", "Option_LanguageLabel"};
+
+// The row of a control name; -1 when no row has it.
+constexpr int rowNamed(std::string_view name)
+{
+    for (std::size_t row = 0; row < std::size(kControls); ++row) {
+        if (name == kControls[row].name)
+            return int(row);
+    }
+    return -1;
+}
+
+constexpr std::array<Step, kStepStarts.size()> stepsOfTheForm()
+{
+    std::array<Step, kStepStarts.size()> steps {};
+    for (std::size_t i = 0; i < kStepStarts.size(); ++i) {
+        const int first = rowNamed(kStepStarts[i]);
+        const int end = i + 1 < kStepStarts.size() ? rowNamed(kStepStarts[i + 1]) : int(std::size(kControls));
+        steps[i] = {first, end - first};
+    }
+    return steps;
+}
+
+constexpr std::array<Step, kStepStarts.size()> kSteps = stepsOfTheForm();
+
+constexpr bool stepsFollowEachOther()
+{
+    if (kSteps[0].first != 0)
+        return false;
+    for (const Step& step : kSteps) {
+        if (step.first < 0 || step.count <= 0)
+            return false;
+    }
+    return true;
+}
+static_assert(stepsFollowEachOther(), "kStepStarts: the first step begins at the first row of kControls, and each "
+                                      "step begins at a row of kControls after the row where the one before begins");
 
 // ---- Event bindings -----------------------------------------------------------------------------------------
 // Each binding gives one event slot of a control a delegate to the window's
@@ -186,7 +232,7 @@ const Step kSteps[] = {{0, 29}, {29, 30}, {59, 30}, {89, 13}};
      }}
 
 // clang-format off
-const Binding kBindings[] = {
+constexpr Binding kBindings[] = {
     ON(ToolbarButton_Stage2, open, open), ON(ToolbarButton_Stage2, action, action),
     ON(ToolbarButton_Groups, open, open), ON(ToolbarButton_Groups, action, action),
     ON(ToolbarButton_Matches, open, open), ON(ToolbarButton_Matches, action, action),
@@ -273,6 +319,118 @@ const Binding kBindings[] = {
     ON(TimerSyncButtonRestore, Action, action),
 };
 // clang-format on
+
+// ---- What the compiler checks of the form ----------------------------------------------------------------
+// Every row of kControls is a control of VEREVU_WINDOW7_CONTROLS (it has an
+// accessor) and has a name of its own; every control of that list and every
+// binding names a row. A failed check names the control in the compiler's
+// note, as ControlName{"<name>"}.
+
+struct ControlName {
+    char text[64] {};
+    constexpr ControlName(const char* name)
+    {
+        for (std::size_t i = 0; name[i] != '\0' && i + 1 < sizeof text; ++i)
+            text[i] = name[i];
+    }
+};
+
+template <ControlName control, bool listed>
+struct RowWithAnAccessor {
+    static_assert(listed, "a row of kControls declares a control that VEREVU_WINDOW7_CONTROLS "
+                          "(Window7Controls.h) does not list: add it there, in creation order");
+    static constexpr bool ok = listed;
+};
+
+template <ControlName control, bool once>
+struct RowOfItsOwn {
+    static_assert(once, "two rows of kControls declare the same control name");
+    static constexpr bool ok = once;
+};
+
+template <ControlName control, bool declared>
+struct ListedControlWithARow {
+    static_assert(declared, "VEREVU_WINDOW7_CONTROLS (Window7Controls.h) lists a control that no row of "
+                            "kControls declares");
+    static constexpr bool ok = declared;
+};
+
+template <ControlName control, bool declared>
+struct BindingOfARow {
+    static_assert(declared, "kBindings binds an event of a control that no row of kControls declares");
+    static constexpr bool ok = declared;
+};
+
+#define VEREVU_CONTROL_NAME(cls, name) #name,
+constexpr const char* kListedControls[] = {VEREVU_WINDOW7_CONTROLS(VEREVU_CONTROL_NAME)};
+#undef VEREVU_CONTROL_NAME
+
+constexpr bool isListed(std::string_view name)
+{
+    for (const char* listed : kListedControls) {
+        if (name == listed)
+            return true;
+    }
+    return false;
+}
+
+constexpr int rowsNamed(std::string_view name)
+{
+    int rows = 0;
+    for (const ControlRow& row : kControls)
+        rows += name == row.name ? 1 : 0;
+    return rows;
+}
+
+template <std::size_t... row>
+constexpr bool everyRowIsAListedControl(std::index_sequence<row...>)
+{
+    return ((RowWithAnAccessor<ControlName(kControls[row].name), isListed(kControls[row].name)>::ok &&
+             RowOfItsOwn<ControlName(kControls[row].name), rowsNamed(kControls[row].name) == 1>::ok) &&
+            ...);
+}
+static_assert(everyRowIsAListedControl(std::make_index_sequence<std::size(kControls)>()));
+
+template <std::size_t... i>
+constexpr bool everyListedControlIsARow(std::index_sequence<i...>)
+{
+    return (ListedControlWithARow<ControlName(kListedControls[i]), rowNamed(kListedControls[i]) >= 0>::ok && ...);
+}
+static_assert(everyListedControlIsARow(std::make_index_sequence<std::size(kListedControls)>()));
+
+template <std::size_t... i>
+constexpr bool everyBindingIsOfARow(std::index_sequence<i...>)
+{
+    return (BindingOfARow<ControlName(kBindings[i].control), rowNamed(kBindings[i].control) >= 0>::ok && ...);
+}
+static_assert(everyBindingIsOfARow(std::make_index_sequence<std::size(kBindings)>()));
+
+// What the compiler cannot see: the sound buttons' table (src/sound) names
+// its buttons by text. Each must be a button of this form with its open and
+// action events bound, or the window is not built and the start-up says why.
+bool isBound(const char* control, const char* event)
+{
+    for (const Binding& binding : kBindings) {
+        if (std::string_view(binding.control) == control && std::string_view(binding.event) == event)
+            return true;
+    }
+    return false;
+}
+
+void checkSoundButtons(const Window7& window)
+{
+    for (const SoundButtons::TableEntry& entry : SoundButtons::kTable) {
+        const std::string name = entry.buttonName;
+        if (!dynamic_cast<TAK_UI_Button*>(window.control(QString::fromStdString(name))))
+            throw std::logic_error("the sound button " + name + " of effect " + std::to_string(entry.effectId) +
+                                   " is no button of the main window's form");
+        for (const char* event : {"open", "action"}) {
+            if (!isBound(entry.buttonName, event))
+                throw std::logic_error("the sound button " + name + " has no " + event +
+                                       " binding in the main window's form");
+        }
+    }
+}
 
 // The declared class behind a row's class name: the per-control class of the
 // filter field is declared as its base.
@@ -377,6 +535,7 @@ void Window7::CreateControls()
     _CreateControls3();
     // Tab follows the form's tab indexes, not the order of creation.
     applyTabOrder();
+    window7form::checkSoundButtons(*this);
 }
 
 void Window7::_CreateControls0()
@@ -509,105 +668,5 @@ T& Window7::formObject(const QString& name) const
         static const QString key = QStringLiteral(#name);                                                              \
         return formObject<cls>(key);                                                                                   \
     }
-VEREVU_FORM_ACCESSOR(TAK_UI_BaseToolbar, TAK_UI_ToolbarTop)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarButton, ToolbarButton_Stage2)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarButton, ToolbarButton_Groups)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarButton, ToolbarButton_Matches)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator1)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator5)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator4)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator3)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarButton, ToolbarButton_Options)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarButton, ToolbarButton_UpdateResults)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator8)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator9)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator10)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator11)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator2)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator24)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator27)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator26)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator25)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarButton, ToolbarButton_MatchDetail)
-VEREVU_FORM_ACCESSOR(TAK_UI_BaseToolbar, TAK_UI_ToolbarBottom)
-VEREVU_FORM_ACCESSOR(TAK_UI_WindowResizer, TAK_UI_Button2)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonTWShare)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonGPShare)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonFBShare)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonIOSVersion)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator28)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator29)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator30)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator31)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator32)
-VEREVU_FORM_ACCESSOR(platform::PagePanel, MainPagePanel)
-VEREVU_FORM_ACCESSOR(TAK_UI_RSScrollbar, ScrollBar1)
-VEREVU_FORM_ACCESSOR(TAK_UI_ScrollViewTable, TableGroups)
-VEREVU_FORM_ACCESSOR(TAK_UI_RSScrollbar, ScrollBarGroups)
-VEREVU_FORM_ACCESSOR(TAK_UI_ScrollViewTable, TableMatches)
-VEREVU_FORM_ACCESSOR(Stage2View, Stage2)
-VEREVU_FORM_ACCESSOR(TAK_UI_RSScrollbar, ScrollBarMatchDetail)
-VEREVU_FORM_ACCESSOR(MatchDetailHeader, MatchDetailHeaderView)
-VEREVU_FORM_ACCESSOR(TAK_UI_DeactivableBackground, TAK_UI_MultiStateImageCanvas1)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonByDate)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonByStage)
-VEREVU_FORM_ACCESSOR(TAK_UI_SearchField, TeamFilterField)
-VEREVU_FORM_ACCESSOR(TAK_UI_BaseToolbar, TAK_UI_ToolbarDetails)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ToolbarButtonDetail_Events)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ToolbarButtonDetail_Formations)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ToolbarButtonDetail_Statistics)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ToolbarButtonDetail_Scorers)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator14)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator16)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_MatchesNumberLast)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_Anthem1)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_MatchesNumberNext)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_Anthem2)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_StadiumBg)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_AirHornet)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_Clapping)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator15)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_MatchesNumberMenu)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_MatchesNumberPrev)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_MatchesNumberFirst)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator22)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator23)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator33)
-VEREVU_FORM_ACCESSOR(TAK_UI_ToolbarSeparator, TAK_UI_ToolbarSeparator34)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Button_GoalScored)
-VEREVU_FORM_ACCESSOR(TAK_UI_BaseToolbar, TAK_UI_DeactivableBackground2)
-VEREVU_FORM_ACCESSOR(TAK_UI_SizeManagedCanvas, TAK_UI_SizeManagedCanvas2)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_LanguageCreditsLabel)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, TAK_UI_Button1)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_UpdateOnStartDescriptionLabel)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Option_RestoreLastScreenButton)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_RestoreLastScreenDescriptionLabel)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Option_TimezoneConversionButton)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_TimezoneConversionDescriptionLabel)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Option_UpdateOnStartButton)
-VEREVU_FORM_ACCESSOR(platform::TextField, Option_ProxyPassword)
-VEREVU_FORM_ACCESSOR(platform::Label, StaticText3)
-VEREVU_FORM_ACCESSOR(platform::TextField, Option_ProxyUsername)
-VEREVU_FORM_ACCESSOR(platform::Label, StaticText2)
-VEREVU_FORM_ACCESSOR(platform::Label, StaticText1)
-VEREVU_FORM_ACCESSOR(platform::TextField, Option_ProxyAddress)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Option_UseProxy)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Option_LanguageMenu)
-VEREVU_FORM_ACCESSOR(TAK_UI_SizeManagedCanvas, TAK_UI_SizeManagedCanvas1)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_TimezoneConversionLabel1)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_TimezoneConversionLabel)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_RestoreLastScreenLabel)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_UpdateOnStartLabel)
-VEREVU_FORM_ACCESSOR(platform::Label, Option_LanguageLabel)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, Option_ResetAllDataButton)
-VEREVU_FORM_ACCESSOR(TAK_UI_BaseToolbar, TAK_UI_DeactivableBackground21)
-VEREVU_FORM_ACCESSOR(TAK_UI_SizeManagedCanvas, TAK_UI_SizeManagedCanvas3)
-VEREVU_FORM_ACCESSOR(TAK_UI_SizeManagedCanvas, TAK_UI_SizeManagedCanvas4)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonMORVEL_logo)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonMORVEL_site)
-VEREVU_FORM_ACCESSOR(TAK_UI_Button, ButtonMORVEL_email)
-VEREVU_FORM_ACCESSOR(TAK_UI_RSScrollbar, ScrollBarStage2)
-VEREVU_FORM_ACCESSOR(TAK_UI_ScrollViewMultiPanelTable, MatchDetailView)
-VEREVU_FORM_ACCESSOR(platform::HTTPSocket, HTTPSocketUpdate)
-VEREVU_FORM_ACCESSOR(platform::Timer, TimerAudioEffectsIconHandler)
-VEREVU_FORM_ACCESSOR(platform::Timer, TimerSyncButtonRestore)
+VEREVU_WINDOW7_CONTROLS(VEREVU_FORM_ACCESSOR)
+#undef VEREVU_FORM_ACCESSOR

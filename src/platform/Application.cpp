@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
 #include "platform/Folders.h"
+#include "platform/Version.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -165,7 +166,7 @@ void Application::construct(int& argc, char** argv)
     }
     QApplication::setApplicationName(QStringLiteral("verevu2014"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Verevu 2014"));
-    QApplication::setApplicationVersion(QStringLiteral("1.4"));
+    QApplication::setApplicationVersion(QStringLiteral(VEREVU_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VEREVU_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     // A misplaced installation still runs, without pictures and sounds: it

@@ -116,7 +116,6 @@ private:
     void detach();
     void createPeerTree();
     void moveBy(int dx, int dy);
-    QWidget* containerFor(const Control* child) const;
 
     QString m_name;
     int m_left { 0 };

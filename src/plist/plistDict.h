@@ -97,7 +97,8 @@ public:
     bool eof = false;
     int32_t currentIndex = 0;
 
-    // Read-only typed readers. They change nothing (not the tree, not the
+    // Read-only typed readers (readString, ...), unlike the Get... getters
+    // below: they change nothing (not the tree, not the
     // key cursor, not the file's error state), so a tree that no one writes
     // may be read from any number of places and threads at once. The default
     // is the answer for a missing key and for a key that holds no value of
@@ -114,8 +115,10 @@ public:
     bool readBoolean(std::string_view key, bool defaultValue = false) const;
     plistDate readDate(std::string_view key, const plistDate& defaultValue) const;
 
-    // Typed getters: a missing key is first added holding the default, and
-    // each read records its outcome on the file's error state.
+    // Typed getters (GetString, ...), unlike the read... readers above, write
+    // into the tree: a missing key is first added holding the default (a save
+    // then stores it), and each read records its outcome on the file's error
+    // state. For data whose defaults belong in the file, such as preferences.
     std::string GetValue(const std::string& key, const std::string& defaultValue);
     std::string GetValue(const std::string& key) { return GetValue(key, std::string()); }
     std::string GetString(const std::string& key, const std::string& defaultValue);

@@ -11,22 +11,42 @@
             &::audio_effects_icons_##stem##_on, &::audio_effects_icons_##stem##_on2x                                   \
     }
 
-const std::array<SoundButtons::TableEntry, SoundButtons::kButtonCount> SoundButtons::kTable = {{
+namespace {
+
+// The buttons left to right, each with its effect and the stem of its icons
+// (audio_effects_icons_<stem>, its "_on" look and their "@2x" twins).
+constexpr SoundButtons::TableEntry kButtons[] = {
     VEREVU_SOUND_BUTTON(1, "Button_Anthem1", anthem1),
     VEREVU_SOUND_BUTTON(2, "Button_Anthem2", anthem2),
     VEREVU_SOUND_BUTTON(3, "Button_StadiumBg", crow),
     VEREVU_SOUND_BUTTON(4, "Button_Clapping", hands),
     VEREVU_SOUND_BUTTON(5, "Button_AirHornet", airhorn),
     VEREVU_SOUND_BUTTON(6, "Button_GoalScored", goal),
-}};
+};
+static_assert(std::size(kButtons) == SoundButtons::kButtonCount,
+              "one sound button per effect of the mixer (TAK_SoundMixer::kFirstEffectId to kLastEffectId)");
+
+constexpr bool buttonsInEffectOrder()
+{
+    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
+        if (kButtons[i].effectId != TAK_SoundMixer::kFirstEffectId + static_cast<int32_t>(i))
+            return false;
+    }
+    return true;
+}
+static_assert(buttonsInEffectOrder(), "button i of the sound buttons toggles effect kFirstEffectId + i");
+
+} // namespace
 
 #undef VEREVU_SOUND_BUTTON
 
+const std::array<SoundButtons::TableEntry, SoundButtons::kButtonCount> SoundButtons::kTable = std::to_array(kButtons);
+
 const SoundButtons::TableEntry* SoundButtons::entryOfEffect(int32_t effectId)
 {
-    if (effectId < 1 || effectId > static_cast<int32_t>(kButtonCount))
+    if (effectId < TAK_SoundMixer::kFirstEffectId || effectId > TAK_SoundMixer::kLastEffectId)
         return nullptr;
-    return &kTable[static_cast<std::size_t>(effectId - 1)];
+    return &kTable[static_cast<std::size_t>(effectId - TAK_SoundMixer::kFirstEffectId)];
 }
 
 QString SoundButtons::teamCodeForPress(int32_t effectId) const

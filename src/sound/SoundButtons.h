@@ -6,6 +6,7 @@
 // to SoundButtons; the buttons keep no state of their own, the mixer alone
 // knows what plays.
 #include "platform/Picture.h"
+#include "sound/TAK_SoundMixer.h"
 
 #include <QString>
 
@@ -13,8 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-
-class TAK_SoundMixer;
 
 // The handlers of the six sound buttons and of the icon timer. The window
 // gives it hooks for the mixer, the shown match's teams and its controls.
@@ -34,13 +33,14 @@ public:
         IconAccessor playing2x;
     };
 
-    static constexpr std::size_t kButtonCount = 6;
+    // One button per effect of the mixer.
+    static constexpr std::size_t kButtonCount = TAK_SoundMixer::kEffectCount;
 
     // The sound-button table, the buttons left to right; button i toggles
     // effect id i + 1.
     static const std::array<TableEntry, kButtonCount> kTable;
 
-    // The table entry of an effect id; null outside 1 to 6.
+    // The table entry of an effect id; null for an id of no button.
     static const TableEntry* entryOfEffect(int32_t effectId);
 
     // The team code a press passes to the mixer: for the anthem buttons (1 and

@@ -12,7 +12,8 @@ class TAK_Sound {
 public:
     // A clone of the given sound; no sound when none is given.
     explicit TAK_Sound(const platform::SoundPtr& sound);
-    // The sound of the file at an absolute path; no sound when it cannot be opened.
+    // The sound of the file at an absolute path; no sound when it cannot be
+    // opened. Nothing in the program calls it: the mixer plays clones.
     explicit TAK_Sound(const QString& path);
 
     // The effect id; 0 until the mixer starts the sound.

@@ -11,7 +11,43 @@
 
 namespace {
 // A list filled only by playEffectWithId holds one entry per effect id.
-constexpr std::size_t kMaximumHeld = 6;
+constexpr std::size_t kMaximumHeld = TAK_SoundMixer::kEffectCount;
+
+// How an effect picks its sound.
+enum class Pick {
+    TeamAnthem, // the anthem of the team code given with the press
+    One,        // always the same sound
+    Variant,    // one of several, drawn anew at every start
+};
+
+struct EffectSound {
+    Pick pick;
+    sounds::Accessor one;              // Pick::One
+    sounds::Accessor (*variant)(int);  // Pick::Variant: the accessor of a variant, 1 to variants
+    int variants;
+};
+
+// What each effect plays, by effect id from kFirstEffectId.
+constexpr EffectSound kEffectSounds[] = {
+    {Pick::TeamAnthem, nullptr, nullptr, 0},                                              // 1: team 1's anthem
+    {Pick::TeamAnthem, nullptr, nullptr, 0},                                              // 2: team 2's anthem
+    {Pick::Variant, nullptr, &sounds::stadiumBackground, sounds::kStadiumBackgroundCount}, // 3: stadium
+    {Pick::One, &::effect_clappings, nullptr, 0},                                          // 4: clapping
+    {Pick::One, &::effect_hairtrumpet, nullptr, 0},                                        // 5: air horn
+    {Pick::Variant, nullptr, &sounds::goal, sounds::kGoalCount},                           // 6: goal
+};
+static_assert(std::size(kEffectSounds) == TAK_SoundMixer::kEffectCount,
+              "kEffectSounds has one entry per effect id, kFirstEffectId to kLastEffectId (TAK_SoundMixer.h)");
+
+// The file name of a sound accessor ("effect_clappings.mp3").
+QString fileNameOf(sounds::Accessor accessor)
+{
+    for (const sounds::SoundFile& file : sounds::kSoundFiles) {
+        if (file.accessor == accessor)
+            return QString::fromLatin1(file.fileName);
+    }
+    return {};
+}
 } // namespace
 
 TAK_SoundMixer::TAK_SoundMixer()
@@ -88,29 +124,25 @@ int TAK_SoundMixer::drawVariant(int count)
     return static_cast<int>(r * count) + 1;
 }
 
+TAK_SoundMixer::SoundAccessor TAK_SoundMixer::accessorOfEffect(int32_t effectId, const QString& teamCode)
+{
+    if (effectId < kFirstEffectId || effectId > kLastEffectId)
+        return nullptr;
+    const EffectSound& effect = kEffectSounds[static_cast<std::size_t>(effectId - kFirstEffectId)];
+    switch (effect.pick) {
+    case Pick::TeamAnthem:
+        return sounds::anthemOfTeam(teamCode);
+    case Pick::One:
+        return effect.one;
+    case Pick::Variant:
+        return effect.variant(drawVariant(effect.variants));
+    }
+    return nullptr;
+}
+
 platform::SoundPtr TAK_SoundMixer::soundForEffectWithId(int32_t effectId, const QString& teamCode)
 {
-    sounds::Accessor accessor = nullptr;
-    switch (effectId) {
-    case 1:
-    case 2:
-        accessor = sounds::anthemOfTeam(teamCode);
-        break;
-    case 3:
-        accessor = sounds::stadiumBackground(drawVariant(sounds::kStadiumBackgroundCount));
-        break;
-    case 4:
-        accessor = &effect_clappings;
-        break;
-    case 5:
-        accessor = &effect_hairtrumpet;
-        break;
-    case 6:
-        accessor = sounds::goal(drawVariant(sounds::kGoalCount));
-        break;
-    default:
-        break;
-    }
+    const SoundAccessor accessor = accessorOfEffect(effectId, teamCode);
     return accessor ? accessor() : nullptr;
 }
 
@@ -122,27 +154,9 @@ QString TAK_SoundMixer::filePathForEffectWithId(int32_t effectId, const QString&
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         return {};
-    QString name;
-    switch (effectId) {
-    case 1:
-    case 2:
-        // Only a team code names an anthem: no other text can reach a path.
-        if (!sounds::anthemOfTeam(teamCode))
-            return {};
-        name = QStringLiteral("anthem_") + teamCode + QStringLiteral(".mp3");
-        break;
-    case 3:
-        name = QStringLiteral("effect_stadium_bg_%1.mp3").arg(drawVariant(sounds::kStadiumBackgroundCount));
-        break;
-    case 4:
-        name = QStringLiteral("effect_clappings.mp3");
-        break;
-    case 5:
-        name = QStringLiteral("effect_hairtrumpet.mp3");
-        break;
-    default:
-        name = QStringLiteral("effect_goal_%1.mp3").arg(drawVariant(sounds::kGoalCount));
-        break;
-    }
+    // Only a team code names an anthem: no other text can reach a path.
+    const QString name = fileNameOf(accessorOfEffect(effectId, teamCode));
+    if (name.isEmpty())
+        return {};
     return QString::fromStdString(std::filesystem::absolute(folder, error).string()) + QLatin1Char('/') + name;
 }

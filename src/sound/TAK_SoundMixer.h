@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,9 @@ class TAK_SoundMixer {
 public:
     static constexpr int32_t kFirstEffectId = 1;
     static constexpr int32_t kLastEffectId = 6;
+    // One sound button each; what each plays is kEffectSounds in the .cpp,
+    // which must have as many entries (checked when it compiles).
+    static constexpr std::size_t kEffectCount = kLastEffectId - kFirstEffectId + 1;
     static constexpr int kCompletionCheckPeriodMs = 300;
 
     TAK_SoundMixer();
@@ -55,13 +59,19 @@ protected:
     // The accessor's kept sound for the effect, or none.
     virtual platform::SoundPtr soundForEffectWithId(int32_t effectId, const QString& teamCode);
     // The path of an effect's file in the "Audio" folder of the resources
-    // folder; empty when the id is outside 1 to 6, an anthem's code is none
-    // of the 32 team codes, or there is no such folder. The sounds themselves come from the accessors.
+    // folder; empty when the id is no effect's, an anthem's code is none of
+    // the 32 team codes, or there is no such folder. The sounds themselves
+    // come from the accessors: nothing in the program calls this.
     QString filePathForEffectWithId(int32_t effectId, const QString& teamCode);
 
     platform::Timer soundCompletionCheckTimer;
 
 private:
+    using SoundAccessor = platform::SoundPtr (*)();
+
+    // The accessor of the sound an effect plays now (drawing a variant where
+    // it has several), or null.
+    SoundAccessor accessorOfEffect(int32_t effectId, const QString& teamCode);
     // n with 1 <= n <= count, each equally likely.
     int drawVariant(int count);
 

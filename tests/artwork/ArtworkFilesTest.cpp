@@ -3,7 +3,7 @@
 // pictures, nothing claims to be a double-resolution file, and every picture
 // has the shape the control that cuts it expects.
 
-#include "resources/ArtworkInventory.h"
+#include "resources/ArtworkCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """tools/check-layers on small trees: it refuses includes and links that go
-up the stack, on either side of a floor, and accepts those that go down."""
+up the stack, on either side of a floor and in whatever spelling reaches the
+file (angle brackets, relative paths, macros, continued lines), and accepts
+those that go down."""
 
 import subprocess
 import sys
@@ -39,6 +41,14 @@ class CheckLayers(unittest.TestCase):
             "src/tournament/Tournament.cpp": '#include "platform/Folders.h"\n#include <QString>\n',
             "tests/tournament/TournamentTest.cpp": '#include "tournament/Tournament.h"\n',
             "tests/views/TableTest.cpp": '#include "app/App.h"\n',
+            # What only looks like an include, a header beside the file, a
+            # header of the build's and one outside src/ are no uses of a layer.
+            "src/tournament/Query.cpp": ('// #include "app/App.h"\n/*\n#include "app/App.h"\n*/\n'
+                                         'const char* text = R"(\n#include "app/App.h"\n)";\n'
+                                         '#include "Local.h"\n#include <plist/plist.h>\n#include LIBPLIST_HEADER\n'
+                                         '#include <QString>\n#include "../../tests/support/Helper.h"\n'),
+            "src/tournament/Local.h": "",
+            "src/plist/plist.h": "",
         }, LIBRARIES + ["tests/tournament tournament_tests verevu_tournament GTest::gtest"])
         self.assertEqual((status, errors), (0, ""))
 
@@ -52,6 +62,32 @@ class CheckLayers(unittest.TestCase):
              "(tournament) includes update/ResultsUpdate.h (update)"),
             ({"tests/drawing/DrawTest.cpp": '#include "app/App.h"\n'}, [],
              "(tests of toolkit/drawing) includes app/App.h (app)"),
+            # Every spelling that reaches a file of src/ is checked, not only
+            # "layer/File.h".
+            ({"src/update/Download.cpp": '#include <views/ViewData.h>\n',
+              "src/views/ViewData.h": ""}, [],
+             "src/update/Download.cpp (update) includes views/ViewData.h (views)"),
+            ({"src/update/Download.cpp": '#include "../views/ViewData.h"\n',
+              "src/views/ViewData.h": ""}, [],
+             "src/update/Download.cpp (update) includes ../views/ViewData.h (views)"),
+            ({"src/update/Download.cpp": '#include "../views/NotMadeYet.h"\n'}, [],
+             "(update) includes ../views/NotMadeYet.h (views)"),
+            ({"src/update/Download.cpp": '#include "update/../views/ViewData.h"\n'}, [],
+             "(update) includes update/../views/ViewData.h (views)"),
+            ({"src/update/Download.cpp": '#include "./../app/App.h"\n', "src/app/App.h": ""}, [],
+             "(update) includes ./../app/App.h (app)"),
+            ({"tests/drawing/DrawTest.cpp": '#include "../../src/app/App.h"\n', "src/app/App.h": ""}, [],
+             "(tests of toolkit/drawing) includes ../../src/app/App.h (app)"),
+            ({"src/platform/Window.hpp": '#include_next <app/App.h>\n'}, [],
+             "src/platform/Window.hpp (platform) includes app/App.h (app)"),
+            ({"src/platform/Window.cpp": '#\\\n  include \\\n "app/App.h"\n'}, [],
+             "src/platform/Window.cpp (platform) includes app/App.h (app)"),
+            ({"src/platform/Window.cpp": '/* a comment */ # /* another */ include "app/App.h" // why\n'}, [],
+             "src/platform/Window.cpp (platform) includes app/App.h (app)"),
+            ({"src/platform/Window.cpp": '#define APP_HEADER <app/App.h>\n#include APP_HEADER\n'}, [],
+             "src/platform/Window.cpp (platform) includes app/App.h (app)"),
+            ({"src/platform/Window.cpp": '#include SOME_HEADER\n'}, [],
+             "src/platform/Window.cpp (platform) has an include the check cannot follow: #include SOME_HEADER"),
             ({}, ["src/tournament verevu_tournament verevu_app"],
              "verevu_tournament (tournament) links verevu_app (app)"),
             ({}, ["tests/tournament tournament_tests verevu_app"],

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <set>
 
@@ -24,6 +26,15 @@ using testsupport::writeFile;
 namespace localizationtest {
 
 namespace {
+
+// The texts of the language menu's items, one per entry in table order.
+QStringList menuTextsOf(const LanguageDataTable& table)
+{
+    QStringList texts;
+    for (const LanguageDataTable::Item& item : table)
+        texts << item.entry.menuText();
+    return texts;
+}
 
 // The interface keys the program shows; every language must have them.
 const char* const kReadKeys[] = {
@@ -110,7 +121,7 @@ TEST_F(Localization, TableHoldsEveryBuiltInLanguageInMenuOrder)
         EXPECT_EQ(table.valueAt(i).DATA, QByteArray(builtIn.base64Data)) << builtIn.code;
     }
 
-    const QStringList menu = table.menuTexts();
+    const QStringList menu = menuTextsOf(table);
     ASSERT_EQ(menu.size(), table.count());
     EXPECT_EQ(menu.first(), QStringLiteral("English (English)"));
     EXPECT_EQ(menu.last(), QStringLiteral("中文(繁體) (Chinese Traditional)"));
@@ -136,7 +147,7 @@ TEST_F(Localization, TableFindsCodesWithoutRegardToCase)
     EXPECT_TRUE(table.contains(QStringLiteral("Esm")));
     for (const char* missing : {"", "es", "esmx", "en "})
         EXPECT_FALSE(table.contains(QString::fromLatin1(missing))) << '"' << missing << '"';
-    EXPECT_EQ(table.menuTexts(), QStringList({QStringLiteral("Anglais (English)"),
+    EXPECT_EQ(menuTextsOf(table), QStringList({QStringLiteral("Anglais (English)"),
                                               QStringLiteral("Español - Mexico (Spanish - Mexico)")}));
 }
 

@@ -42,7 +42,7 @@ protected:
     std::vector<int32_t> playing()
     {
         std::vector<int32_t> ids;
-        for (int32_t id = 1; id <= 6; ++id)
+        for (int32_t id = TAK_SoundMixer::kFirstEffectId; id <= TAK_SoundMixer::kLastEffectId; ++id)
             if (app->soundMixer->isPlayingEffectWithId(id))
                 ids.push_back(id);
         return ids;
@@ -50,7 +50,7 @@ protected:
     std::vector<int32_t> litButtons()
     {
         std::vector<int32_t> ids;
-        for (int32_t id = 1; id <= 6; ++id) {
+        for (int32_t id = TAK_SoundMixer::kFirstEffectId; id <= TAK_SoundMixer::kLastEffectId; ++id) {
             EXPECT_TRUE(lit(id) || dark(id)) << id;
             if (lit(id))
                 ids.push_back(id);
@@ -67,7 +67,7 @@ TEST_F(SoundButtonsInWindow, EachButtonTogglesItsOwnEffectAndLightsItsOwnIcon)
 {
     ASSERT_TRUE(app->soundMixer);
     EXPECT_EQ(litButtons(), Ids {});
-    for (int32_t id = 1; id <= 6; ++id) {
+    for (int32_t id = TAK_SoundMixer::kFirstEffectId; id <= TAK_SoundMixer::kLastEffectId; ++id) {
         clickOn(button(id));
         EXPECT_EQ(playing(), Ids {id}) << id;
         EXPECT_EQ(litButtons(), Ids {id}) << id;

@@ -5,8 +5,8 @@
 #include "ResourcesTestSupport.h"
 #include "TestSupport.h"
 
-#include "resources/FlagInventory.h"
-#include "resources/SymbolInventory.h"
+#include "resources/FlagCatalogue.h"
+#include "resources/SymbolCatalogue.h"
 
 #include <gtest/gtest.h>
 

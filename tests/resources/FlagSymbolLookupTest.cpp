@@ -12,6 +12,8 @@
 
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
+#include "resources/FlagCatalogue.h"
+#include "resources/SymbolCatalogue.h"
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/FlagLookup.h"
 #include "resources/flags/Flags.h"

@@ -3,6 +3,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/ScreenDensity.h"
+#include "resources/ArtworkCatalogue.h"
 #include "resources/PictureSlot.h"
 #include "resources/artwork/Artwork.h"
 

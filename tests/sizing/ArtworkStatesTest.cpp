@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "platform/Graphics.h"
+#include "resources/ArtworkCatalogue.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/sizing/TAK_UI_MultiStateImageView.h"

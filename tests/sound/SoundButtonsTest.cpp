@@ -43,7 +43,7 @@ protected:
         shortSound = platform::Sound::open(folder / "short.wav");
         ASSERT_TRUE(longSound && shortSound);
         mixer = std::make_shared<TestMixer>();
-        for (int32_t id = 1; id <= 6; ++id)
+        for (int32_t id = TAK_SoundMixer::kFirstEffectId; id <= TAK_SoundMixer::kLastEffectId; ++id)
             mixer->sounds[id] = longSound;
         soundMixer = mixer;
 
@@ -80,7 +80,10 @@ TEST(SoundButtonTable, SixButtonsLeftToRightWithTheirEffectsAndIcons)
     const std::pair<const char*, const char*> expected[] = {
         {"Button_Anthem1", "anthem1"}, {"Button_Anthem2", "anthem2"},   {"Button_StadiumBg", "crow"},
         {"Button_Clapping", "hands"},  {"Button_AirHornet", "airhorn"}, {"Button_GoalScored", "goal"}};
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    // A table of another length fails here, naming both lengths, before any
+    // entry is compared.
+    ASSERT_EQ(kButtons.size(), std::size(expected)) << "the sound buttons' table and this test's list of buttons";
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(kButtons[i].effectId, static_cast<int32_t>(i + 1));
         EXPECT_STREQ(kButtons[i].buttonName, expected[i].first);
         EXPECT_STREQ(kButtons[i].stem, expected[i].second);
@@ -89,7 +92,7 @@ TEST(SoundButtonTable, SixButtonsLeftToRightWithTheirEffectsAndIcons)
     EXPECT_EQ(kButtons[2].playing, &audio_effects_icons_crow_on);
     EXPECT_EQ(kButtons[5].normal2x, &audio_effects_icons_goal2x);
     EXPECT_EQ(SoundButtons::entryOfEffect(0), nullptr);
-    EXPECT_EQ(SoundButtons::entryOfEffect(7), nullptr);
+    EXPECT_EQ(SoundButtons::entryOfEffect(TAK_SoundMixer::kLastEffectId + 1), nullptr);
 
     // Every icon is an artwork file: on a normal display the 1x pictures.
     for (const auto& button : kButtons) {
@@ -110,8 +113,8 @@ TEST_F(SoundButtonsTest, APressShowsItsEffectsStateAtOnce)
     buttons.buttonPressed(4);
     EXPECT_TRUE(mixer->isPlayingEffectWithId(4));
     EXPECT_EQ(mixer->lookups.back(), std::make_pair(4, QString()));
-    ASSERT_EQ(icons.size(), 6u);
-    for (int32_t id = 1; id <= 6; ++id) {
+    ASSERT_EQ(icons.size(), SoundButtons::kButtonCount);
+    for (int32_t id = TAK_SoundMixer::kFirstEffectId; id <= TAK_SoundMixer::kLastEffectId; ++id) {
         EXPECT_EQ(showsPlaying(id), id == 4) << id;
         EXPECT_EQ(refreshes[id], 1) << id;
     }

@@ -258,4 +258,6 @@ TEST(SoundMixerLookup, FilePathsPointIntoTheAudioFolder)
     for (const char* code : {"../../etc/passwd", "", "W49"})
         EXPECT_EQ(mixer.filePathForEffectWithId(2, QString::fromLatin1(code)), QString()) << code;
     EXPECT_EQ(mixer.filePathForEffectWithId(0, QString()), QString());
+    // An id past the last effect names no file.
+    EXPECT_EQ(mixer.filePathForEffectWithId(TAK_SoundMixer::kLastEffectId + 1, QString()), QString());
 }

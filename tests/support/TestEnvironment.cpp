@@ -2,11 +2,31 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
+namespace {
+std::vector<std::string>& declaredEnvironment()
+{
+    static std::vector<std::string> entries;
+    return entries;
+}
+} // namespace
+
+bool declareTestEnvironment(const char* entry)
+{
+    declaredEnvironment().emplace_back(entry);
+    return true;
+}
+
 void setUpTestEnvironment()
 {
+    for (const std::string& entry : declaredEnvironment()) {
+        const std::size_t equals = entry.find('=');
+        if (equals != std::string::npos)
+            ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+    }
     const std::string source = VEREVU_TEST_SOURCE_DIR;
     // The offscreen platform without its artificial window frame, which would
     // move windows placed partly off the screen.

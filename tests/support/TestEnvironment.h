@@ -7,6 +7,12 @@ namespace testsupport {
 // waiting for a user, the build's resources, UTC and a UTF-8 C locale.
 void setUpTestEnvironment();
 
+// Declares "NAME=value", the ENVIRONMENT entry that CTest gives the tests of
+// this executable: setUpTestEnvironment sets it too, over any value, so the
+// executable run by hand behaves as under CTest. The build calls it from a
+// source of its own (verevu_add_test), before main; always true.
+bool declareTestEnvironment(const char* entry);
+
 // The build's resources folder (pictures and sounds), whatever a test has
 // since set VEREVU_RESOURCES_DIR to.
 const char* builtResourcesFolder();

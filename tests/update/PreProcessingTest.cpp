@@ -228,7 +228,6 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFilesAndSayWh
         flood += "<dict/>";
     flood += "</array>";
 
-    const std::string floodReason = "more than " + std::to_string(kMaxElements) + " elements";
     struct Case {
         const char* name;
         std::string body;
@@ -273,7 +272,7 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFilesAndSayWh
         {"\"--\" inside a comment", inGlobals("<!-- a -- b -->"), "\"--\" inside a comment"},
         {"a key twice, letter case aside", inGlobals("<key>a</key><string/><key>A</key><string/>"),
          "the key \"A\" twice in one dictionary"},
-        {"an element flood", inGlobals(flood), floodReason.c_str()},
+        {"an element flood", inGlobals(flood), elementFloodRefusal().c_str()},
         {"a value past the bound",
          gzipped("<plist version=\"1.0\"><dict><key>a</key><string>" +
                  std::string(static_cast<std::size_t>(kMaxElementBytes) + 1, 'x') + "</string></dict></plist>"),

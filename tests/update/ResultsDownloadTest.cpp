@@ -11,6 +11,7 @@
 #include "platform/HostReach.h"
 #include "mainwindow/ToolbarUpdateButton.h"
 #include "platform/Timer.h"
+#include "platform/Version.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "plist/plistDict.h"
 #include "tournament/TournamentRecords.h"
@@ -37,7 +38,7 @@ using testsupport::writeFile;
 namespace {
 
 const QByteArray kRequestTarget =
-    "/zarvo/verevu2014/onlineupdate/results_update.php?device=mac&type=free&version=1.4&server=main";
+    "/zarvo/verevu2014/onlineupdate/results_update.php?device=mac&type=free&version=" VEREVU_VERSION "&server=main";
 
 // Results data with their own file tag, as the server would send them: all
 // on one line, gzip-compressed.
@@ -596,7 +597,6 @@ TEST_F(Download, DamagedOrEmptyResultsInValidGzipChangeNothing)
     const std::string emptyParts = prolog + "<plist version=\"1.0\"><dict><key>Globals</key><dict/>"
                                             "<key>MatchesResults</key><array/><key>Standing</key><dict/>"
                                             "<key>TeamsStage2</key><dict/></dict></plist>";
-    const std::string floodReason = "more than " + std::to_string(resultslimits::kMaxElements) + " elements";
 
     struct Case {
         const char* name;
@@ -655,8 +655,7 @@ TEST_F(Download, DamagedOrEmptyResultsInValidGzipChangeNothing)
         {"MatchesResults twice, the first empty",
          replaced(real, "<key>MatchesResults</key>", "<key>MatchesResults</key>\n<array/>\n<key>MatchesResults</key>"),
          "the key \"MatchesResults\" twice in one dictionary"},
-        {"an element flood", withElementFlood(real, 3 * resultslimits::kMaxElements),
-         floodReason.c_str()},
+        {"an element flood", withElementFlood(real, 3 * resultslimits::kMaxElements), elementFloodRefusal().c_str()},
         {"a key without its value", replaced(real, "<string>zarvo2014onlinedb</string>\n", ""),
          "a key without its value"},
         {"end tags that do not match", replaced(real, "</array>\n<key>EES</key>", "</dict>\n<key>EES</key>"),
@@ -1140,8 +1139,7 @@ TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
     ASSERT_FALSE(result.crashed) << result.standardError.constData();
     EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
     EXPECT_TRUE(result.standardError.contains(
-        QByteArray("verevu2014: results download failed: more than ") +
-        QByteArray::number(qlonglong(resultslimits::kMaxElements)) + " elements"))
+        QByteArray::fromStdString("verevu2014: results download failed: " + elementFloodRefusal())))
         << result.standardError.constData();
     EXPECT_EQ(server.requestCount(), 1);
     EXPECT_EQ(readFile(folder / "results.xml"), defaultResultsData());

@@ -2,6 +2,7 @@
 // from results data loaded into a real application object.
 #include "UpdateTestSupport.h"
 
+#include "platform/Version.h"
 #include "plist/plistDict.h"
 
 #include <QUrlQuery>
@@ -80,6 +81,7 @@ const char* kBackupSwitch = "app.feature.forcebackupresultsupdateurl";
 
 TEST_F(ServerData, UpdateDialogOnlyForANewerVersion)
 {
+    ASSERT_STREQ(VEREVU_VERSION, "1.4") << "the cases below are newer or not than version 1.4";
     const std::vector<std::pair<std::string, bool>> versions = {
         {"1.5", true}, {"2", true}, {"1.4", false}, {"1.10", false}, {"", false}, {"beta", false}, {"1.0", false},
         {"1.4.1", false}, {"1.5e-3", true}, {"\n2", true}, {"\xC2\xA0" "2", false}, {"+2", true}, {".9", false}};
@@ -269,7 +271,7 @@ TEST_F(ServerData, SwitchesReadOnlyARealTrueUnderDesktopAndFree)
 TEST_F(ServerData, RequestAddressAndTheBackupSwitch)
 {
     const QString query = QStringLiteral("/zarvo/verevu2014/onlineupdate/results_update.php"
-                                         "?device=mac&type=free&version=1.4&server=");
+                                         "?device=mac&type=free&version=" VEREVU_VERSION "&server=");
     EXPECT_EQ(app->getUpdateUrl(), QStringLiteral("http://127.0.0.1:8123") + query + QStringLiteral("main"));
 
     loadSwitch(kBackupSwitch, "<key>FREE</key>\n<true/>\n");
@@ -292,7 +294,7 @@ TEST_F(ServerData, EventDetailAddressCarriesExactBase64Values)
                              "?media_url=aHR0cDovL21lZGlhLmV4YW1wbGUvdj9pZD0xJng9Mg%3D%3D"
                              "&media_title=Q8O0dGUgZCdJdm9pcmU%3D&media_text=") +
                   QString::fromLatin1(text.toUtf8().toBase64()).replace(QStringLiteral("="), QStringLiteral("%3D")) +
-                  QStringLiteral("&device=mac&type=free&version=1.4"));
+                  QStringLiteral("&device=mac&type=free&version=" VEREVU_VERSION));
 
     // What the server decodes is exactly what was sent.
     const QUrlQuery query(QUrl(address).query(QUrl::FullyEncoded));

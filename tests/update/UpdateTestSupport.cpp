@@ -3,6 +3,7 @@
 #include "PlistXml.h"
 
 #include "update/ResultsDataBase64.h"
+#include "update/ResultsLimits.h"
 
 #include <QByteArray>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace updatetest {
 
@@ -35,6 +37,12 @@ std::string gzipped(const std::string& text)
 std::string defaultResultsData()
 {
     return QByteArray::fromBase64(QByteArray(builtInResultsDataBase64())).toStdString();
+}
+
+const std::string& elementFloodRefusal()
+{
+    static const std::string text = "more than " + std::to_string(resultslimits::kMaxElements) + " elements";
+    return text;
 }
 
 std::vector<std::string> linesOf(const std::string& text)

@@ -19,6 +19,11 @@ std::string gzipped(const std::string& text);
 // The built-in default results data, decoded.
 std::string defaultResultsData();
 
+// Why a download or results file past the bound of elements is refused
+// ("more than <bound> elements"), for whatever bound the build sets. A
+// reference to one text, so that its c_str() lives as long as the tests.
+const std::string& elementFloodRefusal();
+
 // Lines of a text (LF ends), without their ends.
 std::vector<std::string> linesOf(const std::string& text);
 

@@ -1,7 +1,8 @@
 // artgen: draws the interface artwork from its description list.
 //
 //   artgen --list artwork.txt --out <resources folder>
-//   artgen --list artwork.txt --inventory <header>
+//   artgen --list artwork.txt --inventory <header> [--catalogue <header>]
+//   artgen --list artwork.txt --split <folder>     each block as a list of its own, <name>.txt
 //   artgen --list artwork.txt --contact-sheet <png> --resources <folder> [--only <group or name>] [--magnify <n>]
 //   artgen --list artwork.txt --mockup <png> --resources <folder>
 //   artgen --app-icon <name> --icons <folder>
@@ -16,6 +17,7 @@
 #include "Inventory.h"
 #include "Mockup.h"
 #include "Renderer.h"
+#include "SplitList.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -60,7 +62,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption listOption(QStringLiteral("list"), QStringLiteral("Description list."), QStringLiteral("file"));
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder to write the pictures into."), QStringLiteral("folder"));
+    const QCommandLineOption splitOption(QStringLiteral("split"), QStringLiteral("Folder to write each block into as a list of its own (<name>.txt), leaving unchanged ones untouched."), QStringLiteral("folder"));
     const QCommandLineOption inventoryOption(QStringLiteral("inventory"), QStringLiteral("C++ header to write the inventory into."), QStringLiteral("file"));
+    const QCommandLineOption catalogueOption(QStringLiteral("catalogue"), QStringLiteral("C++ header to write the catalogue (sizes, pairing, roles) into."), QStringLiteral("file"));
     const QCommandLineOption sheetOption(QStringLiteral("contact-sheet"), QStringLiteral("PNG contact sheet to write."), QStringLiteral("file"));
     const QCommandLineOption resourcesOption(QStringLiteral("resources"), QStringLiteral("Folder the contact sheet reads the pictures from."), QStringLiteral("folder"));
     const QCommandLineOption groupOption(QStringLiteral("only"), QStringLiteral("Only this group, or the pictures whose names begin so, on the contact sheet."), QStringLiteral("name"));
@@ -68,7 +72,7 @@ int main(int argc, char** argv)
     const QCommandLineOption mockupOption(QStringLiteral("mockup"), QStringLiteral("PNG still of the main window's pages to write."), QStringLiteral("file"));
     const QCommandLineOption appIconOption(QStringLiteral("app-icon"), QStringLiteral("Draw the program's icon under this name."), QStringLiteral("name"));
     const QCommandLineOption iconsOption(QStringLiteral("icons"), QStringLiteral("Icon theme folder to write the program's icon into."), QStringLiteral("folder"));
-    parser.addOptions({ listOption, outOption, inventoryOption, sheetOption, resourcesOption, groupOption, magnifyOption, mockupOption, appIconOption, iconsOption });
+    parser.addOptions({ listOption, outOption, splitOption, inventoryOption, catalogueOption, sheetOption, resourcesOption, groupOption, magnifyOption, mockupOption, appIconOption, iconsOption });
     parser.process(*app);
 
     if (parser.isSet(appIconOption)) {
@@ -82,12 +86,20 @@ int main(int argc, char** argv)
 
     if (!parser.isSet(listOption))
         return fail(QStringLiteral("--list is required"));
+    if (parser.isSet(splitOption)) {
+        QString error;
+        if (!artgen::writeSplitDescriptions(parser.value(listOption), parser.value(splitOption), error))
+            return fail(error);
+        return 0;
+    }
     artgen::DescriptionList list;
     QString error;
     if (!artgen::loadDescriptionList(parser.value(listOption), list, error))
         return fail(error);
 
     if (parser.isSet(inventoryOption) && !artgen::writeInventoryHeader(list, parser.value(inventoryOption), error))
+        return fail(error);
+    if (parser.isSet(catalogueOption) && !artgen::writeCatalogueHeader(list, parser.value(catalogueOption), error))
         return fail(error);
 
     if (parser.isSet(outOption)) {

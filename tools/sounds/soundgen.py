@@ -10,6 +10,11 @@ from the block's own seed, so the same description always gives the same file.
 
   soundgen.py --list sounds.txt --out DIR [NAME ...]   make the named sounds (all when none)
   soundgen.py --list sounds.txt --check                check every block and print the names
+  soundgen.py --list sounds.txt --split DIR            write each block as a list of its own,
+                                                       DIR/NAME.txt, leaving unchanged ones untouched
+
+The build makes each sound from its own block (--split), so an edit of one
+block synthesises that sound again and no other.
 """
 
 import argparse
@@ -62,6 +67,40 @@ def read_blocks(path):
     for _, fields in blocks:
         fields.pop("_last", None)
     return blocks
+
+
+def block_texts(path):
+    """The text of each block as a description of its own: (name, text) in
+    file order, without comment and blank lines."""
+    texts = []
+    with open(path, encoding="utf-8") as handle:
+        for raw in handle:
+            line = raw.rstrip()
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            if line.startswith("["):
+                texts.append([line[1:-1].strip(), ""])
+            if texts:
+                texts[-1][1] += line + "\n"
+    return [(name, text) for name, text in texts]
+
+
+def write_split(path, out_dir):
+    """Writes DIR/NAME.txt for every block, rewriting only those that changed
+    so that the build makes only their sounds again."""
+    os.makedirs(out_dir, exist_ok=True)
+    for name, text in block_texts(path):
+        target = os.path.join(out_dir, name + ".txt")
+        try:
+            with open(target, encoding="utf-8") as handle:
+                if handle.read() == text:
+                    continue
+        except FileNotFoundError:
+            pass
+        partial = target + ".part"
+        with open(partial, "w", encoding="utf-8") as handle:
+            handle.write(text)
+        os.replace(partial, target)
 
 
 def parameters(text):
@@ -539,6 +578,7 @@ def main():
     parser.add_argument("--list", required=True, help="the description (sounds.txt)")
     parser.add_argument("--out", help="the resources folder")
     parser.add_argument("--check", action="store_true", help="check the description and print the names")
+    parser.add_argument("--split", metavar="DIR", help="write each block into DIR/NAME.txt as a list of its own")
     parser.add_argument("names", nargs="*", help="the sounds to make (all when none)")
     args = parser.parse_args()
     try:
@@ -547,6 +587,9 @@ def main():
         if args.check:
             for name, _ in blocks:
                 print(name)
+            return 0
+        if args.split:
+            write_split(args.list, args.split)
             return 0
         if not args.out:
             parser.error("--out is needed to make sounds")

@@ -6,6 +6,8 @@
 #include "platform/Picture.h"
 #include "resources/ArtworkInventory.h"
 
+#include <array>
+
 #define VEREVU_DECLARE_ARTWORK_ACCESSOR(accessor, file, index) platform::PicturePtr accessor();
 VEREVU_ARTWORK_FILES(VEREVU_DECLARE_ARTWORK_ACCESSOR)
 #undef VEREVU_DECLARE_ARTWORK_ACCESSOR

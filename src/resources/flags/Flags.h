@@ -8,6 +8,7 @@
 #include "platform/Picture.h"
 #include "resources/FlagInventory.h"
 
+#include <array>
 #include <span>
 
 #define VEREVU_DECLARE_FLAG_ACCESSOR(accessor, file, index) platform::PicturePtr accessor();

@@ -2,6 +2,9 @@
 
 #include "resources/sounds/SoundSlot.h"
 
+#include <string>
+#include <string_view>
+
 
 #define VEREVU_DEFINE_SOUND_ACCESSOR(accessor)                                                                         \
     platform::SoundPtr accessor()                                                                                      \
@@ -14,13 +17,34 @@ VEREVU_SOUND_FILES(VEREVU_DEFINE_SOUND_ACCESSOR)
 
 namespace sounds {
 
+namespace {
+
 #define VEREVU_LIST_SOUND_FILE(accessor) SoundFile { #accessor ".mp3", &::accessor },
-const std::array<SoundFile, kSoundFileCount> kSoundFiles = {{VEREVU_SOUND_FILES(VEREVU_LIST_SOUND_FILE)}};
+constexpr std::array<SoundFile, kSoundFileCount> kFiles = {{VEREVU_SOUND_FILES(VEREVU_LIST_SOUND_FILE)}};
 #undef VEREVU_LIST_SOUND_FILE
 
-const std::array<const char*, kTeamCount> kTeamCodes = {
+constexpr auto kCodes = std::to_array<const char*>({
     "ALG", "ARG", "AUS", "BEL", "BIH", "BRA", "CHI", "CIV", "CMR", "COL", "CRC", "CRO", "ECU", "ENG", "ESP", "FRA",
-    "GER", "GHA", "GRE", "HON", "IRN", "ITA", "JPN", "KOR", "MEX", "NED", "NGA", "POR", "RUS", "SUI", "URU", "USA"};
+    "GER", "GHA", "GRE", "HON", "IRN", "ITA", "JPN", "KOR", "MEX", "NED", "NGA", "POR", "RUS", "SUI", "URU", "USA"});
+static_assert(kCodes.size() == kTeamCount, "kTeamCodes lists the codes of the kTeamCount teams");
+
+// anthemOfTeam takes the anthem of the team code at the same place.
+constexpr bool anthemsInTheOrderOfTheCodes()
+{
+    for (std::size_t i = 0; i < kTeamCount; ++i) {
+        const std::string_view file = kFiles[i].fileName;
+        if (file != std::string("anthem_") + kCodes[i] + ".mp3")
+            return false;
+    }
+    return true;
+}
+static_assert(anthemsInTheOrderOfTheCodes(),
+              "VEREVU_SOUND_FILES begins with the anthems, anthem_<code>, in the order of kTeamCodes");
+
+} // namespace
+
+const std::array<SoundFile, kSoundFileCount> kSoundFiles = kFiles;
+const std::array<const char*, kTeamCount> kTeamCodes = kCodes;
 
 Accessor anthemOfTeam(const QString& teamCode)
 {

@@ -11,8 +11,9 @@
 #include <array>
 #include <cstddef>
 
-// X(accessor): the 45 sound files, "<accessor>.mp3": the anthems in the order
-// of the team codes, then the stadium effects.
+// X(accessor): the sound files, "<accessor>.mp3": the anthems in the order
+// of the team codes, then the stadium effects. Each needs its block in
+// tools/sounds/sounds.txt, which makes the file.
 #define VEREVU_SOUND_FILES(X)                                                                                          \
     X(anthem_ALG) X(anthem_ARG) X(anthem_AUS) X(anthem_BEL) X(anthem_BIH) X(anthem_BRA) X(anthem_CHI) X(anthem_CIV)    \
     X(anthem_CMR) X(anthem_COL) X(anthem_CRC) X(anthem_CRO) X(anthem_ECU) X(anthem_ENG) X(anthem_ESP) X(anthem_FRA)    \
@@ -37,7 +38,9 @@ struct SoundFile {
     Accessor accessor;
 };
 
-inline constexpr std::size_t kSoundFileCount = 45;
+#define VEREVU_COUNT_SOUND_FILE(accessor) +1
+inline constexpr std::size_t kSoundFileCount = 0 VEREVU_SOUND_FILES(VEREVU_COUNT_SOUND_FILE);
+#undef VEREVU_COUNT_SOUND_FILE
 inline constexpr std::size_t kTeamCount = 32;
 
 // Every sound file with its accessor, in the order above: the first

@@ -8,6 +8,8 @@
 #include "platform/Picture.h"
 #include "resources/SymbolInventory.h"
 
+#include <array>
+
 #define VEREVU_DECLARE_SYMBOL_ACCESSOR(accessor, file, index) platform::PicturePtr accessor();
 VEREVU_SYMBOL_FILES(VEREVU_DECLARE_SYMBOL_ACCESSOR)
 #undef VEREVU_DECLARE_SYMBOL_ACCESSOR

@@ -4,9 +4,8 @@
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "views/CellDrawing.h"
 #include "views/WidthClass.h"
+#include "views/groups/GroupStatisticColumns.h"
 #include "views/groups/GroupTableColumns.h"
-
-#include <array>
 
 using platform::Color;
 using platform::toInt32;
@@ -70,10 +69,10 @@ void GroupRowCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
 
     g.setTextSize(figureSize(W));
     const int centreY = toInt32(columns.figures.y_med());
-    const std::array<int32_t, 7> figures{mp, mw, md, ml, gf, ga, pt};
-    for (int k = 0; k < 7; ++k) {
-        if (k == 6)
+    for (int k = 0; k < kGroupStatisticColumnCount; ++k) {
+        const GroupStatisticColumn& column = kGroupStatisticColumns[k];
+        if (column.highlighted)
             g.setForeColor(Color::rgb(255, 255, 0));
-        drawShadowedString(g, QString::number(figures[k]), columns.figureCentreX(k), centreY, 2, 2);
+        drawShadowedString(g, QString::number(this->*column.figure), columns.figureCentreX(k), centreY, 2, 2);
     }
 }

@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-// One team's line in the group tables: flag, name and the seven figures
-// (points in yellow), tinted in the group's colour; alternate rows carry a
+// One team's line in the group tables: flag, name and the figures of the
+// statistics columns (GroupStatisticColumns.h, points in yellow), tinted in
+// the group's colour; alternate rows carry a
 // stronger tint and a selected row a blue one. The flag and text sizes
 // follow the width of the surface.
 class GroupRowCell : public TAK_UI_TableCellView {

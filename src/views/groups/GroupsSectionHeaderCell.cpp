@@ -5,9 +5,8 @@
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "views/CellDrawing.h"
 #include "views/WidthClass.h"
+#include "views/groups/GroupStatisticColumns.h"
 #include "views/groups/GroupTableColumns.h"
-
-#include <array>
 
 using platform::Color;
 using platform::toInt32;
@@ -51,11 +50,11 @@ void GroupsSectionHeaderCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
 
     g.setTextSize(captionSize(W));
     const int centreY = toInt32(rect.y + rect.h / 2);
-    const std::array<const QString*, 7> captions{&mp, &mw, &md, &ml, &gf, &ga, &pt};
-    for (int k = 0; k < 7; ++k) {
-        if (k == 6)
+    for (int k = 0; k < kGroupStatisticColumnCount; ++k) {
+        const GroupStatisticColumn& column = kGroupStatisticColumns[k];
+        if (column.highlighted)
             g.setForeColor(Color::rgb(255, 255, 0));
-        drawShadowedString(g, *captions[k], columns.figureCentreX(k), centreY, 2, 2);
+        drawShadowedString(g, this->*column.caption, columns.figureCentreX(k), centreY, 2, 2);
     }
 
     const platform::PicturePtr overlay = groupinfo_effect_1();

@@ -6,9 +6,9 @@
 #include <QString>
 
 // The header of one group in the group tables: a band in the group's colour
-// with the group's name over the rows' flag and name columns and the seven
-// column captions over the shaded figures area, points in yellow, under the
-// header overlay picture.
+// with the group's name over the rows' flag and name columns and the
+// captions of the statistics columns (GroupStatisticColumns.h) over the
+// shaded figures area, points in yellow, under the header overlay picture.
 class GroupsSectionHeaderCell : public TAK_UI_TableCellView {
 public:
     explicit GroupsSectionHeaderCell(const QString& name = {});

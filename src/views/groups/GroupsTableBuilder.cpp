@@ -9,6 +9,7 @@
 #include "tournament/TournamentRecords.h"
 #include "views/ViewData.h"
 #include "views/groups/GroupRowCell.h"
+#include "views/groups/GroupStatisticColumns.h"
 #include "views/groups/GroupsSectionHeaderCell.h"
 
 #include <memory>
@@ -26,24 +27,6 @@ QStringList groupIds(const std::shared_ptr<plistDict>& groups)
     }
     return ids;
 }
-
-// The statistics columns of a group table: the key of the team's figure
-// (and, after "kGroupsView", of the column's title), the header's title and
-// the row's figure.
-struct StatisticColumn {
-    QLatin1StringView key;
-    QString GroupsSectionHeaderCell::*title;
-    int32_t GroupRowCell::*value;
-};
-const StatisticColumn kStatisticColumns[] = {
-    {QLatin1StringView("MP"), &GroupsSectionHeaderCell::mp, &GroupRowCell::mp},
-    {QLatin1StringView("MW"), &GroupsSectionHeaderCell::mw, &GroupRowCell::mw},
-    {QLatin1StringView("MD"), &GroupsSectionHeaderCell::md, &GroupRowCell::md},
-    {QLatin1StringView("ML"), &GroupsSectionHeaderCell::ml, &GroupRowCell::ml},
-    {QLatin1StringView("GF"), &GroupsSectionHeaderCell::gf, &GroupRowCell::gf},
-    {QLatin1StringView("GA"), &GroupsSectionHeaderCell::ga, &GroupRowCell::ga},
-    {QLatin1StringView("PT"), &GroupsSectionHeaderCell::pt, &GroupRowCell::pt},
-};
 
 } // namespace
 
@@ -92,8 +75,8 @@ void GroupsTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& ta
             currentGroup = group;
             header->groupColor = Tournament::colorOfStage(group);
             header->groupName = tournament::stringValue(queries.stages, tournament::key(group));
-            for (const StatisticColumn& column : kStatisticColumns)
-                header->*column.title = texts.getLocalizedString(QStringLiteral("kGroupsView") + column.key);
+            for (const GroupStatisticColumn& column : kGroupStatisticColumns)
+                header->*column.caption = texts.getLocalizedString(QStringLiteral("kGroupsView") + column.key);
         } else if (auto* row = dynamic_cast<GroupRowCell*>(cell.get())) {
             const QString code = row->tag.toString();
             row->team = queries.teamName(code);
@@ -102,8 +85,8 @@ void GroupsTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& ta
             row->flag_L = flags::flagOfTeam(code, QStringLiteral("L"));
             row->stageColor = Tournament::colorOfStage(currentGroup);
             const GroupStatistics stats = queries.groupStatsOfTeam(code);
-            for (const StatisticColumn& column : kStatisticColumns)
-                row->*column.value = stats.value(column.key);
+            for (const GroupStatisticColumn& column : kGroupStatisticColumns)
+                row->*column.figure = stats.value(column.key);
         }
     }
     if (redraw)

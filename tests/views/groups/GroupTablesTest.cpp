@@ -3,11 +3,16 @@
 // language and the results.
 #include "TablesTestSupport.h"
 
+#include "localization/BuiltInLanguages.h"
 #include "plist/plistDict.h"
 #include "resources/flags/Flags.h"
+#include "tournament/TournamentRecords.h"
 #include "views/groups/GroupRowCell.h"
+#include "views/groups/GroupStatisticColumns.h"
 #include "views/groups/GroupsSectionHeaderCell.h"
 #include "views/groups/GroupsTableBuilder.h"
+
+#include <algorithm>
 
 using namespace tablestest;
 
@@ -152,4 +157,26 @@ TEST_F(GroupTables, FillFollowsTheLanguageAndUnknownEntries)
     GroupsTableBuilder::update(data(), table, false);
     EXPECT_EQ(cellAt<GroupsSectionHeaderCell>(1).groupName, QStringLiteral("Gruppe A"));
     EXPECT_EQ(describeTable(table).at(2), QStringLiteral("row BRA"));
+}
+
+TEST_F(GroupTables, EveryColumnHasItsCaptionInEveryLanguageAndItsFigureInTheStatistics)
+{
+    // A column whose caption a language lacks shows its key; one whose figure
+    // the statistics lack shows 0: neither says a word, so this does.
+    for (std::size_t i = 0; i < builtInLanguageCount(); ++i) {
+        const BuiltInLanguage& language = builtInLanguages()[i];
+        const QByteArray file = QByteArray::fromBase64(QByteArray(language.base64Data));
+        for (const GroupStatisticColumn& column : kGroupStatisticColumns) {
+            const QByteArray key = "<key>kGroupsView" + QByteArray(column.key.data(), column.key.size()) + "</key>";
+            EXPECT_TRUE(file.contains(key)) << language.code << " has no " << key.constData();
+        }
+    }
+    for (const char* team : {"BRA", "CMR"}) {
+        const GroupStatistics statistics = data().tournament.groupStatsOfTeam(QLatin1String(team));
+        for (const GroupStatisticColumn& column : kGroupStatisticColumns) {
+            const bool held = std::any_of(statistics.entries().begin(), statistics.entries().end(),
+                                          [&](const GroupStatistics::Entry& entry) { return entry.first == column.key; });
+            EXPECT_TRUE(held) << team << " has no figure " << column.key.data();
+        }
+    }
 }
