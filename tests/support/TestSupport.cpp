@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLinearGradient>
@@ -190,6 +192,36 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 void runEventsFor(int ms)
 {
     waitUntil([] { return false; }, ms);
+}
+
+QStringList timersFiredWithin(int ms)
+{
+    // An application-wide filter sees every event of the main thread's
+    // objects, timer events included.
+    class TimerWatch : public QObject {
+    public:
+        const QObject* deadline = nullptr;
+        QStringList fired;
+
+    protected:
+        bool eventFilter(QObject* receiver, QEvent* event) override
+        {
+            if (event->type() == QEvent::Timer && receiver != deadline)
+                fired << QString::fromLatin1(receiver->metaObject()->className());
+            return false;
+        }
+    };
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    TimerWatch watch;
+    watch.deadline = &deadline;
+    QCoreApplication::instance()->installEventFilter(&watch);
+    deadline.start(ms);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    return watch.fired;
 }
 
 } // namespace testsupport

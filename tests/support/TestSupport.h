@@ -92,6 +92,11 @@ std::filesystem::path appExecutable();
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Lets the event loop run for a while.
 void runEventsFor(int ms);
+// Lets the event loop run for a while, as a program does while nothing
+// happens, and answers the timers that fired in the meantime (the class of
+// each object a timer event went to, in order): every periodic wake-up of
+// the main thread shows there. The test's own deadline is not counted.
+QStringList timersFiredWithin(int ms);
 
 // An image of the size (in device-independent pixels) at the ratio, covered
 // with a gradient through every colour, so that the blending of translucent
