@@ -101,6 +101,40 @@ TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
     EXPECT_EQ(w.MainPagePanel().value(), 0);
 }
 
+TEST_F(MainWindowInput, TheLanguageMenuIsMadeOnceAndShowsTheCheckMarkWhereTheLanguageIs)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
+    QPointer<QMenu> first;
+    QList<QAction*> entries;
+    {
+        MenuChoice choice(QStringLiteral("Italiano"));
+        clickOn(w.Option_LanguageMenu());
+        ASSERT_TRUE(choice.shown);
+        first = choice.menu();
+        ASSERT_TRUE(first);
+        entries = first->actions();
+        EXPECT_EQ(choice.checked, QStringList {QStringLiteral("English (English)")});
+    }
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
+    // The menu outlives its showing: a language change does not wait for a
+    // new menu of every language to be made and measured.
+    ASSERT_TRUE(first);
+    {
+        MenuChoice choice(QStringLiteral("English"));
+        clickOn(w.Option_LanguageMenu());
+        ASSERT_TRUE(choice.shown);
+        EXPECT_EQ(choice.menu(), first.data());
+        EXPECT_EQ(first->actions(), entries);
+        EXPECT_EQ(choice.checked, QStringList {QStringLiteral("Italiano (Italian)")});
+        EXPECT_EQ(choice.chosen, QStringLiteral("English (English)"));
+    }
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+    EXPECT_EQ(w.Option_LanguageMenu().caption(), QStringLiteral("English (English)"));
+}
+
 TEST_F(MainWindowInput, AfterEachActivationChangeTheScreenShowsWhatAFullRepaintShows)
 {
     startShown();
