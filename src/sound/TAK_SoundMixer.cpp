@@ -90,6 +90,9 @@ void TAK_SoundMixer::checkForEndedSoundsWhileHeld()
     // next look at the others.
     if (soundCompletionCheckTimer.mode() != wanted)
         soundCompletionCheckTimer.setMode(wanted);
+    // With nothing left to play the audio device rests until the next sound.
+    if (soundPlayingArray.empty())
+        platform::Sound::restDeviceWhileSilent();
 }
 
 int TAK_SoundMixer::drawVariant(int count)

@@ -18,8 +18,8 @@ class TAK_Sound;
 // clapping, 5 air horn, 6 goal (one of four at random). A press starts an
 // effect that is not held and stops one that is; while it holds a sound a
 // 300 ms timer drops the effects whose playback has ended, and with nothing
-// held the timer is off, so an idle mixer never wakes the program. At most
-// one sound per effect id is held.
+// held the timer is off and the audio device rests, so an idle mixer never
+// wakes the program. At most one sound per effect id is held.
 class TAK_SoundMixer {
 public:
     static constexpr int32_t kFirstEffectId = 1;

@@ -129,6 +129,9 @@ TEST_F(SoundButtonsInWindow, NoTimerRunsWhileNothingPlays)
     EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(window().TimerAudioEffectsIconHandler().isActive());
     EXPECT_FALSE(app->soundMixer->isCheckingForEndedSounds());
+    // Nor does the audio device keep a thread busy feeding it silence.
+    EXPECT_FALSE(threadNames().join(QLatin1Char(' ')).contains(QLatin1String("SDLAudio")))
+        << threadNames().join(QLatin1Char(' ')).toStdString();
 
     // Stopped by a press: the same.
     clickOn(button(3));

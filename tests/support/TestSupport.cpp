@@ -194,6 +194,19 @@ void runEventsFor(int ms)
     waitUntil([] { return false; }, ms);
 }
 
+QStringList threadNames()
+{
+    QStringList names;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name))
+            names << QString::fromStdString(name);
+    }
+    return names;
+}
+
 QStringList timersFiredWithin(int ms)
 {
     // An application-wide filter sees every event of the main thread's

@@ -97,6 +97,8 @@ void runEventsFor(int ms);
 // each object a timer event went to, in order): every periodic wake-up of
 // the main thread shows there. The test's own deadline is not counted.
 QStringList timersFiredWithin(int ms);
+// The names of the threads of this process, as the system shows them.
+QStringList threadNames();
 
 // An image of the size (in device-independent pixels) at the ratio, covered
 // with a gradient through every colour, so that the blending of translucent
