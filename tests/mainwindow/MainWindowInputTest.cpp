@@ -6,6 +6,7 @@
 
 #include "localization/LanguageDataTable.h"
 #include "mainwindow/WindowWebURL.h"
+#include "platform/CaretBlink.h"
 #include "platform/PagePanel.h"
 #include "platform/PopupMenu.h"
 #include "platform/StandardControls.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -261,6 +263,43 @@ TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWo
     clickOn(w.ButtonByStage());
     EXPECT_EQ(w.matchesGroupingOrder, 1);
     EXPECT_TRUE(w.ButtonByStage().value());
+}
+
+TEST_F(MainWindowInput, TheCaretStopsBlinkingWhenNothingIsTypedAndBlinksAgainAtTheNextKey)
+{
+    const int usual = platform::caretBlinkTimeout();
+    platform::setCaretBlinkTimeout(1500);
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    runEventsFor(50);
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(flashTime, 0);
+    const auto blinks = [](const QStringList& fired) { return fired.contains(QStringLiteral("QWidgetLineControl")); };
+
+    // While the user works in the field its caret blinks; once nothing was
+    // typed for the while, it stays shown and wakes nothing.
+    clickOn(w.TeamFilterField());
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(field), nullptr);
+    EXPECT_TRUE(blinks(timersFiredWithin(1000)));
+    timersFiredWithin(1300);
+    QStringList fired = timersFiredWithin(1300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+
+    // A key makes it blink again, for a while.
+    QTest::keyClick(field, Qt::Key_Right);
+    EXPECT_TRUE(blinks(timersFiredWithin(1000)));
+
+    // Away from the field nothing is left running, and the caret's blinking
+    // is the desktop's again.
+    clickOn(w.TableMatches());
+    EXPECT_NE(QApplication::focusWidget(), field);
+    timersFiredWithin(1300);
+    fired = timersFiredWithin(1300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+    platform::setCaretBlinkTimeout(usual);
 }
 
 TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)

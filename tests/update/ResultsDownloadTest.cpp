@@ -416,6 +416,10 @@ TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
     EXPECT_TRUE(button().iconPressed().isEmpty());
     EXPECT_TRUE(button().iconDisabled().isEmpty());
     EXPECT_EQ(window->TimerSyncButtonRestore().mode(), platform::Timer::Off);
+    // Nothing of the download is left running: no timer wakes the program.
+    testsupport::timersFiredWithin(1300);
+    const QStringList fired = testsupport::timersFiredWithin(1300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(Download, TheResultsShowBeforeTheirFileIsWrittenAndNothingOvertakesThatWrite)
