@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -32,12 +33,24 @@ void FileCommitQueue::commit(std::unique_ptr<FileReplacement> replacement, Done 
     job->durability = durability;
     job->done = std::move(done);
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+        std::unique_lock<std::mutex> lock(m_mutex);
         // The worker starts with the first replacement handed over and then
         // waits for the next, using no time while there is none.
-        if (!m_worker.joinable())
-            m_worker = std::thread([this] { work(); });
+        if (!m_worker.joinable()) {
+            try {
+                m_worker = std::thread([this] { work(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: committed here, after the earlier
+                // ones (there are none without a worker), and told at once.
+                lock.unlock();
+                const bool committed = job->replacement && job->replacement->commit(job->durability);
+                job->replacement.reset();
+                if (job->done)
+                    job->done(committed);
+                return;
+            }
+        }
+        m_jobs.push_back(std::move(job));
     }
     m_changed.notify_all();
 }

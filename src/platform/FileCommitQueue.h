@@ -37,7 +37,9 @@ public:
     FileCommitQueue& operator=(const FileCommitQueue&) = delete;
 
     // Hands a replacement over, to be committed after every earlier one;
-    // `done` runs from the event loop once it is, or from finish().
+    // `done` runs from the event loop once it is, or from finish(). When no
+    // thread can be started the replacement is committed at once, and
+    // `done` runs before this returns.
     void commit(std::unique_ptr<FileReplacement> replacement, Done done = {},
                 FileReplacement::Durability durability = FileReplacement::Durability::Durable);
     // Whether a replacement handed over is not yet committed or its `done`

@@ -9,6 +9,7 @@
 #include <QLibrary>
 
 #include <future>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -360,7 +361,12 @@ void Sound::restDeviceWhileSilent()
     SoundChannels::releaseAll();
     g_state = DeviceState::Resting;
     const MixerLibrary* mixer = g_mixer;
-    g_closing = std::async(std::launch::async, [mixer] { mixer->closeAudio(); });
+    try {
+        g_closing = std::async(std::launch::async, [mixer] { mixer->closeAudio(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: closed here.
+        mixer->closeAudio();
+    }
 }
 
 QString Sound::audioUnavailableReason()
