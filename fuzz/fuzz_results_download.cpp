@@ -221,6 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     writeAll(download, data, size);
     const bool accepted = g_app->loadDownloadedResultsData();
+    // An accepted download's results.xml is put in place by a worker.
+    g_app->resultsUpdate().finishSavingResults();
     const std::string after = readAll(results);
 
     if (!accepted && after != before)

@@ -29,6 +29,9 @@ void App::writeDefaultResultsData()
 
 void App::resetResultsData()
 {
+    // A download's results file still under way lands first, so the reset
+    // removes it rather than being overtaken by it.
+    m_results.finishSavingResults();
     const fs::path file = dataFile(DBFile_Results);
     if (!file.empty())
         platform::deleteFileIfExists(file);
@@ -50,9 +53,11 @@ void App::deleteDownloadedResultsData()
 bool App::loadDownloadedResultsData(const std::function<void()>& whenAccepted)
 {
     // The tree that passed the check is the one loaded: the new results.xml
-    // is not read a second time.
+    // is not read a second time. It is shown at once, while a worker puts
+    // results.xml in place.
     Node accepted;
-    if (!preProcessResultsData(DBFile_DownloadedResults, DBFile_Results, &accepted))
+    if (!m_results.takeDownload(dataFile(DBFile_DownloadedResults), dataFile(DBFile_Results), expectedResults(),
+                                &accepted))
         return false;
     if (whenAccepted)
         whenAccepted();

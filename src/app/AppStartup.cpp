@@ -216,6 +216,8 @@ void App::closeApplication()
     if (m_instance)
         m_instance->stopListening();
     savePreferences();
+    // The last download's results are on the disk before the program ends.
+    m_results.finishSavingResults();
     cleanUpFiles();
     quit(0);
 }

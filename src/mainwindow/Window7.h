@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class LanguageDataTable;
 class MatchDetailHeader;
 class SoundButtons;
 class Stage2View;
@@ -321,6 +322,11 @@ private:
     SoundButtons& soundButtons();
     void showProxyPassword();
     void showShareIcons(bool matchDetail);
+    // The language button's menu, one entry per language of the table
+    // (Window7Options.cpp): made when the button opens, and again only when
+    // the language table is another.
+    void buildLanguageMenu(TAK_UI_Button& button);
+    bool languageMenuIsCurrent() const;
 
     // The per-control classes of the filter field, the socket and the timers.
     template <class Base>
@@ -339,6 +345,8 @@ private:
     std::vector<QString> m_creationOrder;
     std::unique_ptr<UpdateButtonView> m_updateButton;
     std::unique_ptr<SoundButtons> m_soundButtons;
+    // The language table the language menu was made from.
+    std::weak_ptr<const LanguageDataTable> m_languageMenuTable;
     bool m_proxyPasswordShown = false;
     bool m_resultsUpdateRunning = false;
     int m_resultsUpdateRedirects = 0;

@@ -157,7 +157,7 @@ constexpr ControlRow kControls[] = {
     {"TAK_UI_RSScrollbar", "ScrollBarStage2", "MainPagePanel", 4, 0, 494, 666, 15, "LRB", 0, 0, "AcceptFocus=1;Maximum=100;LineStep=1;PageStep=20"},
     {"TAK_UI_ScrollViewMultiPanelTable", "MatchDetailView", "MainPagePanel", 1, 0, 230, 650, 279, "LTRB", 0, 0, SCROLL_VIEW "defaultRowCellHeight=48;defaultSectionCellHeight=24;AcceptTabs=1"},
     {"HTTPSocket", "HTTPSocketUpdate", "", 0, 0, 0, 0, 0, "", 0, 0, ""},
-    {"Timer", "TimerAudioEffectsIconHandler", "", 0, 0, 0, 0, 0, "", 0, 0, "Mode=2;Period=500"},
+    {"Timer", "TimerAudioEffectsIconHandler", "", 0, 0, 0, 0, 0, "", 0, 0, "Mode=0;Period=500"},
     {"Timer", "TimerSyncButtonRestore", "", 0, 0, 0, 0, 0, "", 0, 0, "Mode=0;Period=1200"},
 };
 // clang-format on

@@ -36,6 +36,9 @@ void Window7::updateUILanguage()
     Option_TimezoneConversionDescriptionLabel().setText(text("kOptionsViewTimezoneConversionText"));
     Option_ResetAllDataButton().setCaption(text("kOptionsViewResetDataLabel"));
 
+    // The language menu is made once; its entries change only with the table.
+    if (!languageMenuIsCurrent())
+        buildLanguageMenu(Option_LanguageMenu());
     QString languageCaption;
     if (const auto& menu = Option_LanguageMenu().popupMenu) {
         for (const auto& item : menu->children()) {

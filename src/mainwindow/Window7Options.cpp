@@ -126,8 +126,19 @@ void Window7::Option_ProxyPassword_TextChange(platform::TextField& field)
 
 void Window7::Option_LanguageMenu_open(TAK_UI_Button& button)
 {
+    buildLanguageMenu(button);
+}
+
+bool Window7::languageMenuIsCurrent() const
+{
+    return m_languageMenuTable.lock() == MainWindowContext::current().localization.LanguageDataDict;
+}
+
+void Window7::buildLanguageMenu(TAK_UI_Button& button)
+{
     MainWindowContext& context = MainWindowContext::current();
     auto root = std::make_shared<platform::MenuItem>();
+    m_languageMenuTable = context.localization.LanguageDataDict;
     if (const auto& table = context.localization.LanguageDataDict) {
         for (int i = 0; i < table->count(); ++i) {
             const QString code = table->keyAt(i);

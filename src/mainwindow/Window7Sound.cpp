@@ -1,6 +1,7 @@
 // The six sound buttons of the match-detail toolbar and their icon timer,
 // wired to the sound buttons' logic over the application's sound mixer. The
-// sound buttons' table says which control toggles which effect.
+// sound buttons' table says which control toggles which effect. The icon
+// timer runs only while an effect plays.
 #include "mainwindow/Window7.h"
 
 #include "mainwindow/MainWindowContext.h"
@@ -55,6 +56,13 @@ SoundButtons& Window7::soundButtons()
         m_soundButtons->refresh = [this](int32_t effectId) {
             if (TAK_UI_Button* button = soundButton(*this, effectId))
                 button->Refresh(true);
+        };
+        m_soundButtons->keepIconsInStep = [this](bool anyPlaying) {
+            platform::Timer& timer = TimerAudioEffectsIconHandler();
+            const platform::Timer::Mode wanted = anyPlaying ? platform::Timer::Multiple : platform::Timer::Off;
+            // A running timer keeps its beat.
+            if (timer.mode() != wanted)
+                timer.setMode(wanted);
         };
     }
     return *m_soundButtons;

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/CaretBlink.h"
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
@@ -169,6 +170,8 @@ void Application::construct(int& argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VEREVU_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(VEREVU_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    // An idle window wakes for nothing, not even a caret left blinking.
+    limitCaretBlinking();
     // A misplaced installation still runs, without pictures and sounds: it
     // says where it looked.
     std::error_code ec;

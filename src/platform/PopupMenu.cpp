@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -129,12 +130,93 @@ private:
     QAction* m_current;
 };
 
-void prepare(QMenu& menu)
+// The Qt menu of a menu model, made at its first showing and kept while the
+// model lives: a menu of many entries costs far more to make (its window,
+// its actions, the measuring of every text in its script) than to show
+// again. It is filled again only when the model's entries change (their
+// number, order, texts, flags or submenus); check marks are brought in
+// line at each showing.
+struct KeptMenu {
+    // One entry of the model as the menu was filled from it.
+    struct Entry {
+        std::shared_ptr<MenuItem> item;
+        QString text;
+        bool visible;
+        bool enabled;
+        std::size_t children;
+        bool operator==(const Entry&) const = default;
+    };
+
+    std::weak_ptr<MenuItem> root;
+    std::unique_ptr<QMenu> menu;
+    std::vector<Entry> entries;
+    std::map<QAction*, std::shared_ptr<MenuItem>> chosen;
+};
+
+// The entries of a model, depth first.
+void collectEntries(const MenuItem& parent, std::vector<KeptMenu::Entry>& entries)
 {
-    // Without a user nobody will choose: the menu is shown (a test may
-    // choose from it) and closes by itself after a while.
-    if (isNonInteractive())
-        QTimer::singleShot(kUnattendedMenuMs, &menu, &QMenu::close);
+    for (const std::shared_ptr<MenuItem>& item : parent.children()) {
+        if (!item)
+            continue;
+        entries.push_back({item, item->text, item->visible, item->enabled, item->children().size()});
+        collectEntries(*item, entries);
+    }
+}
+
+std::vector<std::unique_ptr<KeptMenu>>& keptMenus()
+{
+    static std::vector<std::unique_ptr<KeptMenu>> menus;
+    return menus;
+}
+
+// The menus are widgets: they go before the application does.
+void releaseKeptMenus()
+{
+    keptMenus().clear();
+}
+
+// The kept menu of the model, made or filled again when need be, with its
+// check marks as the model has them.
+KeptMenu& keptMenuFor(const std::shared_ptr<MenuItem>& root)
+{
+    std::vector<std::unique_ptr<KeptMenu>>& menus = keptMenus();
+    static const bool releasedWithTheApplication = [] {
+        qAddPostRoutine(&releaseKeptMenus);
+        return true;
+    }();
+    (void)releasedWithTheApplication;
+    // The menus of models that are gone (a menu built anew for each showing,
+    // or one rebuilt since) go with them.
+    std::erase_if(menus, [](const std::unique_ptr<KeptMenu>& kept) { return kept->root.expired(); });
+
+    std::vector<KeptMenu::Entry> entries;
+    collectEntries(*root, entries);
+    auto found = std::find_if(menus.begin(), menus.end(), [&](const std::unique_ptr<KeptMenu>& kept) {
+        return kept->root.lock() == root;
+    });
+    if (found == menus.end()) {
+        menus.push_back(std::make_unique<KeptMenu>());
+        menus.back()->root = root;
+        found = menus.end() - 1;
+    }
+    KeptMenu& kept = **found;
+    if (!kept.menu || kept.entries != entries) {
+        kept.chosen.clear();
+        kept.menu = std::make_unique<QMenu>();
+        fill(*kept.menu, *root, kept.chosen);
+        kept.entries = std::move(entries);
+        return kept;
+    }
+    // Only what changed is touched: a changed action makes the menu measure
+    // all its entries again at its next showing.
+    for (const auto& [action, item] : kept.chosen) {
+        if (action->isCheckable() != item->checked)
+            action->setCheckable(item->checked);
+        if (action->isChecked() != item->checked)
+            action->setChecked(item->checked);
+    }
+    return kept;
 }
 } // namespace
 
@@ -196,11 +278,20 @@ std::shared_ptr<MenuItem> showMenu(const std::shared_ptr<MenuItem>& root, Show s
     // next click.
     if (!qApp || !hasEntries(*root))
         return nullptr;
-    QMenu menu;
-    std::map<QAction*, std::shared_ptr<MenuItem>> chosen;
-    fill(menu, *root, chosen);
-    prepare(menu);
-    QAction* answer = show(menu, chosen);
+    // The model lives while its menu shows, and its kept menu with it.
+    const std::shared_ptr<MenuItem> model = root;
+    const KeptMenu& kept = keptMenuFor(model);
+    QMenu* menu = kept.menu.get();
+    const std::map<QAction*, std::shared_ptr<MenuItem>>& chosen = kept.chosen;
+    // Without a user nobody will choose: the menu is shown (a test may
+    // choose from it) and closes by itself after a while.
+    QTimer unattended;
+    if (isNonInteractive()) {
+        unattended.setSingleShot(true);
+        QObject::connect(&unattended, &QTimer::timeout, menu, &QMenu::close);
+        unattended.start(kUnattendedMenuMs);
+    }
+    QAction* answer = show(*menu, chosen);
     const auto found = chosen.find(answer);
     return found == chosen.end() ? nullptr : found->second;
 }

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
+#include <future>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -100,12 +102,41 @@ constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kChannelGrowth = 8;
 
-enum class DeviceState { NotTried, Open, Unavailable };
+// Resting: the device was open and is closed while nothing plays; the next
+// play opens it again.
+enum class DeviceState { NotTried, Open, Resting, Unavailable };
 
 DeviceState g_state = DeviceState::NotTried;
 QString g_reason;
 int g_deviceGeneration = 0;
 bool g_closeRegistered = false;
+
+// The format the device had when it went to rest: opened again in the same
+// format, the samples decoded for it still play.
+struct DeviceFormat {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    bool operator==(const DeviceFormat&) const = default;
+};
+DeviceFormat g_restingFormat;
+// The closing of the device, which waits for its last buffer, runs on a
+// worker; every use of the mixer waits for it first.
+std::future<void> g_closing;
+
+void waitForClosing()
+{
+    if (g_closing.valid())
+        g_closing.get();
+}
+
+DeviceFormat currentFormat()
+{
+    DeviceFormat current;
+    if (g_mixer->querySpec(&current.frequency, &current.format, &current.channels) == 0)
+        return {};
+    return current;
+}
 
 QString sdlError()
 {
@@ -170,8 +201,30 @@ struct SoundChannels {
 
 namespace {
 
+// Opens the resting device again; false (and silent from then on) when it
+// cannot be opened any more.
+bool wakeDevice()
+{
+    waitForClosing();
+    if (g_mixer->openAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+        g_state = DeviceState::Unavailable;
+        g_reason = QStringLiteral("no audio device: ") + sdlError();
+        report(QStringLiteral("sound off, ") + g_reason);
+        return false;
+    }
+    g_state = DeviceState::Open;
+    g_mixer->allocateChannels(0);
+    // Samples decoded for another format would play wrongly: the sounds
+    // opened before stay silent then, as after a change of device.
+    if (!(currentFormat() == g_restingFormat))
+        ++g_deviceGeneration;
+    return true;
+}
+
 bool openDevice()
 {
+    if (g_state == DeviceState::Resting)
+        return wakeDevice();
     if (g_state != DeviceState::NotTried)
         return g_state == DeviceState::Open;
 
@@ -216,6 +269,7 @@ bool openDevice()
 
 void freeSamples(Mix_Chunk* chunk)
 {
+    waitForClosing();
     g_mixer->freeChunk(chunk);
 }
 
@@ -263,6 +317,8 @@ std::shared_ptr<Sound> Sound::clone() const
 void Sound::play()
 {
     stop();
+    if (g_state == DeviceState::Resting && !wakeDevice())
+        return;
     if (g_state != DeviceState::Open || m_device != g_deviceGeneration)
         return;
     m_channel = SoundChannels::take(this);
@@ -294,7 +350,23 @@ int Sound::durationMs() const
 
 bool Sound::audioAvailable()
 {
-    return openDevice();
+    return g_state == DeviceState::Resting || openDevice();
+}
+
+void Sound::restDeviceWhileSilent()
+{
+    if (g_state != DeviceState::Open || g_mixer->playing(-1) != 0)
+        return;
+    g_restingFormat = currentFormat();
+    SoundChannels::releaseAll();
+    g_state = DeviceState::Resting;
+    const MixerLibrary* mixer = g_mixer;
+    try {
+        g_closing = std::async(std::launch::async, [mixer] { mixer->closeAudio(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: closed here.
+        mixer->closeAudio();
+    }
 }
 
 QString Sound::audioUnavailableReason()
@@ -304,10 +376,13 @@ QString Sound::audioUnavailableReason()
 
 void Sound::closeAudio()
 {
+    waitForClosing();
     if (g_state == DeviceState::Open) {
         g_mixer->haltChannel(-1);
         SoundChannels::releaseAll();
         g_mixer->closeAudio();
+    }
+    if (g_state == DeviceState::Open || g_state == DeviceState::Resting) {
         g_mixer->quit();
         g_mixer->quitSubSystem(SDL_INIT_AUDIO);
     }

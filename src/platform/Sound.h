@@ -13,9 +13,10 @@ namespace platform {
 // reserved for it while it plays. Copies share the samples and each plays on
 // its own, so one kept sound can be started many times.
 //
-// The audio device is opened once, at the first open of a sound file. When
-// it cannot be opened the program stays silent: every open gives no sound,
-// and the reason is kept and written once to standard error.
+// The audio device is opened at the first open of a sound file, and rests
+// (closed) while nothing plays once told so. When it cannot be opened the
+// program stays silent: every open gives no sound, and the reason is kept
+// and written once to standard error.
 class Sound {
 public:
     // The sound of an MP3 (or WAV) file; null when the file cannot be read
@@ -46,6 +47,13 @@ public:
     // Stops every sound and closes the device; the next open tries again.
     // Sounds opened before keep their samples but stay silent.
     static void closeAudio();
+    // Closes the device while no sound plays: an open device keeps a thread
+    // of the audio system feeding it silence, many times a second. The next
+    // play opens it again, and the sounds opened before play on it when it
+    // comes back in the same format. Nothing happens while a sound plays.
+    // The closing itself, which waits for the device's last buffer, runs on
+    // a worker that every later use of the device waits for.
+    static void restDeviceWhileSilent();
 
 private:
     explicit Sound(std::shared_ptr<Mix_Chunk> samples);

@@ -78,8 +78,11 @@ std::array<bool, SoundButtons::kButtonCount> SoundButtons::playingStates(const T
 
 void SoundButtons::buttonOpened(int32_t effectId)
 {
-    if (setIcon && entryOfEffect(effectId))
-        setIcon(effectId, iconOfEffect(effectId, false));
+    if (!setIcon || !entryOfEffect(effectId))
+        return;
+    platform::PicturePtr icon = iconOfEffect(effectId, false);
+    setIcon(effectId, icon);
+    m_shown[static_cast<std::size_t>(effectId - 1)] = std::move(icon);
 }
 
 void SoundButtons::buttonPressed(int32_t effectId)
@@ -97,11 +100,21 @@ void SoundButtons::updateAudioEffectsButtonStatus()
     if (!playing)
         return;
     const std::array<bool, kButtonCount> states = playingStates(playing);
+    bool anyPlaying = false;
     for (std::size_t i = 0; i < kButtonCount; ++i) {
+        anyPlaying = anyPlaying || states[i];
         const int32_t effectId = kTable[i].effectId;
+        // The kept pictures come back as the same objects: only a change of
+        // state (or a picture that could not be loaded before) gives another.
+        platform::PicturePtr icon = iconOfEffect(effectId, states[i]);
+        if (icon && icon == m_shown[i])
+            continue;
         if (setIcon)
-            setIcon(effectId, iconOfEffect(effectId, states[i]));
+            setIcon(effectId, icon);
         if (refresh)
             refresh(effectId);
+        m_shown[i] = std::move(icon);
     }
+    if (keepIconsInStep)
+        keepIconsInStep(anyPlaying);
 }

@@ -3,8 +3,10 @@
 // The logic of the six sound buttons of the match-detail toolbar: which
 // effect each button toggles, which team code it passes, and which icon each
 // button shows. The main window wires its button controls and its icon timer
-// to SoundButtons; the buttons keep no state of their own, the mixer alone
-// knows what plays.
+// to SoundButtons; the mixer alone knows what plays, and a button is
+// repainted only when the icon it should show changes. The icon timer runs
+// only while an effect plays: it gives an effect that ends on its own its
+// normal icon back, and with nothing playing nothing wakes the program.
 #include "platform/Picture.h"
 #include "sound/TAK_SoundMixer.h"
 
@@ -65,13 +67,21 @@ public:
     std::function<void(int32_t effectId, const platform::PicturePtr& icon)> setIcon;
     // Repaints a button at once, erasing its background.
     std::function<void(int32_t effectId)> refresh;
+    // Turns the icon timer on (repeating) while an effect plays, off when
+    // none does.
+    std::function<void(bool anyPlaying)> keepIconsInStep;
 
     // A button's open event: its normal icon.
     void buttonOpened(int32_t effectId);
     // A button's action: toggles its effect, then shows every button's state.
     void buttonPressed(int32_t effectId);
     // The icon update (after each press and at each tick of the window's icon
-    // timer): sets and repaints all six icons from the mixer; without a mixer
-    // nothing changes.
+    // timer): sets and repaints the buttons whose icon the mixer's state
+    // changes, then keeps the icon timer running exactly while an effect
+    // plays; without a mixer nothing changes.
     void updateAudioEffectsButtonStatus();
+
+private:
+    // The icon each button was given last (null: none yet).
+    std::array<platform::PicturePtr, kButtonCount> m_shown {};
 };

@@ -54,7 +54,6 @@ TAK_SoundMixer::TAK_SoundMixer()
 {
     soundCompletionCheckTimer.action = [this] { PerformAction(); };
     soundCompletionCheckTimer.setPeriod(kCompletionCheckPeriodMs);
-    soundCompletionCheckTimer.setMode(platform::Timer::Multiple);
 }
 
 TAK_SoundMixer::~TAK_SoundMixer() = default;
@@ -94,6 +93,7 @@ bool TAK_SoundMixer::isPlayingEffectWithId(int32_t effectId) const
 void TAK_SoundMixer::addSound(const std::shared_ptr<TAK_Sound>& sound)
 {
     soundPlayingArray.push_back(sound);
+    checkForEndedSoundsWhileHeld();
 }
 
 void TAK_SoundMixer::removeSound(const TAK_Sound* sound)
@@ -107,6 +107,7 @@ void TAK_SoundMixer::removeSound(const TAK_Sound* sound)
     const std::shared_ptr<TAK_Sound> removed = *found;
     removed->stop();
     soundPlayingArray.erase(found);
+    checkForEndedSoundsWhileHeld();
 }
 
 void TAK_SoundMixer::PerformAction()
@@ -115,6 +116,19 @@ void TAK_SoundMixer::PerformAction()
         if (!soundPlayingArray[i]->isPlaying())
             soundPlayingArray.erase(soundPlayingArray.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    checkForEndedSoundsWhileHeld();
+}
+
+void TAK_SoundMixer::checkForEndedSoundsWhileHeld()
+{
+    const platform::Timer::Mode wanted = soundPlayingArray.empty() ? platform::Timer::Off : platform::Timer::Multiple;
+    // Left alone while it already runs: a new sound does not put off the
+    // next look at the others.
+    if (soundCompletionCheckTimer.mode() != wanted)
+        soundCompletionCheckTimer.setMode(wanted);
+    // With nothing left to play the audio device rests until the next sound.
+    if (soundPlayingArray.empty())
+        platform::Sound::restDeviceWhileSilent();
 }
 
 int TAK_SoundMixer::drawVariant(int count)

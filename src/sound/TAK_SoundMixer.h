@@ -17,8 +17,10 @@ class TAK_Sound;
 // sound effects by effect id: 1 anthem of team 1, 2 anthem of team 2 (both by
 // the team code given), 3 stadium background (one of seven at random), 4
 // clapping, 5 air horn, 6 goal (one of four at random). A press starts an
-// effect that is not held and stops one that is; a 300 ms timer drops the
-// effects whose playback has ended. At most one sound per effect id is held.
+// effect that is not held and stops one that is; while it holds a sound a
+// 300 ms timer drops the effects whose playback has ended, and with nothing
+// held the timer is off and the audio device rests, so an idle mixer never
+// wakes the program. At most one sound per effect id is held.
 class TAK_SoundMixer {
 public:
     static constexpr int32_t kFirstEffectId = 1;
@@ -43,14 +45,16 @@ public:
     // ended, even before the timer drops it).
     bool isPlayingEffectWithId(int32_t effectId) const;
 
-    // Appends to the list, without any test.
+    // Appends to the list, without any test, and starts the removal timer.
     void addSound(const std::shared_ptr<TAK_Sound>& sound);
     // Stops this very sound and takes it out of the list; a sound that is
     // not in the list is left alone.
     void removeSound(const TAK_Sound* sound);
     // The timer's action: drops the sounds that are no longer playing
-    // (without stopping anything).
+    // (without stopping anything); the timer stops once the list is empty.
     void PerformAction();
+    // Whether the removal timer runs: exactly while a sound is held.
+    bool isCheckingForEndedSounds() const { return soundCompletionCheckTimer.isActive(); }
 
     // The source of the random variants; the global generator when none is set.
     void setRandomGenerator(QRandomGenerator* generator) { m_random = generator; }
@@ -72,6 +76,8 @@ private:
     // The accessor of the sound an effect plays now (drawing a variant where
     // it has several), or null.
     SoundAccessor accessorOfEffect(int32_t effectId, const QString& teamCode);
+    // The removal timer runs while the list holds a sound.
+    void checkForEndedSoundsWhileHeld();
     // n with 1 <= n <= count, each equally likely.
     int drawVariant(int count);
 

@@ -7,9 +7,13 @@
 // that layout and refuses what is no well-formed property list; the rewritten
 // file is then read through the store's own reader and must hold the results
 // data whole. Nothing replaces results.xml before all of that has passed, and
-// a refused download says why on standard error and in the log.
+// a refused download says why on standard error and in the log. A download
+// the program takes in is shown at once, while a worker flushes the new
+// results.xml to the disk and renames it into place.
 #include "update/ResultsUpdate.h"
 
+#include "platform/Diagnostics.h"
+#include "platform/FileCommitQueue.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/UntrustedText.h"
@@ -132,6 +136,59 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
 bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::path& results,
                                           const resultsdata::Tournament& expected, Node* accepted)
 {
+    std::unique_ptr<platform::FileReplacement> replacement;
+    if (!prepareResultsReplacement(download, results, expected, accepted, replacement))
+        return false;
+    // The one step that touches the results: the rewritten file replaces them whole.
+    if (!replacement->commit()) {
+        if (accepted)
+            accepted->reset();
+        resultsdownload::deleteAllFiles(download);
+        resultsdownload::reportFailure(QStringLiteral("the rewritten file could not be moved into place"));
+        return false;
+    }
+    return true;
+}
+
+bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& results,
+                                 const resultsdata::Tournament& expected, Node* accepted)
+{
+    std::unique_ptr<platform::FileReplacement> replacement;
+    if (!prepareResultsReplacement(download, results, expected, accepted, replacement))
+        return false;
+    // The results are shown at once; the worker puts the file in place after
+    // any earlier one still under way.
+    resultsWrites().commit(std::move(replacement), [results](bool committed) {
+        if (!committed)
+            platform::report(QStringLiteral("the downloaded results could not be saved in ") +
+                             QString::fromStdString(results.string()) +
+                             QStringLiteral(": they are shown until the program quits"));
+    });
+    return true;
+}
+
+platform::FileCommitQueue& ResultsUpdate::resultsWrites()
+{
+    if (!m_resultsWrites)
+        m_resultsWrites = std::make_unique<platform::FileCommitQueue>();
+    return *m_resultsWrites;
+}
+
+bool ResultsUpdate::isSavingResults() const
+{
+    return m_resultsWrites && m_resultsWrites->busy();
+}
+
+void ResultsUpdate::finishSavingResults()
+{
+    if (m_resultsWrites)
+        m_resultsWrites->finish();
+}
+
+bool ResultsUpdate::prepareResultsReplacement(const fs::path& download, const fs::path& results,
+                                              const resultsdata::Tournament& expected, Node* accepted,
+                                              std::unique_ptr<platform::FileReplacement>& replacement)
+{
     if (download.empty() || results.empty())
         return false;
     const fs::path compressed = resultsdownload::compressedFile(download);
@@ -163,19 +220,15 @@ bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::pa
     platform::deleteFileIfExists(compressed);
 
     // The results are the user's alone, whatever the file replaced allowed.
-    platform::FileReplacement replacement(results, fs::perms::owner_read | fs::perms::owner_write);
+    replacement = std::make_unique<platform::FileReplacement>(results, fs::perms::owner_read | fs::perms::owner_write);
     std::string problem;
-    if (!rewriteOneElementPerLine(download, replacement, problem))
+    if (!rewriteOneElementPerLine(download, *replacement, problem))
         return reject(problem);
     platform::deleteFileIfExists(download);
     // Read as the results store will read it.
-    resultsdata::ResultsFile read = resultsdata::readResultsFile(replacement.sibling(), expected);
+    resultsdata::ResultsFile read = resultsdata::readResultsFile(replacement->sibling(), expected);
     if (!read.problem.empty())
         return reject("no results data: " + read.problem);
-
-    // The one step that touches the results: the rewritten file replaces them whole.
-    if (!replacement.commit())
-        return reject("the rewritten file could not be moved into place");
     if (accepted)
         *accepted = std::move(read.root);
     return true;

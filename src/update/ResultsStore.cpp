@@ -4,6 +4,7 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
+#include "platform/FileCommitQueue.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "plist/plist.h"
@@ -32,8 +33,14 @@ ResultsUpdate::Node builtInResults()
 
 } // namespace
 
+ResultsUpdate::ResultsUpdate() = default;
+
+// The worker's queue waits, as it goes, for the results file under way.
+ResultsUpdate::~ResultsUpdate() = default;
+
 ResultsUpdate::Node ResultsUpdate::loadResultsData(const fs::path& file, const resultsdata::Tournament& expected)
 {
+    finishSavingResults();
     std::error_code ec;
     bool writeDefault = true;
     // A results file that cannot be read at all (no permission, a folder or
@@ -102,6 +109,7 @@ ResultsUpdate::Node ResultsUpdate::readResultsData(const fs::path& file, const r
 
 void ResultsUpdate::writeDefaultResultsData(const fs::path& file)
 {
+    finishSavingResults();
     ResultsData = QString::fromLatin1(builtInResultsDataBase64());
     if (file.empty())
         return;

@@ -10,6 +10,11 @@
 
 class plistDict;
 
+namespace platform {
+class FileCommitQueue;
+class FileReplacement;
+} // namespace platform
+
 // The results update: the results store (results.xml and its built-in
 // default), the processing of a download into it, the server's messages and
 // switches in the results data, and the addresses on the results server.
@@ -21,6 +26,12 @@ class plistDict;
 class ResultsUpdate {
 public:
     using Node = std::shared_ptr<plistDict>;
+
+    ResultsUpdate();
+    // Waits until the results file a download left to the worker is in place.
+    ~ResultsUpdate();
+    ResultsUpdate(const ResultsUpdate&) = delete;
+    ResultsUpdate& operator=(const ResultsUpdate&) = delete;
 
     // The built-in default results as the program holds them (Base64 text),
     // set when the default results.xml is written.
@@ -45,6 +56,9 @@ public:
     QString ResultData_Feature_Id_EventsDetailURL = QStringLiteral("app.feature.showeventsdetailurl");
 
     // ---- The results store -------------------------------------------------------
+    // Every operation on the results file below first waits for a download's
+    // replacement of it still under way (finishSavingResults).
+    //
     // The tree of the results file (results.xml), started from the built-in
     // default when it is missing or empty. A file that does not read as
     // results data is moved aside (as results.xml.bad, never replacing an
@@ -67,6 +81,20 @@ public:
     // that passed the check, so the file need not be read again.
     static bool preProcessResultsData(const std::filesystem::path& download, const std::filesystem::path& resultsFile,
                                       const resultsdata::Tournament& expected, Node* accepted = nullptr);
+    // The same processing, for a download the program shows at once: on true
+    // `accepted` holds the checked tree while a worker flushes the new
+    // results file to the disk and renames it into place, after any earlier
+    // download's (until then results.xml stays as it was). A file that cannot
+    // be put in place is reported; what is shown stays until the program quits.
+    bool takeDownload(const std::filesystem::path& download, const std::filesystem::path& resultsFile,
+                      const resultsdata::Tournament& expected, Node* accepted);
+    // Whether a download's results file is still being put in place.
+    bool isSavingResults() const;
+    // The worker that puts the downloads' results files in place.
+    platform::FileCommitQueue& resultsWrites();
+    // Waits until the results files handed to the worker are in place (done
+    // before the results file is read, removed or rewritten, and at quit).
+    void finishSavingResults();
     // True when the whole gzip file (or plain file) was unpacked within the
     // size bound and the gzip stream ended cleanly; otherwise no unpacked
     // file is written. When the unpacked file could not be written (a full
@@ -97,4 +125,15 @@ public:
     bool featureForceBackupResultsUpdateUrlEnabled(const Node& globals) const;
     bool featureEventsDetailURLEnabled(const Node& globals) const;
     bool featureEnabledInResultsData(const Node& globals, const QString& featureId, const QString& appType) const;
+
+private:
+    // Unpacks, rewrites and checks the download into a replacement of the
+    // results file, not yet committed; false (everything of the download
+    // removed, the reason reported) when it is refused.
+    static bool prepareResultsReplacement(const std::filesystem::path& download, const std::filesystem::path& resultsFile,
+                                          const resultsdata::Tournament& expected, Node* accepted,
+                                          std::unique_ptr<platform::FileReplacement>& replacement);
+
+    // The worker that puts downloaded results files in place, one at a time.
+    std::unique_ptr<platform::FileCommitQueue> m_resultsWrites;
 };

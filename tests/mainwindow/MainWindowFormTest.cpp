@@ -136,7 +136,8 @@ TEST_F(MainWindowForm, CreatesItsControlsInTheDeclaredOrderWithTheirClasses)
     EXPECT_EQ(filter.name(), QStringLiteral("TeamFilterField"));
     platform::HTTPSocket& socket = w.HTTPSocketUpdate();
     EXPECT_FALSE(socket.IsConnected());
-    EXPECT_EQ(w.TimerAudioEffectsIconHandler().mode(), platform::Timer::Multiple);
+    // The icon timer runs only while an effect plays.
+    EXPECT_EQ(w.TimerAudioEffectsIconHandler().mode(), platform::Timer::Off);
     EXPECT_EQ(w.TimerAudioEffectsIconHandler().period(), 500);
     EXPECT_EQ(w.TimerSyncButtonRestore().mode(), platform::Timer::Off);
     EXPECT_EQ(w.TimerSyncButtonRestore().period(), 1200);

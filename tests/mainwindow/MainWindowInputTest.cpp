@@ -6,6 +6,7 @@
 
 #include "localization/LanguageDataTable.h"
 #include "mainwindow/WindowWebURL.h"
+#include "platform/CaretBlink.h"
 #include "platform/PagePanel.h"
 #include "platform/PopupMenu.h"
 #include "platform/StandardControls.h"
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -99,6 +101,40 @@ TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
     EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 4);
     EXPECT_EQ(w.Button_MatchesNumberMenu().caption(), QStringLiteral("5"));
     EXPECT_EQ(w.MainPagePanel().value(), 0);
+}
+
+TEST_F(MainWindowInput, TheLanguageMenuIsMadeOnceAndShowsTheCheckMarkWhereTheLanguageIs)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    runEventsFor(50);
+    QPointer<QMenu> first;
+    QList<QAction*> entries;
+    {
+        MenuChoice choice(QStringLiteral("Italiano"));
+        clickOn(w.Option_LanguageMenu());
+        ASSERT_TRUE(choice.shown);
+        first = choice.menu();
+        ASSERT_TRUE(first);
+        entries = first->actions();
+        EXPECT_EQ(choice.checked, QStringList {QStringLiteral("English (English)")});
+    }
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("it"));
+    // The menu outlives its showing: a language change does not wait for a
+    // new menu of every language to be made and measured.
+    ASSERT_TRUE(first);
+    {
+        MenuChoice choice(QStringLiteral("English"));
+        clickOn(w.Option_LanguageMenu());
+        ASSERT_TRUE(choice.shown);
+        EXPECT_EQ(choice.menu(), first.data());
+        EXPECT_EQ(first->actions(), entries);
+        EXPECT_EQ(choice.checked, QStringList {QStringLiteral("Italiano (Italian)")});
+        EXPECT_EQ(choice.chosen, QStringLiteral("English (English)"));
+    }
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("en"));
+    EXPECT_EQ(w.Option_LanguageMenu().caption(), QStringLiteral("English (English)"));
 }
 
 TEST_F(MainWindowInput, AfterEachActivationChangeTheScreenShowsWhatAFullRepaintShows)
@@ -227,6 +263,43 @@ TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWo
     clickOn(w.ButtonByStage());
     EXPECT_EQ(w.matchesGroupingOrder, 1);
     EXPECT_TRUE(w.ButtonByStage().value());
+}
+
+TEST_F(MainWindowInput, TheCaretStopsBlinkingWhenNothingIsTypedAndBlinksAgainAtTheNextKey)
+{
+    const int usual = platform::caretBlinkTimeout();
+    platform::setCaretBlinkTimeout(1500);
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    runEventsFor(50);
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GT(flashTime, 0);
+    const auto blinks = [](const QStringList& fired) { return fired.contains(QStringLiteral("QWidgetLineControl")); };
+
+    // While the user works in the field its caret blinks; once nothing was
+    // typed for the while, it stays shown and wakes nothing.
+    clickOn(w.TeamFilterField());
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(field), nullptr);
+    EXPECT_TRUE(blinks(timersFiredWithin(1000)));
+    timersFiredWithin(1300);
+    QStringList fired = timersFiredWithin(1300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+
+    // A key makes it blink again, for a while.
+    QTest::keyClick(field, Qt::Key_Right);
+    EXPECT_TRUE(blinks(timersFiredWithin(1000)));
+
+    // Away from the field nothing is left running, and the caret's blinking
+    // is the desktop's again.
+    clickOn(w.TableMatches());
+    EXPECT_NE(QApplication::focusWidget(), field);
+    timersFiredWithin(1300);
+    fired = timersFiredWithin(1300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+    platform::setCaretBlinkTimeout(usual);
 }
 
 TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)

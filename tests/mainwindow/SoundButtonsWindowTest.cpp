@@ -1,9 +1,11 @@
 // The sound buttons of the match detail in the real window, on the silent
 // audio device: a click toggles its effect in the mixer and lights its icon,
-// and the 500 ms timer puts the icon of an effect that ended back.
+// the 500 ms timer puts the icon of an effect that ended back, and with
+// nothing playing no timer wakes the program.
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
 
+#include "platform/Timer.h"
 #include "sound/SoundButtons.h"
 #include "sound/TAK_SoundMixer.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
@@ -61,6 +63,19 @@ protected:
 
 using Ids = std::vector<int32_t>;
 
+// Longer than two beats of the program's fastest repeating timer (the
+// mixer's 300 ms) and than one of the icons' (500 ms).
+constexpr int kIdleWatchMs = 1300;
+
+// The timers that still fire once what came before has settled: a one-shot
+// timer set off earlier may fire in the first watch, a repeating one fires
+// in the second too.
+QStringList timersFiringWhileIdle()
+{
+    timersFiredWithin(kIdleWatchMs);
+    return timersFiredWithin(kIdleWatchMs);
+}
+
 } // namespace
 
 TEST_F(SoundButtonsInWindow, EachButtonTogglesItsOwnEffectAndLightsItsOwnIcon)
@@ -96,4 +111,32 @@ TEST_F(SoundButtonsInWindow, TheTimerPutsTheIconOfAnEffectThatEndedBack)
     EXPECT_EQ(litButtons(), Ids {3});
     clickOn(button(3));
     EXPECT_EQ(litButtons(), Ids {});
+}
+
+TEST_F(SoundButtonsInWindow, NoTimerRunsWhileNothingPlays)
+{
+    QStringList fired = timersFiringWhileIdle();
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+
+    // While an effect plays its button's icon is kept in step; once it has
+    // ended, the program is idle again.
+    clickOn(button(5));
+    EXPECT_EQ(litButtons(), Ids {5});
+    EXPECT_TRUE(window().TimerAudioEffectsIconHandler().isActive());
+    EXPECT_TRUE(app->soundMixer->isCheckingForEndedSounds());
+    ASSERT_TRUE(waitUntil([&] { return dark(5); }, 15000));
+    fired = timersFiringWhileIdle();
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(window().TimerAudioEffectsIconHandler().isActive());
+    EXPECT_FALSE(app->soundMixer->isCheckingForEndedSounds());
+    // Nor does the audio device keep a thread busy feeding it silence.
+    EXPECT_FALSE(threadNames().join(QLatin1Char(' ')).contains(QLatin1String("SDLAudio")))
+        << threadNames().join(QLatin1Char(' ')).toStdString();
+
+    // Stopped by a press: the same.
+    clickOn(button(3));
+    clickOn(button(3));
+    EXPECT_EQ(litButtons(), Ids {});
+    fired = timersFiringWhileIdle();
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
 }

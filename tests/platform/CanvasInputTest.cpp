@@ -1,6 +1,7 @@
 // Owner-drawn controls under real input on a shown window: activation told
 // to every control, drags of a press that rests, presses refused to the
-// control behind, wheel notches, and pop-up menus without items.
+// control behind, wheel notches, and pop-up menus: none without items, and
+// one kept for each menu model.
 #include "TestSupport.h"
 
 #include "platform/Canvas.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -239,4 +243,94 @@ TEST(PopupMenu, AMenuWithNothingToChooseIsNotShown)
     EXPECT_EQ(platform::popUpMenu(root), nullptr);
     waitUntilIdle();
     EXPECT_FALSE(shown);
+}
+
+namespace {
+
+// What a shown pop-up menu is, seen from inside it: the menu, its entries and
+// the ones with a check mark. It is then left with the chosen key.
+struct ShownMenu {
+    QMenu* menu = nullptr;
+    QList<QAction*> actions;
+    QStringList texts;
+    QStringList checked;
+};
+
+ShownMenu showAndLeave(const std::shared_ptr<platform::MenuItem>& root, int key = Qt::Key_Escape)
+{
+    ShownMenu seen;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        look.stop();
+        seen.menu = menu;
+        seen.actions = menu->actions();
+        for (QAction* action : seen.actions) {
+            seen.texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (action->isChecked())
+                seen.checked << action->text();
+        }
+        if (key == Qt::Key_Return && !seen.actions.isEmpty())
+            menu->setActiveAction(seen.actions.back());
+        QTest::keyClick(menu, Qt::Key(key));
+    });
+    look.start();
+    const std::shared_ptr<platform::MenuItem> chosen = platform::popUpMenu(root);
+    EXPECT_EQ(chosen != nullptr, key == Qt::Key_Return);
+    return seen;
+}
+
+std::shared_ptr<platform::MenuItem> entry(const QString& text, bool checked = false)
+{
+    auto item = std::make_shared<platform::MenuItem>(QString(), text);
+    item->checked = checked;
+    return item;
+}
+
+} // namespace
+
+TEST(PopupMenu, AMenuIsMadeOnceForItsModelAndFilledAgainOnlyWhenItsEntriesChange)
+{
+    auto root = std::make_shared<platform::MenuItem>();
+    root->append(entry(QStringLiteral("English"), true));
+    root->append(entry(QStringLiteral("-")));
+    auto italian = entry(QStringLiteral("Italiano"));
+    root->append(italian);
+
+    const ShownMenu first = showAndLeave(root);
+    ASSERT_NE(first.menu, nullptr);
+    EXPECT_EQ(first.texts, (QStringList {"English", "-", "Italiano"}));
+    EXPECT_EQ(first.checked, QStringList {"English"});
+
+    // Shown again: the very menu and entries; the check mark where the model
+    // has it now. A choice answers the model's entry.
+    root->children()[0]->checked = false;
+    italian->checked = true;
+    const ShownMenu again = showAndLeave(root, Qt::Key_Return);
+    EXPECT_EQ(again.menu, first.menu);
+    EXPECT_EQ(again.actions, first.actions);
+    EXPECT_EQ(again.checked, QStringList {"Italiano"});
+
+    // Entries that change fill it anew.
+    root->append(entry(QStringLiteral("Deutsch")));
+    italian->text = QStringLiteral("Italiano (Italian)");
+    const ShownMenu changed = showAndLeave(root);
+    EXPECT_EQ(changed.texts, (QStringList {"English", "-", "Italiano (Italian)", "Deutsch"}));
+    EXPECT_EQ(changed.checked, QStringList {"Italiano (Italian)"});
+
+    // Another model has a menu of its own; a model that is gone takes its
+    // menu with it.
+    auto other = std::make_shared<platform::MenuItem>();
+    other->append(entry(QStringLiteral("Only")));
+    QPointer<QMenu> ofFirstModel = changed.menu;
+    const ShownMenu separate = showAndLeave(other);
+    EXPECT_NE(separate.menu, ofFirstModel.data());
+    EXPECT_EQ(separate.texts, QStringList {"Only"});
+    root.reset();
+    italian.reset();
+    showAndLeave(other);
+    EXPECT_TRUE(ofFirstModel.isNull());
 }

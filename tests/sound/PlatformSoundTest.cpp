@@ -146,3 +146,57 @@ TEST(PlatformSound, ASoundOfAnEarlierDeviceStaysSilent)
     after->play();
     EXPECT_TRUE(after->isPlaying());
 }
+
+namespace {
+// Whether the audio system runs a thread feeding the device.
+bool audioThreadRuns()
+{
+    for (const QString& name : testsupport::threadNames()) {
+        if (name.startsWith(QLatin1String("SDLAudio")))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+TEST(PlatformSound, TheDeviceRestsWhileSilentAndWakesForTheNextSound)
+{
+    TempFolder temp;
+    writeToneWav(temp / "tone.wav", 3000);
+    platform::SoundPtr kept = platform::Sound::open(temp / "tone.wav");
+    ASSERT_TRUE(kept);
+    platform::SoundPtr playing = kept->clone();
+    playing->play();
+    // The thread names itself once it runs.
+    ASSERT_TRUE(waitFor([] { return audioThreadRuns(); }));
+
+    // Not while a sound plays.
+    platform::Sound::restDeviceWhileSilent();
+    EXPECT_TRUE(playing->isPlaying());
+    EXPECT_TRUE(audioThreadRuns());
+
+    // Silent: the device closes, and no thread of the audio system is left.
+    playing->stop();
+    platform::Sound::restDeviceWhileSilent();
+    EXPECT_TRUE(waitFor([] { return !audioThreadRuns(); }));
+    EXPECT_TRUE(platform::Sound::audioAvailable());
+    EXPECT_FALSE(playing->isPlaying());
+
+    // The next play opens it again, and the sounds opened before play on it.
+    playing->play();
+    EXPECT_TRUE(playing->isPlaying());
+    EXPECT_TRUE(waitFor([] { return audioThreadRuns(); }));
+    platform::SoundPtr another = kept->clone();
+    another->play();
+    EXPECT_TRUE(another->isPlaying());
+    another->stop();
+    playing->stop();
+
+    // A sound opened while the device rests opens it again too.
+    platform::Sound::restDeviceWhileSilent();
+    platform::SoundPtr opened = platform::Sound::open(temp / "tone.wav");
+    ASSERT_TRUE(opened);
+    opened->play();
+    EXPECT_TRUE(opened->isPlaying());
+    opened->stop();
+}

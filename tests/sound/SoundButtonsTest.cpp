@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 using soundtest::TestMixer;
@@ -51,6 +52,7 @@ protected:
         buttons.teamOfShownMatch = [this](int32_t side) { return teamOfMatch(shownMatch, side); };
         buttons.setIcon = [this](int32_t id, const platform::PicturePtr& icon) { icons[id] = icon; };
         buttons.refresh = [this](int32_t id) { ++refreshes[id]; };
+        buttons.keepIconsInStep = [this](bool anyPlaying) { iconTimerOn = anyPlaying; };
     }
 
     // Whether the button shows its playing icon (checked against both).
@@ -70,6 +72,7 @@ protected:
     SoundButtons buttons;
     std::map<int32_t, platform::PicturePtr> icons;
     std::map<int32_t, int> refreshes;
+    std::optional<bool> iconTimerOn;
 };
 
 } // namespace
@@ -103,13 +106,15 @@ TEST(SoundButtonTable, SixButtonsLeftToRightWithTheirEffectsAndIcons)
     }
 }
 
-TEST_F(SoundButtonsTest, APressShowsItsEffectsStateAtOnce)
+TEST_F(SoundButtonsTest, APressShowsItsEffectsStateAtOnceAndRepaintsOnlyWhatChanged)
 {
     buttons.buttonOpened(4);
     EXPECT_EQ(icons.at(4), audio_effects_icons_hands());
     EXPECT_EQ(icons.size(), 1u);
     EXPECT_TRUE(refreshes.empty()); // the first paint draws it
+    EXPECT_FALSE(iconTimerOn.has_value());
 
+    // The first update gives the buttons that never had an icon theirs.
     buttons.buttonPressed(4);
     EXPECT_TRUE(mixer->isPlayingEffectWithId(4));
     EXPECT_EQ(mixer->lookups.back(), std::make_pair(4, QString()));
@@ -118,10 +123,24 @@ TEST_F(SoundButtonsTest, APressShowsItsEffectsStateAtOnce)
         EXPECT_EQ(showsPlaying(id), id == 4) << id;
         EXPECT_EQ(refreshes[id], 1) << id;
     }
+    EXPECT_EQ(iconTimerOn, true);
 
+    // From then on a press repaints the buttons whose state it changed, and
+    // an update with nothing changed repaints none.
+    refreshes.clear();
+    buttons.buttonPressed(5);
+    EXPECT_EQ(refreshes, (std::map<int32_t, int>{{5, 1}}));
+    buttons.updateAudioEffectsButtonStatus();
+    EXPECT_EQ(refreshes, (std::map<int32_t, int>{{5, 1}}));
+
+    // The icon timer runs while anything plays, and stops with the last effect.
     buttons.buttonPressed(4);
     EXPECT_FALSE(mixer->isPlayingEffectWithId(4));
     EXPECT_FALSE(showsPlaying(4));
+    EXPECT_EQ(iconTimerOn, true);
+    buttons.buttonPressed(5);
+    EXPECT_EQ(iconTimerOn, false);
+    EXPECT_EQ(refreshes, (std::map<int32_t, int>{{4, 1}, {5, 2}}));
 }
 
 TEST_F(SoundButtonsTest, AnthemButtonsPassTheShownMatchsTeamsAtThePress)
@@ -178,9 +197,12 @@ TEST_F(SoundButtonsTest, AnEffectThatEndsGetsItsNormalIconBackAtTheNextUpdate)
     buttons.buttonPressed(6);
     EXPECT_TRUE(showsPlaying(6));
     ASSERT_TRUE(waitFor([&] { return !mixer->isPlayingEffectWithId(6); }));
+    refreshes.clear();
     buttons.updateAudioEffectsButtonStatus();
     EXPECT_FALSE(showsPlaying(6));
     EXPECT_TRUE(showsPlaying(3));
+    EXPECT_EQ(refreshes, (std::map<int32_t, int>{{6, 1}}));
+    EXPECT_EQ(iconTimerOn, true);
 }
 
 TEST_F(SoundButtonsTest, WithoutAMixerTheUpdateChangesNothing)
@@ -190,4 +212,5 @@ TEST_F(SoundButtonsTest, WithoutAMixerTheUpdateChangesNothing)
     buttons.buttonPressed(4);
     EXPECT_TRUE(icons.empty());
     EXPECT_TRUE(refreshes.empty());
+    EXPECT_FALSE(iconTimerOn.has_value());
 }

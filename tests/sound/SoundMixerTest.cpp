@@ -117,10 +117,14 @@ TEST_F(SoundMixerTest, WithSevenEntriesAPressDoesNothingAtAll)
 
 TEST_F(SoundMixerTest, AnEndedEffectIsDroppedByTheTimerWithoutAStop)
 {
+    // With nothing held the mixer's timer is off: an idle mixer never wakes
+    // the program.
+    EXPECT_FALSE(mixer.isCheckingForEndedSounds());
     mixer.sounds[6] = shortSound;
     mixer.playEffectWithId(3, QString());
     mixer.playEffectWithId(6, QString());
     ASSERT_EQ(mixer.soundPlayingArray.size(), 2u);
+    EXPECT_TRUE(mixer.isCheckingForEndedSounds());
     const std::shared_ptr<TAK_Sound> goal = mixer.soundPlayingArray.back();
 
     // Ended: not playing at once, though still held until the next tick.
@@ -130,6 +134,16 @@ TEST_F(SoundMixerTest, AnEndedEffectIsDroppedByTheTimerWithoutAStop)
     EXPECT_TRUE(waitFor([&] { return mixer.soundPlayingArray.size() == 1; }));
     EXPECT_EQ(heldIds(), std::vector<int32_t>{3});
     EXPECT_TRUE(mixer.isPlayingEffectWithId(3));
+    EXPECT_TRUE(mixer.isCheckingForEndedSounds());
+
+    // The last sound stopped by a press, or dropped once it has ended: the
+    // timer stops with it.
+    mixer.playEffectWithId(3, QString());
+    EXPECT_FALSE(mixer.isCheckingForEndedSounds());
+    mixer.playEffectWithId(6, QString());
+    EXPECT_TRUE(mixer.isCheckingForEndedSounds());
+    EXPECT_TRUE(waitFor([&] { return mixer.soundPlayingArray.empty(); }));
+    EXPECT_FALSE(mixer.isCheckingForEndedSounds());
 }
 
 TEST_F(SoundMixerTest, APressOnAnEndedButHeldEffectOnlyDropsIt)

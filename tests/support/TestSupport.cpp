@@ -273,4 +273,47 @@ bool waitUntilIdle(int timeoutMs)
     }
 }
 
+QStringList threadNames()
+{
+    QStringList names;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name))
+            names << QString::fromStdString(name);
+    }
+    return names;
+}
+
+QStringList timersFiredWithin(int ms)
+{
+    // An application-wide filter sees every event of the main thread's
+    // objects, timer events included.
+    class TimerWatch : public QObject {
+    public:
+        const QObject* deadline = nullptr;
+        QStringList fired;
+
+    protected:
+        bool eventFilter(QObject* receiver, QEvent* event) override
+        {
+            if (event->type() == QEvent::Timer && receiver != deadline)
+                fired << QString::fromLatin1(receiver->metaObject()->className());
+            return false;
+        }
+    };
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    TimerWatch watch;
+    watch.deadline = &deadline;
+    QCoreApplication::instance()->installEventFilter(&watch);
+    deadline.start(ms);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&watch);
+    return watch.fired;
+}
+
 } // namespace testsupport

@@ -100,6 +100,13 @@ void runEventsFor(int ms);
 // again while those asked for more paints. False when that did not come
 // within the time.
 bool waitUntilIdle(int timeoutMs = 10000);
+// Lets the event loop run for a while, as a program does while nothing
+// happens, and answers the timers that fired in the meantime (the class of
+// each object a timer event went to, in order): every periodic wake-up of
+// the main thread shows there. The test's own deadline is not counted.
+QStringList timersFiredWithin(int ms);
+// The names of the threads of this process, as the system shows them.
+QStringList threadNames();
 
 // An image of the size (in device-independent pixels) at the ratio, covered
 // with a gradient through every colour, so that the blending of translucent

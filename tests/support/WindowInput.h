@@ -252,7 +252,11 @@ public:
 
     bool shown = false;
     QStringList items;
+    // The items that showed a check mark.
+    QStringList checked;
     QString chosen;
+    // The menu that showed (null once it is gone).
+    QMenu* menu() const { return m_menu; }
 
 private:
     void look()
@@ -266,6 +270,8 @@ private:
         for (QAction* action : menu->actions()) {
             if (!action->isSeparator())
                 items << action->text();
+            if (action->isChecked())
+                checked << action->text();
         }
         m_choose.start(2 * kHumanClickMs);
     }

@@ -337,8 +337,10 @@ TEST_F(PreProcessing, AcceptedDownloadIsReloadedAndItsMessagesHandled)
         EXPECT_TRUE(dialogs.empty()); // before the reload and the messages
     }));
     EXPECT_EQ(acceptedCalls, 1);
-    EXPECT_EQ(readFile(results()), data);
+    // Shown at once; results.xml follows from the worker.
     EXPECT_EQ(app->standing->count(), 8);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !app->resultsUpdate().isSavingResults(); }));
+    EXPECT_EQ(readFile(results()), data);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].explanation, QStringLiteral("Hello"));
 }

@@ -10,6 +10,7 @@
 #include "mainwindow/ProxyPreference.h"
 #include "platform/HostReach.h"
 #include "mainwindow/ToolbarUpdateButton.h"
+#include "platform/FileCommitQueue.h"
 #include "platform/Timer.h"
 #include "platform/Version.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
@@ -23,6 +24,9 @@
 #include <QProcess>
 
 #include <atomic>
+#include <chrono>
+#include <semaphore>
+#include <thread>
 
 #include <map>
 #include <sstream>
@@ -260,10 +264,13 @@ protected:
 
     RecordingUpdateButton& button() { return *recorded; }
 
-    bool ended() const
+    // The download has ended and shows its end.
+    bool shownEnded() const
     {
         return !window->HTTPSocketUpdate().IsConnected() && window->TimerSyncButtonRestore().isActive();
     }
+    // ... and the results file it took in is in place.
+    bool ended() const { return shownEnded() && !app->resultsUpdate().isSavingResults(); }
 
     // Starts a download and waits for its end; what it said on standard
     // error is in `said`.
@@ -416,6 +423,83 @@ TEST_F(Download, SuccessReplacesTheResultsAndShowsEveryState)
     EXPECT_TRUE(button().iconPressed().isEmpty());
     EXPECT_TRUE(button().iconDisabled().isEmpty());
     EXPECT_EQ(window->TimerSyncButtonRestore().mode(), platform::Timer::Off);
+    // Nothing of the download is left running: no timer wakes the program.
+    testsupport::timersFiredWithin(1300);
+    const QStringList fired = testsupport::timersFiredWithin(1300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(Download, TheResultsShowBeforeTheirFileIsWrittenAndNothingOvertakesThatWrite)
+{
+    const std::string first = servedResults("first");
+    const std::string second = servedResults("second");
+    const QByteArray bodies[] = {oneLineGzip(first), oneLineGzip(second)};
+    std::atomic<int> serving {0}; // which of the two the server sends
+    TestHttpServer server([&](const HttpRequest&) { return ok(bodies[serving.load()]); });
+    startAgainst(server.base());
+    const std::string before = readFile(results());
+    // The worker that puts results.xml in place waits at each file until the
+    // test lets it go.
+    std::counting_semaphore<8> gate(0);
+    app->resultsUpdate().resultsWrites().beforeEachCommit = [&gate] { gate.acquire(); };
+    const auto fileType = [&] { return app->globals->GetString("FileType"); };
+    const auto downloadHeld = [&](int body) {
+        serving = body;
+        window->resultsUpdateStart();
+        ASSERT_TRUE(waitUntil([&] { return shownEnded(); }));
+    };
+    // Lets the worker go a little later, from another thread, while the
+    // test's own thread is in the operation that must wait for it.
+    const auto releaseLater = [&gate] {
+        return std::thread([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate.release();
+        });
+    };
+
+    {
+        SCOPED_TRACE("shown first");
+        downloadHeld(0);
+        EXPECT_EQ(fileType(), "first");
+        EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+        EXPECT_EQ(readFile(results()), before);
+        EXPECT_TRUE(app->resultsUpdate().isSavingResults());
+        gate.release();
+        ASSERT_TRUE(waitUntil([&] { return !app->resultsUpdate().isSavingResults(); }));
+        EXPECT_EQ(readFile(results()), first);
+    }
+    {
+        SCOPED_TRACE("a second download while the first is written");
+        downloadHeld(1);
+        downloadHeld(0);
+        downloadHeld(1);
+        EXPECT_EQ(fileType(), "second");
+        EXPECT_EQ(readFile(results()), first);
+        gate.release(3);
+        ASSERT_TRUE(waitUntil([&] { return !app->resultsUpdate().isSavingResults(); }));
+        EXPECT_EQ(readFile(results()), second);
+    }
+    {
+        SCOPED_TRACE("a reset while a download is written");
+        downloadHeld(0);
+        EXPECT_EQ(fileType(), "first");
+        std::thread releaser = releaseLater();
+        app->resetResultsData();
+        releaser.join();
+        ASSERT_TRUE(waitUntil([&] { return !app->resultsUpdate().isSavingResults(); }));
+        EXPECT_EQ(readFile(results()), defaultResultsData());
+        EXPECT_NE(fileType(), "first");
+    }
+    {
+        SCOPED_TRACE("quitting while a download is written");
+        downloadHeld(1);
+        EXPECT_EQ(fileType(), "second");
+        std::thread releaser = releaseLater();
+        app->closeApplication();
+        releaser.join();
+        EXPECT_EQ(readFile(results()), second);
+        EXPECT_FALSE(anyDownloadFileLeft());
+    }
 }
 
 TEST_F(Download, ProgressCaptionStaysWithinItsBounds)
