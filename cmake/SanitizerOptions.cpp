@@ -14,7 +14,19 @@
 // allocates these blocks on the heap and points to them from the thread's
 // vector of thread-local blocks, which the checker reaches through the
 // thread's static TLS, so what they hold still counts as reachable.
+//
+// new_delete_type_mismatch=0, only in the executables that show web pages:
+// Qt WebEngine's own code (the engine's web contents, made and freed inside
+// libQt6WebEngineCore when a page goes away) frees an object through a
+// sized delete of another size than it was made with. The report lies wholly
+// inside the library and would end every such run; our code keeps the check
+// everywhere else, and -Wall's -Wdelete-non-virtual-dtor guards the usual
+// cause of the mismatch in our own classes.
 extern "C" const char* __asan_default_options()
 {
+#ifdef VEREVU_WEB_ENGINE_HOST
+    return "intercept_tls_get_addr=0:new_delete_type_mismatch=0";
+#else
     return "intercept_tls_get_addr=0";
+#endif
 }

@@ -18,11 +18,18 @@ function(verevu_add_library name)
   endif()
 endfunction()
 
-# verevu_link_sanitizer_options(<target>)
-# In the sanitizer build, links the runtime's options into an executable.
+# verevu_link_sanitizer_options(<target> [WEB_ENGINE])
+# In the sanitizer build, links the runtime's options into an executable;
+# WEB_ENGINE for one that shows web pages (cmake/SanitizerOptions.cpp says
+# what differs).
 function(verevu_link_sanitizer_options target)
+  cmake_parse_arguments(S "WEB_ENGINE" "" "" ${ARGN})
   if(VEREVU_SANITIZE)
-    target_link_libraries(${target} PRIVATE verevu_sanitizer_options)
+    if(S_WEB_ENGINE)
+      target_link_libraries(${target} PRIVATE verevu_sanitizer_options_web_engine)
+    else()
+      target_link_libraries(${target} PRIVATE verevu_sanitizer_options)
+    endif()
   endif()
 endfunction()
 
@@ -32,14 +39,14 @@ endfunction()
 # executable declares is built into it too, so running a test binary by hand
 # behaves as under CTest.
 
-# verevu_add_test(<name> SOURCES ... [QT] [LIBS ...] [ENVIRONMENT ...] [NAME_PREFIX <prefix>])
+# verevu_add_test(<name> SOURCES ... [QT] [WEB_ENGINE] [LIBS ...] [ENVIRONMENT ...] [NAME_PREFIX <prefix>])
 # One GoogleTest executable; every test case runs as its own CTest test.
 # QT tests get a QApplication and their own temporary XDG_DATA_HOME.
 # An executable built from the sources of another one (the same tests in
 # another environment) gives its tests a NAME_PREFIX: CTest names must be
 # unique, or the properties of one copy (its environment) apply to both.
 function(verevu_add_test name)
-  cmake_parse_arguments(T "QT" "NAME_PREFIX" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "QT;WEB_ENGINE" "NAME_PREFIX" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_property(GLOBAL APPEND PROPERTY VEREVU_LAYER_TARGETS ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -50,7 +57,11 @@ function(verevu_add_test name)
     target_link_libraries(${name} PRIVATE verevu_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  verevu_link_sanitizer_options(${name})
+  if(T_WEB_ENGINE)
+    verevu_link_sanitizer_options(${name} WEB_ENGINE)
+  else()
+    verevu_link_sanitizer_options(${name})
+  endif()
   if(T_ENVIRONMENT)
     list(LENGTH T_ENVIRONMENT count)
     if(count GREATER 1)
