@@ -1,6 +1,7 @@
 #include "platform/TextCache.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
 
@@ -15,7 +16,7 @@ namespace {
 
 // Texts kept per font before the font's list starts again: more than every
 // text of the largest page in one language.
-constexpr qsizetype kTextsKept = 4096;
+constexpr qsizetype kTextsKept = 2048;
 
 struct FontKey {
     QString family;
@@ -48,22 +49,16 @@ Fonts& fonts()
 
 TextCache::Font::Font(const QFont& qfont)
     : font(qfont)
-    , m_metrics(qfont)
 {
-    height = static_cast<int>(std::ceil(m_metrics.height()));
-    ascent = static_cast<int>(std::ceil(m_metrics.ascent()));
+    const QFontMetricsF metrics(qfont);
+    height = static_cast<int>(std::ceil(metrics.height()));
+    ascent = static_cast<int>(std::ceil(metrics.ascent()));
 }
 
 double TextCache::Font::advance(const QString& text) const
 {
-    const auto found = m_advances.constFind(text);
-    if (found != m_advances.constEnd())
-        return *found;
-    if (m_advances.size() >= kTextsKept)
-        m_advances.clear();
-    const double width = m_metrics.horizontalAdvance(text);
-    m_advances.insert(text, width);
-    return width;
+    // The line drawn is the line measured: one shaping for both.
+    return shaped(text)->advance;
 }
 
 std::shared_ptr<const TextCache::Font::Line> TextCache::Font::shaped(const QString& text) const
@@ -90,6 +85,7 @@ std::shared_ptr<const TextCache::Font::Line> TextCache::Font::shaped(const QStri
         textLine.setLineWidth(std::numeric_limits<int>::max());
         textLine.setPosition(QPointF(0, 0));
         line->ascent = textLine.ascent();
+        line->advance = textLine.horizontalAdvance();
     }
     layout.endLayout();
     m_lines.insert(text, line);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QHash>
 #include <QString>
 #include <QTextLayout>
@@ -24,7 +23,7 @@ public:
         int height = 0; // whole pixels, rounded up
         int ascent = 0;
 
-        // The text's advance in the font.
+        // The text's advance in the font (QFontMetricsF::horizontalAdvance).
         double advance(const QString& text) const;
 
         // One line of text shaped in the font, left to right, as a painter
@@ -33,13 +32,12 @@ public:
         struct Line {
             QTextLayout layout;
             qreal ascent = 0; // from the layout's top to its baseline
+            qreal advance = 0; // where the text that follows would start
             void draw(QPainter& painter, qreal x, qreal y) const;
         };
         std::shared_ptr<const Line> shaped(const QString& text) const;
 
     private:
-        QFontMetricsF m_metrics;
-        mutable QHash<QString, double> m_advances;
         mutable QHash<QString, std::shared_ptr<const Line>> m_lines;
     };
 
