@@ -261,9 +261,8 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
     // An area whose columns are all alike (the centre and the top and bottom
     // edges of most boxes) stretches into columns that are all alike: one is
     // worked out as the painter works out the whole stretch, with the same
-    // mapping of the area's rows to the device's, and repeated across by an
-    // unsmoothed stretch, which copies it pixel for pixel. Likewise for an
-    // area whose rows are all alike, one row repeated down.
+    // mapping of the area's rows to the device's, and repeated across.
+    // Likewise for an area whose rows are all alike, one row repeated down.
     const Picture::Uniformity uniform = picture.uniformity(source);
     if (!uniform.across && !uniform.down)
         return false;
@@ -271,32 +270,60 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
     const QTransform& transform = m_painter->deviceTransform();
     const QRect device(qRound(transform.dx() + x * ratio), qRound(transform.dy() + y * ratio), qRound(width * ratio),
                        qRound(height * ratio));
-    // The strip reaches from the device's edge to the far side of the area.
-    if ((across ? device.top() : device.left()) < 0)
+    // The strip is worked out from the device's edge to the far side of the area.
+    const int origin = across ? device.top() : device.left();
+    if (origin < 0)
         return false;
-    const QImage strip = picture.stretchedStrip(
-        source, QSize(width, height), ratio, smooth, across, across ? device.top() : device.left(), [&] {
-            QImage made(across ? QSize(1, device.bottom() + 1) : QSize(device.right() + 1, 1),
-                        QImage::Format_ARGB32_Premultiplied);
-            made.fill(Qt::transparent);
-            QPainter painter(&made);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            // The painter's own transformation, moved across (down) only,
-            // so that the area's first column (row) lands on the strip.
-            painter.setTransform(across ? QTransform(ratio, 0, 0, ratio, transform.dx() - device.left(), transform.dy())
-                                        : QTransform(ratio, 0, 0, ratio, transform.dx(), transform.dy() - device.top()));
-            painter.drawImage(QRectF(x, y, width, height), picture.composedImage(), QRectF(source));
+    const auto strip = [&] {
+        QImage made(across ? QSize(1, device.bottom() + 1) : QSize(device.right() + 1, 1),
+                    QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        QPainter painter(&made);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // The painter's own transformation, moved across (down) only, so that
+        // the area's first column (row) lands on the strip.
+        painter.setTransform(across ? QTransform(ratio, 0, 0, ratio, transform.dx() - device.left(), transform.dy())
+                                    : QTransform(ratio, 0, 0, ratio, transform.dx(), transform.dy() - device.top()));
+        painter.drawImage(QRectF(x, y, width, height), picture.composedImage(), QRectF(source));
+        return made;
+    };
+    const QSize size(width, height);
+    if (liveResizeInProgress()) {
+        // The steps of a live resize are sizes seen once: nothing as large as
+        // the area is made; the strip is stretched over it unsmoothed, which
+        // repeats it pixel for pixel.
+        const QImage kept = picture.keptStretch(source, size, ratio, smooth,
+                                                across ? Picture::Stretch::Column : Picture::Stretch::Row, origin, strip);
+        if (kept.isNull())
+            return false;
+        const QRectF part = across ? QRectF(0, device.top(), 1, device.height())
+                                   : QRectF(device.left(), 0, device.width(), 1);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        m_painter->drawImage(QRectF(x, y, width, height), kept, part);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        return true;
+    }
+    // Kept whole, so that later paints at this size and place draw it unscaled.
+    const QImage whole = picture.keptStretch(
+        source, size, ratio, smooth, across ? Picture::Stretch::WholeFromColumn : Picture::Stretch::WholeFromRow, origin,
+        [&] {
+            const QImage line = strip();
+            QImage made(device.size(), QImage::Format_ARGB32_Premultiplied);
+            const auto* row = reinterpret_cast<const QRgb*>(line.constScanLine(0)) + device.left();
+            for (int r = 0; r < made.height(); ++r) {
+                auto* pixels = reinterpret_cast<QRgb*>(made.scanLine(r));
+                if (across)
+                    std::fill_n(pixels, made.width(), reinterpret_cast<const QRgb*>(line.constScanLine(device.top() + r))[0]);
+                else
+                    std::copy_n(row, made.width(), pixels);
+            }
+            made.setDevicePixelRatio(ratio);
             return made;
         });
-    if (strip.isNull())
+    if (whole.isNull())
         return false;
-    const QRectF stripPart = across ? QRectF(0, device.top(), 1, device.height())
-                                    : QRectF(device.left(), 0, device.width(), 1);
-    const bool smoothNow = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter->drawImage(QRectF(x, y, width, height), strip, stripPart);
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smoothNow);
+    m_painter->drawImage(QPointF(x, y), whole);
     return true;
 }
 

@@ -126,7 +126,7 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
 {
     for (auto copy = kept.begin(); copy != kept.end(); ++copy) {
         if (copy->source == key.source && copy->size == key.size && copy->ratio == key.ratio &&
-            copy->smooth == key.smooth && copy->across == key.across && copy->origin == key.origin) {
+            copy->smooth == key.smooth && copy->form == key.form && copy->origin == key.origin) {
             std::rotate(kept.begin(), copy, copy + 1);
             return kept.front().image;
         }
@@ -155,7 +155,7 @@ QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal deviceP
     };
     if (!keepsCopies())
         return scale();
-    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, false, 0, {}}, scale);
+    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, Stretch::Whole, 0, {}}, scale);
 }
 
 bool Picture::keepsScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
@@ -198,16 +198,15 @@ QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devi
     };
     if (!keepsCopies())
         return {};
-    return keptCopy(m_stretched, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, false, 0, {}},
-                    stretch);
+    return keptStretch(source, size, devicePixelRatio, smooth, Stretch::Whole, 0, stretch);
 }
 
-QImage Picture::stretchedStrip(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth,
-                               bool across, int origin, const std::function<QImage()>& make) const
+QImage Picture::keptStretch(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth,
+                            Stretch form, int origin, const std::function<QImage()>& make) const
 {
     if (!keepsCopies())
         return {};
-    return keptCopy(m_strips, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, across, origin, {}},
+    return keptCopy(m_stretched, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, form, origin, {}},
                     make);
 }
 

@@ -103,14 +103,17 @@ public:
         bool down = false;
     };
     Uniformity uniformity(const QRect& source) const;
-    // One device column (across) or row of an area stretched over size
-    // display pixels at the ratio, as made by make() for the device position
+    // How a kept stretch of an area was made: by a painter stretching it
+    // whole (stretchedArea), as one device column or row of it, or whole from
+    // such a column or row repeated.
+    enum class Stretch { Whole, Column, Row, WholeFromColumn, WholeFromRow };
+    // A stretch of an area over size display pixels at the ratio, kept like
+    // the stretched areas: the one of that form for the device position
     // where the stretch starts (origin: its top for a column, its left for a
-    // row): the few pixels that an area uniform in the other direction
-    // stretches into, kept like the stretched areas. Only for a picture that
-    // keepsCopies() (else a null image).
-    QImage stretchedStrip(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth, bool across,
-                          int origin, const std::function<QImage()>& make) const;
+    // row; 0 where the form does not depend on it), made by make() when none
+    // is kept. Only for a picture that keepsCopies() (else a null image).
+    QImage keptStretch(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth, Stretch form,
+                       int origin, const std::function<QImage()>& make) const;
     // The picture as it looks: alpha channel or mask applied.
     QImage composedImage() const;
 
@@ -120,7 +123,6 @@ private:
     {
         m_scaled.clear();
         m_stretched.clear();
-        m_strips.clear();
         m_uniformity.clear();
         m_opaque = Opaque::Unknown;
     }
@@ -133,14 +135,14 @@ private:
         QSize size; // in display pixels for a stretched area or strip
         qreal ratio;
         bool smooth;
-        bool across = false; // a strip: a column, else a row
-        int origin = 0;      // a strip: where the stretch starts on the device
+        Stretch form = Stretch::Whole;
+        int origin = 0; // where the stretch starts on the device, when its form depends on it
         QImage image;
     };
     // Enough for the views that show one backdrop at once, and for the nine
-    // pieces of a box; the most recently used first.
+    // pieces of a box and a few strips; the most recently used first.
     static constexpr std::size_t kScaledSizesKept = 4;
-    static constexpr std::size_t kStretchedAreasKept = 9;
+    static constexpr std::size_t kStretchedAreasKept = 12;
     template <typename Make>
     static QImage keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make);
 
@@ -149,7 +151,6 @@ private:
     std::shared_ptr<Picture> m_mask;
     mutable std::vector<Copy> m_scaled;
     mutable std::vector<Copy> m_stretched;
-    mutable std::vector<Copy> m_strips;
     mutable std::vector<std::pair<QRect, Uniformity>> m_uniformity;
     enum class Opaque { Unknown, Yes, No };
     mutable Opaque m_opaque = Opaque::Unknown;

@@ -3,6 +3,7 @@
 #include "CapturedLog.h"
 #include "platform/Control.h"
 #include "platform/Graphics.h"
+#include "platform/LiveResize.h"
 #include "platform/Window.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using platform::Color;
 using platform::Picture;
@@ -198,10 +200,11 @@ TEST(Pictures, ScaledCopiesAreKeptPerSize)
 
 // A small picture stretched over a large area (a piece of a box) is stretched
 // once per size, from the first paint at that size on, and an area whose
-// columns (or rows) are all alike is stretched as one column (row) repeated:
-// the pixels the painter gives when it stretches the area itself, at both
-// ratios, straight on the surface and on clipped ones at other places of the
-// device, the first time and when it is kept.
+// columns (or rows) are all alike is stretched as one column (row) repeated,
+// kept whole or, during a live resize, stretched unsmoothed: the pixels the
+// painter gives when it stretches the area itself, at both ratios, straight
+// on the surface and on clipped ones at other places of the device, the
+// first time and when it is kept.
 TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
 {
     // Translucent colours that vary across and down, only down (every column
@@ -226,46 +229,53 @@ TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
                           {{7, 9, 8, 400}, {0, 8, 8, 32}},
                           {{1, 2, 333, 129}, {0, 0, 24, 48}},
                           {{5, 11, 150, 301}, {8, 0, 8, 48}}};
-    for (const Kind& kind : kinds) {
-        const auto picture = Picture::create(24, 48, true);
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 24; ++x)
-                picture->setPixel(x, y, kind.pixel(x, y));
-        for (const qreal ratio : {1.0, 2.0}) {
-            for (const Case& c : cases) {
-                SCOPED_TRACE(testing::Message() << kind.name << " " << ratio << "x " << c.area.width() << "x"
-                                                << c.area.height());
-                QImage drawn = testsupport::colourfulImage(QSize(700, 450), ratio);
-                QImage painted = drawn.copy();
-                const auto drawArea = [&](platform::Graphics& g) {
-                    g.drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(), c.area.height(),
-                                  c.source.x(), c.source.y(), c.source.width(), c.source.height());
-                };
-                {
-                    platform::PainterGraphics g(&drawn);
-                    drawArea(g);
-                    for (int time = 0; time < 3; ++time)
-                        drawArea(*g.clip(30, 20, 500, 400));
-                    drawArea(*g.clip(3, 7, 600, 430));
+    const auto drawEveryCase = [&](bool live) {
+        for (const Kind& kind : kinds) {
+            const auto picture = Picture::create(24, 48, true);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 24; ++x)
+                    picture->setPixel(x, y, kind.pixel(x, y));
+            const QImage& pixels = std::as_const(*picture).image();
+            for (const qreal ratio : {1.0, 2.0}) {
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(testing::Message() << kind.name << (live ? " live " : " ") << ratio << "x "
+                                                    << c.area.width() << "x" << c.area.height());
+                    QImage drawn = testsupport::colourfulImage(QSize(700, 450), ratio);
+                    QImage painted = drawn.copy();
+                    const auto drawArea = [&](platform::Graphics& g) {
+                        g.drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(), c.area.height(),
+                                      c.source.x(), c.source.y(), c.source.width(), c.source.height());
+                    };
+                    {
+                        platform::PainterGraphics g(&drawn);
+                        drawArea(g);
+                        for (int time = 0; time < 3; ++time)
+                            drawArea(*g.clip(30, 20, 500, 400));
+                        drawArea(*g.clip(3, 7, 600, 430));
+                    }
+                    {
+                        QPainter painter(&painted);
+                        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                        painter.drawImage(QRectF(c.area), pixels, QRectF(c.source));
+                        painter.save();
+                        painter.translate(30, 20);
+                        painter.setClipRect(QRect(0, 0, 500, 400));
+                        for (int time = 0; time < 3; ++time)
+                            painter.drawImage(QRectF(c.area), pixels, QRectF(c.source));
+                        painter.restore();
+                        painter.translate(3, 7);
+                        painter.setClipRect(QRect(0, 0, 600, 430));
+                        painter.drawImage(QRectF(c.area), pixels, QRectF(c.source));
+                    }
+                    EXPECT_EQ(drawn, painted);
                 }
-                {
-                    QPainter painter(&painted);
-                    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                    painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
-                    painter.save();
-                    painter.translate(30, 20);
-                    painter.setClipRect(QRect(0, 0, 500, 400));
-                    for (int time = 0; time < 3; ++time)
-                        painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
-                    painter.restore();
-                    painter.translate(3, 7);
-                    painter.setClipRect(QRect(0, 0, 600, 430));
-                    painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
-                }
-                EXPECT_EQ(drawn, painted);
             }
         }
-    }
+    };
+    drawEveryCase(false);
+    platform::beginLiveResize();
+    drawEveryCase(true);
+    platform::endLiveResize();
     // A size is stretched when it is first asked for, then kept.
     const auto picture = Picture::create(24, 48, true);
     picture->image().fill(QColor(10, 200, 30, 140));
