@@ -310,13 +310,15 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
         [&] {
             const QImage line = strip();
             QImage made(device.size(), QImage::Format_ARGB32_Premultiplied);
-            const auto* row = reinterpret_cast<const QRgb*>(line.constScanLine(0)) + device.left();
             for (int r = 0; r < made.height(); ++r) {
                 auto* pixels = reinterpret_cast<QRgb*>(made.scanLine(r));
-                if (across)
-                    std::fill_n(pixels, made.width(), reinterpret_cast<const QRgb*>(line.constScanLine(device.top() + r))[0]);
-                else
-                    std::copy_n(row, made.width(), pixels);
+                if (across) {
+                    const QRgb value = reinterpret_cast<const QRgb*>(line.constScanLine(device.top() + r))[0];
+                    std::fill_n(pixels, made.width(), value);
+                } else {
+                    const auto* row = reinterpret_cast<const QRgb*>(line.constScanLine(0));
+                    std::copy_n(row + device.left(), made.width(), pixels);
+                }
             }
             made.setDevicePixelRatio(ratio);
             return made;
