@@ -289,26 +289,29 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
         return made;
     };
     const QSize size(width, height);
-    if (liveResizeInProgress()) {
-        // The steps of a live resize are sizes seen once: nothing as large as
-        // the area is made; the strip is stretched over it unsmoothed, which
-        // repeats it pixel for pixel.
-        const QImage kept = picture.keptStretch(source, size, ratio, smooth,
-                                                across ? Picture::Stretch::Column : Picture::Stretch::Row, origin, strip);
-        if (kept.isNull())
-            return false;
-        const QRectF part = across ? QRectF(0, device.top(), 1, device.height())
-                                   : QRectF(device.left(), 0, device.width(), 1);
-        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        m_painter->drawImage(QRectF(x, y, width, height), kept, part);
-        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        return true;
+    const Picture::Stretch wholeForm = across ? Picture::Stretch::WholeFromColumn : Picture::Stretch::WholeFromRow;
+    const Picture::Stretch stripForm = across ? Picture::Stretch::Column : Picture::Stretch::Row;
+    const bool live = liveResizeInProgress();
+    if (!live) {
+        const QImage whole = picture.keptStretch(source, size, ratio, smooth, wholeForm, origin, {});
+        if (!whole.isNull()) {
+            m_painter->drawImage(QPointF(x, y), whole);
+            return true;
+        }
     }
-    // Kept whole, so that later paints at this size and place draw it unscaled.
-    const QImage whole = picture.keptStretch(
-        source, size, ratio, smooth, across ? Picture::Stretch::WholeFromColumn : Picture::Stretch::WholeFromRow, origin,
-        [&] {
-            const QImage line = strip();
+    // A size and place seen before (and not a step of a live resize) is
+    // kept whole from now on, made from its kept strip, so that later paints
+    // draw it unscaled. The first time, and at the steps of a live resize,
+    // nothing as large as the area is made: the strip is stretched over it
+    // unsmoothed, which repeats it pixel for pixel.
+    QImage line = picture.keptStretch(source, size, ratio, smooth, stripForm, origin, {});
+    const bool seenBefore = !line.isNull();
+    if (!seenBefore)
+        line = picture.keptStretch(source, size, ratio, smooth, stripForm, origin, strip);
+    if (line.isNull())
+        return false;
+    if (!live && seenBefore) {
+        const QImage whole = picture.keptStretch(source, size, ratio, smooth, wholeForm, origin, [&] {
             QImage made(device.size(), QImage::Format_ARGB32_Premultiplied);
             for (int r = 0; r < made.height(); ++r) {
                 auto* pixels = reinterpret_cast<QRgb*>(made.scanLine(r));
@@ -323,9 +326,15 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
             made.setDevicePixelRatio(ratio);
             return made;
         });
-    if (whole.isNull())
-        return false;
-    m_painter->drawImage(QPointF(x, y), whole);
+        if (!whole.isNull()) {
+            m_painter->drawImage(QPointF(x, y), whole);
+            return true;
+        }
+    }
+    const QRectF part = across ? QRectF(0, device.top(), 1, device.height()) : QRectF(device.left(), 0, device.width(), 1);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->drawImage(QRectF(x, y, width, height), line, part);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     return true;
 }
 

@@ -119,10 +119,8 @@ Color Picture::pixel(int x, int y) const
     return Color(uint8_t(qRed(value)), uint8_t(qGreen(value)), uint8_t(qBlue(value)), uint8_t(255 - qAlpha(value)));
 }
 
-// The kept copy of the key, moved to the front; made and put in front when
-// there is none, the least recently used one leaving when the list is full.
-template <typename Make>
-QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make)
+// The kept copy of the key, moved to the front; a null image when there is none.
+QImage Picture::findCopy(std::vector<Copy>& kept, const Copy& key)
 {
     for (auto copy = kept.begin(); copy != kept.end(); ++copy) {
         if (copy->source == key.source && copy->size == key.size && copy->ratio == key.ratio &&
@@ -131,6 +129,17 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
             return kept.front().image;
         }
     }
+    return {};
+}
+
+// The kept copy of the key, moved to the front; made and put in front when
+// there is none, the least recently used one leaving when the list is full.
+template <typename Make>
+QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make)
+{
+    const QImage found = findCopy(kept, key);
+    if (!found.isNull())
+        return found;
     Copy made = key;
     made.image = make();
     if (kept.size() >= most)
@@ -206,8 +215,10 @@ QImage Picture::keptStretch(const QRect& source, const QSize& size, qreal device
 {
     if (!keepsCopies())
         return {};
-    return keptCopy(m_stretched, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, form, origin, {}},
-                    make);
+    const Copy key{source, size, devicePixelRatio, smooth, form, origin, {}};
+    if (!make)
+        return findCopy(m_stretched, key);
+    return keptCopy(m_stretched, kStretchedAreasKept, key, make);
 }
 
 Picture::Uniformity Picture::uniformity(const QRect& source) const

@@ -111,7 +111,8 @@ public:
     // the stretched areas: the one of that form for the device position
     // where the stretch starts (origin: its top for a column, its left for a
     // row; 0 where the form does not depend on it), made by make() when none
-    // is kept. Only for a picture that keepsCopies() (else a null image).
+    // is kept (without make, a null image then). Only for a picture that
+    // keepsCopies() (else a null image).
     QImage keptStretch(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth, Stretch form,
                        int origin, const std::function<QImage()>& make) const;
     // The picture as it looks: alpha channel or mask applied.
@@ -143,6 +144,7 @@ private:
     // pieces of a box and a few strips; the most recently used first.
     static constexpr std::size_t kScaledSizesKept = 4;
     static constexpr std::size_t kStretchedAreasKept = 12;
+    static QImage findCopy(std::vector<Copy>& kept, const Copy& key);
     template <typename Make>
     static QImage keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make);
 
