@@ -26,7 +26,7 @@ public:
         , m_owner(owner)
     {
         setMouseTracking(true);
-        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        setAttribute(Qt::WA_OpaquePaintEvent, owner->opaque());
         setFocusPolicy(Qt::ClickFocus);
         m_dragRepeat.setInterval(kDragRepeatMs);
         QObject::connect(&m_dragRepeat, &QTimer::timeout, this, [this] { repeatDrag(); });
@@ -214,6 +214,15 @@ void Canvas::windowActivationChanged(bool active)
         guarded([&] { Event_Activate(); });
     else
         guarded([&] { Event_Deactivate(); });
+}
+
+void Canvas::setOpaque(bool opaque)
+{
+    if (opaque == m_opaque)
+        return;
+    m_opaque = opaque;
+    if (QWidget* widget = peer())
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void Canvas::repaintNow()

@@ -50,6 +50,10 @@ public:
     QPoint pointerOnScreen() const { return m_pointerOnScreen; }
     // Whether the control is being painted right now.
     bool painting() const { return m_painting; }
+    // A control whose every paint covers all its pixels opaquely says so:
+    // nothing behind it is drawn where it stands.
+    bool opaque() const { return m_opaque; }
+    void setOpaque(bool opaque);
 
     void repaintNow() override;
 
@@ -61,6 +65,7 @@ private:
     friend class CanvasPeer;
     bool m_mouseInside { false };
     bool m_painting { false };
+    bool m_opaque { false };
     QPoint m_pointerOnScreen;
 };
 

@@ -1,46 +1,36 @@
 #include "platform/Graphics.h"
 
+#include "platform/LiveResize.h"
 #include "platform/Picture.h"
+#include "platform/TextCache.h"
 #include "platform/UntrustedText.h"
 
-#include <QApplication>
-#include <QFontMetricsF>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform {
 
-QFont Graphics::currentFont() const
+const TextCache::Font& Graphics::cachedFont() const
 {
-    QFont font = QApplication::font();
-    if (!m_fontName.isEmpty() && m_fontName != QLatin1String("System") && m_fontName != QLatin1String("SmallSystem"))
-        font.setFamily(m_fontName);
-    if (m_textSize > 0)
-        font.setPixelSize(m_textSize);
-    font.setBold(m_bold);
-    font.setItalic(m_italic);
-    font.setUnderline(m_underline);
-    return font;
+    return TextCache::font(m_fontName, m_textSize, m_bold, m_italic, m_underline);
 }
 
 int Graphics::textHeight() const
 {
-    const QFontMetricsF metrics(currentFont());
-    return static_cast<int>(std::ceil(metrics.height()));
+    return cachedFont().height;
 }
 
 int Graphics::textAscent() const
 {
-    const QFontMetricsF metrics(currentFont());
-    return static_cast<int>(std::ceil(metrics.ascent()));
+    return cachedFont().ascent;
 }
 
 double Graphics::stringWidth(const QString& text) const
 {
-    const QFontMetricsF metrics(currentFont());
-    return metrics.horizontalAdvance(withoutBidiControls(text));
+    return cachedFont().advance(withoutBidiControls(text));
 }
 
 int Graphics::stringHeight(const QString& text, double wrapWidth) const
@@ -105,21 +95,30 @@ PainterGraphics::PainterGraphics(QPainter* painter, int width, int height)
 
 PainterGraphics::~PainterGraphics() = default;
 
-void PainterGraphics::applyFont() const
-{
-    m_painter->setFont(currentFont());
-}
-
 void PainterGraphics::drawString(const QString& text, int x, int y)
 {
-    applyFont();
+    const TextCache::Font& font = cachedFont();
+    m_painter->setFont(font.font);
     m_painter->setPen(m_foreColor.toQColor());
     // Names and messages from the data are drawn in the order of their
-    // characters: a direction override cannot reverse what they show.
-    const QStringList lines = withoutBidiControls(text).split(QLatin1Char('\n'));
-    const int step = textHeight();
+    // characters: a direction override cannot reverse what they show. Each
+    // line is shaped once and kept: drawn again (its shadow, the next paint)
+    // it is only placed.
+    const QString shown = withoutBidiControls(text);
+    const bool shapedKept = m_painter->layoutDirection() == Qt::LeftToRight;
+    const auto drawLine = [&](const QString& line, int lineY) {
+        if (shapedKept)
+            font.shaped(line)->draw(*m_painter, x, lineY);
+        else
+            m_painter->drawText(QPointF(x, lineY), line);
+    };
+    if (!shown.contains(QLatin1Char('\n'))) {
+        drawLine(shown, y);
+        return;
+    }
+    const QStringList lines = shown.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i)
-        m_painter->drawText(QPointF(x, y + i * step), lines[i]);
+        drawLine(lines[i], y + i * font.height);
 }
 
 void PainterGraphics::fillRect(int x, int y, int width, int height)
@@ -200,8 +199,10 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
     if (scaled && width > 0 && height > 0 && qint64(sourceWidth) * sourceHeight >= 256 * 256 &&
         QRect(0, 0, picture->width(), picture->height()).contains(source)) {
         const qreal ratio = m_painter->device() ? m_painter->device()->devicePixelRatioF() : 1.0;
-        m_painter->drawImage(QPointF(x, y),
-                             picture->scaledArea(source, QSize(qRound(width * ratio), qRound(height * ratio)), ratio));
+        const QSize deviceSize(qRound(width * ratio), qRound(height * ratio));
+        if (liveResizeInProgress() && drawNearestSize(*picture, x, y, width, height, source, deviceSize, ratio))
+            return;
+        m_painter->drawImage(QPointF(x, y), picture->scaledArea(source, deviceSize, ratio));
         return;
     }
     if (scaled && stretchOnce(*picture, x, y, width, height, source))
@@ -210,13 +211,31 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
     m_painter->drawImage(QRectF(x, y, width, height), image, QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
 }
 
+bool PainterGraphics::drawNearestSize(const Picture& picture, int x, int y, int width, int height,
+                                      const QRect& source, const QSize& deviceSize, qreal ratio)
+{
+    // Only a widget can be repainted when the resize ends.
+    QPaintDevice* device = m_painter->device();
+    if (!dynamic_cast<QWidget*>(device))
+        return false;
+    const QImage nearest = picture.nearestScaledArea(source, deviceSize, ratio);
+    if (nearest.isNull())
+        return false;
+    const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->drawImage(QRectF(x, y, width, height), nearest, QRectF(nearest.rect()));
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    noteDrawnFromNearestSize(device);
+    return true;
+}
+
 bool PainterGraphics::stretchOnce(const Picture& picture, int x, int y, int width, int height, const QRect& source)
 {
     // A small picture stretched over a large area (a piece of a box or a bar)
     // is stretched once for its size and drawn unscaled at later paints: the
     // same pixels, as long as the stretch enlarges and lands on whole device
     // pixels through a plain translation at a whole ratio, and the painter
-    // blends normally. A size drawn for the first time is stretched here.
+    // blends normally.
     if (width <= 0 || height <= 0 || !picture.keepsCopies() ||
         !QRect(0, 0, picture.width(), picture.height()).contains(source))
         return false;
@@ -231,10 +250,95 @@ bool PainterGraphics::stretchOnce(const Picture& picture, int x, int y, int widt
         m_painter->opacity() != 1.0 || m_painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    if (smooth && stretchUniform(picture, x, y, width, height, source, ratio, smooth))
+        return true;
     const QImage stretched = picture.stretchedArea(source, QSize(width, height), ratio, smooth);
     if (stretched.isNull())
         return false;
     m_painter->drawImage(QPointF(x, y), stretched);
+    return true;
+}
+
+bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int width, int height,
+                                     const QRect& source, qreal ratio, bool smooth)
+{
+    // An area whose columns are all alike (the centre and the top and bottom
+    // edges of most boxes) stretches into columns that are all alike: one is
+    // worked out as the painter works out the whole stretch, with the same
+    // mapping of the area's rows to the device's, and repeated across.
+    // Likewise for an area whose rows are all alike, one row repeated down.
+    const Picture::Uniformity uniform = picture.uniformity(source);
+    if (!uniform.across && !uniform.down)
+        return false;
+    const bool across = uniform.across;
+    const QTransform& transform = m_painter->deviceTransform();
+    const QRect device(qRound(transform.dx() + x * ratio), qRound(transform.dy() + y * ratio), qRound(width * ratio),
+                       qRound(height * ratio));
+    // The strip is worked out from the device's edge to the far side of the area.
+    const int origin = across ? device.top() : device.left();
+    if (origin < 0)
+        return false;
+    const auto strip = [&] {
+        QImage made(across ? QSize(1, device.bottom() + 1) : QSize(device.right() + 1, 1),
+                    QImage::Format_ARGB32_Premultiplied);
+        made.fill(Qt::transparent);
+        QPainter painter(&made);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // The painter's own transformation, moved across (down) only, so that
+        // the area's first column (row) lands on the strip.
+        painter.setTransform(across ? QTransform(ratio, 0, 0, ratio, transform.dx() - device.left(), transform.dy())
+                                    : QTransform(ratio, 0, 0, ratio, transform.dx(), transform.dy() - device.top()));
+        painter.drawImage(QRectF(x, y, width, height), picture.composedImage(), QRectF(source));
+        return made;
+    };
+    const QSize size(width, height);
+    const Picture::Stretch wholeForm = across ? Picture::Stretch::WholeFromColumn : Picture::Stretch::WholeFromRow;
+    const Picture::Stretch stripForm = across ? Picture::Stretch::Column : Picture::Stretch::Row;
+    const bool live = liveResizeInProgress();
+    if (!live) {
+        const QImage whole = picture.keptStretch(source, size, ratio, smooth, wholeForm, origin, {});
+        if (!whole.isNull()) {
+            m_painter->drawImage(QPointF(x, y), whole);
+            return true;
+        }
+    }
+    // A size and place seen before (and not a step of a live resize) is
+    // kept whole from now on, made from its kept strip, so that later paints
+    // draw it unscaled. The first time, and at the steps of a live resize,
+    // nothing as large as the area is made: the strip is stretched over it
+    // unsmoothed, which repeats it pixel for pixel.
+    QImage line = picture.keptStretch(source, size, ratio, smooth, stripForm, origin, {});
+    const bool seenBefore = !line.isNull();
+    if (!seenBefore)
+        line = picture.keptStretch(source, size, ratio, smooth, stripForm, origin, strip);
+    if (line.isNull())
+        return false;
+    if (!live && seenBefore) {
+        const QImage whole = picture.keptStretch(source, size, ratio, smooth, wholeForm, origin, [&] {
+            QImage made(device.size(), QImage::Format_ARGB32_Premultiplied);
+            for (int r = 0; r < made.height(); ++r) {
+                auto* pixels = reinterpret_cast<QRgb*>(made.scanLine(r));
+                if (across) {
+                    const QRgb value = reinterpret_cast<const QRgb*>(line.constScanLine(device.top() + r))[0];
+                    std::fill_n(pixels, made.width(), value);
+                } else {
+                    const auto* row = reinterpret_cast<const QRgb*>(line.constScanLine(0));
+                    std::copy_n(row + device.left(), made.width(), pixels);
+                }
+            }
+            made.setDevicePixelRatio(ratio);
+            return made;
+        });
+        if (!whole.isNull()) {
+            m_painter->drawImage(QPointF(x, y), whole);
+            return true;
+        }
+    }
+    const QRectF part = across ? QRectF(0, device.top(), 1, device.height()) : QRectF(device.left(), 0, device.width(), 1);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter->drawImage(QRectF(x, y, width, height), line, part);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/TextCache.h"
 
-#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +12,7 @@ class QPainter;
 class QPaintDevice;
 class QImage;
 class QRect;
+class QSize;
 
 namespace platform {
 
@@ -75,7 +76,8 @@ public:
     virtual std::unique_ptr<Graphics> clip(int x, int y, int width, int height) = 0;
 
 protected:
-    QFont currentFont() const;
+    // The current font with its measures and the texts it shaped.
+    const TextCache::Font& cachedFont() const;
     void copyStateTo(Graphics& other) const;
 
     Color m_foreColor;
@@ -112,8 +114,11 @@ public:
     QPainter* painter() const { return m_painter; }
 
 private:
-    void applyFont() const;
+    bool drawNearestSize(const Picture& picture, int x, int y, int width, int height, const QRect& source,
+                         const QSize& deviceSize, qreal ratio);
     bool stretchOnce(const Picture& picture, int x, int y, int width, int height, const QRect& source);
+    bool stretchUniform(const Picture& picture, int x, int y, int width, int height, const QRect& source,
+                        qreal ratio, bool smooth);
 
     // The device pixels a stretched area covers at least to be kept.
     static constexpr qint64 kStretchedAreaAtLeast = 128 * 128;

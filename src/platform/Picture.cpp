@@ -17,11 +17,43 @@ Picture::Picture(QImage image, bool alpha)
 {
 }
 
+namespace {
+
+// Whether every pixel of a 32-bit image with an alpha channel is opaque.
+bool everyPixelOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QImage Picture::storedFormat(QImage image, bool alphaChannel)
+{
+    if (!alphaChannel || !image.hasAlphaChannel()) {
+        if (image.format() != QImage::Format_RGB32)
+            image.convertTo(QImage::Format_RGB32);
+        return image;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // Opaque premultiplied pixels are the RGB32 pixels, byte for byte.
+    if (everyPixelOpaque(image))
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
 std::shared_ptr<Picture> Picture::create(int width, int height, bool alphaChannel)
 {
     if (width < 1 || height < 1)
         return nullptr;
-    QImage image(width, height, alphaChannel ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage image(width, height, alphaChannel ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
         return nullptr;
     image.fill(alphaChannel ? QColor(0, 0, 0, 0) : QColor(Qt::white));
@@ -46,40 +78,78 @@ std::shared_ptr<Picture> Picture::fromImage(const QImage& image, bool alphaChann
 {
     if (image.isNull())
         return nullptr;
-    QImage converted = image.convertToFormat(alphaChannel ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    converted.setDevicePixelRatio(1.0);
-    return std::shared_ptr<Picture>(new Picture(std::move(converted), alphaChannel));
+    QImage stored = storedFormat(image, alphaChannel);
+    // A shared image is copied by the first write to it, not here.
+    stored.setDevicePixelRatio(1.0);
+    return std::shared_ptr<Picture>(new Picture(std::move(stored), alphaChannel));
+}
+
+QImage& Picture::image()
+{
+    dropCopies();
+    if (m_image.format() != QImage::Format_ARGB32_Premultiplied && m_alpha)
+        m_image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else if (!m_alpha && m_image.format() != QImage::Format_RGB32)
+        m_image.convertTo(QImage::Format_RGB32);
+    return m_image;
+}
+
+const QImage& Picture::pixels() const
+{
+    const QImage::Format format = m_image.format();
+    if (format != QImage::Format_RGB32 && (!m_alpha || format != QImage::Format_ARGB32_Premultiplied))
+        m_image = storedFormat(std::move(m_image), m_alpha);
+    return m_image;
+}
+
+bool Picture::isOpaque() const
+{
+    // A mask can change behind the picture's back: it is looked at each time.
+    if (m_opaque == Opaque::Unknown || !keepsCopies()) {
+        const QImage composed = composedImage();
+        const bool opaque = composed.format() == QImage::Format_RGB32 || everyPixelOpaque(composed);
+        m_opaque = opaque ? Opaque::Yes : Opaque::No;
+    }
+    return m_opaque == Opaque::Yes;
 }
 
 Color Picture::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return Color();
-    const QRgb value = m_image.pixel(x, y);
-    return Color(uint8_t(qRed(value)), uint8_t(qGreen(value)), uint8_t(qBlue(value)),
-                 m_alpha ? uint8_t(255 - qAlpha(value)) : uint8_t(0));
+    const QImage& image = pixels();
+    const QRgb stored = image.pixel(x, y);
+    if (!m_alpha || image.format() == QImage::Format_RGB32)
+        return Color(uint8_t(qRed(stored)), uint8_t(qGreen(stored)), uint8_t(qBlue(stored)), 0);
+    const QRgb value = qUnpremultiply(stored);
+    return Color(uint8_t(qRed(value)), uint8_t(qGreen(value)), uint8_t(qBlue(value)), uint8_t(255 - qAlpha(value)));
 }
 
-// The kept copy of the key, moved to the front; made and put in front when
-// there is none (or, unless made at once, only noted the first time), the
-// least recently used one leaving when the list is full.
-template <typename Make>
-QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, bool makeAtOnce, Make&& make)
+// The kept copy of the key, moved to the front; a null image when there is none.
+QImage Picture::findCopy(std::vector<Copy>& kept, const Copy& key)
 {
     for (auto copy = kept.begin(); copy != kept.end(); ++copy) {
         if (copy->source == key.source && copy->size == key.size && copy->ratio == key.ratio &&
-            copy->smooth == key.smooth) {
+            copy->smooth == key.smooth && copy->form == key.form && copy->origin == key.origin) {
             std::rotate(kept.begin(), copy, copy + 1);
-            if (kept.front().image.isNull())
-                kept.front().image = make();
             return kept.front().image;
         }
     }
+    return {};
+}
+
+// The kept copy of the key, moved to the front; made and put in front when
+// there is none, the least recently used one leaving when the list is full.
+template <typename Make>
+QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make)
+{
+    const QImage found = findCopy(kept, key);
+    if (!found.isNull())
+        return found;
+    Copy made = key;
+    made.image = make();
     if (kept.size() >= most)
         kept.pop_back();
-    Copy made = key;
-    if (makeAtOnce)
-        made.image = make();
     kept.insert(kept.begin(), std::move(made));
     return kept.front().image;
 }
@@ -87,13 +157,47 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
 QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
     const auto scale = [&] {
-        QImage scaled = composedImage().copy(source).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The area is scaled where it lies: no copy of it is made first.
+        const QImage whole = m_mask && !m_alpha ? composedImage() : pixels();
+        const QRect area = source.intersected(whole.rect());
+        QImage part = area == whole.rect()
+            ? whole
+            : QImage(whole.constBits() + qsizetype(area.y()) * whole.bytesPerLine() + area.x() * 4, area.width(),
+                     area.height(), whole.bytesPerLine(), whole.format());
+        QImage scaled = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         scaled.setDevicePixelRatio(devicePixelRatio);
         return scaled;
     };
     if (!keepsCopies())
         return scale();
-    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, {}}, true, scale);
+    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, Stretch::Whole, 0, {}}, scale);
+}
+
+bool Picture::keepsScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
+{
+    return std::any_of(m_scaled.begin(), m_scaled.end(), [&](const Copy& copy) {
+        return copy.source == source && copy.size == size && copy.ratio == devicePixelRatio;
+    });
+}
+
+QImage Picture::nearestScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
+{
+    if (!keepsCopies())
+        return {};
+    const Copy* nearest = nullptr;
+    qint64 nearestDistance = 0;
+    for (const Copy& copy : m_scaled) {
+        if (copy.source != source || copy.ratio != devicePixelRatio)
+            continue;
+        const qint64 distance = qAbs(copy.size.width() - size.width()) + qAbs(copy.size.height() - size.height());
+        if (distance == 0)
+            return {};
+        if (!nearest || distance < nearestDistance) {
+            nearest = &copy;
+            nearestDistance = distance;
+        }
+    }
+    return nearest ? nearest->image : QImage();
 }
 
 QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth) const
@@ -109,16 +213,55 @@ QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devi
     };
     if (!keepsCopies())
         return {};
-    return keptCopy(m_stretched, kStretchedAreasKept, Copy{source, size, devicePixelRatio, smooth, {}}, false,
-                    stretch);
+    return keptStretch(source, size, devicePixelRatio, smooth, Stretch::Whole, 0, stretch);
+}
+
+QImage Picture::keptStretch(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth,
+                            Stretch form, int origin, const std::function<QImage()>& make) const
+{
+    if (!keepsCopies())
+        return {};
+    const Copy key{source, size, devicePixelRatio, smooth, form, origin, {}};
+    if (!make)
+        return findCopy(m_stretched, key);
+    return keptCopy(m_stretched, kStretchedAreasKept, key, make);
+}
+
+Picture::Uniformity Picture::uniformity(const QRect& source) const
+{
+    for (const auto& [area, known] : m_uniformity) {
+        if (area == source)
+            return known;
+    }
+    Uniformity found;
+    const QImage whole = composedImage();
+    if (!source.isEmpty() && whole.rect().contains(source)) {
+        found.across = true;
+        found.down = true;
+        const auto at = [&](int x, int y) { return reinterpret_cast<const QRgb*>(whole.constScanLine(y))[x]; };
+        for (int y = source.top(); y <= source.bottom() && (found.across || found.down); ++y) {
+            for (int x = source.left(); x <= source.right(); ++x) {
+                found.across = found.across && at(x, y) == at(source.left(), y);
+                found.down = found.down && at(x, y) == at(x, source.top());
+            }
+        }
+    }
+    // Pictures keep few areas (the nine pieces of a box at most).
+    if (m_uniformity.size() >= 16)
+        m_uniformity.clear();
+    m_uniformity.emplace_back(source, found);
+    return found;
 }
 
 void Picture::setPixel(int x, int y, const Color& color)
 {
-    dropCopies();
-    if (x < 0 || y < 0 || x >= width() || y >= height())
+    if (x < 0 || y < 0 || x >= width() || y >= height()) {
+        dropCopies();
         return;
-    m_image.setPixel(x, y, qRgba(color.red, color.green, color.blue, m_alpha ? 255 - color.alpha : 255));
+    }
+    QImage& pixels = image();
+    const QRgb value = qRgba(color.red, color.green, color.blue, m_alpha ? 255 - color.alpha : 255);
+    pixels.setPixel(x, y, m_alpha ? qPremultiply(value) : value);
 }
 
 std::shared_ptr<Picture> Picture::mask(bool create)
@@ -141,18 +284,16 @@ void Picture::setMask(std::shared_ptr<Picture> mask)
 
 std::unique_ptr<Graphics> Picture::graphics()
 {
-    dropCopies();
-    return std::make_unique<PainterGraphics>(&m_image);
+    return std::make_unique<PainterGraphics>(&image());
 }
 
 QImage Picture::composedImage() const
 {
     if (m_alpha || !m_mask)
-        return m_image;
-    QImage composed = m_image.convertToFormat(QImage::Format_ARGB32);
+        return pixels();
+    QImage composed = pixels().convertToFormat(QImage::Format_ARGB32);
     // The grey read a line at a time, 32 bits a pixel.
-    const QImage mask = m_mask->m_image.depth() == 32 ? m_mask->m_image
-                                                      : m_mask->m_image.convertToFormat(QImage::Format_RGB32);
+    const QImage& mask = m_mask->pixels();
     for (int y = 0; y < composed.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(composed.scanLine(y));
         const auto* grey = y < mask.height() ? reinterpret_cast<const QRgb*>(mask.constScanLine(y)) : nullptr;

@@ -79,6 +79,9 @@ std::string printableText(std::string_view utf8, std::size_t maxChars)
 
 QString withoutBidiControls(QString text)
 {
+    // Most texts hold none: they are handed back shared, not copied.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return isBidiControl(c.unicode()); }))
+        return text;
     text.removeIf([](QChar c) { return isBidiControl(c.unicode()); });
     return text;
 }

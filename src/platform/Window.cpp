@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
+#include "platform/LiveResize.h"
 #include "platform/Menu.h"
 #include "platform/Screens.h"
 #include "platform/Timer.h"
@@ -241,7 +242,10 @@ Window::Window()
     m_content->setAutoFillBackground(true);
     m_peer->setCentralWidget(m_content);
     m_resizedTimer->setPeriod(kResizedDelayMs);
-    m_resizedTimer->action = [this] { Event_Resized(); };
+    m_resizedTimer->action = [this] {
+        endLiveResizing();
+        Event_Resized();
+    };
     // The Edit menu follows the focus, also for its shortcuts.
     m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, m_peer,
                                          [this] { guarded([this] { updateEditItems(); }); });
@@ -251,6 +255,7 @@ Window::~Window()
 {
     QObject::disconnect(m_focusConnection);
     m_resizedTimer->setMode(Timer::Off);
+    endLiveResizing();
     for (Control* control : std::vector<Control*>(m_controls)) {
         control->m_window = nullptr;
         control->m_parent = nullptr;
@@ -559,11 +564,24 @@ void Window::contentResized(int newWidth, int newHeight, bool byCode)
     if (byCode || m_resizingByCode || QSize(newWidth, newHeight) == m_expectedContentSize) {
         m_expectedContentSize = QSize();
         m_resizedTimer->setMode(Timer::Off);
+        endLiveResizing();
         Event_Resized();
         return;
     }
+    if (!m_liveResizing) {
+        m_liveResizing = true;
+        beginLiveResize();
+    }
     Event_Resizing();
     m_resizedTimer->setMode(Timer::Single);
+}
+
+void Window::endLiveResizing()
+{
+    if (!m_liveResizing)
+        return;
+    m_liveResizing = false;
+    endLiveResize();
 }
 
 void Window::peerActivationChanged(bool active)

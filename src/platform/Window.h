@@ -153,6 +153,8 @@ private:
     friend class WindowPeer;
     // The content area has its new size: edge locks, then resizing/resized.
     void contentResized(int newWidth, int newHeight, bool byCode);
+    // The user's drag of the window's size is over (see LiveResize.h).
+    void endLiveResizing();
     void peerActivationChanged(bool active);
     void setActiveState(bool active);
     bool peerCloseRequested();
@@ -185,6 +187,7 @@ private:
     int m_maxHeight { 32000 };
     bool m_opened { false };
     bool m_resizingByCode { false };
+    bool m_liveResizing { false };
     bool m_deleteOnClose { false };
     bool m_closing { false };
     bool m_active { false };

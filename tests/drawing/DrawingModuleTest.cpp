@@ -3,6 +3,7 @@
 #include "CapturedLog.h"
 #include "platform/Control.h"
 #include "platform/Graphics.h"
+#include "platform/LiveResize.h"
 #include "platform/Window.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
@@ -13,6 +14,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using platform::Color;
 using platform::Picture;
@@ -196,15 +199,27 @@ TEST(Pictures, ScaledCopiesAreKeptPerSize)
 }
 
 // A small picture stretched over a large area (a piece of a box) is stretched
-// once per size: the pixels the painter gives when it stretches it itself,
-// at both ratios, straight on the surface and on a clipped one, the first
-// time and when it is kept.
+// once per size, from the first paint at that size on, and an area whose
+// columns (or rows) are all alike is stretched as one column (row) repeated,
+// kept whole or, during a live resize, stretched unsmoothed: the pixels the
+// painter gives when it stretches the area itself, at both ratios, straight
+// on the surface and on clipped ones at other places of the device, the
+// first time and when it is kept.
 TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
 {
-    const auto picture = Picture::create(24, 48, true);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 24; ++x)
-            picture->setPixel(x, y, Color::fromHSV((x * 7 + y * 3) % 24 / 24.0, 0.7, 0.9, (x * y * 5) % 256));
+    // Translucent colours that vary across and down, only down (every column
+    // alike), only across (every row alike), or not at all.
+    const auto pixelAt = [](int x, int y) {
+        return Color::fromHSV((x * 7 + y * 3) % 24 / 24.0, 0.7, 0.9, (x * y * 5) % 256);
+    };
+    struct Kind {
+        const char* name;
+        std::function<Color(int, int)> pixel;
+    };
+    const Kind kinds[] = {{"varied", pixelAt},
+                          {"columns alike", [&](int, int y) { return pixelAt(5, y); }},
+                          {"rows alike", [&](int x, int) { return pixelAt(x, 9); }},
+                          {"one colour", [&](int, int) { return pixelAt(5, 9); }}};
     struct Case {
         QRect area;
         QRect source;
@@ -212,38 +227,76 @@ TEST(Pictures, SmallPicturesStretchedOverLargeAreasAreStretchedOnce)
     const Case cases[] = {{{3, 5, 300, 200}, {8, 8, 8, 32}},
                           {{0, 0, 640, 13}, {0, 0, 24, 8}},
                           {{7, 9, 8, 400}, {0, 8, 8, 32}},
-                          {{1, 2, 333, 129}, {0, 0, 24, 48}}};
-    for (const qreal ratio : {1.0, 2.0}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << ratio << "x " << c.area.width() << "x" << c.area.height());
-            QImage drawn = testsupport::colourfulImage(QSize(700, 450), ratio);
-            QImage painted = drawn.copy();
-            {
-                platform::PainterGraphics g(&drawn);
-                g.drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(), c.area.height(), c.source.x(),
-                              c.source.y(), c.source.width(), c.source.height());
-                for (int time = 0; time < 3; ++time)
-                    g.clip(30, 20, 500, 400)->drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(),
-                                                          c.area.height(), c.source.x(), c.source.y(),
-                                                          c.source.width(), c.source.height());
+                          {{1, 2, 333, 129}, {0, 0, 24, 48}},
+                          {{5, 11, 150, 301}, {8, 0, 8, 48}}};
+    const auto drawEveryCase = [&](bool live) {
+        for (const Kind& kind : kinds) {
+            const auto picture = Picture::create(24, 48, true);
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 24; ++x)
+                    picture->setPixel(x, y, kind.pixel(x, y));
+            const QImage& pixels = std::as_const(*picture).image();
+            for (const qreal ratio : {1.0, 2.0}) {
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(testing::Message() << kind.name << (live ? " live " : " ") << ratio << "x "
+                                                    << c.area.width() << "x" << c.area.height());
+                    QImage drawn = testsupport::colourfulImage(QSize(700, 450), ratio);
+                    QImage painted = drawn.copy();
+                    const auto drawArea = [&](platform::Graphics& g) {
+                        g.drawPicture(picture.get(), c.area.x(), c.area.y(), c.area.width(), c.area.height(),
+                                      c.source.x(), c.source.y(), c.source.width(), c.source.height());
+                    };
+                    {
+                        platform::PainterGraphics g(&drawn);
+                        drawArea(g);
+                        for (int time = 0; time < 3; ++time)
+                            drawArea(*g.clip(30, 20, 500, 400));
+                        drawArea(*g.clip(3, 7, 600, 430));
+                    }
+                    {
+                        QPainter painter(&painted);
+                        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                        painter.drawImage(QRectF(c.area), pixels, QRectF(c.source));
+                        painter.save();
+                        painter.translate(30, 20);
+                        painter.setClipRect(QRect(0, 0, 500, 400));
+                        for (int time = 0; time < 3; ++time)
+                            painter.drawImage(QRectF(c.area), pixels, QRectF(c.source));
+                        painter.restore();
+                        painter.translate(3, 7);
+                        painter.setClipRect(QRect(0, 0, 600, 430));
+                        painter.drawImage(QRectF(c.area), pixels, QRectF(c.source));
+                    }
+                    EXPECT_EQ(drawn, painted);
+                }
             }
-            {
-                QPainter painter(&painted);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
-                painter.translate(30, 20);
-                painter.setClipRect(QRect(0, 0, 500, 400));
-                for (int time = 0; time < 3; ++time)
-                    painter.drawImage(QRectF(c.area), picture->image(), QRectF(c.source));
-            }
-            EXPECT_EQ(drawn, painted);
         }
-    }
-    // A size is stretched when it comes the second time, then kept.
-    EXPECT_TRUE(picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true).isNull());
+    };
+    drawEveryCase(false);
+    platform::beginLiveResize();
+    drawEveryCase(true);
+    platform::endLiveResize();
+    // A size is stretched when it is first asked for, then kept.
+    const auto picture = Picture::create(24, 48, true);
+    picture->image().fill(QColor(10, 200, 30, 140));
     const QImage kept = picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true);
     EXPECT_EQ(kept.size(), QSize(620, 400));
     EXPECT_EQ(picture->stretchedArea(QRect(8, 8, 8, 32), QSize(310, 200), 2.0, true).cacheKey(), kept.cacheKey());
+}
+
+// A translucent picture keeps its pixels premultiplied, as the painter draws
+// them: a colour reads back as near as its opacity lets it (to within half
+// of 255 / opacity on each channel), and a fully transparent pixel has none.
+testing::AssertionResult looksLike(const Color& read, const Color& written)
+{
+    const int opacity = 255 - written.alpha;
+    const double slack = opacity == 0 ? 255 : 0.5 + 127.5 / opacity;
+    const auto near = [&](int a, int b) { return std::abs(a - b) <= slack; };
+    if (read.alpha == written.alpha && near(read.red, written.red) && near(read.green, written.green) &&
+        near(read.blue, written.blue))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << RecordingGraphics::colorText(read).toStdString() << " read for "
+                                       << RecordingGraphics::colorText(written).toStdString();
 }
 
 TEST(Looks, DisabledAndPressedPixels)
@@ -255,22 +308,24 @@ TEST(Looks, DisabledAndPressedPixels)
 
     auto disabled = M::makeDisabledApperance(icon);
     ASSERT_TRUE(disabled);
-    EXPECT_EQ(disabled->pixel(0, 0), Color(204, 122, 122, 114));
+    EXPECT_TRUE(looksLike(disabled->pixel(0, 0), Color(204, 122, 122, 114)));
     EXPECT_EQ(disabled->pixel(1, 0).alpha, 214);
-    EXPECT_NEAR(disabled->pixel(0, 0).saturation(), 0.4, 0.005);
+    EXPECT_NEAR(disabled->pixel(0, 0).saturation(), 0.4, 0.01);
     EXPECT_EQ(disabled->horizontalResolution, 144);
 
     auto pressedSource = Picture::create(1, 1, true);
     pressedSource->setPixel(0, 0, hsvPixel(0, 0.5, 0.8, 40));
     auto pressed = M::makePressedApperance(pressedSource);
-    EXPECT_EQ(pressed->pixel(0, 0), Color(153, 77, 77, 40));
+    EXPECT_TRUE(looksLike(pressed->pixel(0, 0), Color(153, 77, 77, 40)));
 
     // Out-of-range results are clamped; the source is never changed.
     auto grey = Picture::create(1, 1, true);
     grey->setPixel(0, 0, Color(10, 10, 10, 200));
-    EXPECT_EQ(M::makeDisabledApperance(grey)->pixel(0, 0), Color(10, 10, 10, 255));
+    const Color greyRead = grey->pixel(0, 0);
+    EXPECT_TRUE(looksLike(greyRead, Color(10, 10, 10, 200)));
+    EXPECT_EQ(M::makeDisabledApperance(grey)->pixel(0, 0).alpha, 255);
     EXPECT_EQ(M::makePressedApperance(grey)->pixel(0, 0), Color(0, 0, 0, 200));
-    EXPECT_EQ(grey->pixel(0, 0), Color(10, 10, 10, 200));
+    EXPECT_EQ(grey->pixel(0, 0), greyRead);
     EXPECT_EQ(M::makeDisabledApperance(nullptr), nullptr);
 }
 

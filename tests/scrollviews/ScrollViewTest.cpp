@@ -144,6 +144,34 @@ TEST(ScrollView, BackgroundPictureScaleModesAndPlacement)
     EXPECT_EQ(g.calls, (QStringList{QStringLiteral("color(255,255,255,0)"), QStringLiteral("fillRect(0,0,650,454)")}));
 }
 
+// A view whose background covers it with opaque pixels (white without a
+// picture, an opaque picture stretched or filling it) is marked opaque at its
+// paint, so that nothing behind it is drawn first; any other is not.
+TEST(ScrollView, ABackgroundThatCoversItOpaquelyMarksItOpaque)
+{
+    const platform::PicturePtr photo = platform::Picture::create(64, 40, true);
+    photo->image().fill(QColor(30, 120, 60));
+    const platform::PicturePtr translucent = platform::Picture::create(64, 40, true);
+    translucent->image().fill(QColor(30, 120, 60, 200));
+    struct Case {
+        platform::PicturePtr picture;
+        int mode;
+        bool opaque;
+    };
+    const Case cases[] = {{nullptr, 0, true},     {photo, 7, true},        {photo, 3, true},
+                          {photo, 42, true},      {photo, 0, false},       {photo, 6, false},
+                          {translucent, 7, false}};
+    for (const Case& c : cases) {
+        TestScrollView view;
+        view.setBounds(0, 0, 200, 100);
+        view.backgroundImage = c.picture;
+        view.backgroundImageScaleMode = c.mode;
+        RecordingGraphics g(200, 100);
+        view.drawIntoGraphics(&g);
+        EXPECT_EQ(view.opaque(), c.opaque) << "mode " << c.mode << (c.picture ? "" : " without a picture");
+    }
+}
+
 TEST(ScrollView, PaintOrderFrameAndShadows)
 {
     TestScrollView view;

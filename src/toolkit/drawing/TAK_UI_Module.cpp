@@ -157,6 +157,12 @@ void copyResolution(const Picture& from, Picture& to)
     to.verticalResolution = from.verticalResolution;
 }
 
+// The pixels of a picture, only read.
+const QImage& pixelsOf(const Picture& picture)
+{
+    return picture.image();
+}
+
 // Copies an area of the image into a new image of w x h; what lies outside
 // the source becomes the fill colour.
 QImage copyArea(const QImage& source, int x, int y, int w, int h, QImage::Format format, const QColor& fill)
@@ -180,25 +186,26 @@ PicturePtr getPictureRectCopy(const PicturePtr& picture, int x, int y, int w, in
         if (!result)
             return nullptr;
         if (!dropTransparency) {
-            result->image() = copyArea(picture->image(), x, y, w, h, QImage::Format_ARGB32, QColor(0, 0, 0, 0));
+            result->image() = copyArea(pixelsOf(*picture), x, y, w, h, QImage::Format_ARGB32_Premultiplied,
+                                       QColor(0, 0, 0, 0));
         } else {
             QImage flat(w, h, QImage::Format_RGB32);
             flat.fill(Qt::white);
             QPainter painter(&flat);
-            painter.drawImage(QPoint(0, 0), picture->image(), QRect(x, y, w, h));
+            painter.drawImage(QPoint(0, 0), pixelsOf(*picture), QRect(x, y, w, h));
             painter.end();
-            result->image() = flat.convertToFormat(QImage::Format_ARGB32);
+            result->image() = flat;
         }
     } else {
         result = Picture::create(w, h, false);
         if (!result)
             return nullptr;
-        result->image() = copyArea(picture->image(), x, y, w, h, QImage::Format_RGB32, Qt::white);
+        result->image() = copyArea(pixelsOf(*picture), x, y, w, h, QImage::Format_RGB32, Qt::white);
         const PicturePtr sourceMask = picture->mask(false);
         if (sourceMask && !dropTransparency) {
             // Outside the source the copy is invisible.
             result->mask(true)->image() =
-                copyArea(sourceMask->image(), x, y, w, h, QImage::Format_RGB32, Qt::white);
+                copyArea(pixelsOf(*sourceMask), x, y, w, h, QImage::Format_RGB32, Qt::white);
         }
     }
     copyResolution(*picture, *result);
@@ -240,7 +247,7 @@ void drawImageRectAreaIntoImage(const PicturePtr& destination, int x, int y, con
     // The area replaces the destination's colours and mask. An alpha-channel
     // copy's mask is its alpha channel.
     QImage copyMask;
-    QImage copyColours = copy->image().convertToFormat(QImage::Format_RGB32);
+    QImage copyColours = pixelsOf(*copy).convertToFormat(QImage::Format_RGB32);
     if (copy->hasAlphaChannel()) {
         copyMask = QImage(copy->width(), copy->height(), QImage::Format_RGB32);
         for (int py = 0; py < copy->height(); ++py)
@@ -249,7 +256,7 @@ void drawImageRectAreaIntoImage(const PicturePtr& destination, int x, int y, con
                 copyMask.setPixel(px, py, qRgb(grey, grey, grey));
             }
     } else {
-        copyMask = copy->mask(true)->image();
+        copyMask = pixelsOf(*copy->mask(true));
     }
     QPainter maskPainter(&destination->mask(true)->image());
     maskPainter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -339,7 +346,7 @@ PicturePtr makePressedApperance(const PicturePtr& picture)
     } else {
         result = Picture::create(W, H, false);
         if (const PicturePtr sourceMask = picture->mask(false))
-            result->mask(true)->image() = sourceMask->image().copy();
+            result->mask(true)->image() = pixelsOf(*sourceMask).copy();
         else
             result->mask(true); // opaque, as the source
         forEachPixel(W, H, [&](int x, int y) {

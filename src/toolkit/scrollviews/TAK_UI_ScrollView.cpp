@@ -182,8 +182,28 @@ void TAK_UI_ScrollView::setContentAlign(int32_t modeH, int32_t modeV, bool redra
 
 // ---- Paint ----------------------------------------------------------------------
 
+bool TAK_UI_ScrollView::backgroundCoversOpaquely() const
+{
+    const platform::Picture* picture = backgroundImage.get();
+    if (!picture || picture->width() < 1 || picture->height() < 1)
+        return true;
+    const bool fills = backgroundImageScaleMode == 7 || backgroundImageScaleMode == 3 ||
+        backgroundImageScaleMode < 0 || backgroundImageScaleMode > 7;
+    return fills && picture->isOpaque();
+}
+
+void TAK_UI_ScrollView::Initialize_PostOpen()
+{
+    TAK_UI_View::Initialize_PostOpen();
+    // The background is chosen by the "open" event.
+    setOpaque(backgroundCoversOpaquely());
+}
+
 void TAK_UI_ScrollView::drawView(platform::Graphics& g, TAK_UI_Rect&)
 {
+    // Checked again for a background changed since (drawn over the whole
+    // control at this paint whatever is answered).
+    setOpaque(backgroundCoversOpaquely());
     needLayout = true;
     layoutIfNeeded();
     alignContent(false);

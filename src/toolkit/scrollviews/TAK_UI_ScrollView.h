@@ -113,6 +113,12 @@ protected:
     // with the four paint events; always covers the whole of g.
     void drawView(platform::Graphics& g, TAK_UI_Rect& rect) override;
     virtual void drawBackground(platform::Graphics& g);
+    // Whether drawBackground covers the whole control with opaque pixels:
+    // white without a picture, or an opaque picture stretched or scaled to
+    // fill it (modes 3 and 7). Such a view is marked opaque, so that what
+    // lies behind it is not drawn first.
+    virtual bool backgroundCoversOpaquely() const;
+    void Initialize_PostOpen() override;
     virtual void drawSubViews(platform::Graphics& g);
     virtual void drawBorder(platform::Graphics& g);
 

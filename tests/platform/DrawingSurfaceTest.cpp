@@ -1,0 +1,239 @@
+// What the drawing surfaces keep from paint to paint: pictures in the
+// formats the painter draws fastest, texts shaped once, and during a live
+// resize the nearest kept size of a large picture.
+#include "TestSupport.h"
+
+#include "platform/Canvas.h"
+#include "platform/Graphics.h"
+#include "platform/LiveResize.h"
+#include "platform/Picture.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QWidget>
+
+#include <cmath>
+#include <utility>
+
+using platform::Color;
+using platform::Picture;
+using testsupport::TempFolder;
+
+namespace {
+
+// A picture file written from the image.
+std::shared_ptr<Picture> openedFrom(const QImage& image, const TempFolder& folder, const char* name)
+{
+    const std::filesystem::path file = folder.path() / name;
+    EXPECT_TRUE(image.save(QString::fromStdString(file.string())));
+    return Picture::open(file);
+}
+
+} // namespace
+
+// Opaque files (a photo, a PNG with an alpha channel that it does not use)
+// are kept as RGB32, translucent ones premultiplied; all read back as they
+// were written and stay alpha-channel pictures, which translucent pixels
+// can be written into.
+TEST(Picture, FilesAreKeptInTheFormatsThePainterDrawsFastest)
+{
+    TempFolder folder;
+    QImage colours(4, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            colours.setPixel(x, y, qRgba(40 * x + 20, 60 * y + 10, 200 - 30 * x, 255));
+    QImage translucent = colours.copy();
+    translucent.setPixel(1, 1, qRgba(200, 100, 50, 0));
+    translucent.setPixel(2, 1, qRgba(255, 255, 255, 128));
+    struct Case {
+        const char* file;
+        QImage image;
+        QImage::Format kept;
+        bool lossless;
+    };
+    const Case cases[] = {{"photo.jpg", colours.convertToFormat(QImage::Format_RGB888), QImage::Format_RGB32, false},
+                          {"opaque.png", colours, QImage::Format_RGB32, true},
+                          {"translucent.png", translucent, QImage::Format_ARGB32_Premultiplied, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto picture = openedFrom(c.image, folder, c.file);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->hasAlphaChannel());
+        EXPECT_EQ(std::as_const(*picture).image().format(), c.kept);
+        EXPECT_EQ(picture->isOpaque(), c.kept == QImage::Format_RGB32);
+        if (c.lossless) {
+            EXPECT_EQ(picture->pixel(3, 2), Color(140, 130, 110, 0));
+        }
+    }
+    const auto picture = openedFrom(translucent, folder, "again.png");
+    EXPECT_EQ(picture->pixel(1, 1).alpha, 255);
+    EXPECT_EQ(picture->pixel(2, 1), Color(255, 255, 255, 127));
+
+    // Translucent pixels written into an opaque one.
+    const auto opaque = openedFrom(colours, folder, "written.png");
+    opaque->setPixel(0, 0, Color(90, 80, 70, 255));
+    EXPECT_EQ(opaque->pixel(0, 0).alpha, 255);
+    EXPECT_FALSE(opaque->isOpaque());
+    const auto filled = openedFrom(colours, folder, "filled.png");
+    filled->image().fill(Qt::transparent);
+    EXPECT_EQ(filled->pixel(2, 2).alpha, 255);
+}
+
+// Text is measured and shaped once per font and drawn from what was kept:
+// the pixels and measures of the painter's own drawText and font metrics,
+// in every script, font and style, at both ratios, drawn twice in two
+// colours as a shadowed label is.
+TEST(Text, KeptShapesDrawThePaintersOwnPixels)
+{
+    const QString texts[] = {
+        QStringLiteral("Zodada - Croatia 3:1"),
+        QStringLiteral("Thursday, 12 June 2014"),
+        QStringLiteral("São Paulo · Łódź · Ñandú"),
+        QStringLiteral("Русский язык, Ελληνικά"),
+        QStringLiteral("العربية كأس 2014"),
+        QStringLiteral("Match 12 — עברית (3:1)"),
+        QStringLiteral("日本語 ワールドカップ 中文 한국어"),
+        QStringLiteral("ภาษาไทย हिन्दी"),
+        QStringLiteral("  spaces around  "),
+        QStringLiteral("two\nlines"),
+        QString(),
+    };
+    struct Style {
+        const char* family;
+        int size;
+        bool bold, italic, underline;
+    };
+    const Style styles[] = {{"", 0, false, false, false}, {"System", 11, true, false, false},
+                            {"DejaVu Serif", 16, false, true, true}};
+    for (const qreal ratio : {1.0, 2.0}) {
+        for (const Style& style : styles) {
+            SCOPED_TRACE(testing::Message() << ratio << "x " << style.family << " " << style.size);
+            QFont font = QApplication::font();
+            if (*style.family && QLatin1String(style.family) != QLatin1String("System"))
+                font.setFamily(QString::fromUtf8(style.family));
+            if (style.size > 0)
+                font.setPixelSize(style.size);
+            font.setBold(style.bold);
+            font.setItalic(style.italic);
+            font.setUnderline(style.underline);
+            const QFontMetricsF metrics(font);
+            for (const QString& text : texts) {
+                SCOPED_TRACE(text.toStdString());
+                QImage drawn = testsupport::colourfulImage(QSize(420, 60), ratio);
+                QImage painted = drawn.copy();
+                for (int time = 0; time < 2; ++time) {
+                    platform::PainterGraphics g(&drawn);
+                    g.setTextFont(QString::fromUtf8(style.family));
+                    g.setTextSize(style.size);
+                    g.setBold(style.bold);
+                    g.setItalic(style.italic);
+                    g.setUnderline(style.underline);
+                    g.setForeColor(Color(0, 0, 0));
+                    g.drawString(text, 7, 31);
+                    g.setForeColor(Color(250, 240, 230));
+                    g.drawString(text, 7, 29);
+                    EXPECT_EQ(g.stringWidth(text), metrics.horizontalAdvance(text));
+                    EXPECT_EQ(g.textHeight(), int(std::ceil(metrics.height())));
+                    EXPECT_EQ(g.textAscent(), int(std::ceil(metrics.ascent())));
+                }
+                {
+                    QPainter painter(&painted);
+                    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                    painter.setRenderHint(QPainter::TextAntialiasing, true);
+                    painter.setFont(font);
+                    const QStringList lines = text.split(QLatin1Char('\n'));
+                    const int step = int(std::ceil(metrics.height()));
+                    for (int time = 0; time < 2; ++time) {
+                        for (const auto& [colour, y] : {std::pair(QColor(0, 0, 0), 31), {QColor(250, 240, 230), 29}}) {
+                            painter.setPen(colour);
+                            for (int i = 0; i < lines.size(); ++i)
+                                painter.drawText(QPointF(7, y + i * step), lines[i]);
+                        }
+                    }
+                }
+                EXPECT_EQ(drawn, painted);
+            }
+        }
+    }
+}
+
+namespace {
+
+// A canvas that draws a large picture scaled over its whole area, as a view
+// draws its backdrop.
+class BackdropCanvas : public platform::Canvas {
+public:
+    explicit BackdropCanvas(std::shared_ptr<Picture> picture)
+        : m_picture(std::move(picture))
+    {
+        edgeLockRight = true;
+        edgeLockBottom = true;
+    }
+    int paints = 0;
+    void Event_Paint(platform::Graphics& g) override
+    {
+        ++paints;
+        g.drawPicture(m_picture.get(), 0, 0, width(), height(), 0, 0, m_picture->width(), m_picture->height());
+    }
+
+private:
+    std::shared_ptr<Picture> m_picture;
+};
+
+// What the paints left on the screen: the offscreen platform paints a window
+// into an image, its backing store's device.
+QImage onScreen(QWidget& window)
+{
+    auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+} // namespace
+
+// While the user drags the window's size, a large picture is drawn at each
+// new size from the kept copy of the nearest size, not scaled anew; when the
+// drag ends it is scaled once for the final size and the window shows the
+// same as a fresh drawing of it.
+TEST(LiveResize, StepsDrawTheNearestKeptSizeAndTheEndTheExactOne)
+{
+    const auto photo = Picture::create(640, 400, true);
+    {
+        QPainter painter(&photo->image());
+        QLinearGradient gradient(0, 0, 640, 400);
+        gradient.setColorAt(0, QColor(20, 90, 30));
+        gradient.setColorAt(1, QColor(200, 220, 90));
+        painter.fillRect(QRect(0, 0, 640, 400), gradient);
+        painter.fillRect(QRect(300, 100, 7, 200), Qt::white);
+    }
+    platform::Window window;
+    window.setBounds(40, 60, 320, 200);
+    BackdropCanvas canvas(photo);
+    canvas.setBounds(0, 0, 320, 200);
+    window.addControl(&canvas);
+    window.show();
+    QWidget& frame = *window.peer();
+    const QRect source(0, 0, 640, 400);
+    const qreal ratio = frame.devicePixelRatioF();
+    const auto kept = [&](QSize size) { return photo->keepsScaledArea(source, size * ratio, ratio); };
+    ASSERT_TRUE(testsupport::waitUntil([&] { return canvas.paints > 0 && kept(QSize(320, 200)); }));
+
+    const QSize start = frame.size();
+    for (int step = 1; step <= 4; ++step) {
+        // As the window manager resizes the window: the frame, not by code.
+        const int paints = canvas.paints;
+        frame.resize(start + QSize(9, 6) * step);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return canvas.width() == 320 + 9 * step && canvas.paints > paints; }));
+        EXPECT_TRUE(platform::liveResizeInProgress());
+        EXPECT_FALSE(kept(QSize(canvas.width(), canvas.height()))) << step;
+    }
+    const QSize last(canvas.width(), canvas.height());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !platform::liveResizeInProgress() && kept(last); }));
+    QApplication::processEvents();
+    const QImage fresh = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen(frame), fresh);
+}
