@@ -2,7 +2,6 @@
 
 #include "resources/sounds/SoundSlot.h"
 
-#include <string>
 #include <string_view>
 
 
@@ -32,8 +31,14 @@ static_assert(kCodes.size() == kTeamCount, "kTeamCodes lists the codes of the kT
 constexpr bool anthemsInTheOrderOfTheCodes()
 {
     for (std::size_t i = 0; i < kTeamCount; ++i) {
-        const std::string_view file = kFiles[i].fileName;
-        if (file != std::string("anthem_") + kCodes[i] + ".mp3")
+        // Compared piecewise with string views: a constexpr std::string is not
+        // accepted by every compiler and standard library pairing we build with.
+        std::string_view file = kFiles[i].fileName;
+        constexpr std::string_view kPrefix = "anthem_";
+        constexpr std::string_view kSuffix = ".mp3";
+        const std::string_view code = kCodes[i];
+        if (file.size() != kPrefix.size() + code.size() + kSuffix.size() || !file.starts_with(kPrefix)
+            || !file.ends_with(kSuffix) || file.substr(kPrefix.size(), code.size()) != code)
             return false;
     }
     return true;
