@@ -1,37 +1,28 @@
 #include "plist/PlistLineNormaliser.h"
 
+#include "plist/plistText.h"
+
 #include <cstring>
 
 namespace {
 
 constexpr std::size_t kBlock = 64 * 1024;
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+using plistText::isXmlBlank;
+using plistText::trimmedXmlBlanks;
 
 bool allBlank(std::string_view text)
 {
     for (char c : text) {
-        if (!isBlank(c))
+        if (!isXmlBlank(c))
             return false;
     }
     return true;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string_view skipBlanks(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isXmlBlank(text.front()))
         text.remove_prefix(1);
     return text;
 }
@@ -161,7 +152,7 @@ std::string canonicalMarkup(std::string_view raw)
             out.push_back(c);
             continue;
         }
-        if (isBlank(c)) {
+        if (isXmlBlank(c)) {
             if (!out.empty() && out.back() != ' ')
                 out.push_back(' ');
             continue;
@@ -438,7 +429,7 @@ bool PlistLineNormaliser::readMarkup(Token& token)
                 break;
             }
         }
-        if (raw.compare(0, 9, "<!DOCTYPE") != 0 || raw.size() < 10 || !isBlank(raw[9]))
+        if (raw.compare(0, 9, "<!DOCTYPE") != 0 || raw.size() < 10 || !isXmlBlank(raw[9]))
             return refuse("a declaration other than the document type");
         token.kind = TokenKind::Doctype;
         return checkDoctype(raw) && keepMarkup();
@@ -470,7 +461,7 @@ bool PlistLineNormaliser::checkInstruction(const std::string& raw)
     if (target.empty())
         return refuse("a processing instruction without a name");
     rest.remove_prefix(target.size());
-    if (!rest.empty() && !isBlank(rest.front()))
+    if (!rest.empty() && !isXmlBlank(rest.front()))
         return refuse("a processing instruction without a name");
     const auto isXml = [](std::string_view name) {
         return name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
@@ -779,12 +770,12 @@ bool PlistLineNormaliser::handleValue(const Token& token)
         std::string packed;
         packed.reserve(content.size());
         for (char c : content) {
-            if (!isBlank(c))
+            if (!isXmlBlank(c))
                 packed.push_back(c);
         }
         line = "<data>" + escaped(packed) + "</data>";
     } else {
-        const std::string_view value = trimmed(content);
+        const std::string_view value = trimmedXmlBlanks(content);
         if (value.find('\n') != std::string_view::npos)
             return refuse("<" + name + "> over several lines");
         line = "<" + name + ">" + escaped(value) + "</" + name + ">";

@@ -9,19 +9,8 @@ using plistText::istartsWith;
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using plistText::isXmlBlank;
+using plistText::trimmedXmlBlanks;
 
 std::string_view withoutByteOrderMark(std::string_view text)
 {
@@ -96,7 +85,7 @@ public:
     bool blanks()
     {
         const std::size_t start = m_pos;
-        while (m_pos < m_text.size() && isBlank(m_text[m_pos]))
+        while (m_pos < m_text.size() && isXmlBlank(m_text[m_pos]))
             ++m_pos;
         return m_pos > start;
     }
@@ -197,7 +186,7 @@ bool isInstruction(std::string_view line)
     if (rest.size() < 2 || rest.substr(rest.size() - 2) != "?>")
         return false;
     const std::string_view content = rest.substr(0, rest.size() - 2);
-    return content.find("?>") == std::string_view::npos && (content.empty() || isBlank(content.front()));
+    return content.find("?>") == std::string_view::npos && (content.empty() || isXmlBlank(content.front()));
 }
 
 bool isComment(std::string_view line)
@@ -258,13 +247,13 @@ namespace plistProlog {
 
 bool mayPrecedeRoot(std::string_view line)
 {
-    line = trimmed(withoutByteOrderMark(line));
+    line = trimmedXmlBlanks(withoutByteOrderMark(line));
     if (line.empty() || istartsWith(line, "<?") || istartsWith(line, "<!"))
         return true;
     if (!istartsWith(line, "<plist"))
         return false;
     const char after = line.size() > 6 ? line[6] : '\0';
-    return after == '>' || after == '/' || isBlank(after);
+    return after == '>' || after == '/' || isXmlBlank(after);
 }
 
 bool isWellFormed(const std::vector<std::string>& lines)
@@ -277,14 +266,14 @@ bool isWellFormed(const std::vector<std::string>& lines)
         const std::string_view raw = i == 0 ? withoutByteOrderMark(lines[i]) : std::string_view(lines[i]);
         if (!isXmlText(raw))
             return false;
-        const std::string_view line = trimmed(raw);
+        const std::string_view line = trimmedXmlBlanks(raw);
         if (line.empty()) {
             anythingBefore = true;
             continue;
         }
         if (plistOpened)
             return false;
-        if (line.substr(0, 5) == "<?xml" && (line.size() == 5 || isBlank(line[5]) || line[5] == '?')) {
+        if (line.substr(0, 5) == "<?xml" && (line.size() == 5 || isXmlBlank(line[5]) || line[5] == '?')) {
             // Only the very first thing of the file.
             if (anythingBefore || raw.substr(0, 5) != "<?xml" || !isXmlDeclaration(line))
                 return false;

@@ -11,6 +11,19 @@
 
 namespace plistText {
 
+// XML white space: space, TAB, LF and CR.
+inline bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The text without the XML white space at its two ends.
+inline std::string_view trimmedXmlBlanks(std::string_view text)
+{
+    while (!text.empty() && isXmlBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isXmlBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 inline char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // Equality with ASCII case folding.
