@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -228,6 +229,13 @@ public:
     // ---- Methods -------------------------------------------------------------------
     // The one refresh of every caption, table and view (Window7Language.cpp).
     void updateUILanguage();
+    // The views of one page of results (0 the match detail, 1 the calendar,
+    // 2 the group tables, 3 the bracket) filled again from the results.
+    void refreshResultsPage(int page);
+    // After a download: the page in view shows the new results at once (the
+    // calendar redraws only the rows that changed); the other pages of
+    // results are filled again when they are next shown.
+    void showNewResults();
     // Shows the page of a panel id ("matchdetail", "calendar", "groups",
     // "stage2", "options"; case ignored) and stores the id; an id of no page
     // shows and stores the calendar (Window7PageSwitching.cpp).
@@ -348,6 +356,8 @@ private:
     // The language table the language menu was made from.
     std::weak_ptr<const LanguageDataTable> m_languageMenuTable;
     bool m_proxyPasswordShown = false;
+    // The pages of results still showing the results before a download.
+    std::array<bool, 4> m_pageShowsOldResults{};
     bool m_resultsUpdateRunning = false;
     int m_resultsUpdateRedirects = 0;
     // The download has been on a public server: its redirects keep to

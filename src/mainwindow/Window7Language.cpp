@@ -58,20 +58,39 @@ void Window7::updateUILanguage()
     ButtonByDate().setCaption(text("kMatchesbyDate"));
     ButtonByStage().setCaption(text("kMatchesbyStage"));
 
-    buildDetailOfMatch(context.preferences.pref_CurrentDetailMatchIndex);
-    MatchDetailHeaderView().Refresh(true);
-    switchDetailPanel(QString(context.preferences.pref_CurrentDetailPanelId));
-    updateMatchesTable(true);
-    buildGroupsTable();
-    updateGroupsTable(true);
-    updateStage2Table(true);
+    for (int page = 0; page < int(m_pageShowsOldResults.size()); ++page)
+        refreshResultsPage(page);
 
     ToolbarButtonDetail_Scorers().setCaption(text("kScorersPaneTitle"));
     ToolbarButtonDetail_Events().setCaption(text("kEventsPaneTitle"));
     ToolbarButtonDetail_Statistics().setCaption(text("kStatsPaneTitle"));
     ToolbarButtonDetail_Formations().setCaption(text("kFormationsPaneTitle"));
+}
 
-    buildMatchesMenu();
+void Window7::refreshResultsPage(int page)
+{
+    const MainWindowContext& context = MainWindowContext::current();
+    switch (page) {
+    case 0:
+        buildDetailOfMatch(context.preferences.pref_CurrentDetailMatchIndex);
+        MatchDetailHeaderView().Refresh(true);
+        switchDetailPanel(QString(context.preferences.pref_CurrentDetailPanelId));
+        buildMatchesMenu();
+        break;
+    case 1:
+        updateMatchesTable(true);
+        break;
+    case 2:
+        buildGroupsTable();
+        updateGroupsTable(true);
+        break;
+    case 3:
+        updateStage2Table(true);
+        break;
+    default:
+        return;
+    }
+    m_pageShowsOldResults[size_t(page)] = false;
 }
 
 void Window7::setLanguage(const QString& code)

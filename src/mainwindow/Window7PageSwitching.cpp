@@ -71,6 +71,10 @@ void Window7::switchPanel(const QString& id)
     button.setIcon(iconOf(shown->shown, shown->shown2x));
     button.setValue(true);
     setTitle(button.caption());
+    // A page that missed a download is filled with the new results before
+    // it shows.
+    if (shown->number < int(m_pageShowsOldResults.size()) && m_pageShowsOldResults[size_t(shown->number)])
+        refreshResultsPage(shown->number);
     MainPagePanel().setValue(shown->number);
     switch (shown->number) {
     case 0:

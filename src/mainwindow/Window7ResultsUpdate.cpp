@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/ToolbarUpdateButton.h"
+#include "platform/PagePanel.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
@@ -14,6 +15,8 @@
 #include "update/ResultsLimits.h"
 #include "update/ResultsRedirects.h"
 #include "update/ResultsUpdate.h"
+#include "views/ViewData.h"
+#include "views/calendar/MatchesTableBuilder.h"
 
 #include <QUrl>
 
@@ -203,7 +206,7 @@ void Window7::resultsUpdateDone(bool success)
             button.refreshNow();
         });
         if (accepted) {
-            updateUILanguage();
+            showNewResults();
             TimerSyncButtonRestore().setMode(platform::Timer::Single);
             return;
         }
@@ -216,6 +219,21 @@ void Window7::resultsUpdateDone(bool success)
     button.setCaption(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
     context.deleteDownloadedResultsData();
     TimerSyncButtonRestore().setMode(platform::Timer::Single);
+}
+
+void Window7::showNewResults()
+{
+    const int shown = MainPagePanel().value();
+    for (int page = 0; page < int(m_pageShowsOldResults.size()); ++page)
+        m_pageShowsOldResults[size_t(page)] = page != shown;
+    if (shown == 1) {
+        // A download mostly changes a few results: the calendar's other
+        // rows stay as they are drawn.
+        MatchesTableBuilder::updateChanged(viewData(), TableMatches(), matchesGroupingOrder);
+        m_pageShowsOldResults[1] = false;
+    } else {
+        refreshResultsPage(shown);
+    }
 }
 
 void Window7::TimerSyncButtonRestore_Action(platform::Timer&)

@@ -198,6 +198,12 @@ void Control::refresh(bool)
         widget->update();
 }
 
+void Control::refreshArea(int x, int y, int width, int height)
+{
+    if (QWidget* widget = peer())
+        widget->update(x, y, width, height);
+}
+
 void Control::repaintNow()
 {
     if (QWidget* widget = peer())

@@ -81,6 +81,9 @@ public:
     // asked for one after the other are drawn together in one paint.
     virtual void invalidate(bool eraseBackground = true);
     virtual void refresh(bool eraseBackground = true);
+    // Redraws one area of the control soon (its own coordinates), like
+    // refresh: the rest of it stays as it was drawn.
+    void refreshArea(int x, int y, int width, int height);
     // Redraws the control at once, before the program goes on: for a state
     // that must show while the event loop is busy (a progress).
     virtual void repaintNow();

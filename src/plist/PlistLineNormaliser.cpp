@@ -2,6 +2,7 @@
 
 #include "plist/plistText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -144,6 +145,10 @@ private:
 // blank right before ">", "/>" or "?>".
 std::string canonicalMarkup(std::string_view raw)
 {
+    // Most markup ("<key>", "</string>") has neither blanks nor quotes and
+    // stays as it is.
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return isXmlBlank(c) || c == '"' || c == '\''; }))
+        return std::string(raw);
     std::string out;
     out.reserve(raw.size());
     Quotes quotes;
@@ -291,6 +296,32 @@ bool PlistLineNormaliser::checkCharacter(unsigned char byte)
     return isXmlCharacter(m_codePoint) || refuse("a character that XML does not allow");
 }
 
+// Takes the run of plain ASCII characters at the reading position (tab, LF
+// and the printable ones, none of `stops`) into `text` at once, as far as the
+// buffer and the size bound go: characters that get() and append() would
+// each take unchanged. What ends the run is read one byte at a time.
+void PlistLineNormaliser::takePlainRun(std::string& text, std::string_view stops)
+{
+    if (m_sequenceLeft != 0 || !m_problem.empty() || static_cast<int64_t>(text.size()) >= m_maxElementBytes)
+        return;
+    const std::size_t room = static_cast<std::size_t>(m_maxElementBytes - static_cast<int64_t>(text.size()));
+    const std::size_t limit = m_pos + std::min(m_end - m_pos, room);
+    std::size_t end = m_pos;
+    while (end < limit) {
+        const unsigned char byte = static_cast<unsigned char>(m_buffer[end]);
+        if (byte >= 0x80 || (byte < 0x20 && byte != '\t' && byte != '\n'))
+            break;
+        bool stop = false;
+        for (const char c : stops)
+            stop = stop || c == static_cast<char>(byte);
+        if (stop)
+            break;
+        ++end;
+    }
+    text.append(m_buffer.data() + m_pos, end - m_pos);
+    m_pos = end;
+}
+
 bool PlistLineNormaliser::append(std::string& text, char c)
 {
     if (static_cast<int64_t>(text.size()) >= m_maxElementBytes)
@@ -340,7 +371,11 @@ bool PlistLineNormaliser::nextToken(Token& token)
 bool PlistLineNormaliser::readText(Token& token)
 {
     token.kind = TokenKind::Text;
-    for (int c = peek(); c >= 0 && c != '<'; c = peek()) {
+    for (;;) {
+        takePlainRun(token.text, "<");
+        int c = peek();
+        if (c < 0 || c == '<')
+            break;
         if (get() < 0)
             return false;
         if (c == '\r') {
@@ -369,7 +404,8 @@ bool PlistLineNormaliser::readMarkup(Token& token)
     // of ours has.
     const auto keepMarkup = [this, &token, &raw] {
         token.text = canonicalMarkup(raw);
-        return token.text.find_first_of("\r\n") == std::string::npos || refuse("a line end inside quoted markup");
+        const bool oneLine = std::none_of(token.text.begin(), token.text.end(), [](char c) { return c == '\r' || c == '\n'; });
+        return oneLine || refuse("a line end inside quoted markup");
     };
 
     if (peek() == '?') {
@@ -438,6 +474,8 @@ bool PlistLineNormaliser::readMarkup(Token& token)
     // A tag: up to the ">" outside quoted attribute values.
     Quotes quotes;
     for (;;) {
+        // Nothing but quotes changes the state of the quotes.
+        takePlainRun(raw, "<>\"'");
         const int c = get();
         if (c < 0)
             return ended("a tag");

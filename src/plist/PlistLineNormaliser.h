@@ -71,6 +71,7 @@ private:
     int peek();
     bool fill();
     bool checkCharacter(unsigned char byte);
+    void takePlainRun(std::string& text, std::string_view stops);
 
     bool nextToken(Token& token);
     bool readMarkup(Token& token);

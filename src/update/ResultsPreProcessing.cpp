@@ -36,6 +36,7 @@ using namespace resultslimits;
 namespace {
 
 constexpr int32_t kBlock = 4096;
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 // Why a file of the download could not be written, from the system's error.
 std::string writeFailure(const std::string& what, int error)
@@ -62,18 +63,27 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
         return false;
     }
     int writeError = 0;
+    // The lines are gathered and written in large pieces.
+    std::string pending;
+    const auto writePending = [out, &pending, &writeError] {
+        if (pending.empty() || std::fwrite(pending.data(), 1, pending.size(), out) == pending.size()) {
+            pending.clear();
+            return true;
+        }
+        writeError = errno;
+        return false;
+    };
     PlistLineNormaliser normaliser(
-        [out, &writeError](std::string_view line) {
-            if (std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fputc('\n', out) != EOF)
-                return true;
-            writeError = errno;
-            return false;
+        [&pending, &writePending](std::string_view line) {
+            pending.append(line);
+            pending.push_back('\n');
+            return pending.size() < kWriteBlock || writePending();
         },
         kMaxElementBytes, kMaxElements);
     const bool rewritten = normaliser.run(in);
     std::fclose(in);
     // Flushed so that the check can read the sibling; commit() syncs it.
-    const bool written = std::fflush(out) == 0 && !std::ferror(out);
+    const bool written = writePending() && std::fflush(out) == 0 && !std::ferror(out);
     if (!written && writeError == 0)
         writeError = errno;
     if (!written) {

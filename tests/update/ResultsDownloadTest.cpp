@@ -13,12 +13,21 @@
 #include "platform/FileCommitQueue.h"
 #include "platform/Timer.h"
 #include "platform/Version.h"
+#include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
+#include "views/bracket/Stage2Cell.h"
+#include "views/bracket/Stage2View.h"
+#include "views/calendar/MatchRowCell.h"
+#include "views/groups/GroupRowCell.h"
+#include "views/matchdetail/MatchDetailHeaderView.h"
 #include "plist/plistDict.h"
 #include "tournament/TournamentRecords.h"
 #include "update/ResultsLimits.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QProcess>
@@ -499,6 +508,84 @@ TEST_F(Download, TheResultsShowBeforeTheirFileIsWrittenAndNothingOvertakesThatWr
         releaser.join();
         EXPECT_EQ(readFile(results()), second);
         EXPECT_FALSE(anyDownloadFileLeft());
+    }
+}
+
+// The page in view shows a download's results at once, and what is on the
+// screen is the page drawn afresh although only the rows that changed were
+// drawn again; every other page of results shows them when it is shown.
+TEST_F(Download, TheNewResultsShowOnThePageInViewAndOnEveryPageWhenItIsShown)
+{
+    const std::string finished = realShapedResults();
+    TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(finished)); });
+    startAgainst(server.base());
+    QWidget& frame = *window->peer();
+    // What the paints left on the screen: the offscreen platform paints the
+    // window into an image, its backing store's device.
+    const auto onScreen = [&frame] {
+        auto* image = dynamic_cast<QImage*>(frame.backingStore()->paintDevice());
+        return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
+    };
+    const auto drawnAfresh = [&frame] { return frame.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto scores = [this](int match) { return app->stringArrayResultsOfMatch(match, false); };
+
+    testsupport::clickOn(window->ToolbarButton_Matches());
+    ASSERT_TRUE(testsupport::waitUntilIdle());
+    const auto row = [this](int match) -> MatchRowCell* {
+        TAK_UI_ScrollViewTable& table = window->TableMatches();
+        for (int32_t i = 0; i < table.getCellItemCount(); ++i) {
+            auto* cell = dynamic_cast<MatchRowCell*>(table.getCellItem(i).get());
+            if (cell && cell->matchNumber == match + 1)
+                return cell;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(row(0), nullptr);
+    EXPECT_TRUE(row(0)->result1.isEmpty());
+
+    testsupport::clickOn(window->ToolbarButton_UpdateResults());
+    ASSERT_TRUE(waitUntil([this] { return ended(); }));
+    ASSERT_EQ(app->matchesResults->count(), 64);
+    ASSERT_TRUE(testsupport::waitUntilIdle());
+    {
+        SCOPED_TRACE("the calendar, in view");
+        const PlayedMatch& opening = playedMatches()[0];
+        EXPECT_EQ(row(0)->result1, QString::number(opening.goals1));
+        EXPECT_EQ(row(0)->result2, QString::number(opening.goals2));
+        EXPECT_EQ(row(63)->result1, scores(63).value(0));
+        EXPECT_TRUE(onScreen() == drawnAfresh());
+    }
+    {
+        SCOPED_TRACE("the group tables");
+        testsupport::clickOn(window->ToolbarButton_Groups());
+        ASSERT_TRUE(testsupport::waitUntilIdle());
+        TAK_UI_ScrollViewTable& table = window->TableGroups();
+        int played = -1;
+        for (int32_t i = 0; i < table.getCellItemCount(); ++i) {
+            auto* cell = dynamic_cast<GroupRowCell*>(table.getCellItem(i).get());
+            if (cell && cell->tag.toString() == QStringLiteral("BRA"))
+                played = cell->mp;
+        }
+        EXPECT_EQ(played, 3);
+    }
+    {
+        SCOPED_TRACE("the bracket");
+        testsupport::clickOn(window->ToolbarButton_Stage2());
+        ASSERT_TRUE(testsupport::waitUntilIdle());
+        auto* final = dynamic_cast<Stage2Cell*>(window->Stage2().getSubViewWithTag(63).get());
+        ASSERT_NE(final, nullptr);
+        EXPECT_FALSE(final->result1.isEmpty());
+        EXPECT_EQ(final->result1, scores(63).value(0));
+        EXPECT_EQ(final->result2, scores(63).value(1));
+    }
+    {
+        SCOPED_TRACE("the match detail");
+        testsupport::clickOn(window->ToolbarButton_MatchDetail());
+        ASSERT_TRUE(testsupport::waitUntilIdle());
+        const int match = app->pref_CurrentDetailMatchIndex;
+        EXPECT_FALSE(scores(match).value(0).isEmpty());
+        EXPECT_EQ(window->MatchDetailHeaderView().result1, scores(match).value(0));
+        EXPECT_EQ(window->MatchDetailHeaderView().result2, scores(match).value(1));
     }
 }
 

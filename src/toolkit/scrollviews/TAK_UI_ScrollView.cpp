@@ -83,6 +83,27 @@ const TAK_UI_Rect* TAK_UI_ScrollView::rectAt(size_t i) const
     return i < subViewsRectArray.size() ? subViewsRectArray[i].get() : nullptr;
 }
 
+void TAK_UI_ScrollView::refreshSubView(int32_t index)
+{
+    if (index < 0 || index >= getSubViewCount())
+        return;
+    const TAK_UI_Rect* rect = rectAt(size_t(index));
+    if (!rect || !contentSizeRect) {
+        redraw();
+        return;
+    }
+    // Where drawSubViews drew it, widened to whole pixels and by one more
+    // for the edges of antialiased drawing.
+    const double x = rect->x_min() - (double(scrollPositionX) + contentAlignOffsetX);
+    const double y = rect->y_min() - (double(scrollPositionY) + contentAlignOffsetY);
+    const int left = std::max(0, int(std::floor(x)) - 1);
+    const int top = std::max(0, int(std::floor(y)) - 1);
+    const int right = std::min(width(), int(std::ceil(x + rect->w)) + 1);
+    const int bottom = std::min(height(), int(std::ceil(y + rect->h)) + 1);
+    if (right > left && bottom > top)
+        refreshArea(left, top, right - left, bottom - top);
+}
+
 // ---- Layout -------------------------------------------------------------------
 
 void TAK_UI_ScrollView::layoutSubViews()

@@ -92,6 +92,10 @@ public:
     // The sub-view under a point of the control, or none.
     ViewPtr getSubViewAtPoint(int32_t x, int32_t y);
 
+    // Redraws the area of the sub-view at index where the last paint placed
+    // it, when any of it shows; before any paint, the whole view.
+    void refreshSubView(int32_t index);
+
     // Take the bound bar's value as the scroll position.
     void vScrollChanged(bool redraw);
     void hScrollChanged(bool redraw);

@@ -111,40 +111,75 @@ bool MatchesTableBuilder::passesFilter(const ViewData& data, int32_t matchIndex,
         || queries.team2OfMatch(matchIndex, false).contains(filter, Qt::CaseInsensitive);
 }
 
-void MatchesTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder,
-                                 bool refresh)
+namespace {
+
+// Sets a field of a cell, noting whether it changed.
+template <typename T>
+void assign(T& field, const T& value, bool& changed)
+{
+    if (field == value)
+        return;
+    field = value;
+    changed = true;
+}
+
+} // namespace
+
+void MatchesTableBuilder::fill(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder,
+                               std::vector<int32_t>& changed)
 {
     const Tournament& queries = data.tournament;
     const QLocale locale;
     for (int32_t i = 0; i < table.getCellItemCount(); ++i) {
         const auto cell = table.getCellItem(i);
+        bool cellChanged = false;
         if (auto* header = dynamic_cast<MatchesSectionHeaderCell*>(cell.get())) {
             const int32_t match = header->tag.toInt();
+            QString title;
             if (groupingOrder == ByDate) {
                 const std::optional<TournamentDateTime> date = kickOff(data, match);
-                header->title = date ? locale.toString(date->date(), QLocale::LongFormat) : QString();
+                title = date ? locale.toString(date->date(), QLocale::LongFormat) : QString();
             } else {
-                header->title = queries.stageOfMatch(match, false);
+                title = queries.stageOfMatch(match, false);
             }
+            assign(header->title, title, cellChanged);
         } else if (auto* row = dynamic_cast<MatchRowCell*>(cell.get())) {
             const MatchSummary match = summaryOfMatch(data, row->matchNumber - 1);
-            row->stageColor = match.stageColor;
-            row->time = match.kickOffTime;
-            row->team1 = match.team1;
-            row->team2 = match.team2;
-            row->stage_or_date = groupingOrder == ByDate ? match.stageLetter : match.kickOffMonthDay;
-            row->result1 = match.result1;
-            row->result2 = match.result2;
-            row->city = match.city;
-            row->stadium = match.stadium;
-            row->flag1 = match.flag1_M;
-            row->flag2 = match.flag2_M;
-            row->flag1_S = match.flag1_S;
-            row->flag2_S = match.flag2_S;
-            row->flag1_L = match.flag1_L;
-            row->flag2_L = match.flag2_L;
+            assign(row->stageColor, match.stageColor, cellChanged);
+            assign(row->time, match.kickOffTime, cellChanged);
+            assign(row->team1, match.team1, cellChanged);
+            assign(row->team2, match.team2, cellChanged);
+            assign(row->stage_or_date, groupingOrder == ByDate ? match.stageLetter : match.kickOffMonthDay,
+                   cellChanged);
+            assign(row->result1, match.result1, cellChanged);
+            assign(row->result2, match.result2, cellChanged);
+            assign(row->city, match.city, cellChanged);
+            assign(row->stadium, match.stadium, cellChanged);
+            assign(row->flag1, match.flag1_M, cellChanged);
+            assign(row->flag2, match.flag2_M, cellChanged);
+            assign(row->flag1_S, match.flag1_S, cellChanged);
+            assign(row->flag2_S, match.flag2_S, cellChanged);
+            assign(row->flag1_L, match.flag1_L, cellChanged);
+            assign(row->flag2_L, match.flag2_L, cellChanged);
         }
+        if (cellChanged)
+            changed.push_back(i);
     }
+}
+
+void MatchesTableBuilder::update(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder,
+                                 bool refresh)
+{
+    std::vector<int32_t> changed;
+    fill(data, table, groupingOrder, changed);
     if (refresh)
         table.Refresh(false);
+}
+
+void MatchesTableBuilder::updateChanged(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder)
+{
+    std::vector<int32_t> changed;
+    fill(data, table, groupingOrder, changed);
+    for (const int32_t index : changed)
+        table.refreshSubView(index);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 struct ViewData;
 class TAK_UI_ScrollViewTable;
@@ -32,12 +33,18 @@ public:
     // Fills every header and row with its texts, colours and flags, then
     // repaints the table when asked. Orders other than by date read as by stage.
     static void update(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder, bool refresh);
+    // The same filling, for new results: only the headers and rows whose
+    // texts, colours or flags changed are redrawn, and only where they show.
+    static void updateChanged(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder);
 
     // Whether the filter (as typed) occurs in either side's displayed name,
     // ignoring case; an empty filter keeps every match.
     static bool passesFilter(const ViewData& data, int32_t matchIndex, const QString& filter);
 
 private:
+    // Fills the cells; the indices of those that changed go to `changed`.
+    static void fill(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder,
+                     std::vector<int32_t>& changed);
     template <typename SectionKey>
     static void buildInOrder(const ViewData& data, TAK_UI_ScrollViewTable& table,
                              const TAK_ComparableItemsSorter* order, const QString& filter, SectionKey sectionKey);
