@@ -143,7 +143,7 @@ int bandRows(const QPainter& painter)
 
 void fillInBands(QPainter& painter, const QRect& area, const QColor& color)
 {
-    const int band = color.alpha() == 255 ? 0 : bandRows(painter);
+    const int band = bandRows(painter);
     if (band == 0 || area.height() * painter.deviceTransform().m22() < kSharedFromDeviceRows) {
         painter.fillRect(area, color);
         return;

@@ -172,8 +172,9 @@ private:
     QString m_prefix;
 };
 
-// Qt's raster engine hands a translucent fill or a scaled image that covers
-// 96 device rows or more to its thread pool in pieces and waits for them: on
+// Qt's raster engine hands a translucent fill (or any fill clipped to more
+// than a rectangle) or a scaled image that covers 96 device rows or more to
+// its thread pool in pieces and waits for them: on
 // a double-resolution screen most fills and pictures are that tall, and the
 // handing over costs more CPU than the drawing. These draw such an area in
 // bands of fewer rows, each on the calling thread, with the very same pixels

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
+#include "platform/Graphics.h"
 #include "platform/LiveResize.h"
 #include "platform/Menu.h"
 #include "platform/Screens.h"
@@ -266,9 +267,12 @@ protected:
 
     void paintEvent(QPaintEvent* event) override
     {
+        // Only where the background shows: the controls over the rest are
+        // opaque and draw all of their area.
         QPainter painter(this);
-        for (const QRect& area : event->region())
-            painter.fillRect(area, m_background.isValid() ? m_background : palette().color(QPalette::Window));
+        const QColor color = m_background.isValid() ? m_background : palette().color(QPalette::Window);
+        for (const QRect& area : event->region() & backgroundShowing(this))
+            fillInBands(painter, area, color);
         painter.end();
         if (!firstPaintReport.isEmpty()) {
             // Reported once the whole window is drawn: the children paint
