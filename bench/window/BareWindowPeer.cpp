@@ -93,7 +93,7 @@ int main(int argc, char** argv)
 {
     windowbench::Options options;
     if (!windowbench::parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench_window_peer [--samples N] [--out FILE]\n");
+        std::fprintf(stderr, "usage: bench_window_peer [--samples N] [--out FILE] [--only NAME,...]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <type_traits>
 
 namespace windowbench {
@@ -82,6 +83,11 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.samples = std::max(1, std::atoi(argv[++i]));
         else if (argument == "--out" && i + 1 < argc)
             options.out = argv[++i];
+        else if (argument == "--only" && i + 1 < argc) {
+            std::stringstream names(argv[++i]);
+            for (std::string name; std::getline(names, name, ',');)
+                options.only.push_back(name);
+        }
         else
             return false;
     }
@@ -250,15 +256,20 @@ void Driver::drive()
 
 void Driver::scenario()
 {
+    const auto run = [this](const char* name, void (Driver::*part)()) {
+        const auto& only = m_options.only;
+        if (only.empty() || std::find(only.begin(), only.end(), name) != only.end())
+            (this->*part)();
+    };
     warmUp();
-    idle();
-    pageSwitches();
-    wheelSteps();
-    languageChanges();
-    resizeSteps();
-    firstVisits();
-    drags();
-    downloads();
+    run("idle", &Driver::idle);
+    run("switches", &Driver::pageSwitches);
+    run("wheel", &Driver::wheelSteps);
+    run("language", &Driver::languageChanges);
+    run("resize", &Driver::resizeSteps);
+    run("visits", &Driver::firstVisits);
+    run("drag", &Driver::drags);
+    run("download", &Driver::downloads);
 }
 
 // ---- Measuring -------------------------------------------------------------

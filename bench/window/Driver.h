@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QWidget;
 
@@ -67,10 +68,14 @@ struct Options {
     int samples = 10;
     std::string out; // the rows' file; none: standard output only
     QSize contentSize {1280, 900};
+    // The interactions to run (names of the scenario's parts: switches,
+    // wheel, language, resize, visits, drag, download); empty: all of them.
+    std::vector<std::string> only;
 };
 
-// --samples N (each interaction N times, 10 by default) and --out FILE (the
-// rows added to that file); false when an argument is not one of these.
+// --samples N (each interaction N times, 10 by default), --out FILE (the
+// rows added to that file) and --only NAME,NAME (some of the interactions,
+// while profiling one); false when an argument is not one of these.
 bool parseOptions(int argc, char** argv, Options& options);
 
 class Driver {

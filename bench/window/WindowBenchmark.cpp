@@ -5,7 +5,7 @@
 // Driver.h). Its peer, bench_window_peer, is a bare Qt window driven and
 // measured the same way.
 //
-//   bench_window [--samples N] [--out FILE]
+//   bench_window [--samples N] [--out FILE] [--only NAME,...]
 //   bench_window --table FILE...   prints the tables of the rows in the files
 //
 // The platform is offscreen unless QT_QPA_PLATFORM names another (xcb, with
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         return printTables(argc, argv);
     windowbench::Options options;
     if (!windowbench::parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench_window [--samples N] [--out FILE] | --table FILE...\n");
+        std::fprintf(stderr, "usage: bench_window [--samples N] [--out FILE] [--only NAME,...] | --table FILE...\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

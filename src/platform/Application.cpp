@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -150,9 +153,30 @@ Application::Application(int& argc, char** argv)
     }
 }
 
+namespace {
+
+// Pictures are made and dropped at every new size the window takes (a
+// backdrop scaled for it, the box pieces stretched over it): megabytes each
+// on a double-resolution screen. The C library gives an allocation that
+// large fresh pages from the system each time and hands them back when it
+// is freed; on a virtual machine each page then costs 20 to 50 µs the first
+// time it is touched, more than drawing into it. Kept in the process and
+// reused, they cost nothing after the first time: blocks up to 32 MB come
+// from the heap, and up to 128 MB of it freed at its top is kept.
+void keepLargeBlocksForReuse()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+}
+
+} // namespace
+
 void Application::construct(int& argc, char** argv)
 {
     if (!qApp) {
+        keepLargeBlocksForReuse();
         // No OpenGL at the start: the web engine's shared graphics context is
         // made when the first web page opens (WebView.cpp), not here for
         // every run.

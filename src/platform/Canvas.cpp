@@ -27,6 +27,7 @@ public:
     {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent, owner->opaque());
+        markDrawsNothingFromPalette(this);
         setFocusPolicy(Qt::ClickFocus);
         m_dragRepeat.setInterval(kDragRepeatMs);
         QObject::connect(&m_dragRepeat, &QTimer::timeout, this, [this] { repeatDrag(); });

@@ -2,6 +2,8 @@
 
 #include "platform/Window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -60,6 +62,7 @@ void Control::createPeerTree()
     if (!widget)
         return;
     widget->setObjectName(m_name);
+    m_window->shareBackgroundColor(widget);
     updatePeerGeometry();
     widget->setEnabled(m_enabled);
     syncPeer();
@@ -81,9 +84,56 @@ QRect Control::screenBounds() const
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
+namespace {
+
+// Keeps a widget that draws nothing from its palette from repainting itself
+// whole when the window is activated or deactivated (Qt repaints every widget
+// whose palette differs between the active and the inactive look): its
+// children still hear of the activation.
+class PaletteIndependence : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::WindowActivate && event->type() != QEvent::WindowDeactivate)
+            return false;
+        forwardActivation(watched, event);
+        return true;
+    }
+};
+
+constexpr const char* kDrawsNothingFromPalette = "drawsNothingFromPalette";
+
+} // namespace
+
+void forwardActivation(QObject* widget, QEvent* event)
+{
+    const QObjectList children = widget->children();
+    for (QObject* child : children) {
+        auto* inner = qobject_cast<QWidget*>(child);
+        if (inner && inner->isVisible() && !inner->isWindow())
+            QCoreApplication::sendEvent(inner, event);
+    }
+}
+
+void markDrawsNothingFromPalette(QWidget* peer)
+{
+    peer->setProperty(kDrawsNothingFromPalette, true);
+    peer->installEventFilter(new PaletteIndependence(peer));
+}
+
+bool drawsNothingFromPalette(const QWidget* widget)
+{
+    return widget->property(kDrawsNothingFromPalette).toBool();
+}
+
 QWidget* Control::createPeer(QWidget* parentPeer)
 {
-    return new QWidget(parentPeer);
+    auto* peer = new QWidget(parentPeer);
+    markDrawsNothingFromPalette(peer);
+    return peer;
 }
 
 QWidget* Control::childContainer(int) const

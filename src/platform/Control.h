@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class QEvent;
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -138,5 +140,15 @@ public:
     // page panel answers its page widget).
     virtual QWidget* childContainer(int panelIndex) const;
 };
+
+// A peer that draws nothing from its palette (a canvas, a bare container) is
+// marked so: it takes no part in the window's background colour (see
+// Window::setBackgroundColor), and the window's activation does not repaint
+// it as a whole; what shows through it is its parent's to repaint.
+void markDrawsNothingFromPalette(QWidget* peer);
+bool drawsNothingFromPalette(const QWidget* widget);
+// Tells the widget's visible children of the window's activation or
+// deactivation (the event), as Qt does.
+void forwardActivation(QObject* widget, QEvent* event);
 
 } // namespace platform

@@ -121,11 +121,62 @@ void PainterGraphics::drawString(const QString& text, int x, int y)
         drawLine(lines[i], y + i * font.height);
 }
 
+namespace {
+
+// The band in the painter's coordinates: 64 device rows (fewer than the 96
+// from which the raster engine shares the work out), or 0 when the painter
+// maps its rows other than by a whole scale.
+constexpr int kBandDeviceRows = 64;
+constexpr int kSharedFromDeviceRows = 96;
+
+int bandRows(const QPainter& painter)
+{
+    const QTransform& transform = painter.deviceTransform();
+    const qreal scale = transform.m22();
+    if (transform.type() > QTransform::TxScale || scale < 1 || scale != std::floor(scale) ||
+        transform.dy() != std::floor(transform.dy()))
+        return 0;
+    return std::max(1, int(kBandDeviceRows / scale));
+}
+
+} // namespace
+
+void fillInBands(QPainter& painter, const QRect& area, const QColor& color)
+{
+    const int band = bandRows(painter);
+    if (band == 0 || area.height() * painter.deviceTransform().m22() < kSharedFromDeviceRows) {
+        painter.fillRect(area, color);
+        return;
+    }
+    for (int y = area.top(); y <= area.bottom(); y += band)
+        painter.fillRect(QRect(area.left(), y, area.width(), std::min(band, area.bottom() + 1 - y)), color);
+}
+
+void drawInBands(QPainter& painter, const QRectF& area, const std::function<void()>& draw)
+{
+    const int band = bandRows(painter);
+    if (band == 0 || area.height() * painter.deviceTransform().m22() < kSharedFromDeviceRows ||
+        area.top() != std::floor(area.top())) {
+        draw();
+        return;
+    }
+    const int top = int(area.top());
+    const int bottom = int(std::ceil(area.bottom()));
+    for (int y = top; y < bottom; y += band) {
+        painter.save();
+        painter.setClipRect(QRect(int(std::floor(area.left())), y, int(std::ceil(area.right())) - int(std::floor(area.left())),
+                                  std::min(band, bottom - y)),
+                            Qt::IntersectClip);
+        draw();
+        painter.restore();
+    }
+}
+
 void PainterGraphics::fillRect(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    m_painter->fillRect(QRect(x, y, width, height), m_foreColor.toQColor());
+    fillInBands(*m_painter, QRect(x, y, width, height), m_foreColor.toQColor());
 }
 
 void PainterGraphics::drawRect(int x, int y, int width, int height)
@@ -136,8 +187,8 @@ void PainterGraphics::drawRect(int x, int y, int width, int height)
     const int pw = std::max(1, m_penWidth), ph = std::max(1, m_penHeight);
     m_painter->fillRect(QRect(x, y, width, std::min(ph, height)), color);
     m_painter->fillRect(QRect(x, y + height - std::min(ph, height), width, std::min(ph, height)), color);
-    m_painter->fillRect(QRect(x, y, std::min(pw, width), height), color);
-    m_painter->fillRect(QRect(x + width - std::min(pw, width), y, std::min(pw, width), height), color);
+    fillInBands(*m_painter, QRect(x, y, std::min(pw, width), height), color);
+    fillInBands(*m_painter, QRect(x + width - std::min(pw, width), y, std::min(pw, width), height), color);
 }
 
 void PainterGraphics::drawLine(int x1, int y1, int x2, int y2)
@@ -208,7 +259,12 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
     if (scaled && stretchOnce(*picture, x, y, width, height, source))
         return;
     const QImage image = picture->composedImage();
-    m_painter->drawImage(QRectF(x, y, width, height), image, QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+    const QRectF target(x, y, width, height);
+    const auto draw = [&] { m_painter->drawImage(target, image, QRectF(sourceX, sourceY, sourceWidth, sourceHeight)); };
+    if (scaled)
+        drawInBands(*m_painter, target.normalized(), draw);
+    else
+        draw();
 }
 
 bool PainterGraphics::drawNearestSize(const Picture& picture, int x, int y, int width, int height,
@@ -223,7 +279,8 @@ bool PainterGraphics::drawNearestSize(const Picture& picture, int x, int y, int 
         return false;
     const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter->drawImage(QRectF(x, y, width, height), nearest, QRectF(nearest.rect()));
+    const QRectF target(x, y, width, height);
+    drawInBands(*m_painter, target, [&] { m_painter->drawImage(target, nearest, QRectF(nearest.rect())); });
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     noteDrawnFromNearestSize(device);
     return true;
@@ -289,7 +346,9 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
         // the area's first column (row) lands on the strip.
         painter.setTransform(across ? QTransform(ratio, 0, 0, ratio, transform.dx() - device.left(), transform.dy())
                                     : QTransform(ratio, 0, 0, ratio, transform.dx(), transform.dy() - device.top()));
-        painter.drawImage(QRectF(x, y, width, height), picture.composedImage(), QRectF(source));
+        const QRectF target(x, y, width, height);
+        const QImage composed = picture.composedImage();
+        drawInBands(painter, target, [&] { painter.drawImage(target, composed, QRectF(source)); });
         return made;
     };
     const QSize size(width, height);
@@ -337,7 +396,8 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
     }
     const QRectF part = across ? QRectF(0, device.top(), 1, device.height()) : QRectF(device.left(), 0, device.width(), 1);
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter->drawImage(QRectF(x, y, width, height), line, part);
+    const QRectF target(x, y, width, height);
+    drawInBands(*m_painter, target, [&] { m_painter->drawImage(target, line, part); });
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     return true;
 }

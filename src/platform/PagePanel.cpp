@@ -11,6 +11,7 @@ QWidget* newPage()
 {
     auto* page = new QWidget;
     page->setAutoFillBackground(false);
+    markDrawsNothingFromPalette(page);
     return page;
 }
 } // namespace
@@ -44,6 +45,7 @@ QWidget* PagePanel::createPeer(QWidget* parentPeer)
 {
     auto* stack = new QStackedWidget(parentPeer);
     stack->setAutoFillBackground(false);
+    markDrawsNothingFromPalette(stack);
     return stack;
 }
 

@@ -208,7 +208,9 @@ QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devi
         stretched.fill(Qt::transparent);
         QPainter painter(&stretched);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), composedImage(), QRectF(source));
+        const QRectF target(QPointF(0, 0), QSizeF(size));
+        const QImage composed = composedImage();
+        drawInBands(painter, target, [&] { painter.drawImage(target, composed, QRectF(source)); });
         return stretched;
     };
     if (!keepsCopies())

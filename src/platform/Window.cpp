@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
+#include "platform/Graphics.h"
 #include "platform/LiveResize.h"
 #include "platform/Menu.h"
 #include "platform/Screens.h"
@@ -18,7 +19,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QTextEdit>
 #include <QTimer>
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 namespace platform {
@@ -175,8 +180,15 @@ public:
 protected:
     bool event(QEvent* event) override
     {
-        const bool result = QMainWindow::event(event);
-        if (m_owner && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)) {
+        const bool activation =
+            event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+        // The main window's own background is all covered by its menu bar
+        // and its content: at an activation it is not repainted whole (with
+        // everything on it), and its children hear of it as Qt tells them.
+        if (activation)
+            forwardActivation(this, event);
+        const bool result = activation || QMainWindow::event(event);
+        if (m_owner && activation) {
             const bool active = event->type() == QEvent::WindowActivate;
             guarded([&] { m_owner->peerActivationChanged(active); });
         }
@@ -199,6 +211,30 @@ private:
 };
 
 namespace {
+
+// The part of the widget where its own background shows: its area less the
+// opaque widgets within it (as far as their ancestors show them).
+QRegion backgroundShowing(QWidget* widget)
+{
+    QRegion showing(widget->rect());
+    const std::function<void(QWidget*, const QRect&)> subtract = [&](QWidget* parent, const QRect& clip) {
+        for (QObject* child : parent->children()) {
+            auto* inner = qobject_cast<QWidget*>(child);
+            if (!inner || inner->isWindow() || !inner->isVisible())
+                continue;
+            const QRect area = QRect(inner->mapTo(widget, QPoint(0, 0)), inner->size()) & clip;
+            if (area.isEmpty())
+                continue;
+            if (inner->testAttribute(Qt::WA_OpaquePaintEvent))
+                showing -= area;
+            else
+                subtract(inner, area);
+        }
+    };
+    subtract(widget, widget->rect());
+    return showing;
+}
+
 class ContentWidget : public QWidget {
 public:
     explicit ContentWidget(std::function<void(int, int, int, int)> onResize)
@@ -208,10 +244,36 @@ public:
 
     QString firstPaintReport;
 
+    // The background colour: filled where it shows (see backgroundShowing).
+    void setBackground(const QColor& color)
+    {
+        if (m_background == color)
+            return;
+        m_background = color;
+        update(backgroundShowing(this));
+    }
+
 protected:
+    bool event(QEvent* event) override
+    {
+        // Its background looks the same active or not: the window's
+        // activation does not repaint it whole (with everything on it).
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+            forwardActivation(this, event);
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
-        QWidget::paintEvent(event);
+        // Only where the background shows: the controls over the rest are
+        // opaque and draw all of their area.
+        QPainter painter(this);
+        const QColor color = m_background.isValid() ? m_background : palette().color(QPalette::Window);
+        for (const QRect& area : event->region() & backgroundShowing(this))
+            fillInBands(painter, area, color);
+        painter.end();
         if (!firstPaintReport.isEmpty()) {
             // Reported once the whole window is drawn: the children paint
             // after this widget, before the event loop takes the next event.
@@ -230,6 +292,7 @@ protected:
 
 private:
     std::function<void(int, int, int, int)> m_onResize;
+    QColor m_background;
 };
 } // namespace
 
@@ -239,7 +302,8 @@ Window::Window()
     m_peer = new WindowPeer(this);
     m_peer->setAttribute(Qt::WA_DeleteOnClose, false);
     m_content = new ContentWidget([this](int, int, int nw, int nh) { contentResized(nw, nh, false); });
-    m_content->setAutoFillBackground(true);
+    // It fills its background itself, in the colour it is given.
+    m_content->setAttribute(Qt::WA_OpaquePaintEvent);
     m_peer->setCentralWidget(m_content);
     m_resizedTimer->setPeriod(kResizedDelayMs);
     m_resizedTimer->action = [this] {
@@ -387,9 +451,40 @@ void Window::setTitle(const QString& title) { m_peer->setWindowTitle(withoutBidi
 
 void Window::setBackgroundColor(const QColor& color)
 {
-    QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Window, color);
-    m_content->setPalette(palette);
+    if (m_backgroundColor == color)
+        return;
+    m_backgroundColor = color;
+    static_cast<ContentWidget*>(m_content)->setBackground(color);
+    // Qt's own controls draw from their palette's window colour (a scroll
+    // bar's track): given it, each repaints itself. The canvases and bare
+    // containers between them draw nothing of it: were it set on the content
+    // and so inherited, every one of them would repaint whole.
+    const std::function<void(QWidget*)> share = [&](QWidget* parent) {
+        for (QObject* child : parent->children()) {
+            auto* inner = qobject_cast<QWidget*>(child);
+            if (!inner || inner->isWindow())
+                continue;
+            if (drawsNothingFromPalette(inner))
+                share(inner);
+            else
+                shareBackgroundColor(inner);
+        }
+    };
+    share(m_content);
+}
+
+QColor Window::backgroundColor() const
+{
+    return m_backgroundColor.value_or(m_content->palette().color(QPalette::Window));
+}
+
+void Window::shareBackgroundColor(QWidget* peer) const
+{
+    if (!m_backgroundColor || drawsNothingFromPalette(peer))
+        return;
+    QPalette palette = peer->palette();
+    palette.setColor(QPalette::Window, *m_backgroundColor);
+    peer->setPalette(palette);
 }
 
 void Window::setMinimumSize(int width, int height)

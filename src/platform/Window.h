@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -56,7 +57,16 @@ public:
 
     QString title() const;
     void setTitle(const QString& title);
+    // The content's background colour. Besides the background where no
+    // opaque control covers it, it reaches the palettes of Qt's own controls
+    // (scroll bars, text fields), which draw from them; canvases and bare
+    // containers draw nothing from it and are not repainted for it.
     void setBackgroundColor(const QColor& color);
+    // The colour set last (before any, the palette's window colour).
+    QColor backgroundColor() const;
+    // A new peer takes the background colour as the controls that were
+    // there when it was set.
+    void shareBackgroundColor(QWidget* peer) const;
     void setMinimumSize(int width, int height);
     void setMaximumSize(int width, int height);
     // The bounds of the content area as last set.
@@ -175,6 +185,7 @@ private:
 
     WindowPeer* m_peer { nullptr };
     QWidget* m_content { nullptr };
+    std::optional<QColor> m_backgroundColor; // none: the palette's
     std::vector<Control*> m_controls;
     std::shared_ptr<MenuBar> m_menuBar;
     std::map<QString, std::function<bool()>> m_menuHandlers;

@@ -473,15 +473,15 @@ TEST_F(MainWindowBehaviour, TheLookFollowsTheSystemVersion)
     start();
     Window7& w = window();
     EXPECT_TRUE(Window7::usesLaterSystemLook());
-    EXPECT_EQ(w.contentWidget()->palette().color(QPalette::Window), QColor(214, 214, 214));
+    EXPECT_EQ(w.backgroundColor(), QColor(214, 214, 214));
     EXPECT_EQ(w.TAK_UI_ToolbarTop().topCapHeight, -17);
     EXPECT_EQ(w.TAK_UI_ToolbarTop().sourceImage()->width(), bg_window_topbar_maverick()->width());
     EXPECT_TRUE(showsPicture(w.TAK_UI_ToolbarDetails().sourceImage(), bg_window_topbar_snowleopard()));
     EXPECT_TRUE(showsPicture(w.TAK_UI_ToolbarBottom().sourceImage(), bg_window_bottombar_snowleopard()));
     w.Event_Deactivate();
-    EXPECT_EQ(w.contentWidget()->palette().color(QPalette::Window), QColor(238, 238, 238));
+    EXPECT_EQ(w.backgroundColor(), QColor(238, 238, 238));
     w.Event_Activate();
-    EXPECT_EQ(w.contentWidget()->palette().color(QPalette::Window), QColor(214, 214, 214));
+    EXPECT_EQ(w.backgroundColor(), QColor(214, 214, 214));
 }
 
 TEST_F(MainWindowBehaviour, PicturesOfEveryPage)

@@ -19,6 +19,8 @@
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "plist/plistDict.h"
+#include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
+#include "toolkit/toolbars/TAK_UI_BaseToolbar.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 
 #include <QDir>
@@ -311,4 +313,34 @@ TEST_F(PageScreens, ChangesAreDrawnTogetherAndTheDownloadProgressAtOnce)
     const QRect area(button.peer()->mapTo(w.peer(), QPoint(0, 0)) * ratio, button.peer()->size() * ratio);
     const QImage fresh = w.peer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(firstDifference(onScreen(*w.peer()).copy(area), fresh.copy(area)), QString());
+}
+
+// The window made inactive by another window and active again: the bars
+// and buttons that show the window's state are drawn again, the page views
+// that look the same either way are not, and the screen is the window drawn
+// afresh.
+TEST_F(PageScreens, AnActivationChangeRedrawsWhatShowsItOnly)
+{
+    startWithTheFinishedTournament();
+    Window7& w = window();
+    clickOn(w.ToolbarButton_Matches());
+    waitUntilIdle();
+    PaintCounter table(w.TableMatches().peer());
+    PaintCounter bar(w.TAK_UI_ToolbarBottom().peer());
+
+    QWidget other;
+    other.setGeometry(1200, 0, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return !w.peer()->isActiveWindow(); }));
+    waitUntilIdle();
+    EXPECT_GE(bar.paints, 1);
+    const int barPaintsInactive = bar.paints;
+    other.hide();
+    activateWindow(w);
+    waitUntilIdle();
+    EXPECT_GT(bar.paints, barPaintsInactive);
+    EXPECT_EQ(table.paints, 0);
+    const QImage fresh = w.peer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(firstDifference(onScreen(*w.peer()), fresh), QString());
 }
