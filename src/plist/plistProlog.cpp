@@ -42,32 +42,10 @@ bool isXmlText(std::string_view text)
             ++i;
             continue;
         }
-        int length = 0;
-        uint32_t c = 0;
-        if ((byte & 0xE0) == 0xC0) {
-            length = 2;
-            c = byte & 0x1F;
-        } else if ((byte & 0xF0) == 0xE0) {
-            length = 3;
-            c = byte & 0x0F;
-        } else if ((byte & 0xF8) == 0xF0) {
-            length = 4;
-            c = byte & 0x07;
-        } else {
+        const std::size_t length = plistText::xmlSequenceLength(text.substr(i));
+        if (length == 0)
             return false;
-        }
-        if (i + std::size_t(length) > text.size())
-            return false;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        const uint32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
-            return false;
-        i += std::size_t(length);
+        i += length;
     }
     return true;
 }

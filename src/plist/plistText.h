@@ -104,4 +104,9 @@ std::string decodeEntities(std::string_view text);
 // except "0" itself); false when it is none.
 bool parseElementNumber(std::string_view text, std::int32_t& out);
 
+// The length of the UTF-8 sequence of a character XML allows that starts the
+// text at a byte of 0x80 or above; 0 when there is none (a byte that is no
+// UTF-8, a truncated or overlong sequence, a surrogate, U+FFFE or U+FFFF).
+std::size_t xmlSequenceLength(std::string_view text);
+
 } // namespace plistText

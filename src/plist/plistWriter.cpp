@@ -12,42 +12,9 @@
 #include <vector>
 
 using plistText::ieq;
+using plistText::xmlSequenceLength;
 
 namespace {
-
-// The length of the UTF-8 sequence of a character XML allows that starts the
-// text at a byte of 0x80 or above; 0 when there is none (a byte that is no
-// UTF-8, a surrogate, U+FFFE or U+FFFF).
-std::size_t xmlSequenceLength(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    uint32_t c = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        c = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (next & 0x3F);
-    }
-    const uint32_t minimum = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
-        return 0;
-    return length;
-}
 
 // Appends `text` with "&", "<" and ">" escaped, so the output is well-formed
 // XML that the binary converter and every XML reader accept. What XML cannot
