@@ -108,35 +108,21 @@ inline std::string describe(plistDict& node)
     return out;
 }
 
-// Converts a property-list file with Debian's plistutil, a peer independent
-// of the store, to make binary fixtures ("bin") or read them back ("xml").
-inline bool plistutil(const std::filesystem::path& input, const std::filesystem::path& output, const char* format)
+// Runs a program found on PATH with the arguments and waits for it; true
+// when it exits with status 0. Its error output goes to /dev/null when
+// `quiet`.
+inline bool runTool(std::vector<std::string> arguments, bool quiet = false)
 {
-    std::string in = input.string(), out = output.string();
-    char program[] = "plistutil", i[] = "-i", o[] = "-o", f[] = "-f";
-    std::string fmt = format;
-    char* argv[] = {program, i, in.data(), o, out.data(), f, fmt.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-        return false;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Whether the file is well-formed XML, as libxml2's xmllint reads it: a
-// reader independent of the store (no network, no document type loaded).
-inline bool wellFormedXml(const std::filesystem::path& file)
-{
-    std::string path = file.string();
-    char program[] = "xmllint", noout[] = "--noout", nonet[] = "--nonet";
-    char* argv[] = {program, noout, nonet, path.data(), nullptr};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (quiet)
+        ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     ::posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
@@ -146,19 +132,24 @@ inline bool wellFormedXml(const std::filesystem::path& file)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Converts a property-list file with Debian's plistutil, a peer independent
+// of the store, to make binary fixtures ("bin") or read them back ("xml").
+inline bool plistutil(const std::filesystem::path& input, const std::filesystem::path& output, const char* format)
+{
+    return runTool({"plistutil", "-i", input.string(), "-o", output.string(), "-f", format});
+}
+
+// Whether the file is well-formed XML, as libxml2's xmllint reads it: a
+// reader independent of the store (no network, no document type loaded).
+inline bool wellFormedXml(const std::filesystem::path& file)
+{
+    return runTool({"xmllint", "--noout", "--nonet", file.string()}, true);
+}
+
 // Lays the XML file out as libxml2's xmllint does (indented with blanks).
 inline bool xmllintFormat(const std::filesystem::path& input, const std::filesystem::path& output)
 {
-    std::string in = input.string(), out = output.string();
-    char program[] = "xmllint", format[] = "--format", o[] = "--output";
-    char* argv[] = {program, format, o, out.data(), in.data(), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
-        return false;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return runTool({"xmllint", "--format", "--output", output.string(), input.string()});
 }
 
 // Hand-made binary property lists: objects numbered from 0, containers
