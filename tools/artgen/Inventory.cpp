@@ -34,6 +34,21 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
+// The macro listing every file as X(accessor, "file name", index).
+template <typename FileRow>
+QString fileListMacro(const QString& macro, const QVector<FileRow>& rows)
+{
+    QString out = QStringLiteral("// Every file as X(accessor, \"file name\", index), for code that makes one\n"
+                                 "// accessor per file.\n#define %1(X) \\\n")
+                      .arg(macro);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        out += QStringLiteral("    X(%1, %2, %3)%4\n")
+                   .arg(rows[i].accessor, quoted(rows[i].fileName))
+                   .arg(i)
+                   .arg(i + 1 < rows.size() ? QStringLiteral(" \\") : QString());
+    return out;
+}
+
 QString numbers(const QVector<int>& values)
 {
     QStringList parts;
@@ -196,13 +211,7 @@ QString designInventoryHeader(const DescriptionList& list, QString& error)
     out += QStringLiteral("inline constexpr int %1 = %2;\n\n").arg(count).arg(rows.size());
     auto familyOf = [&](const PictureDescription& picture) { return designFamilyOf(list, picture); };
 
-    out += QStringLiteral("// Every file as X(accessor, \"file name\", index), for code that makes one\n"
-                          "// accessor per file.\n#define %1(X) \\\n").arg(macro);
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        out += QStringLiteral("    X(%1, %2, %3)%4\n")
-                   .arg(rows[i].accessor, quoted(rows[i].fileName))
-                   .arg(i)
-                   .arg(i + 1 < rows.size() ? QStringLiteral(" \\") : QString());
+    out += fileListMacro(macro, rows);
     out += QLatin1Char('\n');
 
     // The wiring of each code to the accessors of its sizes, per family.
@@ -275,15 +284,7 @@ QString inventoryHeader(const DescriptionList& list)
         out += QStringLiteral("    %1 = %2,\n").arg(rows[i].accessor).arg(i);
     out += QStringLiteral("};\n} // namespace ArtworkIndex\n\n");
 
-    out += QStringLiteral(
-        "// Every file as X(accessor, \"file name\", index), for code that makes one\n"
-        "// accessor per file.\n"
-        "#define VEREVU_ARTWORK_FILES(X) \\\n");
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        out += QStringLiteral("    X(%1, %2, %3)%4\n")
-                   .arg(rows[i].accessor, quoted(rows[i].fileName))
-                   .arg(i)
-                   .arg(i + 1 < rows.size() ? QStringLiteral(" \\") : QString());
+    out += fileListMacro(QStringLiteral("VEREVU_ARTWORK_FILES"), rows);
     out += QStringLiteral("\n} // namespace artwork\n");
     return out;
 }
