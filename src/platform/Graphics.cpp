@@ -6,6 +6,7 @@
 #include "platform/UntrustedText.h"
 
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
@@ -128,6 +129,8 @@ namespace {
 // maps its rows other than by a whole scale.
 constexpr int kBandDeviceRows = 64;
 constexpr int kSharedFromDeviceRows = 96;
+// A column strip is widened to this many columns before it is tiled.
+constexpr int kTileColumns = 64;
 
 int bandRows(const QPainter& painter)
 {
@@ -394,11 +397,24 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
             return true;
         }
     }
-    const QRectF part = across ? QRectF(0, device.top(), 1, device.height()) : QRectF(device.left(), 0, device.width(), 1);
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // The strip's part over the area repeated unscaled, a tile of it drawn
+    // side by side (down for a row): the pixels of stretching it unsmoothed,
+    // a few times faster than the painter's stretch. A column is widened
+    // first, so that the painter does not blend it one pixel at a time.
+    QImage tile;
+    if (across) {
+        tile = QImage(kTileColumns, device.height(), QImage::Format_ARGB32_Premultiplied);
+        for (int r = 0; r < device.height(); ++r) {
+            const QRgb value = reinterpret_cast<const QRgb*>(line.constScanLine(device.top() + r))[0];
+            std::fill_n(reinterpret_cast<QRgb*>(tile.scanLine(r)), kTileColumns, value);
+        }
+    } else {
+        tile = line.copy(device.left(), 0, device.width(), 1);
+    }
+    tile.setDevicePixelRatio(ratio);
+    const QPixmap pixmap = QPixmap::fromImage(std::move(tile));
     const QRectF target(x, y, width, height);
-    drawInBands(*m_painter, target, [&] { m_painter->drawImage(target, line, part); });
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    drawInBands(*m_painter, target, [&] { m_painter->drawTiledPixmap(target, pixmap); });
     return true;
 }
 

@@ -7,7 +7,11 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 
 namespace platform {
 
@@ -146,17 +150,96 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
     const QImage found = findCopy(kept, key);
     if (!found.isNull())
         return found;
-    Copy made = key;
-    made.image = make();
-    if (kept.size() >= most)
+    // The oldest copy goes first: a new copy can be made in its memory,
+    // pages already touched, rather than in fresh pages that cost more (20 to
+    // 50 µs each on a virtual machine) than drawing into them.
+    QImage leaving;
+    if (kept.size() >= most) {
+        leaving = std::move(kept.back().image);
         kept.pop_back();
+    }
+    Copy made = key;
+    if constexpr (std::is_invocable_v<Make, QImage&&>) {
+        made.image = make(std::move(leaving));
+    } else {
+        leaving = QImage();
+        made.image = make();
+    }
     kept.insert(kept.begin(), std::move(made));
     return kept.front().image;
 }
 
+namespace {
+
+// From this size on an image is made in memory of its own.
+constexpr std::size_t kLargeImageBytes = 4 * 1024 * 1024;
+
+// A new image of a size and format, a large one in memory of its own that
+// the system may back with huge pages: touched for the first time, 16 MB of
+// ordinary pages fault 4,096 times (20 to 50 µs each on a virtual machine,
+// more than drawing into them), huge pages 8 times.
+QImage newLargeImage(const QSize& size, QImage::Format format)
+{
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
+    if (bytes < kLargeImageBytes)
+        return QImage(size, format);
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return QImage(size, format);
+#ifdef MADV_HUGEPAGE
+    madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    struct Mapping {
+        void* memory;
+        std::size_t bytes;
+    };
+    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine, format,
+                  [](void* info) {
+                      const auto* mapping = static_cast<Mapping*>(info);
+                      munmap(mapping->memory, mapping->bytes);
+                      delete mapping;
+                  },
+                  new Mapping{memory, bytes});
+}
+
+// An image of a size and format in the memory of another one that nobody
+// else holds, when it is large enough; a new image otherwise.
+QImage imageInMemoryOf(QImage&& old, const QSize& size, QImage::Format format)
+{
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    if (old.isNull() || !old.isDetached() || old.depth() != 32 || old.sizeInBytes() < bytesPerLine * size.height())
+        return newLargeImage(size, format);
+    auto* holder = new QImage(std::move(old));
+    return QImage(holder->bits(), size.width(), size.height(), bytesPerLine, format,
+                  [](void* held) { delete static_cast<QImage*>(held); }, holder);
+}
+
+} // namespace
+
+QImage Picture::smoothlyScaled(const QImage& image, const QSize& size, QImage&& memory)
+{
+    if (image.isNull() || size.isEmpty())
+        return {};
+    if (size.width() * 2 < image.width() || size.height() * 2 < image.height())
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
+        ? image
+        : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage scaled = imageInMemoryOf(std::move(memory), size, source.format());
+    if (scaled.isNull())
+        return {};
+    QPainter painter(&scaled);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    const QRectF target(0, 0, size.width(), size.height());
+    drawInBands(painter, target, [&] { painter.drawImage(target, source, QRectF(source.rect())); });
+    return scaled;
+}
+
 QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
-    const auto scale = [&] {
+    const auto scale = [&](QImage&& memory) {
         // The area is scaled where it lies: no copy of it is made first.
         const QImage whole = m_mask && !m_alpha ? composedImage() : pixels();
         const QRect area = source.intersected(whole.rect());
@@ -164,12 +247,12 @@ QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal deviceP
             ? whole
             : QImage(whole.constBits() + qsizetype(area.y()) * whole.bytesPerLine() + area.x() * 4, area.width(),
                      area.height(), whole.bytesPerLine(), whole.format());
-        QImage scaled = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage scaled = smoothlyScaled(part, size, std::move(memory));
         scaled.setDevicePixelRatio(devicePixelRatio);
         return scaled;
     };
     if (!keepsCopies())
-        return scale();
+        return scale(QImage());
     return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, Stretch::Whole, 0, {}}, scale);
 }
 

@@ -163,6 +163,72 @@ TEST(Fills, TranslucentFillGivesThePixelsOfTheMaskedPicture)
     }
 }
 
+// A smooth scale looks like Qt's own: on a smooth picture, enlarged or
+// reduced a little, every pixel within a few levels of it, in the picture's
+// own format; a reduction to less than half is Qt's own averaging.
+TEST(Pictures, SmoothScaleLooksLikeQtsOwn)
+{
+    for (const bool alpha : {false, true}) {
+        QImage image(320, 200, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour(x * 255 / 319, y * 255 / 199, (x + y) * 255 / 518, alpha ? 128 + x * 127 / 319 : 255);
+                image.setPixel(x, y, qPremultiply(colour.rgba()));
+            }
+        }
+        for (const QSize size : {QSize(633, 397), QSize(640, 400), QSize(300, 190), QSize(170, 101), QSize(100, 60)}) {
+            SCOPED_TRACE(testing::Message() << (alpha ? "alpha " : "opaque ") << size.width() << "x" << size.height());
+            const QImage ours = Picture::smoothlyScaled(image, size);
+            const QImage qts = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            ASSERT_EQ(ours.size(), size);
+            EXPECT_EQ(ours.format(), image.format());
+            int worst = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb a = ours.pixel(x, y), b = qts.convertToFormat(ours.format()).pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            EXPECT_LE(worst, 4);
+            if (size.width() * 2 < image.width()) {
+                EXPECT_EQ(ours, qts.convertToFormat(ours.format()));
+            }
+        }
+    }
+}
+
+// A scale made in the memory of an image nobody else holds gives the same
+// pixels in that memory; an image someone still holds, or one too small, is
+// left as it was.
+TEST(Pictures, SmoothScaleReusesMemoryOnlyWhenFree)
+{
+    const QImage image = testsupport::colourfulImage(QSize(300, 200), 1.0).convertToFormat(QImage::Format_RGB32);
+    const QSize size(520, 350);
+    const QImage expected = Picture::smoothlyScaled(image, size);
+
+    QImage free(600, 400, QImage::Format_RGB32);
+    free.fill(Qt::green);
+    const uchar* memory = free.constBits();
+    const QImage inFree = Picture::smoothlyScaled(image, size, std::move(free));
+    EXPECT_EQ(inFree.constBits(), memory);
+    EXPECT_EQ(inFree, expected);
+
+    QImage held(600, 400, QImage::Format_RGB32);
+    held.fill(Qt::green);
+    const QImage holder = held;
+    const QImage notInHeld = Picture::smoothlyScaled(image, size, std::move(held));
+    EXPECT_NE(notInHeld.constBits(), holder.constBits());
+    EXPECT_EQ(notInHeld, expected);
+    EXPECT_EQ(holder.pixel(599, 399), qRgb(0, 255, 0));
+
+    QImage small(500, 350, QImage::Format_RGB32);
+    const uchar* smallMemory = small.constBits();
+    const QImage notInSmall = Picture::smoothlyScaled(image, size, std::move(small));
+    EXPECT_NE(notInSmall.constBits(), smallMemory);
+    EXPECT_EQ(notInSmall, expected);
+}
+
 // A large picture drawn scaled is scaled once per size, several sizes kept,
 // and drawn without a copy: the same pixels as scaling it afresh, at both
 // ratios, views of different sizes taking turns.
@@ -182,7 +248,7 @@ TEST(Pictures, ScaledCopiesAreKeptPerSize)
             QImage fresh = drawn.copy();
             platform::PainterGraphics(&drawn).drawPicture(picture.get(), 5, 5, size.width(), size.height(), 0, 0,
                                                           300, 280);
-            QImage scaled = picture->image().scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QImage scaled = platform::Picture::smoothlyScaled(picture->image(), size * ratio);
             scaled.setDevicePixelRatio(ratio);
             QPainter(&fresh).drawImage(QPointF(5, 5), scaled);
             EXPECT_EQ(drawn, fresh);

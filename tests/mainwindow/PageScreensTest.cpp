@@ -88,8 +88,8 @@ public:
         if (scaled && width > 0 && height > 0 && qint64(sourceWidth) * sourceHeight >= 256 * 256 &&
             image.rect().contains(source)) {
             const qreal ratio = painter()->device()->devicePixelRatioF();
-            QImage copy = image.copy(source).scaled(QSize(qRound(width * ratio), qRound(height * ratio)),
-                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QImage copy = platform::Picture::smoothlyScaled(image.copy(source),
+                                                            QSize(qRound(width * ratio), qRound(height * ratio)));
             copy.setDevicePixelRatio(ratio);
             painter()->drawImage(QPointF(x, y), copy);
             return;
