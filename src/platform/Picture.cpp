@@ -7,10 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstddef>
 #include <type_traits>
 
 namespace platform {
@@ -171,45 +168,13 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
 
 namespace {
 
-// From this size on an image is made in memory of its own.
-constexpr std::size_t kLargeImageBytes = 4 * 1024 * 1024;
-
-// A new image of a size and format, a large one in memory of its own that
-// the system may back with huge pages: touched for the first time, 16 MB of
-// ordinary pages fault 4,096 times (20 to 50 µs each on a virtual machine,
-// more than drawing into them), huge pages 8 times.
-QImage newLargeImage(const QSize& size, QImage::Format format)
-{
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
-    if (bytes < kLargeImageBytes)
-        return QImage(size, format);
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-        return QImage(size, format);
-#ifdef MADV_HUGEPAGE
-    madvise(memory, bytes, MADV_HUGEPAGE);
-#endif
-    struct Mapping {
-        void* memory;
-        std::size_t bytes;
-    };
-    return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine, format,
-                  [](void* info) {
-                      const auto* mapping = static_cast<Mapping*>(info);
-                      munmap(mapping->memory, mapping->bytes);
-                      delete mapping;
-                  },
-                  new Mapping{memory, bytes});
-}
-
 // An image of a size and format in the memory of another one that nobody
 // else holds, when it is large enough; a new image otherwise.
 QImage imageInMemoryOf(QImage&& old, const QSize& size, QImage::Format format)
 {
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
     if (old.isNull() || !old.isDetached() || old.depth() != 32 || old.sizeInBytes() < bytesPerLine * size.height())
-        return newLargeImage(size, format);
+        return QImage(size, format);
     auto* holder = new QImage(std::move(old));
     return QImage(holder->bits(), size.width(), size.height(), bytesPerLine, format,
                   [](void* held) { delete static_cast<QImage*>(held); }, holder);
