@@ -280,11 +280,21 @@ bool PainterGraphics::drawNearestSize(const Picture& picture, int x, int y, int 
     const QImage nearest = picture.nearestScaledArea(source, deviceSize, ratio);
     if (nearest.isNull())
         return false;
-    const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRectF target(x, y, width, height);
-    drawInBands(*m_painter, target, [&] { m_painter->drawImage(target, nearest, QRectF(nearest.rect())); });
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (nearest.width() >= deviceSize.width() && nearest.height() >= deviceSize.height()) {
+        // A larger copy (the window shrinks) is drawn as it is, its top left
+        // corner at the area's, cut where the area ends: a plain copy of the
+        // pixels, a few times faster than stretching them.
+        m_painter->save();
+        m_painter->setClipRect(target, Qt::IntersectClip);
+        drawInBands(*m_painter, target, [&] { m_painter->drawImage(QPointF(x, y), nearest); });
+        m_painter->restore();
+    } else {
+        const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        drawInBands(*m_painter, target, [&] { m_painter->drawImage(target, nearest, QRectF(nearest.rect())); });
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    }
     noteDrawnFromNearestSize(device);
     return true;
 }

@@ -7,7 +7,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 
 namespace platform {
@@ -168,13 +171,34 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
 
 namespace {
 
+// A new image; a large one asks the system to back it with huge pages where
+// it can. Touched for the first time, 16 MB of ordinary pages fault 4,096
+// times (20 to 50 µs each on a virtual machine, more than drawing into
+// them), huge pages 8 times. The memory stays in the heap when the image
+// goes, for the next large one.
+QImage newImage(const QSize& size, QImage::Format format)
+{
+    QImage image(size, format);
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    if (!image.isNull() && std::size_t(image.sizeInBytes()) >= 2 * kHugePage) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(image.constBits());
+        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+        const std::uintptr_t last = (begin + std::uintptr_t(image.sizeInBytes())) & ~(kHugePage - 1);
+        if (last > first)
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
+    return image;
+}
+
 // An image of a size and format in the memory of another one that nobody
 // else holds, when it is large enough; a new image otherwise.
 QImage imageInMemoryOf(QImage&& old, const QSize& size, QImage::Format format)
 {
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
     if (old.isNull() || !old.isDetached() || old.depth() != 32 || old.sizeInBytes() < bytesPerLine * size.height())
-        return QImage(size, format);
+        return newImage(size, format);
     auto* holder = new QImage(std::move(old));
     return QImage(holder->bits(), size.width(), size.height(), bytesPerLine, format,
                   [](void* held) { delete static_cast<QImage*>(held); }, holder);
