@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 
 namespace platform {
 
@@ -150,21 +149,14 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
     const QImage found = findCopy(kept, key);
     if (!found.isNull())
         return found;
-    // The oldest copy goes first: a new copy can be made in its memory,
-    // pages already touched, rather than in fresh pages that cost more (20 to
-    // 50 µs each on a virtual machine) than drawing into them.
-    QImage leaving;
-    if (kept.size() >= most) {
-        leaving = std::move(kept.back().image);
+    // The oldest copy goes first, so that the heap can give the new one (often
+    // of about its size) its memory, pages already touched, rather than fresh
+    // pages that cost more (20 to 50 µs each on a virtual machine) than
+    // drawing into them.
+    if (kept.size() >= most)
         kept.pop_back();
-    }
     Copy made = key;
-    if constexpr (std::is_invocable_v<Make, QImage&&>) {
-        made.image = make(std::move(leaving));
-    } else {
-        leaving = QImage();
-        made.image = make();
-    }
+    made.image = make();
     kept.insert(kept.begin(), std::move(made));
     return kept.front().image;
 }
@@ -192,21 +184,9 @@ QImage newImage(const QSize& size, QImage::Format format)
     return image;
 }
 
-// An image of a size and format in the memory of another one that nobody
-// else holds, when it is large enough; a new image otherwise.
-QImage imageInMemoryOf(QImage&& old, const QSize& size, QImage::Format format)
-{
-    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-    if (old.isNull() || !old.isDetached() || old.depth() != 32 || old.sizeInBytes() < bytesPerLine * size.height())
-        return newImage(size, format);
-    auto* holder = new QImage(std::move(old));
-    return QImage(holder->bits(), size.width(), size.height(), bytesPerLine, format,
-                  [](void* held) { delete static_cast<QImage*>(held); }, holder);
-}
-
 } // namespace
 
-QImage Picture::smoothlyScaled(const QImage& image, const QSize& size, QImage&& memory)
+QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
 {
     if (image.isNull() || size.isEmpty())
         return {};
@@ -215,7 +195,7 @@ QImage Picture::smoothlyScaled(const QImage& image, const QSize& size, QImage&& 
     const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage scaled = imageInMemoryOf(std::move(memory), size, source.format());
+    QImage scaled = newImage(size, source.format());
     if (scaled.isNull())
         return {};
     QPainter painter(&scaled);
@@ -228,7 +208,7 @@ QImage Picture::smoothlyScaled(const QImage& image, const QSize& size, QImage&& 
 
 QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
-    const auto scale = [&](QImage&& memory) {
+    const auto scale = [&] {
         // The area is scaled where it lies: no copy of it is made first.
         const QImage whole = m_mask && !m_alpha ? composedImage() : pixels();
         const QRect area = source.intersected(whole.rect());
@@ -236,12 +216,12 @@ QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal deviceP
             ? whole
             : QImage(whole.constBits() + qsizetype(area.y()) * whole.bytesPerLine() + area.x() * 4, area.width(),
                      area.height(), whole.bytesPerLine(), whole.format());
-        QImage scaled = smoothlyScaled(part, size, std::move(memory));
+        QImage scaled = smoothlyScaled(part, size);
         scaled.setDevicePixelRatio(devicePixelRatio);
         return scaled;
     };
     if (!keepsCopies())
-        return scale(QImage());
+        return scale();
     return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, Stretch::Whole, 0, {}}, scale);
 }
 

@@ -42,9 +42,7 @@ public:
     // between the four nearest pixels, on the calling thread, twice as fast
     // as Qt's own smooth scale; a reduction to less than half averages every
     // pixel, as Qt's scale does.
-    // It is made in the memory of `memory` when nobody else holds that image
-    // and it is large enough.
-    static QImage smoothlyScaled(const QImage& image, const QSize& size, QImage&& memory = QImage());
+    static QImage smoothlyScaled(const QImage& image, const QSize& size);
 
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }

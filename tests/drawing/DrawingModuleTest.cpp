@@ -198,37 +198,6 @@ TEST(Pictures, SmoothScaleLooksLikeQtsOwn)
     }
 }
 
-// A scale made in the memory of an image nobody else holds gives the same
-// pixels in that memory; an image someone still holds, or one too small, is
-// left as it was.
-TEST(Pictures, SmoothScaleReusesMemoryOnlyWhenFree)
-{
-    const QImage image = testsupport::colourfulImage(QSize(300, 200), 1.0).convertToFormat(QImage::Format_RGB32);
-    const QSize size(520, 350);
-    const QImage expected = Picture::smoothlyScaled(image, size);
-
-    QImage free(600, 400, QImage::Format_RGB32);
-    free.fill(Qt::green);
-    const uchar* memory = free.constBits();
-    const QImage inFree = Picture::smoothlyScaled(image, size, std::move(free));
-    EXPECT_EQ(inFree.constBits(), memory);
-    EXPECT_EQ(inFree, expected);
-
-    QImage held(600, 400, QImage::Format_RGB32);
-    held.fill(Qt::green);
-    const QImage holder = held;
-    const QImage notInHeld = Picture::smoothlyScaled(image, size, std::move(held));
-    EXPECT_NE(notInHeld.constBits(), holder.constBits());
-    EXPECT_EQ(notInHeld, expected);
-    EXPECT_EQ(holder.pixel(599, 399), qRgb(0, 255, 0));
-
-    QImage small(500, 350, QImage::Format_RGB32);
-    const uchar* smallMemory = small.constBits();
-    const QImage notInSmall = Picture::smoothlyScaled(image, size, std::move(small));
-    EXPECT_NE(notInSmall.constBits(), smallMemory);
-    EXPECT_EQ(notInSmall, expected);
-}
-
 // A large picture drawn scaled is scaled once per size, several sizes kept,
 // and drawn without a copy: the same pixels as scaling it afresh, at both
 // ratios, views of different sizes taking turns.
