@@ -23,7 +23,12 @@ bool runJob(QKeychain::Job& job)
         finished = true;
         loop.quit();
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    // A timer of this call's own: it goes with the call, rather than waking
+    // the idle program once the five seconds are up.
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timeout.start(5000);
     job.setAutoDelete(false);
     job.start();
     if (!finished)

@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 #include "platform/Picture.h"
 #include "platform/PopupMenu.h"
+#include "platform/SecretStore.h"
 #include "platform/Menu.h"
 #include "platform/StandardControls.h"
 #include "platform/Timer.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,6 +113,24 @@ public:
     void Event_Close() override { ++closes; }
 };
 } // namespace
+
+// A call to the desktop's secret store leaves no timer behind: the bound
+// on its wait goes with the call, instead of waking the idle program when
+// the bound is up.
+TEST(SecretStore, ACallLeavesNoTimerBehind)
+{
+    qunsetenv("VEREVU_TEST_SECRET_STORE");
+    platform::setSecretStore(nullptr);
+    const auto pendingTimers = [] {
+        QStringList names;
+        for (const QObject* child : QAbstractEventDispatcher::instance()->children())
+            names << QString::fromLatin1(child->metaObject()->className());
+        return names.filter(QStringLiteral("Timer"));
+    };
+    const QStringList before = pendingTimers();
+    (void)platform::secretStore().read(QStringLiteral("test-entry-that-is-not-there"));
+    EXPECT_EQ(pendingTimers(), before);
+}
 
 TEST(Window, ContentGeometryIsReadAsWritten)
 {
