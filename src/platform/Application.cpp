@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFont>
-#include <QThreadPool>
 #include <QFontMetrics>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <cstdlib>

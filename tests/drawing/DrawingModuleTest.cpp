@@ -179,20 +179,21 @@ TEST(Pictures, SmoothScaleLooksLikeQtsOwn)
         for (const QSize size : {QSize(633, 397), QSize(640, 400), QSize(300, 190), QSize(170, 101), QSize(100, 60)}) {
             SCOPED_TRACE(testing::Message() << (alpha ? "alpha " : "opaque ") << size.width() << "x" << size.height());
             const QImage ours = Picture::smoothlyScaled(image, size);
-            const QImage qts = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage qts =
+                image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(image.format());
             ASSERT_EQ(ours.size(), size);
             EXPECT_EQ(ours.format(), image.format());
             int worst = 0;
             for (int y = 0; y < size.height(); ++y) {
                 for (int x = 0; x < size.width(); ++x) {
-                    const QRgb a = ours.pixel(x, y), b = qts.convertToFormat(ours.format()).pixel(x, y);
+                    const QRgb a = ours.pixel(x, y), b = qts.pixel(x, y);
                     worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                                       std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
                 }
             }
             EXPECT_LE(worst, 4);
             if (size.width() * 2 < image.width()) {
-                EXPECT_EQ(ours, qts.convertToFormat(ours.format()));
+                EXPECT_EQ(ours, qts);
             }
         }
     }
