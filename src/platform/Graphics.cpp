@@ -256,7 +256,9 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
         const QSize deviceSize(qRound(width * ratio), qRound(height * ratio));
         if (liveResizeInProgress() && drawNearestSize(*picture, x, y, width, height, source, deviceSize, ratio))
             return;
-        m_painter->drawImage(QPointF(x, y), picture->scaledArea(source, deviceSize, ratio));
+        const QImage scaledPicture = picture->scaledArea(source, deviceSize, ratio);
+        drawInBands(*m_painter, QRectF(x, y, width, height),
+                    [&] { m_painter->drawImage(QPointF(x, y), scaledPicture); });
         return;
     }
     if (scaled && stretchOnce(*picture, x, y, width, height, source))
@@ -325,7 +327,7 @@ bool PainterGraphics::stretchOnce(const Picture& picture, int x, int y, int widt
     const QImage stretched = picture.stretchedArea(source, QSize(width, height), ratio, smooth);
     if (stretched.isNull())
         return false;
-    m_painter->drawImage(QPointF(x, y), stretched);
+    drawInBands(*m_painter, QRectF(x, y, width, height), [&] { m_painter->drawImage(QPointF(x, y), stretched); });
     return true;
 }
 
@@ -371,7 +373,7 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
     if (!live) {
         const QImage whole = picture.keptStretch(source, size, ratio, smooth, wholeForm, origin, {});
         if (!whole.isNull()) {
-            m_painter->drawImage(QPointF(x, y), whole);
+            drawInBands(*m_painter, QRectF(x, y, width, height), [&] { m_painter->drawImage(QPointF(x, y), whole); });
             return true;
         }
     }
@@ -403,7 +405,7 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
             return made;
         });
         if (!whole.isNull()) {
-            m_painter->drawImage(QPointF(x, y), whole);
+            drawInBands(*m_painter, QRectF(x, y, width, height), [&] { m_painter->drawImage(QPointF(x, y), whole); });
             return true;
         }
     }

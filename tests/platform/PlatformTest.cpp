@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -189,6 +190,12 @@ TEST(Window, EdgeLocksOfPlacedControlsFollowTheContent)
     EXPECT_EQ(inner.peer()->geometry(), QRect(110, 10, 100, 100));
     EXPECT_EQ(window.resized, resizedBefore + 1);
     EXPECT_EQ(window.resizing, 0);
+    // The content area took its new size at once, without an animation
+    // object made (and left for the event loop to delete) at each size.
+    QWidget* content = stretch.peer()->parentWidget();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->size(), QSize(500, 350));
+    EXPECT_TRUE(content->findChildren<QAbstractAnimation*>().isEmpty());
 }
 
 TEST(Window, CloseCanBeRefusedAndRunsCloseOnce)
