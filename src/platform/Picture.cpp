@@ -222,7 +222,16 @@ QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal deviceP
     };
     if (!keepsCopies())
         return scale();
-    return keptCopy(m_scaled, kScaledSizesKept, Copy{source, size, devicePixelRatio, true, Stretch::Whole, 0, {}}, scale);
+    const Copy key{source, size, devicePixelRatio, true, Stretch::Whole, 0, {}};
+    if (const QImage found = findCopy(m_scaled, key); !found.isNull()) {
+        m_scaled.front().leftBehind = false;
+        return found;
+    }
+    // The sizes a live resize left behind go first: the new copy (often the
+    // one for the size the resize ended at) can take their memory.
+    m_scaled.erase(std::remove_if(m_scaled.begin(), m_scaled.end(), [](const Copy& copy) { return copy.leftBehind; }),
+                   m_scaled.end());
+    return keptCopy(m_scaled, kScaledSizesKept, key, scale);
 }
 
 bool Picture::keepsScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
@@ -236,9 +245,9 @@ QImage Picture::nearestScaledArea(const QRect& source, const QSize& size, qreal 
 {
     if (!keepsCopies())
         return {};
-    const Copy* nearest = nullptr;
+    Copy* nearest = nullptr;
     qint64 nearestDistance = 0;
-    for (const Copy& copy : m_scaled) {
+    for (Copy& copy : m_scaled) {
         if (copy.source != source || copy.ratio != devicePixelRatio)
             continue;
         const qint64 distance = qAbs(copy.size.width() - size.width()) + qAbs(copy.size.height() - size.height());
@@ -249,7 +258,10 @@ QImage Picture::nearestScaledArea(const QRect& source, const QSize& size, qreal 
             nearestDistance = distance;
         }
     }
-    return nearest ? nearest->image : QImage();
+    if (!nearest)
+        return {};
+    nearest->leftBehind = true;
+    return nearest->image;
 }
 
 QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth) const

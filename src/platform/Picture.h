@@ -87,7 +87,10 @@ public:
     // The kept scaled copy of the area at the ratio whose size is nearest to
     // the size (a null image when none is kept): what a paint during a live
     // resize draws, stretched, instead of scaling the picture anew at every
-    // step. Also null when the size itself is kept.
+    // step. Also null when the size itself is kept. The copy is then a size
+    // the view has left: the next copy made lets go of it first (unless its
+    // size is asked for again before), so that the new copy takes its memory
+    // rather than pages touched for the first time.
     QImage nearestScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const;
     // Whether copies of the picture can be kept from paint to paint: not while
     // it is being drawn into, nor for a mask that can change behind its back.
@@ -145,6 +148,7 @@ private:
         Stretch form = Stretch::Whole;
         int origin = 0; // where the stretch starts on the device, when its form depends on it
         QImage image;
+        bool leftBehind = false; // drawn for another size (see nearestScaledArea)
     };
     // Enough for the views that show one backdrop at once, and for the nine
     // pieces of a box and a few strips; the most recently used first.

@@ -236,4 +236,8 @@ TEST(LiveResize, StepsDrawTheNearestKeptSizeAndTheEndTheExactOne)
     QApplication::processEvents();
     const QImage fresh = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(onScreen(frame), fresh);
+    // The size the view left went when the copy for its new size was made
+    // (which could take its memory); the new one stays for later paints.
+    EXPECT_FALSE(kept(QSize(320, 200)));
+    EXPECT_TRUE(kept(last));
 }
