@@ -21,11 +21,12 @@ namespace {
 
 // The application's style, with a tall scroll bar drawn a band of rows at a
 // time. The style fills and outlines the whole length of a vertical bar, and
-// Qt's raster engine shares every fill of 96 device rows or more out to its
-// thread pool piece by piece and waits for it: on a double-resolution screen
-// that handing over cost more than the drawing, at each paint of the bar.
-// Each band is drawn into a picture of its own 64 device rows (the style may
-// set its own clip, so a clip could not confine it) and then onto the bar.
+// Qt's raster engine shares every fill of 96 spans or more (a span a row for
+// a fill, two for an outline) out to its thread pool piece by piece and
+// waits for it: on a double-resolution screen that handing over cost more
+// than the drawing, at each paint of the bar. Each band is drawn into a
+// picture of its own 40 device rows (the style sets clips of its own, so a
+// clip could not confine it) and then onto the bar.
 class BandedScrollBarStyle final : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -34,7 +35,7 @@ public:
                             const QWidget* widget) const override
     {
         const qreal ratio = painter && painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        if (control != CC_ScrollBar || !option || option->rect.height() * ratio < kSharedFromDeviceRows ||
+        if (control != CC_ScrollBar || !option || option->rect.height() * ratio <= kBandDeviceRows ||
             ratio < 1 || ratio != std::floor(ratio) || painter->transform().type() > QTransform::TxTranslate) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
@@ -56,8 +57,7 @@ public:
     }
 
 private:
-    static constexpr int kBandDeviceRows = 64;
-    static constexpr int kSharedFromDeviceRows = 96;
+    static constexpr int kBandDeviceRows = 40;
 };
 
 // One style for every bar, made from the application's style when the first
