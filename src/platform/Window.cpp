@@ -7,6 +7,7 @@
 #include "platform/LiveResize.h"
 #include "platform/Menu.h"
 #include "platform/Screens.h"
+#include "platform/Styles.h"
 #include "platform/Timer.h"
 #include "platform/UntrustedText.h"
 
@@ -22,11 +23,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QRegion>
 #include <QResizeEvent>
-#include <QStyleFactory>
 #include <QTextEdit>
 #include <QTimer>
 #include <QGuiApplication>
@@ -299,39 +297,6 @@ private:
 };
 } // namespace
 
-namespace {
-
-// The application's style, without the animation of a widget's move: the
-// main window moves its content area by an animation when the style has one,
-// of no duration when not asked to animate, but an object made, started and
-// thrown away at every size the window takes (each step of a live resize).
-class ContentStyle final : public QProxyStyle {
-public:
-    using QProxyStyle::QProxyStyle;
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_Widget_Animation_Duration)
-            return 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-// One for every window, made from the application's style when the first
-// window is made and gone with the application.
-QStyle* contentStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new ContentStyle(QStyleFactory::create(QApplication::style()->name()));
-        style->setParent(qApp);
-    }
-    return style;
-}
-
-} // namespace
-
 Window::Window()
     : m_resizedTimer(std::make_unique<Timer>())
 {
@@ -340,7 +305,7 @@ Window::Window()
     m_content = new ContentWidget([this](int, int, int nw, int nh) { contentResized(nw, nh, false); });
     // It fills its background itself, in the colour it is given.
     m_content->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_content->setStyle(contentStyle());
+    m_content->setStyle(stillContentStyle());
     m_peer->setCentralWidget(m_content);
     m_resizedTimer->setPeriod(kResizedDelayMs);
     m_resizedTimer->action = [this] {

@@ -1,0 +1,99 @@
+#include "platform/Styles.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// The application's style, with a tall scroll bar drawn a band of rows at a
+// time. The style fills and outlines the whole length of a vertical bar, and
+// Qt's raster engine shares every fill of 96 spans or more (a span a row for
+// a fill, two for an outline) out to its thread pool piece by piece and
+// waits for it: on a double-resolution screen that handing over cost more
+// than the drawing, at each paint of the bar. Each band is drawn into a
+// picture of its own 40 device rows (the style sets clips of its own, so a
+// clip could not confine it) and then onto the bar.
+class BandedScrollBarStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const qreal ratio = painter && painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        if (control != CC_ScrollBar || !option || option->rect.height() * ratio <= kBandDeviceRows ||
+            ratio < 1 || ratio != std::floor(ratio) || painter->transform().type() > QTransform::TxTranslate) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const QRect area = option->rect;
+        const int rows = std::max(1, int(kBandDeviceRows / ratio));
+        for (int top = area.top(); top <= area.bottom(); top += rows) {
+            const int height = std::min(rows, area.bottom() + 1 - top);
+            QImage band(QSize(area.width(), height) * ratio, QImage::Format_ARGB32_Premultiplied);
+            band.setDevicePixelRatio(ratio);
+            band.fill(Qt::transparent);
+            {
+                QPainter bandPainter(&band);
+                bandPainter.translate(-area.left(), -top);
+                QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+            }
+            painter->drawImage(QPointF(area.left(), top), band);
+        }
+    }
+
+private:
+    static constexpr int kBandDeviceRows = 40;
+};
+
+// The application's style, without the animation of a widget's move: the
+// main window moves its content area by an animation when the style has one,
+// of no duration when not asked to animate, but an object made, started and
+// thrown away at every size the window takes (each step of a live resize).
+class StillContentStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Widget_Animation_Duration)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+template <typename Style>
+QStyle* shared()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new Style(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+QStyle* bandedScrollBarStyle()
+{
+    return shared<BandedScrollBarStyle>();
+}
+
+QStyle* stillContentStyle()
+{
+    return shared<StillContentStyle>();
+}
+
+} // namespace platform
