@@ -31,7 +31,7 @@ public:
                             const QWidget* widget) const override
     {
         const qreal ratio = painter && painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        if (control != CC_ScrollBar || !option || option->rect.height() * ratio <= kBandDeviceRows ||
+        if (control != CC_ScrollBar || !option || !painter || option->rect.height() * ratio <= kBandDeviceRows ||
             ratio < 1 || ratio != std::floor(ratio) || painter->transform().type() > QTransform::TxTranslate) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
