@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 TAK_UI_BaseToolbar::TAK_UI_BaseToolbar(const QString& name)
@@ -106,14 +107,19 @@ void TAK_UI_BaseToolbar::Event_resized()
     TAK_UI_DeactivableBackground::Event_resized();
 }
 
-bool TAK_UI_BaseToolbar::stillPlaced(const TAK_UI_SizeManagedControl* item) const
+std::vector<const TAK_UI_SizeManagedControl*> TAK_UI_BaseToolbar::placedItems() const
 {
+    // Only the window's own controls are looked into: an item removed (and
+    // perhaps gone) since open is compared by its address, never reached.
+    std::vector<const TAK_UI_SizeManagedControl*> placed;
     if (!window())
-        return false;
-    const auto& controls = window()->controls();
-    return std::any_of(controls.begin(), controls.end(), [item](platform::Control* control) {
-        return dynamic_cast<const TAK_UI_SizeManagedControl*>(control) == item;
-    });
+        return placed;
+    for (platform::Control* control : window()->controls()) {
+        if (const auto* managed = dynamic_cast<const TAK_UI_SizeManagedControl*>(control))
+            placed.push_back(managed);
+    }
+    std::sort(placed.begin(), placed.end(), std::less<>());
+    return placed;
 }
 
 namespace {
@@ -147,9 +153,10 @@ void TAK_UI_BaseToolbar::handleResize()
     if (F > 0) {
         // An item removed from the window since open keeps its share but is
         // neither asked nor written.
+        const std::vector<const TAK_UI_SizeManagedControl*> onWindow = placedItems();
         std::vector<bool> placed(count);
         for (size_t i = 0; i < count; ++i)
-            placed[i] = stillPlaced(items[i]);
+            placed[i] = std::binary_search(onWindow.begin(), onWindow.end(), items[i], std::less<>());
 
         std::vector<int32_t> shares(static_cast<size_t>(F));
         const int32_t base = floorDiv(extra, F);

@@ -55,7 +55,8 @@ protected:
 
 private:
     void handleResize();
-    bool stillPlaced(const TAK_UI_SizeManagedControl* item) const;
+    // The size-managed controls on the window, in address order.
+    std::vector<const TAK_UI_SizeManagedControl*> placedItems() const;
 
     int32_t FlexibleItemsCount = 0;
     std::vector<int32_t> initialControlsPosX;
