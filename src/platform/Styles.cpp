@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -37,16 +39,39 @@ public:
             return;
         }
         const QRect area = option->rect;
+        // A band is drawn with only the parts of the bar that reach into it
+        // (the track everywhere, the arrows at the ends, the thumb where it is).
+        QStyleOptionSlider partial;
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        std::vector<std::pair<SubControl, QRect>> parts;
+        if (slider) {
+            partial = *slider;
+            for (const SubControl part : {SC_ScrollBarGroove, SC_ScrollBarSubLine, SC_ScrollBarAddLine, SC_ScrollBarSubPage,
+                                          SC_ScrollBarAddPage, SC_ScrollBarFirst, SC_ScrollBarLast, SC_ScrollBarSlider}) {
+                if (slider->subControls & part)
+                    parts.emplace_back(part, subControlRect(control, slider, part, widget));
+            }
+        }
         const int rows = std::max(1, int(kBandDeviceRows / ratio));
         for (int top = area.top(); top <= area.bottom(); top += rows) {
             const int height = std::min(rows, area.bottom() + 1 - top);
+            const QStyleOptionComplex* drawn = option;
+            if (slider) {
+                const QRect bandArea(area.left(), top, area.width(), height);
+                partial.subControls = SC_None;
+                for (const auto& [part, rect] : parts) {
+                    if (rect.intersects(bandArea))
+                        partial.subControls |= part;
+                }
+                drawn = &partial;
+            }
             QImage band(QSize(area.width(), height) * ratio, QImage::Format_ARGB32_Premultiplied);
             band.setDevicePixelRatio(ratio);
             band.fill(Qt::transparent);
             {
                 QPainter bandPainter(&band);
                 bandPainter.translate(-area.left(), -top);
-                QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+                QProxyStyle::drawComplexControl(control, drawn, &bandPainter, widget);
             }
             painter->drawImage(QPointF(area.left(), top), band);
         }
