@@ -175,6 +175,17 @@ void drawInBands(QPainter& painter, const QRectF& area, const std::function<void
     }
 }
 
+namespace {
+
+// An image drawn unscaled with its top left corner at (x, y), covering
+// width x height in the painter's coordinates, in bands.
+void drawUnscaledInBands(QPainter& painter, const QImage& image, int x, int y, int width, int height)
+{
+    drawInBands(painter, QRectF(x, y, width, height), [&] { painter.drawImage(QPointF(x, y), image); });
+}
+
+} // namespace
+
 void PainterGraphics::fillRect(int x, int y, int width, int height)
 {
     if (width <= 0 || height <= 0)
@@ -256,9 +267,7 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
         const QSize deviceSize(qRound(width * ratio), qRound(height * ratio));
         if (liveResizeInProgress() && drawNearestSize(*picture, x, y, width, height, source, deviceSize, ratio))
             return;
-        const QImage scaledPicture = picture->scaledArea(source, deviceSize, ratio);
-        drawInBands(*m_painter, QRectF(x, y, width, height),
-                    [&] { m_painter->drawImage(QPointF(x, y), scaledPicture); });
+        drawUnscaledInBands(*m_painter, picture->scaledArea(source, deviceSize, ratio), x, y, width, height);
         return;
     }
     if (scaled && stretchOnce(*picture, x, y, width, height, source))
@@ -327,7 +336,7 @@ bool PainterGraphics::stretchOnce(const Picture& picture, int x, int y, int widt
     const QImage stretched = picture.stretchedArea(source, QSize(width, height), ratio, smooth);
     if (stretched.isNull())
         return false;
-    drawInBands(*m_painter, QRectF(x, y, width, height), [&] { m_painter->drawImage(QPointF(x, y), stretched); });
+    drawUnscaledInBands(*m_painter, stretched, x, y, width, height);
     return true;
 }
 
@@ -373,7 +382,7 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
     if (!live) {
         const QImage whole = picture.keptStretch(source, size, ratio, smooth, wholeForm, origin, {});
         if (!whole.isNull()) {
-            drawInBands(*m_painter, QRectF(x, y, width, height), [&] { m_painter->drawImage(QPointF(x, y), whole); });
+            drawUnscaledInBands(*m_painter, whole, x, y, width, height);
             return true;
         }
     }
@@ -405,7 +414,7 @@ bool PainterGraphics::stretchUniform(const Picture& picture, int x, int y, int w
             return made;
         });
         if (!whole.isNull()) {
-            drawInBands(*m_painter, QRectF(x, y, width, height), [&] { m_painter->drawImage(QPointF(x, y), whole); });
+            drawUnscaledInBands(*m_painter, whole, x, y, width, height);
             return true;
         }
     }
