@@ -72,7 +72,8 @@ QAction* actionOf(const std::map<QAction*, std::shared_ptr<MenuItem>>& chosen, c
 }
 
 // Places a button's menu when it shows (its size and its entries' places are
-// final then), and keeps the button's clicks from choosing another entry.
+// final then) with its current entry highlighted, and keeps the button's
+// clicks from choosing another entry.
 class MenuButtonGuard : public QObject {
 public:
     MenuButtonGuard(QMenu& menu, const QRect& button, QAction* current)
@@ -91,6 +92,10 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
             place();
+            // Highlighted as on the desktop's pop-up buttons: the arrow
+            // keys go on from the current entry.
+            if (m_current)
+                m_menu.setActiveAction(m_current);
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {

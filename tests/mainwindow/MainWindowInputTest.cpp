@@ -441,6 +441,80 @@ TEST_F(MainWindowInput, AMenuButtonOpensAtItsCurrentEntryAndASecondClickOrADoubl
     }
 }
 
+// As on the desktop's pop-up buttons, the menu opens with its current entry
+// highlighted, and the arrow keys go on from there: Down and Enter choose
+// the entry after it, Up and Enter the one before.
+TEST_F(MainWindowInput, AMenuButtonOpensWithItsCurrentEntryHighlightedAndTheArrowKeysGoOnFromIt)
+{
+    startShown();
+    Window7& w = window();
+    w.showDetailOfMatch(10);
+    struct MenuButton {
+        const char* page;
+        TAK_UI_Button& button;
+        QString highlighted; // the start of the text highlighted when it opens
+        Qt::Key arrow;
+        QString after; // the language and the match index after Enter
+    };
+    const MenuButton steps[] = {
+        {"options", w.Option_LanguageMenu(), QStringLiteral("English (English)"), Qt::Key_Down, QString()},
+        {"options", w.Option_LanguageMenu(), QString(), Qt::Key_Up, QStringLiteral("en/10")},
+        {"matchdetail", w.Button_MatchesNumberMenu(), QStringLiteral("11: "), Qt::Key_Down, QStringLiteral("en/11")},
+        {"matchdetail", w.Button_MatchesNumberMenu(), QStringLiteral("12: "), Qt::Key_Up, QStringLiteral("en/10")},
+    };
+    const auto value = [&] { return app->pref_CurrentLanguageID + QLatin1Char('/') + QString::number(app->pref_CurrentDetailMatchIndex); };
+    ASSERT_EQ(value(), QStringLiteral("en/10"));
+    HumanPointer pointer;
+
+    QString nextLanguage;
+    for (const MenuButton& step : steps) {
+        SCOPED_TRACE(std::string(step.page) + (step.arrow == Qt::Key_Down ? " down" : " up"));
+        w.switchPanel(QString::fromLatin1(step.page));
+        waitUntilIdle();
+        const QPoint at = step.button.screenBounds().center();
+        QString highlighted = QStringLiteral("(no menu)");
+        QString entryAfter;
+        const auto look = [&] {
+            QMenu* open = openMenu();
+            if (!open)
+                return;
+            highlighted = open->activeAction() ? open->activeAction()->text() : QString();
+            const QList<QAction*> actions = open->actions();
+            const qsizetype at = actions.indexOf(open->activeAction());
+            for (qsizetype i = at + 1; at >= 0 && i < actions.size() && entryAfter.isEmpty(); ++i) {
+                if (!actions[i]->isSeparator())
+                    entryAfter = actions[i]->text();
+            }
+        };
+        const auto key = [&](Qt::Key pressed) {
+            return [&, pressed] {
+                if (QMenu* open = openMenu())
+                    QTest::keyClick(open, pressed);
+            };
+        };
+        ASSERT_TRUE(playInTime({{0, [&] { pointer.press(at); }},
+                                {kHumanClickMs, [&] { pointer.release(at); }},
+                                {400, look},
+                                {450, key(step.arrow)},
+                                {550, key(Qt::Key_Return)}}));
+        waitUntilIdle();
+        EXPECT_EQ(openMenu(), nullptr);
+        const QString expected = step.highlighted.isEmpty() ? nextLanguage : step.highlighted;
+        EXPECT_TRUE(!expected.isEmpty() && highlighted.startsWith(expected)) << highlighted.toStdString();
+        if (step.arrow == Qt::Key_Down && step.after.isEmpty()) {
+            // The language after English in the menu, whichever it is.
+            ASSERT_FALSE(entryAfter.isEmpty());
+            EXPECT_EQ(step.button.caption(), entryAfter);
+            EXPECT_NE(app->pref_CurrentLanguageID, QStringLiteral("en"));
+            nextLanguage = entryAfter;
+        } else {
+            EXPECT_EQ(value(), step.after);
+        }
+    }
+    EXPECT_FALSE(nextLanguage.isEmpty());
+    EXPECT_EQ(w.Option_LanguageMenu().caption(), QStringLiteral("English (English)"));
+}
+
 TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpressed)
 {
     startShown();
