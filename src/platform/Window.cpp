@@ -685,6 +685,14 @@ void Window::peerActivationChanged(bool active)
 {
     m_pressActivationPending = false;
     setActiveState(active);
+    // Window managers that take the focus for a drag of the frame give it
+    // back at the release: the size is final, and the resize need not wait
+    // for the sizes to rest.
+    if (active && m_liveResizing && m_resizedTimer->mode() != Timer::Off) {
+        m_resizedTimer->setMode(Timer::Off);
+        endLiveResizing();
+        Event_Resized();
+    }
 }
 
 // The window and every one of its controls hear each change once, shown or

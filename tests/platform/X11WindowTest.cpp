@@ -3,15 +3,18 @@
 // holds.
 #include "TestSupport.h"
 
+#include "platform/LiveResize.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
 
@@ -42,7 +45,101 @@ int mapState(const platform::Window& window)
     return state;
 }
 
+// The outer rectangle of the window manager's frame around the window (the
+// client's ancestor just below the root), in root coordinates.
+QRect frameOf(const platform::Window& window)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_window_t frame = xWindowOf(window);
+    for (int depth = 0; depth < 16; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr);
+        if (!tree)
+            return {};
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_NONE)
+            break;
+        frame = parent;
+    }
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr);
+    if (!geometry)
+        return {};
+    const int border = geometry->border_width;
+    const QRect rect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+    std::free(geometry);
+    return rect;
+}
+
+// The pointer as a person moves it: XTest events, which the server handles
+// as it handles a mouse's.
+void fakePointer(uint8_t type, uint8_t button, QPoint at = {})
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_test_fake_input(c, type, button, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), XCB_NONE);
+    xcb_flush(c);
+}
+
 } // namespace
+
+// The window manager takes the focus while the frame's corner is dragged and
+// gives it back at the release: the live resize ends then, with the window
+// drawn for its final size at once, not after the sizes have rested.
+TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection(), &xcb_test_id);
+    ASSERT_TRUE(xtest && xtest->present);
+
+    struct Resized : platform::Window {
+        int resizing = 0;
+        int resized = 0;
+        bool activating = false;
+        bool resizedWithTheActivation = false;
+        bool liveAtTheEnd = true;
+        void Event_Resizing() override { ++resizing; }
+        void Event_Resized() override
+        {
+            ++resized;
+            resizedWithTheActivation = activating;
+            liveAtTheEnd = platform::liveResizeInProgress();
+        }
+        void Event_Activate() override
+        {
+            activating = true;
+            QTimer::singleShot(0, [this] { activating = false; });
+        }
+    } window;
+    window.setBounds(120, 140, 320, 200);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && window.isActive(); }));
+    testsupport::runEventsFor(200);
+    const int width = window.width();
+    const QRect frame = frameOf(window);
+    ASSERT_TRUE(frame.isValid());
+
+    QPoint at(frame.right() - 2, frame.bottom() - 1);
+    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    fakePointer(XCB_BUTTON_PRESS, 1);
+    for (int step = 0; step < 6; ++step) {
+        testsupport::runEventsFor(30);
+        at += QPoint(4, 4);
+        fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    }
+    ASSERT_TRUE(waitUntil([&] { return window.resizing > 0; }));
+    testsupport::runEventsFor(30);
+    fakePointer(XCB_BUTTON_RELEASE, 1);
+
+    ASSERT_TRUE(waitUntil([&] { return window.resized > 0 && window.isActive(); }));
+    testsupport::runEventsFor(300);
+    EXPECT_GT(window.width(), width);
+    EXPECT_EQ(window.resized, 1);
+    EXPECT_TRUE(window.resizedWithTheActivation);
+    EXPECT_FALSE(window.liveAtTheEnd);
+    EXPECT_FALSE(platform::liveResizeInProgress());
+}
 
 TEST(X11Window, BringToFrontMapsAgainAWindowThatTheServerHasUnmapped)
 {
