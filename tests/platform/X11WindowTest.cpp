@@ -3,13 +3,17 @@
 // holds.
 #include "TestSupport.h"
 
+#include "platform/Canvas.h"
+#include "platform/Graphics.h"
 #include "platform/LiveResize.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTimer>
+#include <QThread>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -17,6 +21,8 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using testsupport::waitUntil;
 
@@ -84,8 +90,9 @@ void fakePointer(uint8_t type, uint8_t button, QPoint at = {})
 } // namespace
 
 // The window manager takes the focus while the frame's corner is dragged and
-// gives it back at the release: the live resize ends then, with the window
-// drawn for its final size at once, not after the sizes have rested.
+// gives it back at the release: the window is drawn active as during the
+// drag, and the live resize ends right after that paint, without waiting
+// for the sizes to rest.
 TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
 {
     if (!connection())
@@ -93,26 +100,45 @@ TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
     const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection(), &xcb_test_id);
     ASSERT_TRUE(xtest && xtest->present);
 
+    // What the window's one canvas and the window itself go through.
+    struct Events {
+        std::vector<std::string> seen;
+        void add(const char* event)
+        {
+            if (seen.empty() || seen.back() != event)
+                seen.emplace_back(event);
+        }
+    } events;
+    struct Probe : platform::Canvas {
+        Events& events;
+        Probe(Events& e) : Canvas(QStringLiteral("probe")), events(e) {}
+        void Event_Paint(platform::Graphics& g) override
+        {
+            if (active())
+                events.add(platform::liveResizeInProgress() ? "drawn active, live" : "drawn active");
+            g.setForeColor(active() ? platform::Color(0, 160, 0) : platform::Color(128, 128, 128));
+            g.fillRect(0, 0, width(), height());
+        }
+        void Event_Activate() override { invalidate(false); }
+        void Event_Deactivate() override { invalidate(false); }
+    } probe(events);
     struct Resized : platform::Window {
+        Events& events;
         int resizing = 0;
         int resized = 0;
-        bool activating = false;
-        bool resizedWithTheActivation = false;
-        bool liveAtTheEnd = true;
+        Resized(Events& e) : events(e) {}
         void Event_Resizing() override { ++resizing; }
         void Event_Resized() override
         {
             ++resized;
-            resizedWithTheActivation = activating;
-            liveAtTheEnd = platform::liveResizeInProgress();
+            events.add(platform::liveResizeInProgress() ? "resized, live" : "resized");
         }
-        void Event_Activate() override
-        {
-            activating = true;
-            QTimer::singleShot(0, [this] { activating = false; });
-        }
-    } window;
+    } window(events);
     window.setBounds(120, 140, 320, 200);
+    probe.setBounds(0, 0, 320, 200);
+    probe.edgeLockRight = true;
+    probe.edgeLockBottom = true;
+    window.addControl(&probe);
     window.show();
     ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && window.isActive(); }));
     testsupport::runEventsFor(200);
@@ -128,17 +154,27 @@ TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
         at += QPoint(4, 4);
         fakePointer(XCB_MOTION_NOTIFY, 0, at);
     }
-    ASSERT_TRUE(waitUntil([&] { return window.resizing > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return window.resizing > 0 && !window.isActive(); }));
     testsupport::runEventsFor(30);
+    events.seen.clear();
     fakePointer(XCB_BUTTON_RELEASE, 1);
 
-    ASSERT_TRUE(waitUntil([&] { return window.resized > 0 && window.isActive(); }));
-    testsupport::runEventsFor(300);
-    EXPECT_GT(window.width(), width);
+    // No timer runs from here on: the end of the resize can only come from
+    // the focus given back, not from the sizes' rest.
+    QElapsedTimer waited;
+    waited.start();
+    while (window.resized == 0 && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+        QThread::msleep(2);
+    }
     EXPECT_EQ(window.resized, 1);
-    EXPECT_TRUE(window.resizedWithTheActivation);
-    EXPECT_FALSE(window.liveAtTheEnd);
+    EXPECT_TRUE(window.isActive());
+    EXPECT_GT(window.width(), width);
+    const std::vector<std::string> expected {"drawn active, live", "resized"};
+    EXPECT_EQ(events.seen, expected);
     EXPECT_FALSE(platform::liveResizeInProgress());
+    testsupport::runEventsFor(300);
+    EXPECT_EQ(window.resized, 1);
 }
 
 TEST(X11Window, BringToFrontMapsAgainAWindowThatTheServerHasUnmapped)
