@@ -264,6 +264,20 @@ TEST(ButtonDrawing, IconLooksForDisabledAndPressedStates)
     ASSERT_TRUE(b.iconDisabled());
     EXPECT_GT(b.iconDisabled()->pixel(3, 3).red, b.iconDisabled()->pixel(3, 3).blue);
 
+    // The same picture given again (a page switch gives every toolbar
+    // button its icon) is no new icon: the looks made from it stay.
+    const platform::PicturePtr madeDisabled = b.iconDisabled();
+    const platform::PicturePtr madePressed = b.iconPressed();
+    const platform::PicturePtr given = iconOf(16, 16);
+    b.setIcon(given);
+    drawn.draw(8, 14, 11);
+    ASSERT_TRUE(b.iconDisabled());
+    const platform::PicturePtr disabledOfGiven = b.iconDisabled();
+    b.setIcon(given);
+    EXPECT_EQ(b.iconDisabled(), disabledOfGiven);
+    EXPECT_NE(b.iconDisabled(), madeDisabled);
+    EXPECT_FALSE(b.iconPressed() && b.iconPressed() == madePressed);
+
     // Looks given by the button's owner stay with a new icon.
     const platform::PicturePtr ownPressed = iconOf(16, 16, false, QColor(0, 200, 0));
     b.setIconPressed(ownPressed);

@@ -58,6 +58,10 @@ void TAK_UI_BaseButton::setValue(bool on)
 
 void TAK_UI_BaseButton::setIcon(const PicturePtr& picture)
 {
+    // The same picture again is no new icon: what was made from it stays.
+    if (picture && picture == iconGiven_)
+        return;
+    iconGiven_ = picture;
     icon_ = TAK_UI_Module::convertToPictureWithAlphaChannel(picture);
     if (iconPressedDerived_)
         iconPressed_.reset();

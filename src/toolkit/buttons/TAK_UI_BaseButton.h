@@ -85,7 +85,8 @@ public:
     // Icons are kept with an alpha channel; setting one does not redraw.
     // Without a pressed or disabled icon of its own, the button draws those
     // looks from its icon when it first needs them; a new icon drops such
-    // derived looks, so that they are made again from the new icon.
+    // derived looks, so that they are made again from the new icon (the
+    // same picture given again keeps them).
     const platform::PicturePtr& icon() const { return icon_; }
     void setIcon(const platform::PicturePtr& picture);
     const platform::PicturePtr& iconPressed() const { return iconPressed_; }
@@ -214,6 +215,9 @@ private:
     QString caption_;
     bool value_ = false;
     platform::PicturePtr icon_;
+    // The picture setIcon was given (icon_ is it, or its copy with an
+    // alpha channel).
+    platform::PicturePtr iconGiven_;
     platform::PicturePtr iconPressed_;
     platform::PicturePtr iconDisabled_;
     // Whether the pressed or disabled icon was made from icon_ by the drawing.
