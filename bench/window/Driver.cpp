@@ -468,10 +468,11 @@ void Driver::languageChanges()
 // A live resize on each page: the frame's corner dragged 4 pixels each way
 // a step, and what follows the release (the "resized" paint the window does
 // once the size has rested). Once shrinking from the usual size, once
-// growing past every size the window has had: a window system keeps a
-// window's buffer while it shrinks but must make a larger one at each step
-// of such a growth (under X a new shared-memory image, every page of it
-// touched), for the bare window as for the program.
+// growing past every size the window has had: under X, Qt keeps a window's
+// shared-memory image while it shrinks but makes a larger one at each step
+// of such a growth, every page of it touched by the paint (the bare
+// window's case), unless the window made its image with room to grow (the
+// program's).
 void Driver::resizeSteps()
 {
     const QSize base = m_options.contentSize;

@@ -2,12 +2,11 @@
 
 #include "platform/Folders.h"
 #include "platform/Graphics.h"
+#include "platform/LargeImageBuffers.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -161,30 +160,6 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
     return kept.front().image;
 }
 
-namespace {
-
-// A new image; a large one asks the system to back it with huge pages where
-// it can. Touched for the first time, 16 MB of ordinary pages fault 4,096
-// times (20 to 50 µs each on a virtual machine, more than drawing into
-// them), huge pages 8 times. The memory stays in the heap when the image
-// goes, for the next large one.
-QImage newImage(const QSize& size, QImage::Format format)
-{
-    QImage image(size, format);
-#if defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    if (!image.isNull() && std::size_t(image.sizeInBytes()) >= 2 * kHugePage) {
-        const auto begin = reinterpret_cast<std::uintptr_t>(image.constBits());
-        const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-        const std::uintptr_t last = (begin + std::uintptr_t(image.sizeInBytes())) & ~(kHugePage - 1);
-        if (last > first)
-            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-#endif
-    return image;
-}
-
-} // namespace
 
 QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
 {
@@ -195,7 +170,7 @@ QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
     const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage scaled = newImage(size, source.format());
+    QImage scaled = LargeImageBuffers::newImage(size, source.format());
     if (scaled.isNull())
         return {};
     QPainter painter(&scaled);

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QTextEdit>
 #include <QTimer>
 #include <QGuiApplication>
@@ -34,6 +36,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -47,6 +50,10 @@ constexpr int kResizedDelayMs = 150;
 // How long a press that activated the window waits for the windowing system
 // to confirm the activation.
 constexpr int kPressActivationCheckMs = 1000;
+// How much larger, each way, than the window its buffer is made (see
+// WindowPeer::keepRoomToGrow): the area is then about 1.8 times the
+// window's, below the double at which the buffer would be made anew.
+constexpr double kBufferRoom = 1.35;
 
 QKeySequence toKeySequence(QString shortcut)
 {
@@ -188,6 +195,18 @@ public:
     void postAfterPaints() { QCoreApplication::postEvent(this, new QEvent(afterPaintsEvent()), Qt::LowEventPriority); }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMainWindow::showEvent(event);
+        keepRoomToGrow();
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMainWindow::resizeEvent(event);
+        keepRoomToGrow();
+    }
+
     bool event(QEvent* event) override
     {
         if (event->type() == afterPaintsEvent()) {
@@ -222,7 +241,35 @@ protected:
     }
 
 private:
+    // Under X the window's pixels are kept in a shared-memory segment the
+    // server reads. Qt keeps the segment while the window's image fits in
+    // it and takes more than half of it, and makes a new one otherwise; the
+    // paint after that touches each of the new segment's pages for the
+    // first time, which costs as much as all the drawing (70-110 ms at a
+    // double-resolution 1280x900 on a virtual machine), at every step of a
+    // window dragged larger. So the buffer is first asked for at a larger
+    // size, which makes the segment, and then for the window's own, which
+    // keeps it: the window grows within it, and the paints touch only the
+    // pages newly covered. Pages never painted take no memory.
+    void keepRoomToGrow()
+    {
+        QBackingStore* store = backingStore();
+        if (!store || !isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        const double ratio = devicePixelRatio();
+        const auto bytes = [ratio](QSize size) {
+            return std::int64_t(std::ceil(size.width() * ratio)) * std::int64_t(std::ceil(size.height() * ratio)) * 4;
+        };
+        const std::int64_t needed = bytes(size());
+        if (needed <= m_bufferBytes && needed * 2 > m_bufferBytes)
+            return;
+        const QSize room(int(std::ceil(width() * kBufferRoom)), int(std::ceil(height() * kBufferRoom)));
+        store->resize(room);
+        m_bufferBytes = bytes(room);
+    }
+
     Window* m_owner;
+    std::int64_t m_bufferBytes = 0;
 };
 
 namespace {

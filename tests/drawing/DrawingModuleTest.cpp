@@ -3,6 +3,7 @@
 #include "CapturedLog.h"
 #include "platform/Control.h"
 #include "platform/Graphics.h"
+#include "platform/LargeImageBuffers.h"
 #include "platform/LiveResize.h"
 #include "platform/Window.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 using platform::Color;
 using platform::Picture;
@@ -232,6 +234,53 @@ TEST(Pictures, ScaledCopiesAreKeptPerSize)
     const QImage changed = picture->scaledArea(QRect(0, 0, 300, 280), QSize(500, 420), 2.0);
     EXPECT_NE(changed.cacheKey(), kept.cacheKey());
     EXPECT_EQ(changed.pixel(250, 210), qRgb(255, 0, 0));
+}
+
+// A large picture scaled for each new size of its window takes the memory an
+// earlier scaled copy gave back, which has room for a larger one: the copy
+// after it, even larger, is drawn into the same memory (every pixel drawn,
+// none left from the one before); one too large for every buffer given back
+// takes a new one, and only a few buffers wait for the next copy.
+TEST(Pictures, LargeScaledCopiesTakeTheMemoryOfThoseThatWent)
+{
+    using platform::LargeImageBuffers;
+    LargeImageBuffers::releaseWaiting();
+    QImage source(400, 300, QImage::Format_RGB32);
+    {
+        QPainter painter(&source);
+        QLinearGradient gradient(0, 0, 400, 300);
+        gradient.setColorAt(0, QColor(200, 30, 60));
+        gradient.setColorAt(1, QColor(20, 90, 210));
+        painter.fillRect(source.rect(), gradient);
+    }
+    const uchar* memory = nullptr;
+    {
+        const QImage first = Picture::smoothlyScaled(source, QSize(1280, 900));
+        memory = first.constBits();
+    }
+    EXPECT_EQ(LargeImageBuffers::waiting(), 1u);
+    const QImage larger = Picture::smoothlyScaled(source, QSize(1600, 1000));
+    EXPECT_EQ(larger.constBits(), memory);
+    EXPECT_EQ(LargeImageBuffers::waiting(), 0u);
+    // Made while the first is held: memory of its own, the same pixels.
+    const QImage fresh = Picture::smoothlyScaled(source, QSize(1600, 1000));
+    EXPECT_NE(fresh.constBits(), memory);
+    EXPECT_EQ(larger, fresh);
+    {
+        const QImage muchLarger = Picture::smoothlyScaled(source, QSize(2600, 1800));
+        EXPECT_NE(muchLarger.constBits(), memory);
+        EXPECT_NE(muchLarger.constBits(), fresh.constBits());
+    }
+    // A small image is an ordinary one.
+    EXPECT_EQ(LargeImageBuffers::waiting(), 1u);
+    EXPECT_FALSE(Picture::smoothlyScaled(source, QSize(600, 450)).isNull());
+    EXPECT_EQ(LargeImageBuffers::waiting(), 1u);
+    std::vector<QImage> held;
+    for (int i = 0; i < 5; ++i)
+        held.push_back(Picture::smoothlyScaled(source, QSize(1300 + 50 * i, 900 + 40 * i)));
+    held.clear();
+    EXPECT_EQ(LargeImageBuffers::waiting(), LargeImageBuffers::kWaitingMost);
+    LargeImageBuffers::releaseWaiting();
 }
 
 // A small picture stretched over a large area (a piece of a box) is stretched

@@ -21,6 +21,9 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,25 @@ void fakePointer(uint8_t type, uint8_t button, QPoint at = {})
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_test_fake_input(c, type, button, XCB_CURRENT_TIME, root, int16_t(at.x()), int16_t(at.y()), XCB_NONE);
     xcb_flush(c);
+}
+
+// The shared memory the program has mapped (Qt keeps a window's pixels in a
+// segment the server reads: System V or a memory file the server made),
+// each piece by its inode, as /proc lists them.
+std::set<std::string> sharedMemorySegments()
+{
+    std::set<std::string> ids;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string address, permissions, offset, device, inode, path;
+        fields >> address >> permissions >> offset >> device >> inode >> path;
+        if (permissions.size() == 4 && permissions[3] == 's' &&
+            (path.rfind("/SYSV", 0) == 0 || path.rfind("/memfd:", 0) == 0 || path.rfind("/dev/shm/", 0) == 0))
+            ids.insert(inode);
+    }
+    return ids;
 }
 
 } // namespace
@@ -175,6 +197,65 @@ TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
     EXPECT_FALSE(platform::liveResizeInProgress());
     testsupport::runEventsFor(300);
     EXPECT_EQ(window.resized, 1);
+}
+
+// A window dragged larger by its frame's corner is drawn at each step into
+// the memory it had: its buffer was made with room to grow, so that no step
+// takes a new one, whose every page the step's paint would touch for the
+// first time.
+TEST(X11Window, AWindowDraggedLargerKeepsItsBuffer)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    struct Filled : platform::Canvas {
+        int paints = 0;
+        Filled() : Canvas(QStringLiteral("filled")) {}
+        void Event_Paint(platform::Graphics& g) override
+        {
+            ++paints;
+            g.setForeColor(platform::Color(40, 90, 160));
+            g.fillRect(0, 0, width(), height());
+        }
+    } canvas;
+    platform::Window window;
+    window.setBounds(60, 60, 700, 500);
+    canvas.setBounds(0, 0, 700, 500);
+    canvas.edgeLockRight = true;
+    canvas.edgeLockBottom = true;
+    window.addControl(&canvas);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0; }));
+    testsupport::runEventsFor(200);
+    const std::set<std::string> before = sharedMemorySegments();
+    ASSERT_FALSE(before.empty()) << "the window's pixels are not in shared memory";
+    const QSize size(window.width(), window.height());
+    const QRect frame = frameOf(window);
+    ASSERT_TRUE(frame.isValid());
+
+    std::set<std::string> made;
+    QPoint at(frame.right() - 2, frame.bottom() - 1);
+    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    fakePointer(XCB_BUTTON_PRESS, 1);
+    // The window manager starts the resize at the first motion.
+    testsupport::runEventsFor(40);
+    at += QPoint(1, 1);
+    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    for (int step = 0; step < 8; ++step) {
+        testsupport::runEventsFor(40);
+        at += QPoint(12, 12);
+        const int paints = canvas.paints;
+        fakePointer(XCB_MOTION_NOTIFY, 0, at);
+        EXPECT_TRUE(waitUntil([&] { return canvas.paints > paints; }));
+        for (const std::string& id : sharedMemorySegments()) {
+            if (!before.count(id))
+                made.insert(id);
+        }
+    }
+    fakePointer(XCB_BUTTON_RELEASE, 1);
+    testsupport::runEventsFor(300);
+    EXPECT_GE(window.width(), size.width() + 80);
+    EXPECT_GE(window.height(), size.height() + 80);
+    EXPECT_TRUE(made.empty()) << made.size() << " new buffers for 8 steps";
 }
 
 TEST(X11Window, BringToFrontMapsAgainAWindowThatTheServerHasUnmapped)

@@ -1,0 +1,130 @@
+#include "platform/LargeImageBuffers.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// How many times the bytes of the image it is made for a buffer can hold.
+constexpr double kRoom = 1.8;
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+
+struct Buffer {
+    void* memory = nullptr;
+    std::size_t capacity = 0;
+};
+
+struct Pool {
+    std::mutex lock;
+    std::vector<Buffer> waiting;
+};
+
+// Never destroyed: images that outlive the program's statics still give
+// their buffers back here.
+Pool& pool()
+{
+    static auto* buffers = new Pool;
+    return *buffers;
+}
+
+// Asks the system to back the buffer with huge pages where it can: touched
+// for the first time, 16 MB of ordinary pages fault 4,096 times, huge pages
+// 8 times.
+void adviseHugePages(void* memory, std::size_t capacity)
+{
+#if defined(MADV_HUGEPAGE)
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory);
+    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = (begin + capacity) & ~(kHugePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)memory;
+    (void)capacity;
+#endif
+}
+
+void giveBack(void* info)
+{
+    auto* released = static_cast<Buffer*>(info);
+    Buffer freed;
+    {
+        Pool& buffers = pool();
+        const std::lock_guard<std::mutex> guard(buffers.lock);
+        buffers.waiting.push_back(*released);
+        if (buffers.waiting.size() > LargeImageBuffers::kWaitingMost) {
+            const auto smallest = std::min_element(
+                buffers.waiting.begin(), buffers.waiting.end(),
+                [](const Buffer& a, const Buffer& b) { return a.capacity < b.capacity; });
+            freed = *smallest;
+            buffers.waiting.erase(smallest);
+        }
+    }
+    delete released;
+    std::free(freed.memory);
+}
+
+} // namespace
+
+QImage LargeImageBuffers::newImage(const QSize& size, QImage::Format format)
+{
+    if (size.isEmpty() || QImage::toPixelFormat(format).bitsPerPixel() != 32)
+        return QImage(size, format);
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
+    if (bytes < kLargeBytes)
+        return QImage(size, format);
+
+    Buffer buffer;
+    {
+        Pool& buffers = pool();
+        const std::lock_guard<std::mutex> guard(buffers.lock);
+        auto best = buffers.waiting.end();
+        for (auto candidate = buffers.waiting.begin(); candidate != buffers.waiting.end(); ++candidate) {
+            if (candidate->capacity >= bytes && (best == buffers.waiting.end() || candidate->capacity < best->capacity))
+                best = candidate;
+        }
+        if (best != buffers.waiting.end()) {
+            buffer = *best;
+            buffers.waiting.erase(best);
+        }
+    }
+    if (!buffer.memory) {
+        const std::size_t wanted = std::size_t(double(bytes) * kRoom);
+        buffer.capacity = (wanted + kHugePage - 1) & ~(kHugePage - 1);
+        buffer.memory = std::malloc(buffer.capacity);
+        if (!buffer.memory)
+            return QImage(size, format);
+        adviseHugePages(buffer.memory, buffer.capacity);
+    }
+    auto* info = new Buffer(buffer);
+    return QImage(static_cast<uchar*>(buffer.memory), size.width(), size.height(), bytesPerLine, format, giveBack, info);
+}
+
+std::size_t LargeImageBuffers::waiting()
+{
+    Pool& buffers = pool();
+    const std::lock_guard<std::mutex> guard(buffers.lock);
+    return buffers.waiting.size();
+}
+
+void LargeImageBuffers::releaseWaiting()
+{
+    std::vector<Buffer> freed;
+    {
+        Pool& buffers = pool();
+        const std::lock_guard<std::mutex> guard(buffers.lock);
+        freed.swap(buffers.waiting);
+    }
+    for (const Buffer& buffer : freed)
+        std::free(buffer.memory);
+}
+
+} // namespace platform
