@@ -317,7 +317,6 @@ Sample Driver::measure(const std::function<void()>& input, double minimumMs, con
     input();
     const Settled settled = settle(start, start + minimumMs, arrived);
     Sample sample;
-    if (getenv("XMARK")) fprintf(stderr, "XMARK %.3f %.3f\n", start, nowMs());
     sample.cpuMs = std::max(0.0, settled.cpuMs - cpu);
     // Nothing drawn, nothing new on the screen.
     sample.screenMs = settled.screenAt > 0 ? settled.screenAt - start : -1;

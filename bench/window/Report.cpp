@@ -59,7 +59,6 @@ std::string pair(double median, double max)
 
 void Results::add(const std::string& interaction, const Sample& sample, const std::string& unit)
 {
-    if (getenv("XMARK")) fprintf(stderr, "XLABEL %s\n", interaction.c_str());
     if (!m_samples.count(interaction)) {
         m_order.push_back(interaction);
         m_units[interaction] = unit;
