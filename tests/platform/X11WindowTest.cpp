@@ -109,6 +109,18 @@ std::set<std::string> sharedMemorySegments()
     return ids;
 }
 
+// The window shown at the bounds with the canvas filling it (and following
+// its size).
+void showFilledBy(platform::Window& window, platform::Canvas& canvas, const QRect& bounds)
+{
+    window.setBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    canvas.setBounds(0, 0, bounds.width(), bounds.height());
+    canvas.edgeLockRight = true;
+    canvas.edgeLockBottom = true;
+    window.addControl(&canvas);
+    window.show();
+}
+
 } // namespace
 
 // The window manager takes the focus while the frame's corner is dragged and
@@ -156,12 +168,7 @@ TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
             events.add(platform::liveResizeInProgress() ? "resized, live" : "resized");
         }
     } window(events);
-    window.setBounds(120, 140, 320, 200);
-    probe.setBounds(0, 0, 320, 200);
-    probe.edgeLockRight = true;
-    probe.edgeLockBottom = true;
-    window.addControl(&probe);
-    window.show();
+    showFilledBy(window, probe, QRect(120, 140, 320, 200));
     ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && window.isActive(); }));
     testsupport::runEventsFor(200);
     const int width = window.width();
@@ -218,12 +225,7 @@ TEST(X11Window, AWindowDraggedLargerKeepsItsBuffer)
         }
     } canvas;
     platform::Window window;
-    window.setBounds(60, 60, 700, 500);
-    canvas.setBounds(0, 0, 700, 500);
-    canvas.edgeLockRight = true;
-    canvas.edgeLockBottom = true;
-    window.addControl(&canvas);
-    window.show();
+    showFilledBy(window, canvas, QRect(60, 60, 700, 500));
     ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0; }));
     testsupport::runEventsFor(200);
     const std::set<std::string> before = sharedMemorySegments();
