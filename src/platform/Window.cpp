@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -312,7 +313,24 @@ public:
         if (m_background == color)
             return;
         m_background = color;
-        update(backgroundShowing(this));
+        if (m_backgroundHeld)
+            m_backgroundChanged = true;
+        else
+            update(backgroundShowing(this));
+    }
+
+    // While held, a new background colour is repainted only at the release,
+    // after the controls over it have asked for their own repaints. Qt paints
+    // an opaque widget that asks first on its own, its translucent children
+    // with it, and then the areas the translucent children asked for as a
+    // whole, the same children again: the other way round, everything is
+    // painted once.
+    void holdBackground() { m_backgroundHeld = true; }
+    void releaseBackground()
+    {
+        m_backgroundHeld = false;
+        if (std::exchange(m_backgroundChanged, false))
+            update(backgroundShowing(this));
     }
 
 protected:
@@ -355,6 +373,8 @@ protected:
 private:
     std::function<void(int, int, int, int)> m_onResize;
     QColor m_background;
+    bool m_backgroundHeld = false;
+    bool m_backgroundChanged = false;
 };
 } // namespace
 
@@ -775,6 +795,13 @@ void Window::setActiveState(bool active)
     if (m_active == active)
         return;
     m_active = active;
+    // A background colour of the active or the inactive look is repainted
+    // after the controls' own repaints (see ContentWidget::holdBackground).
+    struct BackgroundHold {
+        ContentWidget* content;
+        explicit BackgroundHold(ContentWidget* widget) : content(widget) { content->holdBackground(); }
+        ~BackgroundHold() { content->releaseBackground(); }
+    } hold(static_cast<ContentWidget*>(m_content));
     if (active)
         Event_Activate();
     else

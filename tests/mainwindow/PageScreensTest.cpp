@@ -316,7 +316,8 @@ TEST_F(PageScreens, ChangesAreDrawnTogetherAndTheDownloadProgressAtOnce)
 }
 
 // The window made inactive by another window and active again: the bars
-// and buttons that show the window's state are drawn again, the page views
+// and buttons that show the window's state are drawn again, once each time
+// (the window's background changes colour under them too), the page views
 // that look the same either way are not, and the screen is the window drawn
 // afresh.
 TEST_F(PageScreens, AnActivationChangeRedrawsWhatShowsItOnly)
@@ -334,12 +335,11 @@ TEST_F(PageScreens, AnActivationChangeRedrawsWhatShowsItOnly)
     other.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return !w.peer()->isActiveWindow(); }));
     waitUntilIdle();
-    EXPECT_GE(bar.paints, 1);
-    const int barPaintsInactive = bar.paints;
+    EXPECT_EQ(bar.paints, 1);
     other.hide();
     activateWindow(w);
     waitUntilIdle();
-    EXPECT_GT(bar.paints, barPaintsInactive);
+    EXPECT_EQ(bar.paints, 2);
     EXPECT_EQ(table.paints, 0);
     const QImage fresh = w.peer()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(firstDifference(onScreen(*w.peer()), fresh), QString());
