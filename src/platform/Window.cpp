@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -200,12 +201,38 @@ protected:
     {
         QMainWindow::showEvent(event);
         keepRoomToGrow();
+        if (QWindow* window = windowHandle(); window && window != m_watchedWindow) {
+            window->installEventFilter(this);
+            m_watchedWindow = window;
+        }
     }
 
     void resizeEvent(QResizeEvent* event) override
     {
         QMainWindow::resizeEvent(event);
         keepRoomToGrow();
+        // Qt under X follows a size that shrinks with an exposure of the
+        // whole window (the server sends none), in the same batch of
+        // window-system events as the resize, before anything posted now;
+        // handled, it sends the whole window to the server a second time.
+        // The resize has just drawn all of it and sent it: during a live
+        // resize, where the copy would double the server's work at every
+        // step, an exposure in that batch is dropped. Later ones (another
+        // window moved away) are handled.
+        if (m_owner && m_owner->m_liveResizing && !m_exposureAfterResize) {
+            m_exposureAfterResize = true;
+            QMetaObject::invokeMethod(this, [this] { m_exposureAfterResize = false; }, Qt::QueuedConnection);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watchedWindow && event->type() == QEvent::Expose && m_exposureAfterResize) {
+            m_exposureAfterResize = false;
+            if (m_watchedWindow->isExposed() && m_owner && m_owner->m_liveResizing)
+                return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
     }
 
     bool event(QEvent* event) override
@@ -271,6 +298,8 @@ private:
 
     Window* m_owner;
     std::int64_t m_bufferBytes = 0;
+    QPointer<QWindow> m_watchedWindow;
+    bool m_exposureAfterResize = false;
 };
 
 namespace {

@@ -15,12 +15,14 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -107,6 +109,36 @@ std::set<std::string> sharedMemorySegments()
             ids.insert(inode);
     }
     return ids;
+}
+
+// A canvas filled with one colour, counting its paints.
+struct FilledCanvas : platform::Canvas {
+    static constexpr platform::Color kColor {40, 90, 160};
+    int paints = 0;
+    FilledCanvas() : Canvas(QStringLiteral("filled")) {}
+    void Event_Paint(platform::Graphics& g) override
+    {
+        ++paints;
+        g.setForeColor(kColor);
+        g.fillRect(0, 0, width(), height());
+    }
+};
+
+// The pixel the server shows at the point of the window (0xRRGGBB).
+uint32_t pixelOnServer(const platform::Window& window, QPoint at)
+{
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        connection(),
+        xcb_get_image(connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, xWindowOf(window), int16_t(at.x()), int16_t(at.y()), 1, 1,
+                      ~0u),
+        nullptr);
+    if (!image)
+        return 0xffffffff;
+    uint32_t pixel = 0;
+    if (xcb_get_image_data_length(image) >= 4)
+        std::memcpy(&pixel, xcb_get_image_data(image), 4);
+    std::free(image);
+    return pixel & 0xffffff;
 }
 
 // The window shown at the bounds with the canvas filling it (and following
@@ -214,16 +246,7 @@ TEST(X11Window, AWindowDraggedLargerKeepsItsBuffer)
 {
     if (!connection())
         GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
-    struct Filled : platform::Canvas {
-        int paints = 0;
-        Filled() : Canvas(QStringLiteral("filled")) {}
-        void Event_Paint(platform::Graphics& g) override
-        {
-            ++paints;
-            g.setForeColor(platform::Color(40, 90, 160));
-            g.fillRect(0, 0, width(), height());
-        }
-    } canvas;
+    FilledCanvas canvas;
     platform::Window window;
     showFilledBy(window, canvas, QRect(60, 60, 700, 500));
     ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0; }));
@@ -258,6 +281,85 @@ TEST(X11Window, AWindowDraggedLargerKeepsItsBuffer)
     EXPECT_GE(window.width(), size.width() + 80);
     EXPECT_GE(window.height(), size.height() + 80);
     EXPECT_TRUE(made.empty()) << made.size() << " new buffers for 8 steps";
+}
+
+// A live resize step that shrinks the window is drawn and sent to the
+// server once. Qt follows such a size with an exposure of the whole window
+// (the server sends none), which would send it all again at every step;
+// the window drops it during a live resize. What the server shows is the
+// window as drawn, and an exposure from the server later (another window
+// over it, then gone) is still handled.
+TEST(X11Window, AShrinkingLiveResizeStepIsSentToTheServerOnce)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    FilledCanvas canvas;
+    platform::Window window;
+    // The exposures that reach the window past its own handling: this
+    // filter, installed first, hears of an event after the window's.
+    struct Exposures : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Expose)
+                ++count;
+            return false;
+        }
+    } exposures;
+    window.peer()->winId();
+    window.peer()->windowHandle()->installEventFilter(&exposures);
+    showFilledBy(window, canvas, QRect(60, 60, 600, 450));
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0; }));
+    testsupport::runEventsFor(200);
+    const QSize size(window.width(), window.height());
+    const QRect frame = frameOf(window);
+    ASSERT_TRUE(frame.isValid());
+
+    QPoint at(frame.right() - 2, frame.bottom() - 1);
+    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    fakePointer(XCB_BUTTON_PRESS, 1);
+    // The window manager starts the resize at the first motion.
+    testsupport::runEventsFor(40);
+    at -= QPoint(1, 1);
+    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    testsupport::runEventsFor(100);
+    exposures.count = 0;
+    for (int step = 0; step < 6; ++step) {
+        const int paints = canvas.paints;
+        at -= QPoint(10, 10);
+        fakePointer(XCB_MOTION_NOTIFY, 0, at);
+        EXPECT_TRUE(waitUntil([&] { return canvas.paints > paints; }));
+        testsupport::runEventsFor(40);
+    }
+    EXPECT_EQ(exposures.count, 0);
+    fakePointer(XCB_BUTTON_RELEASE, 1);
+    ASSERT_TRUE(waitUntil([&] { return !platform::liveResizeInProgress() && window.isActive(); }));
+    testsupport::runEventsFor(200);
+    EXPECT_LE(window.width(), size.width() - 50);
+    EXPECT_LE(window.height(), size.height() - 50);
+    const uint32_t drawn = (uint32_t(FilledCanvas::kColor.red) << 16) | (uint32_t(FilledCanvas::kColor.green) << 8) |
+        FilledCanvas::kColor.blue;
+    for (const QPoint point : {QPoint(2, 2), QPoint(window.width() / 2, window.height() / 2),
+                               QPoint(window.width() - 3, window.height() - 3)})
+        EXPECT_EQ(pixelOnServer(window, point), drawn) << point.x() << "," << point.y();
+
+    // Another window over it, then gone: the server asks for the pixels again.
+    xcb_connection_t* c = connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t cover = xcb_generate_id(c);
+    const uint32_t values[] = {screen->white_pixel, 1};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, cover, screen->root, int16_t(frame.x() + 20), int16_t(frame.y() + 60), 200, 150,
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_map_window(c, cover);
+    xcb_flush(c);
+    testsupport::runEventsFor(200);
+    const int before = exposures.count;
+    xcb_destroy_window(c, cover);
+    xcb_flush(c);
+    EXPECT_TRUE(waitUntil([&] { return exposures.count > before; }));
+    testsupport::runEventsFor(100);
+    EXPECT_EQ(pixelOnServer(window, QPoint(40, 40)), drawn);
 }
 
 TEST(X11Window, BringToFrontMapsAgainAWindowThatTheServerHasUnmapped)
