@@ -141,6 +141,31 @@ uint32_t pixelOnServer(const platform::Window& window, QPoint at)
     return pixel & 0xffffff;
 }
 
+// Presses the bottom-right corner of the window manager's frame (given) and
+// makes the first motion, with which the window manager starts a resize;
+// answers where the pointer is.
+QPoint startCornerDrag(const QRect& frame, QPoint firstMotion)
+{
+    QPoint at(frame.right() - 2, frame.bottom() - 1);
+    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    fakePointer(XCB_BUTTON_PRESS, 1);
+    testsupport::runEventsFor(40);
+    at += firstMotion;
+    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    return at;
+}
+
+// One step of a drag of the frame's corner: the pointer moved by the step,
+// then the canvas's paint at the new size awaited.
+void cornerDragStep(QPoint& at, QPoint step, const FilledCanvas& canvas)
+{
+    testsupport::runEventsFor(40);
+    const int paints = canvas.paints;
+    at += step;
+    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    EXPECT_TRUE(waitUntil([&] { return canvas.paints > paints; }));
+}
+
 // The window shown at the bounds with the canvas filling it (and following
 // its size).
 void showFilledBy(platform::Window& window, platform::Canvas& canvas, const QRect& bounds)
@@ -258,19 +283,9 @@ TEST(X11Window, AWindowDraggedLargerKeepsItsBuffer)
     ASSERT_TRUE(frame.isValid());
 
     std::set<std::string> made;
-    QPoint at(frame.right() - 2, frame.bottom() - 1);
-    fakePointer(XCB_MOTION_NOTIFY, 0, at);
-    fakePointer(XCB_BUTTON_PRESS, 1);
-    // The window manager starts the resize at the first motion.
-    testsupport::runEventsFor(40);
-    at += QPoint(1, 1);
-    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    QPoint at = startCornerDrag(frame, QPoint(1, 1));
     for (int step = 0; step < 8; ++step) {
-        testsupport::runEventsFor(40);
-        at += QPoint(12, 12);
-        const int paints = canvas.paints;
-        fakePointer(XCB_MOTION_NOTIFY, 0, at);
-        EXPECT_TRUE(waitUntil([&] { return canvas.paints > paints; }));
+        cornerDragStep(at, QPoint(12, 12), canvas);
         for (const std::string& id : sharedMemorySegments()) {
             if (!before.count(id))
                 made.insert(id);
@@ -315,22 +330,12 @@ TEST(X11Window, AShrinkingLiveResizeStepIsSentToTheServerOnce)
     const QRect frame = frameOf(window);
     ASSERT_TRUE(frame.isValid());
 
-    QPoint at(frame.right() - 2, frame.bottom() - 1);
-    fakePointer(XCB_MOTION_NOTIFY, 0, at);
-    fakePointer(XCB_BUTTON_PRESS, 1);
-    // The window manager starts the resize at the first motion.
-    testsupport::runEventsFor(40);
-    at -= QPoint(1, 1);
-    fakePointer(XCB_MOTION_NOTIFY, 0, at);
+    QPoint at = startCornerDrag(frame, QPoint(-1, -1));
     testsupport::runEventsFor(100);
     exposures.count = 0;
-    for (int step = 0; step < 6; ++step) {
-        const int paints = canvas.paints;
-        at -= QPoint(10, 10);
-        fakePointer(XCB_MOTION_NOTIFY, 0, at);
-        EXPECT_TRUE(waitUntil([&] { return canvas.paints > paints; }));
-        testsupport::runEventsFor(40);
-    }
+    for (int step = 0; step < 6; ++step)
+        cornerDragStep(at, QPoint(-10, -10), canvas);
+    testsupport::runEventsFor(40);
     EXPECT_EQ(exposures.count, 0);
     fakePointer(XCB_BUTTON_RELEASE, 1);
     ASSERT_TRUE(waitUntil([&] { return !platform::liveResizeInProgress() && window.isActive(); }));
