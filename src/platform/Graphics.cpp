@@ -289,23 +289,16 @@ bool PainterGraphics::drawNearestSize(const Picture& picture, int x, int y, int 
     if (!dynamic_cast<QWidget*>(device))
         return false;
     const QImage nearest = picture.nearestScaledArea(source, deviceSize, ratio);
-    if (nearest.isNull())
+    if (nearest.isNull() || nearest.width() < deviceSize.width() || nearest.height() < deviceSize.height())
         return false;
+    // The copy is drawn as it is, its top left corner at the area's, cut
+    // where the area ends: a plain copy of the pixels, a few times faster
+    // than stretching them.
     const QRectF target(x, y, width, height);
-    if (nearest.width() >= deviceSize.width() && nearest.height() >= deviceSize.height()) {
-        // A larger copy (the window shrinks) is drawn as it is, its top left
-        // corner at the area's, cut where the area ends: a plain copy of the
-        // pixels, a few times faster than stretching them.
-        m_painter->save();
-        m_painter->setClipRect(target, Qt::IntersectClip);
-        drawInBands(*m_painter, target, [&] { m_painter->drawImage(QPointF(x, y), nearest); });
-        m_painter->restore();
-    } else {
-        const bool smooth = m_painter->testRenderHint(QPainter::SmoothPixmapTransform);
-        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        drawInBands(*m_painter, target, [&] { m_painter->drawImage(target, nearest, QRectF(nearest.rect())); });
-        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    }
+    m_painter->save();
+    m_painter->setClipRect(target, Qt::IntersectClip);
+    drawInBands(*m_painter, target, [&] { m_painter->drawImage(QPointF(x, y), nearest); });
+    m_painter->restore();
     noteDrawnFromNearestSize(device);
     return true;
 }

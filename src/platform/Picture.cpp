@@ -161,12 +161,12 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
 }
 
 
-QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
+namespace {
+
+// The image drawn over the whole of a new image of the size, smoothly or
+// not, in the memory of a large image that went (see LargeImageBuffers).
+QImage drawnAtSize(const QImage& image, const QSize& size, bool smooth)
 {
-    if (image.isNull() || size.isEmpty())
-        return {};
-    if (size.width() * 2 < image.width() || size.height() * 2 < image.height())
-        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage source = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied
         ? image
         : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -175,23 +175,38 @@ QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
         return {};
     QPainter painter(&scaled);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     const QRectF target(0, 0, size.width(), size.height());
     drawInBands(painter, target, [&] { painter.drawImage(target, source, QRectF(source.rect())); });
     return scaled;
+}
+
+} // namespace
+
+QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
+{
+    if (image.isNull() || size.isEmpty())
+        return {};
+    if (size.width() * 2 < image.width() || size.height() * 2 < image.height())
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return drawnAtSize(image, size, true);
+}
+
+QImage Picture::areaOfPixels(const QRect& source) const
+{
+    const QImage whole = m_mask && !m_alpha ? composedImage() : pixels();
+    const QRect area = source.intersected(whole.rect());
+    if (area == whole.rect())
+        return whole;
+    return QImage(whole.constBits() + qsizetype(area.y()) * whole.bytesPerLine() + area.x() * 4, area.width(),
+                  area.height(), whole.bytesPerLine(), whole.format());
 }
 
 QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
     const auto scale = [&] {
         // The area is scaled where it lies: no copy of it is made first.
-        const QImage whole = m_mask && !m_alpha ? composedImage() : pixels();
-        const QRect area = source.intersected(whole.rect());
-        QImage part = area == whole.rect()
-            ? whole
-            : QImage(whole.constBits() + qsizetype(area.y()) * whole.bytesPerLine() + area.x() * 4, area.width(),
-                     area.height(), whole.bytesPerLine(), whole.format());
-        QImage scaled = smoothlyScaled(part, size);
+        QImage scaled = smoothlyScaled(areaOfPixels(source), size);
         scaled.setDevicePixelRatio(devicePixelRatio);
         return scaled;
     };
@@ -212,31 +227,54 @@ QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal deviceP
 bool Picture::keepsScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
     return std::any_of(m_scaled.begin(), m_scaled.end(), [&](const Copy& copy) {
-        return copy.source == source && copy.size == size && copy.ratio == devicePixelRatio;
+        return copy.smooth && copy.source == source && copy.size == size && copy.ratio == devicePixelRatio;
     });
 }
 
 QImage Picture::nearestScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
-    if (!keepsCopies())
+    if (!keepsCopies() || size.isEmpty())
         return {};
+    const auto area = [](const QSize& size) { return qint64(size.width()) * size.height(); };
+    const auto distance = [&](const QSize& other) {
+        return qAbs(other.width() - size.width()) + qAbs(other.height() - size.height());
+    };
+    Copy* covering = nullptr;
     Copy* nearest = nullptr;
-    qint64 nearestDistance = 0;
     for (Copy& copy : m_scaled) {
         if (copy.source != source || copy.ratio != devicePixelRatio)
             continue;
-        const qint64 distance = qAbs(copy.size.width() - size.width()) + qAbs(copy.size.height() - size.height());
-        if (distance == 0)
+        if (copy.smooth && copy.size == size)
             return {};
-        if (!nearest || distance < nearestDistance) {
+        if (copy.size.width() >= size.width() && copy.size.height() >= size.height() &&
+            (!covering || area(copy.size) < area(covering->size)))
+            covering = &copy;
+        if (copy.smooth && (!nearest || distance(copy.size) < distance(nearest->size)))
             nearest = &copy;
-            nearestDistance = distance;
-        }
     }
-    if (!nearest)
-        return {};
-    nearest->leftBehind = true;
-    return nearest->image;
+    if (covering) {
+        covering->leftBehind = true;
+        return covering->image;
+    }
+    // None covers the size (the view grows past every kept one): the area
+    // scaled without smoothing, as quick as stretching a kept copy over the
+    // view once, with room for the next steps of the growth, which cut it.
+    // The view has outgrown the nearest smooth copy's size and any earlier
+    // copy made so: they go first, so that the new one can take their memory
+    // (pages already touched) rather than pages touched for the first time.
+    const Copy* const outgrown = nearest;
+    m_scaled.erase(std::remove_if(m_scaled.begin(), m_scaled.end(),
+                                  [&](const Copy& copy) { return &copy == outgrown || !copy.smooth; }),
+                   m_scaled.end());
+    const QSize roomy = size + QSize(size.width() / kGrowthRoomFraction + 1, size.height() / kGrowthRoomFraction + 1);
+    const Copy key{source, roomy, devicePixelRatio, false, Stretch::Whole, 0, {}};
+    const QImage made = keptCopy(m_scaled, kScaledSizesKept, key, [&] {
+        QImage image = drawnAtSize(areaOfPixels(source), roomy, false);
+        image.setDevicePixelRatio(devicePixelRatio);
+        return image;
+    });
+    m_scaled.front().leftBehind = true;
+    return made;
 }
 
 QImage Picture::stretchedArea(const QRect& source, const QSize& size, qreal devicePixelRatio, bool smooth) const

@@ -84,12 +84,15 @@ public:
     QImage scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio = 1.0) const;
     // Whether a scaled copy of the area is kept for the size at the ratio.
     bool keepsScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const;
-    // The kept scaled copy of the area at the ratio whose size is nearest to
-    // the size (a null image when none is kept): what a paint during a live
-    // resize draws, stretched, instead of scaling the picture anew at every
-    // step. Also null when the size itself is kept. The copy is then a size
-    // the view has left: the next copy made lets go of it first (unless its
-    // size is asked for again before), so that the new copy takes its memory
+    // A copy of the area at the ratio at least as large as the size each way,
+    // cut to it where it is larger: what a paint during a live resize draws
+    // instead of scaling the picture anew at every step. The smallest kept
+    // scaled copy that covers the size; when none does, a copy scaled
+    // without smoothing with a tenth more room each way, kept for the next
+    // steps of the growth (never given for a smooth copy's size). Null when
+    // the size itself is kept, or copies are not. The copy is then a size the
+    // view has left: the next copy made lets go of it first (unless its size
+    // is asked for again before), so that the new copy takes its memory
     // rather than pages touched for the first time.
     QImage nearestScaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const;
     // Whether copies of the picture can be kept from paint to paint: not while
@@ -139,6 +142,8 @@ private:
     // The pixels in the picture's format (an image assigned in another one
     // is converted once).
     const QImage& pixels() const;
+    // An area of the picture as it looks, sharing its pixels (no copy).
+    QImage areaOfPixels(const QRect& source) const;
 
     struct Copy {
         QRect source;
@@ -154,6 +159,9 @@ private:
     // pieces of a box and a few strips; the most recently used first.
     static constexpr std::size_t kScaledSizesKept = 4;
     static constexpr std::size_t kStretchedAreasKept = 12;
+    // The room a copy made for a growing live resize has, as a fraction of
+    // the size it was made for: a tenth more each way.
+    static constexpr int kGrowthRoomFraction = 10;
     static QImage findCopy(std::vector<Copy>& kept, const Copy& key);
     template <typename Make>
     static QImage keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& key, Make&& make);

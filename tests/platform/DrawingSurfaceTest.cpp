@@ -1,6 +1,6 @@
 // What the drawing surfaces keep from paint to paint: pictures in the
 // formats the painter draws fastest, texts shaped once, and during a live
-// resize the nearest kept size of a large picture.
+// resize a kept copy of a large picture at least as large as the view.
 #include "TestSupport.h"
 
 #include "platform/Canvas.h"
@@ -185,6 +185,19 @@ private:
     std::shared_ptr<Picture> m_picture;
 };
 
+// A backdrop of 640x400 whose scale shows: a gradient and a white bar.
+std::shared_ptr<Picture> backdropPhoto()
+{
+    const auto photo = Picture::create(640, 400, true);
+    QPainter painter(&photo->image());
+    QLinearGradient gradient(0, 0, 640, 400);
+    gradient.setColorAt(0, QColor(20, 90, 30));
+    gradient.setColorAt(1, QColor(200, 220, 90));
+    painter.fillRect(QRect(0, 0, 640, 400), gradient);
+    painter.fillRect(QRect(300, 100, 7, 200), Qt::white);
+    return photo;
+}
+
 // What the paints left on the screen: the offscreen platform paints a window
 // into an image, its backing store's device.
 QImage onScreen(QWidget& window)
@@ -196,20 +209,12 @@ QImage onScreen(QWidget& window)
 } // namespace
 
 // While the user drags the window's size, a large picture is drawn at each
-// new size from the kept copy of the nearest size, not scaled anew; when the
+// new size from a kept copy, not scaled smoothly anew; when the
 // drag ends it is scaled once for the final size and the window shows the
 // same as a fresh drawing of it.
 TEST(LiveResize, StepsDrawTheNearestKeptSizeAndTheEndTheExactOne)
 {
-    const auto photo = Picture::create(640, 400, true);
-    {
-        QPainter painter(&photo->image());
-        QLinearGradient gradient(0, 0, 640, 400);
-        gradient.setColorAt(0, QColor(20, 90, 30));
-        gradient.setColorAt(1, QColor(200, 220, 90));
-        painter.fillRect(QRect(0, 0, 640, 400), gradient);
-        painter.fillRect(QRect(300, 100, 7, 200), Qt::white);
-    }
+    const auto photo = backdropPhoto();
     platform::Window window;
     window.setBounds(40, 60, 320, 200);
     BackdropCanvas canvas(photo);
@@ -236,8 +241,53 @@ TEST(LiveResize, StepsDrawTheNearestKeptSizeAndTheEndTheExactOne)
     QApplication::processEvents();
     const QImage fresh = frame.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(onScreen(frame), fresh);
-    // The size the view left went when the copy for its new size was made
-    // (which could take its memory); the new one stays for later paints.
+    // The size the view left has gone (the copies made after it could take
+    // its memory); the new one stays for later paints.
     EXPECT_FALSE(kept(QSize(320, 200)));
     EXPECT_TRUE(kept(last));
+}
+
+// A window dragged larger than every size its backdrop was scaled for: the
+// first step makes one copy with room to grow, and the next steps show it
+// cut to their size, the backdrop at the same scale (not stretched anew at
+// each step); past that room another copy is made. The end of the drag
+// scales it once for the final size, as a fresh drawing shows it.
+TEST(LiveResize, GrowingStepsCutOneCopyWithRoomToGrow)
+{
+    const auto photo = backdropPhoto();
+    platform::Window window;
+    window.setBounds(40, 60, 320, 200);
+    BackdropCanvas canvas(photo);
+    canvas.setBounds(0, 0, 320, 200);
+    window.addControl(&canvas);
+    window.show();
+    QWidget& frame = *window.peer();
+    const QRect source(0, 0, 640, 400);
+    const qreal ratio = frame.devicePixelRatioF();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return canvas.paints > 0 && photo->keepsScaledArea(source, QSize(320, 200) * ratio, ratio); }));
+
+    const QSize start = frame.size();
+    const auto step = [&](QSize grown) {
+        const int paints = canvas.paints;
+        frame.resize(start + grown);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return canvas.width() == 320 + grown.width() && canvas.paints > paints; }));
+        EXPECT_TRUE(platform::liveResizeInProgress());
+        // The canvas covers the window's content, below its menu bar.
+        return onScreen(frame).copy(0, frame.height() - canvas.height(), canvas.width(), canvas.height());
+    };
+    const QImage first = step(QSize(9, 6));
+    const QImage second = step(QSize(18, 12));
+    ASSERT_EQ(first.size(), QSize(329, 206));
+    EXPECT_EQ(second.copy(0, 0, 329, 206), first);
+    // A tenth more than 329x206 is 362x226: a step past it shows the whole
+    // area again, scaled to a new room.
+    const QImage past = step(QSize(60, 40));
+    EXPECT_NE(past.copy(0, 0, 329, 206), first);
+
+    const QSize last(canvas.width(), canvas.height());
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] { return !platform::liveResizeInProgress() && photo->keepsScaledArea(source, last * ratio, ratio); }));
+    QApplication::processEvents();
+    EXPECT_EQ(onScreen(frame), frame.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
