@@ -52,10 +52,24 @@ public:
                     parts.emplace_back(part, subControlRect(control, slider, part, widget));
             }
         }
+        // Bands inside the track, away from its ends, the arrows and the
+        // thumb, usually look alike: the first such band of a kind is kept,
+        // and once a second one has been drawn and found the same, the
+        // others of that kind are copies of it.
+        constexpr SubControls kDistinct =
+            SC_ScrollBarSubLine | SC_ScrollBarAddLine | SC_ScrollBarFirst | SC_ScrollBarLast | SC_ScrollBarSlider;
+        struct Kind {
+            int height;
+            SubControls parts;
+            QImage band;
+            enum { Kept, Alike, Unlike } found;
+        };
+        std::vector<Kind> kinds;
         const int rows = std::max(1, int(kBandDeviceRows / ratio));
         for (int top = area.top(); top <= area.bottom(); top += rows) {
             const int height = std::min(rows, area.bottom() + 1 - top);
             const QStyleOptionComplex* drawn = option;
+            Kind* kind = nullptr;
             if (slider) {
                 const QRect bandArea(area.left(), top, area.width(), height);
                 partial.subControls = SC_None;
@@ -64,6 +78,17 @@ public:
                         partial.subControls |= part;
                 }
                 drawn = &partial;
+                if (top > area.top() && top + height <= area.bottom() && !(partial.subControls & kDistinct)) {
+                    const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& known) {
+                        return known.height == height && known.parts == partial.subControls;
+                    });
+                    if (same != kinds.end() && same->found == Kind::Alike) {
+                        painter->drawImage(QPointF(area.left(), top), same->band);
+                        continue;
+                    }
+                    kind = same != kinds.end() ? &*same
+                                               : &kinds.emplace_back(Kind{height, partial.subControls, {}, Kind::Kept});
+                }
             }
             QImage band(QSize(area.width(), height) * ratio, QImage::Format_ARGB32_Premultiplied);
             band.setDevicePixelRatio(ratio);
@@ -74,6 +99,10 @@ public:
                 QProxyStyle::drawComplexControl(control, drawn, &bandPainter, widget);
             }
             painter->drawImage(QPointF(area.left(), top), band);
+            if (kind && kind->band.isNull())
+                kind->band = band;
+            else if (kind && kind->found == Kind::Kept)
+                kind->found = band == kind->band ? Kind::Alike : Kind::Unlike;
         }
     }
 

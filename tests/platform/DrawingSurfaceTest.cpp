@@ -271,7 +271,8 @@ TEST(LiveResize, GrowingStepsCutOneCopyWithRoomToGrow)
     const auto step = [&](QSize grown) {
         const int paints = canvas.paints;
         frame.resize(start + grown);
-        EXPECT_TRUE(testsupport::waitUntil([&] { return canvas.width() == 320 + grown.width() && canvas.paints > paints; }));
+        EXPECT_TRUE(
+            testsupport::waitUntil([&] { return canvas.width() == 320 + grown.width() && canvas.paints > paints; }));
         EXPECT_TRUE(platform::liveResizeInProgress());
         // The canvas covers the window's content, below its menu bar.
         return onScreen(frame).copy(0, frame.height() - canvas.height(), canvas.width(), canvas.height());
