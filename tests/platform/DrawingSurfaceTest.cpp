@@ -206,6 +206,33 @@ QImage onScreen(QWidget& window)
     return image ? image->convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
+// A window whose content is a canvas drawing the backdrop over all of it,
+// shown at 320x200.
+struct BackdropWindow {
+    std::shared_ptr<Picture> photo = backdropPhoto();
+    platform::Window window;
+    BackdropCanvas canvas{photo};
+
+    BackdropWindow()
+    {
+        window.setBounds(40, 60, 320, 200);
+        canvas.setBounds(0, 0, 320, 200);
+        window.addControl(&canvas);
+        window.show();
+    }
+    QWidget& frame() { return *window.peer(); }
+    // Whether the backdrop's smooth copy for the size (in display pixels) is kept.
+    bool kept(QSize size)
+    {
+        const qreal ratio = frame().devicePixelRatioF();
+        return photo->keepsScaledArea(QRect(0, 0, 640, 400), size * ratio, ratio);
+    }
+    bool drawnAtFirstSize()
+    {
+        return testsupport::waitUntil([&] { return canvas.paints > 0 && kept(QSize(320, 200)); });
+    }
+};
+
 } // namespace
 
 // While the user drags the window's size, a large picture is drawn at each
@@ -214,18 +241,11 @@ QImage onScreen(QWidget& window)
 // same as a fresh drawing of it.
 TEST(LiveResize, StepsDrawTheNearestKeptSizeAndTheEndTheExactOne)
 {
-    const auto photo = backdropPhoto();
-    platform::Window window;
-    window.setBounds(40, 60, 320, 200);
-    BackdropCanvas canvas(photo);
-    canvas.setBounds(0, 0, 320, 200);
-    window.addControl(&canvas);
-    window.show();
-    QWidget& frame = *window.peer();
-    const QRect source(0, 0, 640, 400);
-    const qreal ratio = frame.devicePixelRatioF();
-    const auto kept = [&](QSize size) { return photo->keepsScaledArea(source, size * ratio, ratio); };
-    ASSERT_TRUE(testsupport::waitUntil([&] { return canvas.paints > 0 && kept(QSize(320, 200)); }));
+    BackdropWindow shown;
+    ASSERT_TRUE(shown.drawnAtFirstSize());
+    QWidget& frame = shown.frame();
+    BackdropCanvas& canvas = shown.canvas;
+    const auto kept = [&](QSize size) { return shown.kept(size); };
 
     const QSize start = frame.size();
     for (int step = 1; step <= 4; ++step) {
@@ -254,18 +274,10 @@ TEST(LiveResize, StepsDrawTheNearestKeptSizeAndTheEndTheExactOne)
 // scales it once for the final size, as a fresh drawing shows it.
 TEST(LiveResize, GrowingStepsCutOneCopyWithRoomToGrow)
 {
-    const auto photo = backdropPhoto();
-    platform::Window window;
-    window.setBounds(40, 60, 320, 200);
-    BackdropCanvas canvas(photo);
-    canvas.setBounds(0, 0, 320, 200);
-    window.addControl(&canvas);
-    window.show();
-    QWidget& frame = *window.peer();
-    const QRect source(0, 0, 640, 400);
-    const qreal ratio = frame.devicePixelRatioF();
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return canvas.paints > 0 && photo->keepsScaledArea(source, QSize(320, 200) * ratio, ratio); }));
+    BackdropWindow shown;
+    ASSERT_TRUE(shown.drawnAtFirstSize());
+    QWidget& frame = shown.frame();
+    BackdropCanvas& canvas = shown.canvas;
 
     const QSize start = frame.size();
     const auto step = [&](QSize grown) {
@@ -287,8 +299,7 @@ TEST(LiveResize, GrowingStepsCutOneCopyWithRoomToGrow)
     EXPECT_NE(past.copy(0, 0, 329, 206), first);
 
     const QSize last(canvas.width(), canvas.height());
-    ASSERT_TRUE(testsupport::waitUntil(
-        [&] { return !platform::liveResizeInProgress() && photo->keepsScaledArea(source, last * ratio, ratio); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !platform::liveResizeInProgress() && shown.kept(last); }));
     QApplication::processEvents();
     EXPECT_EQ(onScreen(frame), frame.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
