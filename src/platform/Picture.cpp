@@ -273,6 +273,11 @@ QImage Picture::nearestScaledArea(const QRect& source, const QSize& size, qreal 
         image.setDevicePixelRatio(devicePixelRatio);
         return image;
     });
+    if (made.isNull()) {
+        // No memory for it: the caller scales the picture for the size.
+        m_scaled.erase(m_scaled.begin());
+        return {};
+    }
     m_scaled.front().leftBehind = true;
     return made;
 }
