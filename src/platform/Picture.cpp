@@ -192,9 +192,12 @@ QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
     return drawnAtSize(image, size, true);
 }
 
-QImage Picture::areaOfPixels(const QRect& source) const
+namespace {
+
+// An area of a 32-bit image sharing its pixels (no copy): valid while the
+// whole image lives and is not changed.
+QImage areaOf(const QImage& whole, const QRect& source)
 {
-    const QImage whole = m_mask && !m_alpha ? composedImage() : pixels();
     const QRect area = source.intersected(whole.rect());
     if (area == whole.rect())
         return whole;
@@ -202,11 +205,15 @@ QImage Picture::areaOfPixels(const QRect& source) const
                   area.height(), whole.bytesPerLine(), whole.format());
 }
 
+} // namespace
+
 QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
     const auto scale = [&] {
-        // The area is scaled where it lies: no copy of it is made first.
-        QImage scaled = smoothlyScaled(areaOfPixels(source), size);
+        // The area is scaled where it lies: no copy of it is made first. A
+        // masked picture's looks are made for the scale and held through it.
+        const QImage whole = composedImage();
+        QImage scaled = smoothlyScaled(areaOf(whole, source), size);
         scaled.setDevicePixelRatio(devicePixelRatio);
         return scaled;
     };
@@ -269,7 +276,8 @@ QImage Picture::nearestScaledArea(const QRect& source, const QSize& size, qreal 
     const QSize roomy = size + QSize(size.width() / kGrowthRoomFraction + 1, size.height() / kGrowthRoomFraction + 1);
     const Copy key{source, roomy, devicePixelRatio, false, Stretch::Whole, 0, {}};
     const QImage made = keptCopy(m_scaled, kScaledSizesKept, key, [&] {
-        QImage image = drawnAtSize(areaOfPixels(source), roomy, false);
+        const QImage whole = composedImage();
+        QImage image = drawnAtSize(areaOf(whole, source), roomy, false);
         image.setDevicePixelRatio(devicePixelRatio);
         return image;
     });

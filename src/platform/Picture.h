@@ -142,8 +142,6 @@ private:
     // The pixels in the picture's format (an image assigned in another one
     // is converted once).
     const QImage& pixels() const;
-    // An area of the picture as it looks, sharing its pixels (no copy).
-    QImage areaOfPixels(const QRect& source) const;
 
     struct Copy {
         QRect source;

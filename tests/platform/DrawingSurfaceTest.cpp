@@ -84,6 +84,39 @@ TEST(Picture, FilesAreKeptInTheFormatsThePainterDrawsFastest)
     EXPECT_EQ(filled->pixel(2, 2).alpha, 255);
 }
 
+// A large area of a masked depth-32 picture drawn scaled (as a backdrop is)
+// shows the area's colours where its mask is black and nothing where it is
+// white: the masked looks are made for the scale and held while it reads
+// them.
+TEST(Picture, MaskedAreaDrawnScaledShowsThroughItsMask)
+{
+    const auto picture = Picture::create(600, 400, false);
+    ASSERT_TRUE(picture);
+    {
+        QPainter painter(&picture->image());
+        painter.fillRect(0, 0, 300, 400, QColor(200, 0, 0));
+        painter.fillRect(300, 0, 300, 400, QColor(0, 0, 200));
+    }
+    const auto mask = picture->mask(true);
+    {
+        QPainter painter(&mask->image());
+        painter.fillRect(0, 200, 600, 200, Qt::white);
+    }
+    const auto target = Picture::create(600, 800, true);
+    target->image().fill(QColor(0, 160, 0));
+    target->graphics()->drawPicture(picture.get(), 0, 0, 600, 800, 300, 0, 300, 400);
+    struct Spot {
+        int x, y;
+        Color shown;
+    };
+    const Spot spots[] = {{10, 10, Color(0, 0, 200, 0)},  {590, 380, Color(0, 0, 200, 0)},
+                          {10, 420, Color(0, 160, 0, 0)}, {590, 790, Color(0, 160, 0, 0)}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(testing::Message() << spot.x << "," << spot.y);
+        EXPECT_EQ(target->pixel(spot.x, spot.y), spot.shown);
+    }
+}
+
 // Text is measured and shaped once per font and drawn from what was kept:
 // the pixels and measures of the painter's own drawText and font metrics,
 // in every script, font and style, at both ratios, drawn twice in two
