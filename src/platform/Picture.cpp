@@ -181,19 +181,6 @@ QImage drawnAtSize(const QImage& image, const QSize& size, bool smooth)
     return scaled;
 }
 
-} // namespace
-
-QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
-{
-    if (image.isNull() || size.isEmpty())
-        return {};
-    if (size.width() * 2 < image.width() || size.height() * 2 < image.height())
-        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return drawnAtSize(image, size, true);
-}
-
-namespace {
-
 // An area of a 32-bit image sharing its pixels (no copy): valid while the
 // whole image lives and is not changed.
 QImage areaOf(const QImage& whole, const QRect& source)
@@ -206,6 +193,15 @@ QImage areaOf(const QImage& whole, const QRect& source)
 }
 
 } // namespace
+
+QImage Picture::smoothlyScaled(const QImage& image, const QSize& size)
+{
+    if (image.isNull() || size.isEmpty())
+        return {};
+    if (size.width() * 2 < image.width() || size.height() * 2 < image.height())
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return drawnAtSize(image, size, true);
+}
 
 QImage Picture::scaledArea(const QRect& source, const QSize& size, qreal devicePixelRatio) const
 {
