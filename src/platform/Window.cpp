@@ -688,7 +688,10 @@ bool Window::peerCloseRequested()
         return false;
     m_closing = true;
     Event_Close();
+    // A drag of the size cut short by the close ends here: the pictures of
+    // the windows that stay are scaled for their own sizes again.
     m_resizedTimer->setMode(Timer::Off);
+    endLiveResizing();
     if (m_deleteOnClose) {
         m_peer->hide();
         QMetaObject::invokeMethod(qApp, [this] { delete this; }, Qt::QueuedConnection);

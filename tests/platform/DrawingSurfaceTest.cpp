@@ -336,3 +336,24 @@ TEST(LiveResize, GrowingStepsCutOneCopyWithRoomToGrow)
     QApplication::processEvents();
     EXPECT_EQ(onScreen(frame), frame.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
+
+// A window closed while its size is being dragged (the last step less than
+// the pause that ends a drag before the close) ends the live resize: the
+// pictures of the windows that stay are drawn scaled for their own size again,
+// not cut from copies of other sizes for ever.
+TEST(LiveResize, AWindowClosedDuringTheDragEndsIt)
+{
+    BackdropWindow shown;
+    ASSERT_TRUE(shown.drawnAtFirstSize());
+    QWidget& frame = shown.frame();
+    const int paints = shown.canvas.paints;
+    frame.resize(frame.size() + QSize(9, 6));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return shown.canvas.width() == 329 && shown.canvas.paints > paints; }));
+    ASSERT_TRUE(platform::liveResizeInProgress());
+    EXPECT_TRUE(shown.window.close());
+    EXPECT_TRUE(testsupport::waitUntil([] { return !platform::liveResizeInProgress(); }, 2000));
+
+    // Another window, shown afterwards, has its backdrop scaled for its size.
+    BackdropWindow other;
+    EXPECT_TRUE(other.drawnAtFirstSize());
+}
