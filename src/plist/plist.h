@@ -147,7 +147,8 @@ protected:
     // A binary file whose reading failed is never written back.
     bool m_binaryUnread = false;
     bool m_damaged = false;
-    // No root dictionary line was found (another layout, or no property list).
+    // No root dictionary was found in the lines, or they ran out before its
+    // end tag (another layout, a file cut short, or no property list).
     bool m_noRootLine = false;
     bool m_unreadable = false;
     bool m_saveFailed = false;

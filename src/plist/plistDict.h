@@ -34,6 +34,10 @@ struct plistErrorState {
     int64_t maxValues = 0;
     bool pastMaxValues = false;
     bool repeatedKey = false;
+    // Reading the file: whether its lines ran out before the end tag of the
+    // node read, or a node ended while one of its values still waited for
+    // its end tag.
+    bool endTagMissing = false;
 };
 
 // One dict or array node of a property-list tree. Keys keep their insertion

@@ -370,6 +370,8 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
     indexOf = -1;
     if (!read || !in)
         return true;
+    if (owner)
+        owner->endTagMissing = false;
 
     ReadBudget budget;
     budget.bounded = owner && owner->maxValues > 0;
@@ -412,6 +414,11 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
         if (s.stop || in->atEnd()) {
             // The node is complete: give back what its key list over-allocated.
             s.node->m_entries.shrink_to_fit();
+            // A value still waiting for its end tag when its node ends, or
+            // lines that run out before the end tag of the node read, are
+            // no layout of the writer's.
+            if (owner && (s.multiLine || (depth == 0 && !s.stop)))
+                owner->endTagMissing = true;
             if (depth == 0)
                 break;
             --depth;

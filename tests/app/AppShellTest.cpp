@@ -84,6 +84,33 @@ TEST_F(AppShell, FileWithoutDictLineIsKeptAsideAndReplaced)
     EXPECT_NE(saved.find("<key>UpdatesCountForUserMessageDisplay</key>"), std::string::npos);
 }
 
+// A file cut short (by a failing disk, a copy broken off) holds only part of
+// the preferences: it is kept aside with the reason and never written over.
+TEST_F(AppShell, AFileCutShortIsKeptAsideAndReplaced)
+{
+    app->Event_Open();
+    app->pref_CurrentLanguageID = QStringLiteral("it");
+    app->savePreferences();
+    const std::string whole = readFile(prefs());
+    const std::string cut = whole.substr(0, whole.find("<key>ProxyEnabled</key>"));
+    ASSERT_LT(cut.size(), whole.size());
+    writeFile(prefs(), cut);
+    TAK_Debug& log = TAK_Debug::instance();
+    log.start();
+    log.enableLog();
+    app->pref_CurrentLanguageID = QStringLiteral("fr");
+    app->loadPreferences();
+    EXPECT_EQ(app->pref_CurrentLanguageID, QStringLiteral("fr")); // nothing of the file is read
+    EXPECT_EQ(readFile(fs::path(prefs()) += ".bad"), cut);
+    EXPECT_TRUE(log.Log().text().contains(QStringLiteral(
+        "prefs.xml does not read as preferences (Not a plist file: the file ends before </plist>); kept as "
+        "prefs.xml.bad, the default preferences take its place")))
+        << log.Log().text().toStdString();
+    app->savePreferences();
+    EXPECT_EQ(testsupport::xmlProblem(prefs()), QString()) << readFile(prefs());
+    EXPECT_EQ(readFile(fs::path(prefs()) += ".bad"), cut);
+}
+
 TEST_F(AppShell, ValueOfTheWrongTypeReadsAsDefaultAndIsRewrittenWithItsType)
 {
     writeFile(prefs(), kHeader + "\t<key>ConvertMatchDateToLocalTimezone</key>\n\t<string>yes</string>\n"

@@ -119,8 +119,9 @@ TEST(plistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
 }
 
 // The same property list laid out as other tools write it (indented with
-// blanks by xmllint, on one line, with CR LF line ends) reads as the same
-// tree, and is saved in the store's own layout.
+// blanks by xmllint, on one line, with CR LF line ends), or edited by hand
+// (a comment over several lines, the end tags on one line), reads as the
+// same tree, and is saved in the store's own layout.
 TEST(plistFile, AnyLayoutOfTheSamePropertyListReadsTheSame)
 {
     TempDir dir;
@@ -139,8 +140,11 @@ TEST(plistFile, AnyLayoutOfTheSamePropertyListReadsTheSame)
     const fs::path formatted = dir / "formatted.xml";
     ASSERT_TRUE(plisttest::xmllintFormat(own, formatted));
     ASSERT_NE(readFile(formatted), readFile(own));
+    const std::string commented = kHeader + "\t<!-- written by hand:\n\t\tthe entries below -->\n" + kRichBody + kFooter;
+    const std::string endTagsOnOneLine = kHeader + kRichBody + "</dict></plist>\n";
     const std::pair<const char*, std::string> layouts[] = {
-        {"xmllint --format", readFile(formatted)}, {"one line", oneLine}, {"CR LF", crlf}};
+        {"xmllint --format", readFile(formatted)}, {"one line", oneLine}, {"CR LF", crlf},
+        {"a comment over several lines", commented}, {"the end tags on one line", endTagsOnOneLine}};
     for (const auto& [name, text] : layouts) {
         SCOPED_TRACE(name);
         const fs::path file = dir / "other.xml";
@@ -157,7 +161,7 @@ TEST(plistFile, AnyLayoutOfTheSamePropertyListReadsTheSame)
 }
 
 // A file whose root is no dictionary, or that is no well-formed property
-// list, is damaged and says why, in any layout.
+// list (one cut short too), is damaged and says why, in any layout.
 TEST(plistFile, ARootOtherThanADictionaryIsDamagedWithTheReason)
 {
     TempDir dir;
@@ -171,6 +175,9 @@ TEST(plistFile, ARootOtherThanADictionaryIsDamagedWithTheReason)
         {prolog + "text\n<dict>\n<key>a</key>\n<string>x</string>\n</dict>\n</plist>\n",
          "Not a plist file: text outside the elements"},
         {"<plist><dict><key>a</key><string>x</string></dict>", "Not a plist file: the file ends before </plist>"},
+        {prolog + "<dict>\n\t<key>a</key>\n\t<string>x</string>\n", "Not a plist file: the file ends before </plist>"},
+        {prolog + "<dict>\n\t<key>a</key>\n\t<dict>\n\t\t<key>b</key>\n\t\t<string>x</st",
+         "Not a plist file: the file ends inside a tag"},
     };
     for (const auto& [text, error] : cases) {
         SCOPED_TRACE(text);

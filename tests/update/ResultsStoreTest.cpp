@@ -74,6 +74,14 @@ TEST_F(ResultsStore, ExistingResultsAreLoadedAndKept)
     start();
     EXPECT_EQ(app->globals->GetString("FileType"), "custom");
     EXPECT_EQ(readFile(results()), customResults());
+
+    // The same results indented by another tool read the same, and stay.
+    const std::string indented = laidOut(customResults(), Layout::BlankIndented);
+    writeFile(results(), indented);
+    app->loadResultsData();
+    EXPECT_EQ(app->globals->GetString("FileType"), "custom");
+    EXPECT_EQ(readFile(results()), indented);
+    EXPECT_FALSE(fs::exists(folder() / "results.xml.bad"));
 }
 
 TEST_F(ResultsStore, ResultsOfTheFirstTenMatchesAreLoadedAndKept)
@@ -136,7 +144,6 @@ std::vector<std::pair<const char*, std::string>> unreadableResults()
     return {
         {"garbage", "\x01\x02 garbage \xff\n"},
         {"an html page", "<html>no results here</html>\n"},
-        {"indented with blanks", laidOut(realShapedResults(), Layout::BlankIndented)},
         {"a blank line after each element", laidOut(realShapedResults(), Layout::BlankLineAfterEach)},
         {"cut short", data.substr(0, data.size() / 2)},
         {"no MatchesResults",
