@@ -187,15 +187,6 @@ public:
     void detachOwner() { m_owner = nullptr; }
     std::map<QString, QAction*> actions;
 
-    // Posted behind the paints a change has asked for (with their low
-    // priority): it arrives once they are drawn.
-    static QEvent::Type afterPaintsEvent()
-    {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    void postAfterPaints() { QCoreApplication::postEvent(this, new QEvent(afterPaintsEvent()), Qt::LowEventPriority); }
-
 protected:
     void showEvent(QShowEvent* event) override
     {
@@ -237,11 +228,6 @@ protected:
 
     bool event(QEvent* event) override
     {
-        if (event->type() == afterPaintsEvent()) {
-            if (m_owner)
-                guarded([&] { m_owner->peerPaintsDone(); });
-            return true;
-        }
         const bool activation =
             event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
         // The main window's own background is all covered by its menu bar
@@ -778,7 +764,6 @@ void Window::contentResized(int newWidth, int newHeight, bool byCode)
         Event_Resized();
         return;
     }
-    m_endResizeAfterPaints = false;
     if (!m_liveResizing) {
         m_liveResizing = true;
         beginLiveResize();
@@ -789,7 +774,6 @@ void Window::contentResized(int newWidth, int newHeight, bool byCode)
 
 void Window::endLiveResizing()
 {
-    m_endResizeAfterPaints = false;
     if (!m_liveResizing)
         return;
     m_liveResizing = false;
@@ -802,22 +786,15 @@ void Window::peerActivationChanged(bool active)
     setActiveState(active);
     // Window managers that take the focus for a drag of the frame give it
     // back at the release: the size is final, and the resize need not wait
-    // for the sizes to rest. The window is drawn active first, as during
-    // the drag, and the resize ends once that frame is drawn: neither frame
-    // does the work of both.
+    // for the sizes to rest. It ends before the activation's paints are
+    // drawn, so that one frame shows the window active and at its final
+    // size: drawn active first and for the size in a second frame, the
+    // window reached the screen later and took more CPU for the two.
     if (active && m_liveResizing && m_resizedTimer->mode() != Timer::Off) {
         m_resizedTimer->setMode(Timer::Off);
-        m_endResizeAfterPaints = true;
-        m_peer->postAfterPaints();
+        endLiveResizing();
+        Event_Resized();
     }
-}
-
-void Window::peerPaintsDone()
-{
-    if (!m_endResizeAfterPaints)
-        return;
-    endLiveResizing();
-    Event_Resized();
 }
 
 // The window and every one of its controls hear each change once, shown or

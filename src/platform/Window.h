@@ -166,8 +166,6 @@ private:
     // The user's drag of the window's size is over (see LiveResize.h).
     void endLiveResizing();
     void peerActivationChanged(bool active);
-    // The paints asked for before the last postAfterPaints are drawn.
-    void peerPaintsDone();
     void setActiveState(bool active);
     bool peerCloseRequested();
     void menuAboutToShow();
@@ -201,9 +199,6 @@ private:
     bool m_opened { false };
     bool m_resizingByCode { false };
     bool m_liveResizing { false };
-    // The window manager gave the focus back after a live resize: the
-    // resize ends once the window is drawn active.
-    bool m_endResizeAfterPaints { false };
     bool m_deleteOnClose { false };
     bool m_closing { false };
     bool m_active { false };

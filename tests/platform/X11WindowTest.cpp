@@ -181,9 +181,9 @@ void showFilledBy(platform::Window& window, platform::Canvas& canvas, const QRec
 } // namespace
 
 // The window manager takes the focus while the frame's corner is dragged and
-// gives it back at the release: the window is drawn active as during the
-// drag, and the live resize ends right after that paint, without waiting
-// for the sizes to rest.
+// gives it back at the release: the live resize ends then, without waiting
+// for the sizes to rest, and the window is drawn active and for its final
+// size in one paint, not first active during the drag and then again.
 TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
 {
     if (!connection())
@@ -246,17 +246,19 @@ TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
     fakePointer(XCB_BUTTON_RELEASE, 1);
 
     // No timer runs from here on: the end of the resize can only come from
-    // the focus given back, not from the sizes' rest.
+    // the focus given back, not from the sizes' rest. The wait goes on until
+    // the window has been drawn active (its paint comes after the end).
     QElapsedTimer waited;
     waited.start();
-    while (window.resized == 0 && waited.elapsed() < 10000) {
+    const auto drawnActive = [&] { return !events.seen.empty() && events.seen.back().starts_with("drawn active"); };
+    while ((window.resized == 0 || !drawnActive()) && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
         QThread::msleep(2);
     }
     EXPECT_EQ(window.resized, 1);
     EXPECT_TRUE(window.isActive());
     EXPECT_GT(window.width(), width);
-    const std::vector<std::string> expected {"drawn active, live", "resized"};
+    const std::vector<std::string> expected {"resized", "drawn active"};
     EXPECT_EQ(events.seen, expected);
     EXPECT_FALSE(platform::liveResizeInProgress());
     testsupport::runEventsFor(300);
