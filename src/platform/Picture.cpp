@@ -160,7 +160,6 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
     return kept.front().image;
 }
 
-
 namespace {
 
 // The image drawn over the whole of a new image of the size, smoothly or
