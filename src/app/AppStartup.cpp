@@ -1,5 +1,6 @@
 // Start-up and shutdown of the application object.
 #include "app/App.h"
+#include "app/TAK_Debug.h"
 
 #include "mainwindow/Window7.h"
 #include "platform/Dialogs.h"
@@ -115,6 +116,14 @@ void App::Event_Open()
         platform::removeStaleReplacements(appDataFolder);
         break;
     case platform::SingleInstance::Claim::Unguarded:
+        // A folder that takes no files says so below; one that does runs
+        // unguarded only because of what lies at the lock file's place, and
+        // a second start with this folder would then run beside this one.
+        if (platform::folderTakesNewFiles(appDataFolder))
+            TAK_Debug::report(QStringLiteral("Unable to lock the data folder: ") +
+                              platform::displayPath(platform::SingleInstance::lockFile(appDataFolder)) +
+                              QStringLiteral(" cannot be used (") + m_instance->problem() +
+                              QStringLiteral("); a second start with this folder would run beside this one"));
         break;
     }
     // The preferences may hold the proxy password: the folder and the file

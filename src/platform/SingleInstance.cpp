@@ -214,10 +214,21 @@ Answer handOver(const fs::path& address, int waitMs, QString* problem)
 
 enum class LockAttempt { Acquired, Held, Unusable };
 
+// Why no lock can be taken through the lock file's path, in words.
+QString unusableReason(int error)
+{
+    if (error == ELOOP)
+        return QStringLiteral("it is a symbolic link");
+    if (error == EISDIR)
+        return QStringLiteral("it is a folder");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 // Takes the lock file's advisory lock: the file is made when missing, and
 // a file that was removed or replaced while it was being locked is tried
 // again. A folder that takes no file keeps a lock that is there usable.
-LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable)
+// Unusable says why in reason.
+LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString* reason)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         *writable = true;
@@ -226,14 +237,26 @@ LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable)
             *writable = false;
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
         }
-        if (fd < 0)
+        if (fd < 0) {
+            *reason = unusableReason(errno);
             return LockAttempt::Unusable;
+        }
         Descriptor guard(fd);
         struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
+        if (::fstat(fd, &opened) != 0) {
+            *reason = unusableReason(errno);
             return LockAttempt::Unusable;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-            return errno == EWOULDBLOCK || errno == EINTR ? LockAttempt::Held : LockAttempt::Unusable;
+        }
+        if (!S_ISREG(opened.st_mode)) {
+            *reason = S_ISDIR(opened.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a file");
+            return LockAttempt::Unusable;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK || errno == EINTR)
+                return LockAttempt::Held;
+            *reason = unusableReason(errno);
+            return LockAttempt::Unusable;
+        }
         // The one that let go of it may have removed it meanwhile: the lock
         // of a file no longer at the path holds nothing.
         struct stat there {};
@@ -316,7 +339,7 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        switch (takeLock(lock, &m_lockFd, &m_lockWritable)) {
+        switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem)) {
         case LockAttempt::Acquired:
             m_lockPath = lock;
             listen(folder);

@@ -36,7 +36,7 @@ public:
         NotShown,    // the holder answered, but its window could not be shown
         Busy,        // another process holds it and did not answer
         Unreachable, // another process holds it, and its address is not the program's socket: problem() says why
-        Unguarded,   // no lock can be made there (a read-only folder): run without one
+        Unguarded,   // no lock can be made there (a read-only folder): run without one; problem() says why
     };
 
     SingleInstance();
@@ -55,7 +55,8 @@ public:
     // holds it. Waits up to waitMs for a holder that is still starting, for
     // its answer, and for one that is quitting to let go of the lock.
     Claim claim(const std::filesystem::path& folder, int waitMs = 10000);
-    // Why the last claim could not reach the holder (Unreachable), in words.
+    // Why the last claim could not reach the holder (Unreachable) or take
+    // the lock (Unguarded), in words.
     const QString& problem() const { return m_problem; }
 
     // The lock file of a folder.

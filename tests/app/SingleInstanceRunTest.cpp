@@ -11,6 +11,7 @@
 #include <QSysInfo>
 
 #include <csignal>
+#include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -276,4 +277,38 @@ TEST(SingleInstanceRun, ALaterStartWithAnotherOrNoRuntimeFolderHandsOver)
     EXPECT_EQ(first.quit(), 0);
     EXPECT_TRUE(namesIn(home / "runtime-1").empty());
     EXPECT_TRUE(namesIn(home / "runtime-2").empty());
+}
+
+// What lies at the lock file's place and takes no lock (a folder, a link)
+// lets the program run with the user's data, and it says that a second
+// start would run beside it; what lies there is left as it was.
+TEST(SingleInstanceRun, ALockFileThatCannotBeUsedIsSaidAndTheProgramRuns)
+{
+    TempFolder elsewhere;
+    writeFile(elsewhere / "target", "kept");
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"it is a folder", [](const fs::path& lock) { fs::create_directory(lock); }},
+        {"it is a symbolic link", [&](const fs::path& lock) { fs::create_symlink(elsewhere / "target", lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        const fs::path lock = dataFolder(home) / "verevu2014.lock";
+        fs::create_directories(dataFolder(home));
+        c.make(lock);
+        const ProcessResult result = runApplication(untilShown(home.path()));
+        expectCleanRun(result);
+        const QByteArray expected = "verevu2014: Unable to lock the data folder: " + QByteArray(lock.c_str()) +
+                                    " cannot be used (" + c.what +
+                                    "); a second start with this folder would run beside this one";
+        EXPECT_EQ(linesStarting(result, "verevu2014: Unable to lock"), QList<QByteArray>{expected})
+            << result.standardError.constData();
+        EXPECT_TRUE(messages(result).isEmpty()) << result.standardError.constData();
+        EXPECT_TRUE(fs::exists(dataFolder(home) / "prefs.xml"));
+        EXPECT_TRUE(fs::is_directory(lock) || fs::is_symlink(lock));
+    }
+    EXPECT_EQ(readFile(elsewhere / "target"), "kept");
 }
