@@ -426,6 +426,34 @@ bool PlistLineNormaliser::readMarkup(Token& token)
 
     if (peek() == '!') {
         raw.push_back(static_cast<char>(get()));
+        if (peek() == '[') {
+            // A CDATA section: text taken as it stands, up to "]]>". It
+            // becomes text with its markup characters escaped, so it reads
+            // as the same characters wherever text may stand.
+            for (;;) {
+                const int c = get();
+                if (c < 0)
+                    return ended("a CDATA section");
+                if (!append(raw, static_cast<char>(c)))
+                    return false;
+                if (c == '>' && raw.size() >= 12 && raw.compare(raw.size() - 3, 3, "]]>") == 0)
+                    break;
+            }
+            if (raw.compare(0, 9, "<![CDATA[") != 0)
+                return refuse("a malformed CDATA section");
+            std::string content = raw.substr(9, raw.size() - 12);
+            // Its line ends are made LF, as those of other text.
+            std::size_t at = 0;
+            while ((at = content.find('\r', at)) != std::string::npos) {
+                if (at + 1 < content.size() && content[at + 1] == '\n')
+                    content.erase(at, 1);
+                else
+                    content[at++] = '\n';
+            }
+            token.kind = TokenKind::Text;
+            token.text = escaped(content);
+            return true;
+        }
         if (peek() == '-') {
             // A comment: up to "-->"; not kept.
             for (;;) {

@@ -430,12 +430,13 @@ void plist::readFrom(plistLineReader& reader)
         else
             setError(true,
                      "Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
-    } else if (m_errors->endTagMissing) {
-        // The lines ran out before the root's end tag, or a value never saw
-        // its own: a file cut short, or one laid out otherwise than these
-        // lines show (a comment over several lines). Nothing of what was read
-        // is used; a file is read again as another layout, which tells one
-        // from the other.
+    } else if (m_errors->otherLayout) {
+        // The lines ran out before the root's end tag, a value never saw its
+        // own, or a line held what the writer never writes: a file cut short,
+        // or one laid out otherwise than these lines show (a comment over
+        // several lines, elements a blank apart, a CDATA section). Nothing of
+        // what was read is used; a file is read again as another layout,
+        // which tells one from the other.
         root = std::make_shared<plistDict>();
         if (m_isBinary)
             m_binaryUnread = true;

@@ -34,10 +34,12 @@ struct plistErrorState {
     int64_t maxValues = 0;
     bool pastMaxValues = false;
     bool repeatedKey = false;
-    // Reading the file: whether its lines ran out before the end tag of the
-    // node read, or a node ended while one of its values still waited for
-    // its end tag.
-    bool endTagMissing = false;
+    // Reading the file: whether its lines are laid out otherwise than the
+    // writer lays them out: they ran out before the end tag of the node read,
+    // a node ended while one of its values still waited for its end tag, or
+    // a line held what the writer never writes (markup inside a key or a
+    // value, elements a blank apart, a tag broken across lines).
+    bool otherLayout = false;
 };
 
 // One dict or array node of a property-list tree. Keys keep their insertion

@@ -139,6 +139,22 @@ public:
 
     std::string_view endTag() const { return isArray ? "</array>" : "</dict>"; }
 
+    // The line holds what the writer never writes: the file is read again
+    // as another layout.
+    void markOtherLayout() const
+    {
+        if (node->m_errors)
+            node->m_errors->otherLayout = true;
+    }
+
+    // Checks a value's text and what follows it in its piece: the writer
+    // writes "<" only as "&lt;", and nothing after a value's end tag.
+    void checkValueEnd(std::string_view text, std::string_view end, std::string_view tag) const
+    {
+        if (text.find('<') != std::string_view::npos || !isClosingTag(end, tag))
+            markOtherLayout();
+    }
+
     // Whether the value over several lines is text whose lines are kept as
     // they stand: not Base64 data (whose lines the writer indents), nor the
     // rest of a comment or instruction taken for a value.
@@ -223,6 +239,10 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
         std::string_view key = piece.substr(5);
         if (plistText::iendsWith(key, "</key>"))
             key.remove_suffix(6);
+        else
+            s.markOtherLayout();
+        if (key.find('<') != std::string_view::npos)
+            s.markOtherLayout();
         if (key.find('&') == std::string_view::npos) {
             s.setKey(key);
         } else {
@@ -241,6 +261,9 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
             kept = piece.substr(0, close);
             s.multiLine = false;
             after = kept;
+            s.checkValueEnd(kept, piece.substr(close), s.currentTag);
+        } else if (kept.find('<') != std::string_view::npos) {
+            s.markOtherLayout();
         }
         appendDecoded(s.collected, kept);
         if (!ieq(s.currentTag, "data"))
@@ -288,9 +311,12 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
                         e.value.clear();
                         appendDecoded(e.value, rest.substr(0, close));
                         e.hasValue = true;
+                        s.checkValueEnd(rest.substr(0, close), rest.substr(close), name);
                     } else {
                         s.multiLine = true;
                         s.collected.clear();
+                        if (rest.find('<') != std::string_view::npos)
+                            s.markOtherLayout();
                         if (rest.find('>') == std::string_view::npos) {
                             appendDecoded(s.collected, rest);
                             if (e.type != plistDict::Type::Data)
@@ -316,6 +342,9 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
                         after = std::string_view();
                 }
             }
+        } else if (piece[0] == '<') {
+            // A tag that goes on on the next line.
+            s.markOtherLayout();
         }
     }
 
@@ -371,7 +400,7 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
     if (!read || !in)
         return true;
     if (owner)
-        owner->endTagMissing = false;
+        owner->otherLayout = false;
 
     ReadBudget budget;
     budget.bounded = owner && owner->maxValues > 0;
@@ -418,7 +447,7 @@ bool plistDict::Load(plistLineReader* in, const std::string& name, bool isArray,
             // lines that run out before the end tag of the node read, are
             // no layout of the writer's.
             if (owner && (s.multiLine || (depth == 0 && !s.stop)))
-                owner->endTagMissing = true;
+                owner->otherLayout = true;
             if (depth == 0)
                 break;
             --depth;

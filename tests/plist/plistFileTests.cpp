@@ -120,8 +120,9 @@ TEST(plistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
 
 // The same property list laid out as other tools write it (indented with
 // blanks by xmllint, on one line, with CR LF line ends), or edited by hand
-// (a comment over several lines, the end tags on one line), reads as the
-// same tree, and is saved in the store's own layout.
+// (a comment over several lines, the end tags on one line, elements a blank
+// apart on one line, a tag broken across lines, a CDATA section), reads as
+// the same tree, and is saved in the store's own layout.
 TEST(plistFile, AnyLayoutOfTheSamePropertyListReadsTheSame)
 {
     TempDir dir;
@@ -142,9 +143,24 @@ TEST(plistFile, AnyLayoutOfTheSamePropertyListReadsTheSame)
     ASSERT_NE(readFile(formatted), readFile(own));
     const std::string commented = kHeader + "\t<!-- written by hand:\n\t\tthe entries below -->\n" + kRichBody + kFooter;
     const std::string endTagsOnOneLine = kHeader + kRichBody + "</dict></plist>\n";
+    const auto edited = [](std::string body, const std::string& from, const std::string& to) {
+        const std::size_t at = body.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return kHeader + (at == std::string::npos ? body : body.replace(at, from.size(), to)) + kFooter;
+    };
     const std::pair<const char*, std::string> layouts[] = {
-        {"xmllint --format", readFile(formatted)}, {"one line", oneLine}, {"CR LF", crlf},
-        {"a comment over several lines", commented}, {"the end tags on one line", endTagsOnOneLine}};
+        {"xmllint --format", readFile(formatted)},
+        {"one line", oneLine},
+        {"CR LF", crlf},
+        {"a comment over several lines", commented},
+        {"the end tags on one line", endTagsOnOneLine},
+        {"a key and its value on one line, a blank apart",
+         edited(kRichBody, "<key>Count</key>\n\t<integer>", "<key>Count</key> <integer>")},
+        {"a value and the next key on one line, a blank apart",
+         edited(kRichBody, "</integer>\n\t<key>Ratio", "</integer> <key>Ratio")},
+        {"a tag broken across lines", edited(kRichBody, "\t<real>0.75", "\t<real\n\t>0.75")},
+        {"a text in a CDATA section",
+         edited(kRichBody, "<string>Zodada &amp; friends</string>", "<string><![CDATA[Zodada & friends]]></string>")}};
     for (const auto& [name, text] : layouts) {
         SCOPED_TRACE(name);
         const fs::path file = dir / "other.xml";
