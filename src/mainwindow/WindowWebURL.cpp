@@ -12,6 +12,9 @@
 #include "tournament/Tournament.h"
 #include "update/ResultsUpdate.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include <set>
 
 namespace {
@@ -45,6 +48,21 @@ QByteArray windowBlob()
 QString printableAddress(const QString& address)
 {
     return QLatin1Char('"') + platform::printableText(address) + QLatin1Char('"');
+}
+
+// Whether a mail address asks the mail program to attach a file: mail
+// programs that honour "attach" or "attachment" take a local path there,
+// which a page could name beyond the part the confirmation shows.
+bool asksForAttachment(const QString& address)
+{
+    const QUrlQuery query(QUrl(address).query(QUrl::FullyEncoded));
+    for (const auto& item : query.queryItems(QUrl::FullyDecoded)) {
+        const QString key = item.first.trimmed();
+        if (key.compare(QLatin1String("attach"), Qt::CaseInsensitive) == 0 ||
+            key.compare(QLatin1String("attachment"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 // The one control: the web view over the whole window.
@@ -146,6 +164,10 @@ void WindowWebURL::openOtherAddress(const QString& address)
     const QString shown = printableAddress(address);
     if (!address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
         platform::report(QStringLiteral("link not opened: only http, https and mailto addresses are opened: ") + shown);
+        return;
+    }
+    if (asksForAttachment(address)) {
+        platform::report(QStringLiteral("link not opened: a mail address that attaches a file: ") + shown);
         return;
     }
     platform::MessageDialog dialog;

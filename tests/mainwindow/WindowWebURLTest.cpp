@@ -379,6 +379,7 @@ a { position: absolute; left: 0; width: 300px; height: 60px; display: block; bac
 <a id="share" href="/share" target="_blank" style="top: 0">share</a>
 <a id="mail" href="mailto:news@example.org?subject=goal" style="top: 80px">mail</a>
 <a id="ssh" href="ssh://server.example/" style="top: 160px">ssh</a>
+<a id="attach" href="mailto:news@example.org?subject=goal&amp;%41ttach=%2Fetc%2Fpasswd" style="top: 240px">attach</a>
 <script>
 for (let i = 0; i < 30; ++i)
     window.open('/popup' + i);
@@ -412,7 +413,7 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
     WindowWebURL* window = WindowWebURL::openEventWindow();
-    window->setBoundsWithinScreen(20, 20, 400, 300);
+    window->setBoundsWithinScreen(20, 20, 400, 380);
     window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
     window->show();
     activateWindow(*window);
@@ -451,6 +452,19 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
                           30000));
     EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
         QStringLiteral("link not opened: only http, https and mailto addresses are opened: \"ssh://server.example/\"")));
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(openedUrls.size(), 1);
+    EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(QLatin1Char(' ')).toStdString();
+
+    // So is a mail address that would have the mail program attach a file.
+    click(240);
+    ASSERT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(
+                                          QStringLiteral("a mail address that attaches a file")); },
+                          30000));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
+        QStringLiteral("link not opened: a mail address that attaches a file: "
+                       "\"mailto:news@example.org?subject=goal&Attach=%2Fetc%2Fpasswd\"")))
+        << TAK_Debug::instance().Log().text().toStdString();
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(openedUrls.size(), 1);
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(QLatin1Char(' ')).toStdString();
