@@ -408,17 +408,24 @@ bool PlistLineNormaliser::readMarkup(Token& token)
         return oneLine || refuse("a line end inside quoted markup");
     };
 
-    if (peek() == '?') {
-        // A processing instruction (the XML declaration): up to "?>".
+    // Takes the markup up to and with `end`, which counts from `least`
+    // characters on (so that "<!-->" is no comment).
+    const auto takeUpTo = [&](std::string_view end, std::size_t least, const char* where) {
         for (;;) {
             const int c = get();
             if (c < 0)
-                return ended("a processing instruction");
+                return ended(where);
             if (!append(raw, static_cast<char>(c)))
                 return false;
-            if (c == '>' && raw.size() >= 4 && raw[raw.size() - 2] == '?')
-                break;
+            if (c == '>' && raw.size() >= least && raw.compare(raw.size() - end.size(), end.size(), end) == 0)
+                return true;
         }
+    };
+
+    if (peek() == '?') {
+        // A processing instruction (the XML declaration): up to "?>".
+        if (!takeUpTo("?>", 4, "a processing instruction"))
+            return false;
         token.kind = TokenKind::Instruction;
         token.name = leadingName(std::string_view(raw).substr(2));
         return checkInstruction(raw) && keepMarkup();
@@ -430,25 +437,18 @@ bool PlistLineNormaliser::readMarkup(Token& token)
             // A CDATA section: text taken as it stands, up to "]]>". It
             // becomes text with its markup characters escaped, so it reads
             // as the same characters wherever text may stand.
-            for (;;) {
-                const int c = get();
-                if (c < 0)
-                    return ended("a CDATA section");
-                if (!append(raw, static_cast<char>(c)))
-                    return false;
-                if (c == '>' && raw.size() >= 12 && raw.compare(raw.size() - 3, 3, "]]>") == 0)
-                    break;
-            }
+            if (!takeUpTo("]]>", 12, "a CDATA section"))
+                return false;
             if (raw.compare(0, 9, "<![CDATA[") != 0)
                 return refuse("a malformed CDATA section");
-            std::string content = raw.substr(9, raw.size() - 12);
             // Its line ends are made LF, as those of other text.
-            std::size_t at = 0;
-            while ((at = content.find('\r', at)) != std::string::npos) {
-                if (at + 1 < content.size() && content[at + 1] == '\n')
-                    content.erase(at, 1);
-                else
-                    content[at++] = '\n';
+            std::string content;
+            const std::string_view inside = std::string_view(raw).substr(9, raw.size() - 12);
+            for (std::size_t i = 0; i < inside.size(); ++i) {
+                if (inside[i] != '\r')
+                    content.push_back(inside[i]);
+                else if (i + 1 == inside.size() || inside[i + 1] != '\n')
+                    content.push_back('\n');
             }
             token.kind = TokenKind::Text;
             token.text = escaped(content);
@@ -456,15 +456,8 @@ bool PlistLineNormaliser::readMarkup(Token& token)
         }
         if (peek() == '-') {
             // A comment: up to "-->"; not kept.
-            for (;;) {
-                const int c = get();
-                if (c < 0)
-                    return ended("a comment");
-                if (!append(raw, static_cast<char>(c)))
-                    return false;
-                if (raw.size() >= 7 && raw.compare(raw.size() - 3, 3, "-->") == 0)
-                    break;
-            }
+            if (!takeUpTo("-->", 7, "a comment"))
+                return false;
             if (raw.compare(0, 4, "<!--") != 0)
                 return refuse("a malformed comment");
             const std::string_view content = std::string_view(raw).substr(4, raw.size() - 7);
