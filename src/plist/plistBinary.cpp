@@ -5,6 +5,7 @@
 #include LIBPLIST_HEADER
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
+
+#include <locale.h>
 
 namespace plistBinary {
 
@@ -243,6 +246,43 @@ Conversion guardedConversion(std::string_view input, Convert convert)
     }
 }
 
+// For its lifetime, the C library formats and reads numbers of the calling
+// thread as the C locale does; other threads and the rest of the locale are
+// left as they are.
+class NumbersInCLocale {
+public:
+    NumbersInCLocale()
+        : m_locale(numbersInC())
+        , m_previous(m_locale ? ::uselocale(m_locale) : static_cast<locale_t>(nullptr))
+    {
+    }
+    ~NumbersInCLocale()
+    {
+        if (m_previous)
+            ::uselocale(m_previous);
+        if (m_locale)
+            ::freelocale(m_locale);
+    }
+    NumbersInCLocale(const NumbersInCLocale&) = delete;
+    NumbersInCLocale& operator=(const NumbersInCLocale&) = delete;
+
+private:
+    // The thread's current locale with the C locale's numbers.
+    static locale_t numbersInC()
+    {
+        const locale_t current = ::duplocale(::uselocale(static_cast<locale_t>(nullptr)));
+        if (!current)
+            return nullptr;
+        const locale_t changed = ::newlocale(LC_NUMERIC_MASK, "C", current);
+        if (!changed)
+            ::freelocale(current);
+        return changed;
+    }
+
+    locale_t m_locale;
+    locale_t m_previous;
+};
+
 } // namespace
 
 bool looksBinary(std::string_view bytes)
@@ -272,6 +312,11 @@ Conversion toXml(std::string_view binary, std::size_t maxDepth)
 
 Conversion fromXml(std::string_view xml)
 {
+    // libplist reads the text of a <real> with the C library's number
+    // parsing, which follows the user's locale: under one whose decimal
+    // separator is a comma, "2.5" would be written back as 2. This thread
+    // reads numbers in the C locale while the file is converted.
+    const NumbersInCLocale numbers;
     return guardedConversion(xml, [&] { return reencode(xml, plist_from_xml, plist_to_bin, plist_to_bin_free); });
 }
 

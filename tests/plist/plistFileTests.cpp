@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 
 #include <sys/stat.h>
@@ -537,6 +538,35 @@ TEST(plistBinaryFile, MarkupCharactersRoundTripThroughTheBinaryFormat)
     EXPECT_EQ(again.root->GetValue("a&b <c>"), "kept");
     again.Cleanup();
     EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+// Under a locale whose decimal separator is a comma, the reals of a binary
+// file, which the file's own program never touches, keep their fractions
+// through a save.
+TEST(plistBinaryFile, RealsKeepTheirFractionsUnderACommaDecimalLocale)
+{
+    TempDir dir;
+    const fs::path file = makeBinary(dir, "data.plist",
+        "\t<key>Name</key>\n\t<string>Zodada</string>\n\t<key>Ratio</key>\n\t<real>2.5</real>\n"
+        "\t<key>List</key>\n\t<array>\n\t\t<real>-0.75</real>\n\t\t<real>1e-3</real>\n\t</array>\n");
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    {
+        plist p(file);
+        ASSERT_FALSE(p.error()) << p.errorMessage();
+        p.root->SetString("Name", "Verevu");
+        p.Save(true);
+        EXPECT_FALSE(p.saveFailed()) << p.errorMessage();
+    }
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_TRUE(isBinaryFile(file));
+    plist again(file);
+    EXPECT_EQ(again.root->GetString("Name"), "Verevu");
+    EXPECT_DOUBLE_EQ(again.root->GetDouble("Ratio"), 2.5);
+    EXPECT_DOUBLE_EQ(again.root->child("List")->GetDouble("0"), -0.75);
+    EXPECT_DOUBLE_EQ(again.root->child("List")->GetDouble("1"), 0.001);
+    again.Cleanup();
 }
 
 // Binary files that are no property list, or nested past the bound the XML
