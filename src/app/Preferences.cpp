@@ -178,8 +178,11 @@ void App::loadPreferences()
         std::visit(
             [&](auto member) {
                 using T = std::remove_reference_t<decltype(m_preferences.*member)>;
+                // A text as the file holds it, its entities decoded once
+                // when read: what the user typed (an "&lt;" in a password
+                // included) comes back as typed, not decoded a second time.
                 if constexpr (std::is_same_v<T, QString>)
-                    m_preferences.*member = fromUtf8(root.GetString(preference.key, utf8(m_preferences.*member)));
+                    m_preferences.*member = fromUtf8(root.GetValue(preference.key, utf8(m_preferences.*member)));
                 else if constexpr (std::is_same_v<T, int32_t>)
                     m_preferences.*member = root.GetInteger(preference.key, m_preferences.*member);
                 else

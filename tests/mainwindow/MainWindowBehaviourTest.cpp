@@ -186,6 +186,43 @@ TEST_F(MainWindowBehaviour, ProxyFieldsFollowTheSwitchAndStoreTheirTexts)
     EXPECT_EQ(saved.find("s3cret"), std::string::npos);
 }
 
+// What the user types into the proxy fields comes back after a quit and a
+// restart character for character, also where it reads like markup (an
+// entity, a tag) or has blanks around it. Without a secret store the
+// password is kept in prefs.xml too.
+TEST_F(MainWindowBehaviour, TypedProxyTextsComeBackAfterARestartExactlyAsTyped)
+{
+    secrets->reachable = false;
+    const QString address = QStringLiteral(" proxy&amp;cache.example:3128 ");
+    const QString user = QStringLiteral("ann&apos;s <desk> &quot;2&quot;");
+    const QString password = QStringLiteral("p&lt;3&amp;&gt;q&#38;");
+    startShown();
+    {
+        Window7& w = window();
+        w.switchPanel(QStringLiteral("options"));
+        waitUntilIdle();
+        clickOn(w.Option_UseProxy());
+        typeInto(w.Option_ProxyAddress(), address);
+        typeInto(w.Option_ProxyUsername(), user);
+        typeInto(w.Option_ProxyPassword(), password);
+    }
+    app->closeApplication();
+    EXPECT_NE(readFile(prefs()).find("<string>p&amp;lt;3&amp;amp;&amp;gt;q&amp;#38;</string>"), std::string::npos);
+
+    Window7::destroyInstance();
+    app = std::make_unique<App>(argc, argv);
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    waitUntilIdle();
+    EXPECT_EQ(w.Option_ProxyAddress().text(), address);
+    EXPECT_EQ(w.Option_ProxyUsername().text(), user);
+    EXPECT_EQ(w.Option_ProxyPassword().text(), password);
+    EXPECT_EQ(app->pref_ProxyAddress, address);
+    EXPECT_EQ(app->pref_ProxyUsername, user);
+    EXPECT_EQ(app->proxyPassword(), password);
+}
+
 TEST_F(MainWindowBehaviour, TheLanguageMenuListsEveryLanguageAndAChoiceRefreshesTheCaptions)
 {
     startShown();
