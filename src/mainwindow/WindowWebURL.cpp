@@ -176,6 +176,9 @@ void WindowWebURL::openOtherAddress(const QString& address)
     dialog.explanation = address;
     dialog.actionCaption = QStringLiteral("Open");
     dialog.cancelVisible = true;
+    // The page chose the moment the question comes: a key the user
+    // pressed for the page, or holds down, must not answer it.
+    dialog.cancelIsDefault = true;
     if (platform::showMessageDialog(dialog) == platform::DialogButton::Action)
         platform::openUrl(address);
 }

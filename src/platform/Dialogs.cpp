@@ -132,9 +132,10 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     QPushButton* alternate = nullptr;
     if (dialog.alternateVisible)
         alternate = box.addButton(shownCaption(dialog.alternateCaption), QMessageBox::DestructiveRole);
+    QPushButton* cancel = nullptr;
     if (dialog.cancelVisible)
-        box.addButton(shownCaption(dialog.cancelCaption), QMessageBox::RejectRole);
-    box.setDefaultButton(action);
+        cancel = box.addButton(shownCaption(dialog.cancelCaption), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     box.makeTextsPlain();
     box.exec();
     // Only a click on the action button is the action; a dismissed box

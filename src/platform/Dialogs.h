@@ -30,6 +30,9 @@ struct MessageDialog {
     bool alternateVisible = false;
     QString cancelCaption = QStringLiteral("Cancel");
     bool cancelVisible = false;
+    // Return and Enter answer Cancel (when shown) rather than the action:
+    // for an action a key pressed for something else must not take.
+    bool cancelIsDefault = false;
 };
 
 // Shows the dialog and answers the button clicked. Escape and the window's

@@ -440,6 +440,7 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 1; }, 30000));
     EXPECT_EQ(dialogs[0].explanation, QStringLiteral("mailto:news@example.org?subject=goal"));
     EXPECT_TRUE(dialogs[0].cancelVisible);
+    EXPECT_TRUE(dialogs[0].cancelIsDefault); // a key pressed for the page answers Cancel
     EXPECT_TRUE(openedUrls.isEmpty());
     dialogAnswer = platform::DialogButton::Action;
     click(80);

@@ -4,16 +4,20 @@
 #include "TestSupport.h"
 
 #include "platform/Canvas.h"
+#include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/LiveResize.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -395,4 +399,40 @@ TEST(X11Window, BringToFrontMapsAgainAWindowThatTheServerHasUnmapped)
     window.bringToFront();
     testsupport::runEventsFor(200);
     EXPECT_EQ(mapState(window), XCB_MAP_STATE_VIEWABLE);
+}
+
+// Return answers a question with its default button: the action, unless
+// the question must not be answered by a key pressed for something else
+// (an address a page asks to hand to another program), where it answers
+// Cancel.
+TEST(X11Window, ReturnAnswersAQuestionWithItsDefaultButton)
+{
+    // The question is shown to a user, not printed.
+    const QByteArray headless = qgetenv("VEREVU_NONINTERACTIVE");
+    qputenv("VEREVU_NONINTERACTIVE", "0");
+    for (const bool cancelIsDefault : {false, true}) {
+        SCOPED_TRACE(cancelIsDefault);
+        platform::MessageDialog dialog;
+        dialog.message = QStringLiteral("Open this address with your mail program?");
+        dialog.explanation = QStringLiteral("mailto:news@example.org");
+        dialog.actionCaption = QStringLiteral("Open");
+        dialog.cancelVisible = true;
+        dialog.cancelIsDefault = cancelIsDefault;
+        // Return, once the question is on the screen and has the keyboard.
+        QTimer press;
+        bool pressed = false;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (pressed || !box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
+                QApplication::focusWidget() == nullptr)
+                return;
+            pressed = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        press.start(20);
+        const platform::DialogButton answer = platform::showMessageDialog(dialog);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(answer, cancelIsDefault ? platform::DialogButton::Cancel : platform::DialogButton::Action);
+    }
+    qputenv("VEREVU_NONINTERACTIVE", headless);
 }
