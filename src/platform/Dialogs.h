@@ -31,7 +31,7 @@ struct MessageDialog {
     QString cancelCaption = QStringLiteral("Cancel");
     bool cancelVisible = false;
     // Return and Enter answer Cancel (when shown) rather than the action:
-    // for an action a key pressed for something else must not take.
+    // for an action that a key pressed for something else must not take.
     bool cancelIsDefault = false;
 };
 

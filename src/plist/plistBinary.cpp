@@ -5,7 +5,6 @@
 #include LIBPLIST_HEADER
 
 #include <algorithm>
-#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <memory>
