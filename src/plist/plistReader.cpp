@@ -67,6 +67,19 @@ std::size_t findClosingTag(std::string_view text, std::string_view tag, bool wit
     return std::string_view::npos;
 }
 
+// Position of "</" + tag in `text` as findClosingTag finds it, in one pass
+// that also tells whether another "<" comes before it or stands without it
+// (markup inside the value, which the writer never writes).
+std::size_t findValueEnd(std::string_view text, std::string_view tag, bool* markupBefore)
+{
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        if (text.size() - at >= tag.size() + 2 && text[at + 1] == '/' && ieq(text.substr(at + 2, tag.size()), tag))
+            return at;
+        *markupBefore = true;
+    }
+    return std::string_view::npos;
+}
+
 // What reading may still build: the values a file may hold.
 struct ReadBudget {
     int64_t left = 0;
@@ -147,11 +160,11 @@ public:
             node->m_errors->otherLayout = true;
     }
 
-    // Checks a value's text and what follows it in its piece: the writer
-    // writes "<" only as "&lt;", and nothing after a value's end tag.
-    void checkValueEnd(std::string_view text, std::string_view end, std::string_view tag) const
+    // Checks what follows a value's text in its piece, which starts with
+    // "</" and the tag: the writer writes nothing after a value's end tag.
+    void checkValueEnd(std::string_view end, std::string_view tag) const
     {
-        if (text.find('<') != std::string_view::npos || !isClosingTag(end, tag))
+        if (end.size() != tag.size() + 3 || end.back() != '>')
             markOtherLayout();
     }
 
@@ -241,8 +254,6 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
             key.remove_suffix(6);
         else
             s.markOtherLayout();
-        if (key.find('<') != std::string_view::npos)
-            s.markOtherLayout();
         if (key.find('&') == std::string_view::npos) {
             s.setKey(key);
         } else {
@@ -261,10 +272,10 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
             kept = piece.substr(0, close);
             s.multiLine = false;
             after = kept;
-            s.checkValueEnd(kept, piece.substr(close), s.currentTag);
-        } else if (kept.find('<') != std::string_view::npos) {
-            s.markOtherLayout();
+            s.checkValueEnd(piece.substr(close), s.currentTag);
         }
+        if (kept.find('<') != std::string_view::npos)
+            s.markOtherLayout();
         appendDecoded(s.collected, kept);
         if (!ieq(s.currentTag, "data"))
             s.collected.push_back('\r');
@@ -302,21 +313,23 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
                 if (!e.isContainer()) {
                     std::string_view rest = piece.substr(gt + 1);
                     after = rest;
+                    bool markup = false;
+                    const std::size_t close =
+                        s.selfClosing ? std::string_view::npos : findValueEnd(rest, name, &markup);
+                    if (markup)
+                        s.markOtherLayout();
                     if (s.selfClosing) {
                         // "<string/>" and the like: an empty value.
                         e.value.clear();
                         e.hasValue = true;
-                    } else if (const std::size_t close = findClosingTag(rest, name, false);
-                               close != std::string_view::npos) {
+                    } else if (close != std::string_view::npos) {
                         e.value.clear();
                         appendDecoded(e.value, rest.substr(0, close));
                         e.hasValue = true;
-                        s.checkValueEnd(rest.substr(0, close), rest.substr(close), name);
+                        s.checkValueEnd(rest.substr(close), name);
                     } else {
                         s.multiLine = true;
                         s.collected.clear();
-                        if (rest.find('<') != std::string_view::npos)
-                            s.markOtherLayout();
                         if (rest.find('>') == std::string_view::npos) {
                             appendDecoded(s.collected, rest);
                             if (e.type != plistDict::Type::Data)
