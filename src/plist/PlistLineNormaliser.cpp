@@ -750,6 +750,9 @@ bool PlistLineNormaliser::readScalar(const std::string& name, std::string& conte
             return refuse("</" + token.name + "> inside <" + name + ">");
         case TokenKind::End:
             return refuse("the file ends inside <" + name + ">");
+        case TokenKind::Comment:
+            // Not part of the text, as between elements.
+            break;
         default:
             return refuse("markup inside <" + name + ">");
         }

@@ -121,9 +121,10 @@ TEST(plistFile, NotAPlistFileHasOwnerlessRootAndSavesReadableFile)
 
 // The same property list laid out as other tools write it (indented with
 // blanks by xmllint, on one line, with CR LF line ends), or edited by hand
-// (a comment over several lines, the end tags on one line, elements a blank
-// apart on one line, a tag broken across lines, a CDATA section), reads as
-// the same tree, and is saved in the store's own layout.
+// (a comment over several lines or inside a text, the end tags on one
+// line, elements a blank apart on one line, a tag broken across lines, a
+// CDATA section), reads as the same tree, and is saved in the store's own
+// layout.
 TEST(plistFile, AnyLayoutOfTheSamePropertyListReadsTheSame)
 {
     TempDir dir;
@@ -161,7 +162,8 @@ TEST(plistFile, AnyLayoutOfTheSamePropertyListReadsTheSame)
          edited(kRichBody, "</integer>\n\t<key>Ratio", "</integer> <key>Ratio")},
         {"a tag broken across lines", edited(kRichBody, "\t<real>0.75", "\t<real\n\t>0.75")},
         {"a text in a CDATA section",
-         edited(kRichBody, "<string>Zodada &amp; friends</string>", "<string><![CDATA[Zodada & friends]]></string>")}};
+         edited(kRichBody, "<string>Zodada &amp; friends</string>", "<string><![CDATA[Zodada & friends]]></string>")},
+        {"a comment inside a text", edited(kRichBody, "<string>GS</string>", "<string>G<!-- goal -->S</string>")}};
     for (const auto& [name, text] : layouts) {
         SCOPED_TRACE(name);
         const fs::path file = dir / "other.xml";

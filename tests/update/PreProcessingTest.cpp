@@ -154,6 +154,8 @@ TEST_F(PreProcessing, EveryElementGetsALineOfItsOwnWithoutIndentation)
         {"comments and instructions in the body are dropped",
          "<!-- note --><key>c</key><!-- <key>x</key> --><string>y</string><?editor x?>",
          {"<key>c</key>", "<string>y</string>"}},
+        {"a comment inside a text is no part of it", "<key>c</key><string>a<!-- b -->c</string>",
+         {"<key>c</key>", "<string>ac</string>"}},
         {"true and false with end tags", "<key>t</key><true></true><key>f</key><false> </false>",
          {"<key>t</key>", "<true/>", "<key>f</key>", "<false/>"},
          [](plistDict& globals) {
