@@ -29,7 +29,7 @@ void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable
                                            .value_or(TournamentDateTime());
     const QLocale locale;
     const QString title = locale.toString(kickOff.date(), QLocale::LongFormat) + QLatin1Char(' ') +
-                          locale.toString(kickOff.time(), QLocale::ShortFormat) + QStringLiteral(" | ") +
+                          kickOffTimeText(locale, kickOff.time()) + QStringLiteral(" | ") +
                           tournament.team1OfMatch(i, false) + QStringLiteral(" : ") + tournament.team2OfMatch(i, false) +
                           QStringLiteral(" | ");
     const QString text = row->eventTime + QStringLiteral(" | ") + row->eventText;

@@ -16,6 +16,7 @@
 
 #include <QDesktopServices>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -162,6 +163,11 @@ TEST_F(WebWindow, AnEventRowOpensItsMediaOrItsPageInANewWindowWhereTheLastOneClo
     int checked = 0;
     for (WindowWebURL* window : WindowWebURL::openWindows()) {
         EXPECT_TRUE(window->title().contains(QStringLiteral(" | ") + teams + QStringLiteral(" | 45' | A. Player")))
+            << window->title().toStdString();
+        // The kick-off's time as the pages show it: hours and minutes.
+        EXPECT_TRUE(window->title().contains(QRegularExpression(QStringLiteral("^.* \\d\\d:\\d\\d \\| "))))
+            << window->title().toStdString();
+        EXPECT_FALSE(window->title().contains(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))))
             << window->title().toStdString();
         EXPECT_EQ(window->left(), 50);
         EXPECT_EQ(window->top(), 40);
