@@ -7,6 +7,7 @@
 #include "platform/Menu.h"
 #include "platform/StandardControls.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
+#include "toolkit/toolbars/TAK_UI_SearchField.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "views/matchdetail/MatchDetailHeaderView.h"
 
@@ -78,6 +79,12 @@ void Window7::refreshResultsPage(int page)
         buildMatchesMenu();
         break;
     case 1:
+        // A filtered calendar lists the matches whose team names hold the
+        // filter's text: new results fill knockout slots (or open them again
+        // after a reset) and a new language renames the teams, so the list
+        // is made anew; unfiltered it always holds all 64 matches.
+        if (!TeamFilterField().Text().isEmpty())
+            buildMatchesTable();
         updateMatchesTable(true);
         break;
     case 2:

@@ -9,6 +9,7 @@
 #include "platform/PagePanel.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
+#include "toolkit/toolbars/TAK_UI_SearchField.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "tournament/Tournament.h"
 #include "update/ResultsDownloadFailure.h"
@@ -226,9 +227,10 @@ void Window7::showNewResults()
     const int shown = MainPagePanel().value();
     for (int page = 0; page < int(m_pageShowsOldResults.size()); ++page)
         m_pageShowsOldResults[size_t(page)] = page != shown;
-    if (shown == 1) {
+    if (shown == 1 && TeamFilterField().Text().isEmpty()) {
         // A download mostly changes a few results: the calendar's other
-        // rows stay as they are drawn.
+        // rows stay as they are drawn. (A filtered calendar is made anew,
+        // as the results may give the filtered team other matches.)
         MatchesTableBuilder::updateChanged(viewData(), TableMatches(), matchesGroupingOrder);
         m_pageShowsOldResults[1] = false;
     } else {

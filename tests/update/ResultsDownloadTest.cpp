@@ -13,7 +13,9 @@
 #include "platform/FileCommitQueue.h"
 #include "platform/Timer.h"
 #include "platform/Version.h"
+#include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
+#include "toolkit/toolbars/TAK_UI_SearchField.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "views/bracket/Stage2Cell.h"
 #include "views/bracket/Stage2View.h"
@@ -32,6 +34,7 @@
 #include <QHostInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <semaphore>
@@ -586,6 +589,58 @@ TEST_F(Download, TheNewResultsShowOnThePageInViewAndOnEveryPageWhenItIsShown)
         EXPECT_FALSE(scores(match).value(0).isEmpty());
         EXPECT_EQ(window->MatchDetailHeaderView().result1, scores(match).value(0));
         EXPECT_EQ(window->MatchDetailHeaderView().result2, scores(match).value(1));
+    }
+}
+
+TEST_F(Download, ACalendarFilteredOnATeamListsTheKnockoutMatchesTheResultsGiveIt)
+{
+    // Before the knockout rounds Brazil plays its three group matches; the
+    // finished tournament puts it into the round of 16, a quarter-final, a
+    // semi-final and the match for third place.
+    const std::string finished = realShapedResults();
+    TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(finished)); });
+    startAgainst(server.base());
+    testsupport::activateWindow(*window);
+    const auto listed = [this] {
+        std::vector<int> numbers;
+        TAK_UI_ScrollViewTable& table = window->TableMatches();
+        for (int32_t i = 0; i < table.getCellItemCount(); ++i) {
+            if (auto* cell = dynamic_cast<MatchRowCell*>(table.getCellItem(i).get()))
+                numbers.push_back(cell->matchNumber);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+    const std::vector<int> groupMatches{1, 17, 33};
+    const std::vector<int> wholeRoad{1, 17, 33, 49, 57, 61, 63};
+
+    for (const bool calendarInView : {true, false}) {
+        SCOPED_TRACE(calendarInView ? "the calendar in view" : "the calendar shown after the download");
+        testsupport::clickOn(window->ToolbarButton_Matches());
+        // Typed key by key into the search field's text field.
+        testsupport::clickOn(window->TeamFilterField());
+        QWidget* field = QApplication::focusWidget();
+        ASSERT_TRUE(field && window->TeamFilterField().peer()->isAncestorOf(field));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, app->teamName(QStringLiteral("BRA")));
+        ASSERT_TRUE(testsupport::waitUntilIdle());
+        ASSERT_EQ(listed(), groupMatches);
+
+        if (!calendarInView)
+            testsupport::clickOn(window->ToolbarButton_Groups());
+        testsupport::clickOn(window->ToolbarButton_UpdateResults());
+        ASSERT_TRUE(waitUntil([this] { return ended(); }));
+        ASSERT_TRUE(testsupport::waitUntilIdle());
+        testsupport::clickOn(window->ToolbarButton_Matches());
+        EXPECT_EQ(listed(), wholeRoad);
+
+        // Back to the built-in results: the knockout slots are open again.
+        dialogAnswer = platform::DialogButton::Action;
+        testsupport::clickOn(window->ToolbarButton_Options());
+        testsupport::clickOn(window->Option_ResetAllDataButton());
+        dialogAnswer = platform::DialogButton::Alternate;
+        testsupport::clickOn(window->ToolbarButton_Matches());
+        EXPECT_EQ(listed(), groupMatches);
     }
 }
 
