@@ -594,9 +594,9 @@ TEST_F(Download, TheNewResultsShowOnThePageInViewAndOnEveryPageWhenItIsShown)
 
 TEST_F(Download, ACalendarFilteredOnATeamListsTheKnockoutMatchesTheResultsGiveIt)
 {
-    // Before the knockout rounds Brazil plays its three group matches; the
-    // finished tournament puts it into the round of 16, a quarter-final, a
-    // semi-final and the match for third place.
+    // Before the knockout rounds the host, Zodada, plays its three group
+    // matches; the finished tournament puts it into the round of 16, a
+    // quarter-final, a semi-final and the match for third place.
     const std::string finished = realShapedResults();
     TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(finished)); });
     startAgainst(server.base());
@@ -932,7 +932,7 @@ TEST_F(Download, TheFirstTenRecordsAreTakenAndShown)
             EXPECT_EQ(scores.join(QString()), QString());
         }
     }
-    // The group tables count the ten matches played: Brazil (match 1) one,
+    // The group tables count the ten matches played: Zodada (match 1) one,
     // Argentina (match 11) none.
     EXPECT_EQ(app->groupStatsOfTeam(QStringLiteral("BRA")).value(QStringLiteral("MP")), 1);
     EXPECT_EQ(app->groupStatsOfTeam(QStringLiteral("ARG")).value(QStringLiteral("MP")), 0);
