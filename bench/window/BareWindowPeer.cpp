@@ -38,6 +38,11 @@ QPoint placeOf(windowbench::Subject::Spot spot, int page)
     case Spot::CalendarTable: return QPoint(640, 450);
     case Spot::LanguageButton: return QPoint(300, 300);
     case Spot::UpdateButton: return QPoint(900, 24);
+    case Spot::SearchField: return QPoint(1100, 90);
+    case Spot::CalendarOrder: return QPoint(100 + 100 * page, 90);
+    case Spot::NextMatch: return QPoint(700, 90);
+    case Spot::DetailTab: return QPoint(100 + 100 * page, 160);
+    case Spot::TimeZoneSwitch: return QPoint(300, 400);
     }
     return {};
 }

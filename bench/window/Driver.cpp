@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <type_traits>
 
 namespace windowbench {
@@ -266,6 +268,7 @@ void Driver::scenario()
     run("switches", &Driver::pageSwitches);
     run("wheel", &Driver::wheelSteps);
     run("language", &Driver::languageChanges);
+    run("controls", &Driver::pageControls);
     run("resize", &Driver::resizeSteps);
     run("visits", &Driver::firstVisits);
     run("drag", &Driver::drags);
@@ -407,6 +410,12 @@ void Driver::warmUp()
         measure([this] { m_input->resizeStep(QSize(-4, -4)); });
     measure([this] { m_input->endResize(); }, kResizedDelayMs + 50);
     restoreSize();
+    // The first key from the benchmark's input device makes the X server
+    // switch the keyboard the program listens to, and Qt loads the keymap
+    // anew (15 to 25 ms, something a person's keyboard never causes): a key
+    // that nothing acts on takes that before anything is measured.
+    measure([this] { m_input->key(Input::Key::Backspace, true); });
+    measure([this] { m_input->key(Input::Key::Backspace, false); });
 }
 
 void Driver::idle()
@@ -462,6 +471,37 @@ void Driver::languageChanges()
         m_results.add("language change, Enter to drawn", measure([this] { m_input->key(Input::Key::Return, true); }));
         measure([this] { m_input->key(Input::Key::Return, false); });
     }
+}
+
+// The controls within the pages, each measured from the input that acts:
+// a team's name typed into the calendar's search field key by key and
+// erased again, the calendar's order changed, the next match and each tab
+// of the match detail, the options' time zone switched on and back off.
+void Driver::pageControls()
+{
+    static constexpr char kTyped[] = "zodada";
+    showPage(kCalendar);
+    click(spot(Subject::Spot::SearchField));
+    for (const char letter : std::string_view(kTyped)) {
+        m_results.add("a letter typed into the calendar's search",
+                      measure([&] { m_input->letter(letter, true); }));
+        measure([&] { m_input->letter(letter, false); });
+    }
+    for (std::size_t erased = 0; erased < std::strlen(kTyped); ++erased) {
+        m_results.add("a letter erased from the calendar's search",
+                      measure([this] { m_input->key(Input::Key::Backspace, true); }));
+        measure([this] { m_input->key(Input::Key::Backspace, false); });
+    }
+    for (int change = 0; change < m_options.samples; ++change)
+        m_results.add("calendar order (by date, by stage)", click(spot(Subject::Spot::CalendarOrder, (change + 1) % 2)));
+    showPage(0);
+    for (int step = 0; step < m_options.samples; ++step)
+        m_results.add("next match on the match detail", click(spot(Subject::Spot::NextMatch)));
+    for (int tab = 0; tab < m_options.samples; ++tab)
+        m_results.add("a tab of the match detail", click(spot(Subject::Spot::DetailTab, (tab + 1) % 4)));
+    showPage(kOptions);
+    for (int change = 0; change < m_options.samples; ++change)
+        m_results.add("an option switched (time zone)", click(spot(Subject::Spot::TimeZoneSwitch)));
 }
 
 // A live resize on each page: the frame's corner dragged 4 pixels each way

@@ -44,7 +44,22 @@ public:
     // The window's content made that size by the program's own code (not
     // measured: it only brings the window back between cases).
     virtual void setContentSize(QSize size) = 0;
-    enum class Spot { PageButton, CalendarTable, LanguageButton, UpdateButton };
+    // A page's button (page: its index), the calendar's table, the language
+    // button of the options, the results button; the calendar's search field
+    // and its order buttons (page: 0 by date, 1 by stage), the match
+    // detail's next-match arrow and its tabs (page: 0 to 3), the options'
+    // switch of the time zone.
+    enum class Spot {
+        PageButton,
+        CalendarTable,
+        LanguageButton,
+        UpdateButton,
+        SearchField,
+        CalendarOrder,
+        NextMatch,
+        DetailTab,
+        TimeZoneSwitch
+    };
     // Where the user points for that, in the window's coordinates; pages are
     // numbered as in kPages.
     virtual QPoint spot(Spot spot, int page = 0) = 0;
@@ -69,7 +84,8 @@ struct Options {
     std::string out; // the rows' file; none: standard output only
     QSize contentSize {1280, 900};
     // The interactions to run (names of the scenario's parts: switches,
-    // wheel, language, resize, visits, drag, download); empty: all of them.
+    // wheel, language, controls, resize, visits, drag, download); empty:
+    // all of them.
     std::vector<std::string> only;
 };
 
@@ -123,6 +139,7 @@ private:
     void pageSwitches();
     void wheelSteps();
     void languageChanges();
+    void pageControls();
     void resizeSteps();
     void firstVisits();
     void drags();

@@ -34,8 +34,10 @@ public:
     virtual void release() = 0;
     // One notch of the wheel, away from the user (up) or towards.
     virtual void wheelNotch(bool up) = 0;
-    enum class Key { Return, Up, Down };
+    enum class Key { Return, Up, Down, Backspace };
     virtual void key(Key key, bool down) = 0;
+    // A letter key, a to z, without a modifier.
+    virtual void letter(char letter, bool down) = 0;
 
     // A drag of the frame's bottom-right corner: a press, steps that each
     // change the size by the delta, the release.

@@ -47,18 +47,24 @@ public:
     void key(Key key, bool down) override
     {
         onMain([this, key, down] {
-            QWindow* target = nullptr;
-            if (QWidget* popup = QApplication::activePopupWidget())
-                target = popup->windowHandle();
-            if (!target)
-                target = QGuiApplication::focusWindow();
-            if (!target)
-                target = m_window->windowHandle();
-            const Qt::Key code = key == Key::Return ? Qt::Key_Return : key == Key::Up ? Qt::Key_Up : Qt::Key_Down;
+            QWindow* target = keyTarget();
+            const Qt::Key code = key == Key::Return ? Qt::Key_Return
+                : key == Key::Up                    ? Qt::Key_Up
+                : key == Key::Down                  ? Qt::Key_Down
+                                                    : Qt::Key_Backspace;
             if (down)
                 QTest::keyPress(target, code);
             else
                 QTest::keyRelease(target, code);
+        });
+    }
+    void letter(char letter, bool down) override
+    {
+        onMain([this, letter, down] {
+            if (down)
+                QTest::keyPress(keyTarget(), letter);
+            else
+                QTest::keyRelease(keyTarget(), letter);
         });
     }
 
@@ -88,6 +94,19 @@ private:
     void onMain(F&& f)
     {
         QMetaObject::invokeMethod(qApp, std::forward<F>(f), Qt::QueuedConnection);
+    }
+
+    // The open pop-up menu takes the keys; else the window with the focus.
+    QWindow* keyTarget()
+    {
+        QWindow* target = nullptr;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            target = popup->windowHandle();
+        if (!target)
+            target = QGuiApplication::focusWindow();
+        if (!target)
+            target = m_window->windowHandle();
+        return target;
     }
 
     // The open pop-up menu holds the pointer; else the window under it.

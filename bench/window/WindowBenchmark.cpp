@@ -22,6 +22,7 @@
 #include "platform/Control.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
+#include "toolkit/toolbars/TAK_UI_SearchField.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 
 #include <QWidget>
@@ -61,6 +62,18 @@ public:
         case Spot::CalendarTable: control = &window.TableMatches(); break;
         case Spot::LanguageButton: control = &window.Option_LanguageMenu(); break;
         case Spot::UpdateButton: control = &window.ToolbarButton_UpdateResults(); break;
+        case Spot::SearchField: control = &window.TeamFilterField(); break;
+        case Spot::CalendarOrder:
+            control = page == 0 ? static_cast<platform::Control*>(&window.ButtonByDate()) : &window.ButtonByStage();
+            break;
+        case Spot::NextMatch: control = &window.Button_MatchesNumberNext(); break;
+        case Spot::DetailTab: {
+            TAK_UI_Button* tabs[] = {&window.ToolbarButtonDetail_Events(), &window.ToolbarButtonDetail_Formations(),
+                                     &window.ToolbarButtonDetail_Statistics(), &window.ToolbarButtonDetail_Scorers()};
+            control = tabs[page];
+            break;
+        }
+        case Spot::TimeZoneSwitch: control = &window.Option_TimezoneConversionButton(); break;
         }
         QWidget* widget = control->peer();
         return widget->mapTo(widget->window(), widget->rect().center());

@@ -22,6 +22,7 @@ namespace {
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kUp = 0xff52;
 constexpr xcb_keysym_t kDown = 0xff54;
+constexpr xcb_keysym_t kBackspace = 0xff08;
 
 class XInput : public Input {
 public:
@@ -40,6 +41,7 @@ public:
         m_keyReturn = keycodeOf(kReturn);
         m_keyUp = keycodeOf(kUp);
         m_keyDown = keycodeOf(kDown);
+        m_keyBackspace = keycodeOf(kBackspace);
     }
     ~XInput() override { xcb_disconnect(m_connection); }
 
@@ -57,7 +59,20 @@ public:
     }
     void key(Key key, bool down) override
     {
-        const xcb_keycode_t code = key == Key::Return ? m_keyReturn : key == Key::Up ? m_keyUp : m_keyDown;
+        const xcb_keycode_t code = key == Key::Return ? m_keyReturn
+            : key == Key::Up                           ? m_keyUp
+            : key == Key::Down                         ? m_keyDown
+                                                       : m_keyBackspace;
+        fake(uint8_t(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE), code);
+    }
+    void letter(char letter, bool down) override
+    {
+        // The keysyms of the letters a to z are their ASCII codes.
+        if (letter < 'a' || letter > 'z')
+            throw std::runtime_error("the benchmark types only the letters a to z");
+        xcb_keycode_t& code = m_keyLetters[letter - 'a'];
+        if (!code)
+            code = keycodeOf(xcb_keysym_t(letter));
         fake(uint8_t(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE), code);
     }
 
@@ -207,7 +222,8 @@ private:
     xcb_window_t m_root = XCB_NONE;
     double m_ratio;
     QPoint m_pointer;
-    xcb_keycode_t m_keyReturn = 0, m_keyUp = 0, m_keyDown = 0;
+    xcb_keycode_t m_keyReturn = 0, m_keyUp = 0, m_keyDown = 0, m_keyBackspace = 0;
+    xcb_keycode_t m_keyLetters[26] = {};
 };
 
 } // namespace
