@@ -91,7 +91,15 @@ int App::run(int argc, char** argv)
         } catch (...) {
             platform::reportStartFailure(std::current_exception());
         }
+        // Installed as the event loop starts: an exit destroys what was made
+        // after the handler's registration before it runs the handler.
+        if (started)
+            platform::installDisplayLossHandler([] {
+                if (App::exists())
+                    App::instance().displayLost();
+            });
         const int status = started ? app.exec() : 1;
+        platform::installDisplayLossHandler(nullptr);
         PictureSlot::finishPreloads();
         WindowWebURL::destroyAll();
         Window7::destroyInstance();

@@ -155,6 +155,10 @@ public:
     // ---- Application shell ---------------------------------------------------
     void Event_Open();
     void closeApplication();
+    // The display went away while the program ran (the X server ended, the
+    // session logged out): what a quit keeps is kept, without a dialog or
+    // the secret store, and the process ends as the toolkit chose.
+    void displayLost();
     void cleanUpFiles();
     void loadPreferences();
     void savePreferences();
@@ -315,6 +319,8 @@ private:
     // Moves the proxy password into the secret store when it needs to go
     // there; returns what prefs.xml must keep (empty once the store holds it).
     QString storeProxyPasswordSecret();
+    // The shutdown's saving and clearing, whichever way the program ends.
+    void keepDataAndCleanUp();
 
     // Whether pref_ProxyPassword holds the secret (read from the store, set by
     // the user, or found in clear in an old prefs.xml).
@@ -325,6 +331,12 @@ private:
     // This process's hold on the data folder (one running program per folder).
     std::unique_ptr<platform::SingleInstance> m_instance;
     bool m_cannotSaveReported = false;
+    // The shutdown's saving and clearing has begun: a display lost from then
+    // on leaves it to finish or not, never starts it again.
+    bool m_shuttingDown = false;
+    // The secret store is asked through an event loop: none runs once the
+    // display is gone, and prefs.xml keeps a password that must be stored.
+    bool m_secretStoreUnusable = false;
     // prefs.xml was there but could not be read: this run never saves over it.
     bool m_preferencesUnread = false;
 };

@@ -220,6 +220,25 @@ void App::establishDataFolder()
 
 void App::closeApplication()
 {
+    keepDataAndCleanUp();
+    quit(0);
+}
+
+void App::displayLost()
+{
+    // Only a program that runs has anything to keep: not one still starting
+    // (its preferences may not be read yet), nor one already quitting.
+    if (!eventLoopRunning() || m_shuttingDown)
+        return;
+    TAK_Debug::report(QStringLiteral("the connection to the display was lost: the preferences are saved "
+                                     "as at a quit before the program ends"));
+    m_secretStoreUnusable = true;
+    keepDataAndCleanUp();
+}
+
+void App::keepDataAndCleanUp()
+{
+    m_shuttingDown = true;
     // A later start no longer hands over to a program that is quitting: it
     // waits for the lock instead.
     if (m_instance)
@@ -228,7 +247,6 @@ void App::closeApplication()
     // The last download's results are on the disk before the program ends.
     m_results.finishSavingResults();
     cleanUpFiles();
-    quit(0);
 }
 
 void App::cleanUpFiles()

@@ -222,6 +222,8 @@ QString App::storeProxyPasswordSecret()
 {
     if (!m_proxyPasswordNeedsStoring)
         return QString();
+    if (m_secretStoreUnusable)
+        return pref_ProxyPassword;
     platform::SecretStore& store = platform::secretStore();
     if (pref_ProxyPassword.isEmpty()) {
         if (store.remove(kProxyPasswordSecret))

@@ -6,8 +6,19 @@
 
 namespace platform {
 
+namespace {
+bool g_userUnreachable = false;
+}
+
+void setUserUnreachable()
+{
+    g_userUnreachable = true;
+}
+
 bool isNonInteractive()
 {
+    if (g_userUnreachable)
+        return true;
     if (qEnvironmentVariable("VEREVU_NONINTERACTIVE") == QLatin1String("1"))
         return true;
     QString platformName = qEnvironmentVariable("QT_QPA_PLATFORM");

@@ -4,10 +4,14 @@
 
 namespace platform {
 
-// True when nobody can answer a dialog: the offscreen platform, or
-// VEREVU_NONINTERACTIVE=1. Dialogs then print a line to standard error and
+// True when nobody can answer a dialog: the offscreen platform,
+// VEREVU_NONINTERACTIVE=1, or a display that has gone (see
+// setUserUnreachable). Dialogs then print a line to standard error and
 // answer by themselves.
 bool isNonInteractive();
+// From now on nobody can answer a dialog: the connection to the display is
+// gone, so a dialog could neither show nor end.
+void setUserUnreachable();
 
 // Writes one line to standard error at once (headless dialogs, diagnostics).
 void printDiagnostic(const QString& line);

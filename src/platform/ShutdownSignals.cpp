@@ -1,14 +1,19 @@
 #include "platform/ShutdownSignals.h"
 
 #include "platform/Application.h"
+#include "platform/Environment.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -21,6 +26,23 @@ extern "C" void onShutdownSignal(int)
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
+}
+
+// Never destroyed, so that the exit finds it: an exit destroys the statics
+// made after its handlers were registered before it runs those handlers.
+std::function<void()>& displayLossHandler()
+{
+    static auto* handler = new std::function<void()>;
+    return *handler;
+}
+
+extern "C" void onExit()
+{
+    const std::function<void()> handler = std::exchange(displayLossHandler(), nullptr);
+    if (!handler || !qApp || QThread::currentThread() != qApp->thread())
+        return;
+    setUserUnreachable();
+    guarded(handler);
 }
 } // namespace
 
@@ -49,6 +71,14 @@ void installShutdownSignalHandler(std::function<void()> handler)
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void installDisplayLossHandler(std::function<void()> handler)
+{
+    std::function<void()>& installed = displayLossHandler();
+    static const bool registered = std::atexit(onExit) == 0;
+    if (registered)
+        installed = std::move(handler);
 }
 
 } // namespace platform
