@@ -3,6 +3,7 @@
 #include "app/TAK_Debug.h"
 
 #include "mainwindow/Window7.h"
+#include "mainwindow/WindowWebURL.h"
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
 #include "platform/FileReplacement.h"
@@ -243,6 +244,9 @@ void App::keepDataAndCleanUp()
     // waits for the lock instead.
     if (m_instance)
         m_instance->stopListening();
+    // The web page windows close with the program, after the preferences
+    // are saved: what their closing stores is stored first.
+    WindowWebURL::storeGeometryOfOpenWindows();
     savePreferences();
     // The last download's results are on the disk before the program ends.
     m_results.finishSavingResults();

@@ -19,10 +19,11 @@
 
 namespace {
 
-// The windows alive, so that the end of the program can close them.
-std::set<WindowWebURL*>& liveWindows()
+// The windows alive, in the order they were opened, so that the end of the
+// program can close them.
+std::vector<WindowWebURL*>& liveWindows()
 {
-    static std::set<WindowWebURL*> windows;
+    static std::vector<WindowWebURL*> windows;
     return windows;
 }
 
@@ -72,7 +73,7 @@ const form::ControlRow kViewer = {"WebView", "HTMLViewer1", "", 0, 0, 0, 360, 36
 
 WindowWebURL::WindowWebURL()
 {
-    liveWindows().insert(this);
+    liveWindows().push_back(this);
     setDeleteOnClose(true);
     Layout();
     CreateControls();
@@ -80,7 +81,7 @@ WindowWebURL::WindowWebURL()
 
 WindowWebURL::~WindowWebURL()
 {
-    liveWindows().erase(this);
+    std::erase(liveWindows(), this);
     pageWindows().erase(this);
     m_viewer.reset();
 }
@@ -151,12 +152,28 @@ void WindowWebURL::Event_Resized()
 
 bool WindowWebURL::Event_CancelClose()
 {
+    storeGeometry();
+    return false;
+}
+
+void WindowWebURL::storeGeometry() const
+{
     UserPreferences& preferences = MainWindowContext::current().preferences;
     preferences.pref_WebWindowTop = top();
     preferences.pref_WebWindowLeft = left();
     preferences.pref_WebWindowWidth = width();
     preferences.pref_WebWindowHeight = height();
-    return false;
+}
+
+void WindowWebURL::storeGeometryOfOpenWindows()
+{
+    // As if they closed one after the other before the preferences are
+    // saved, the one opened last last. A closed window waiting to go is no
+    // longer shown: its geometry was stored when it closed.
+    for (const WindowWebURL* window : liveWindows()) {
+        if (window->isVisible())
+            window->storeGeometry();
+    }
 }
 
 void WindowWebURL::openOtherAddress(const QString& address)
@@ -223,7 +240,7 @@ WindowWebURL* WindowWebURL::openEventWindow()
 
 void WindowWebURL::destroyAll()
 {
-    const std::set<WindowWebURL*> windows = liveWindows();
+    const std::vector<WindowWebURL*> windows = liveWindows();
     for (WindowWebURL* window : windows)
         delete window;
 }
@@ -235,5 +252,5 @@ int WindowWebURL::openWindowCount()
 
 std::vector<WindowWebURL*> WindowWebURL::openWindows()
 {
-    return {liveWindows().begin(), liveWindows().end()};
+    return liveWindows();
 }

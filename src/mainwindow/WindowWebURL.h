@@ -54,9 +54,15 @@ public:
 
     // Closes every web page window still open (at the end of the program).
     static void destroyAll();
+    // Stores the geometry of the windows still open as their closing would,
+    // for a program that quits with them open.
+    static void storeGeometryOfOpenWindows();
     static int openWindowCount();
     static std::vector<WindowWebURL*> openWindows();
 
 private:
+    // Its top, left, width and height as the preferences for the next event window.
+    void storeGeometry() const;
+
     std::unique_ptr<platform::WebView> m_viewer;
 };

@@ -230,6 +230,35 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
     EXPECT_EQ(next->width(), 580);
 }
 
+// A window still open when the program quits closes with it: the next
+// start opens the event window where it was, not where an earlier one was
+// closed.
+TEST_F(WebWindow, AWindowStillOpenAtQuitIsWhereTheNextOneOpens)
+{
+    startShown();
+    window().showDetailOfMatch(0);
+    waitUntilIdle();
+    showEventRow(QString(), base + QStringLiteral("/goal"));
+    doubleClickFirstRow();
+    doubleClickFirstRow();
+    std::vector<WindowWebURL*> windows = WindowWebURL::openWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    // One is moved and closed by the user, the other moved and left open.
+    windows[0]->setBounds(30, 40, 380, 300);
+    windows[1]->setBounds(70, 80, 500, 420);
+    ASSERT_TRUE(windows[0]->close());
+    EXPECT_EQ(app->pref_WebWindowWidth, 380);
+
+    chooseFromMenuBar(*windows[1], QStringLiteral("FileMenu"), QStringLiteral("FileQuit"));
+    ASSERT_TRUE(app->quitRequested());
+    const plist saved(prefs());
+    ASSERT_FALSE(saved.error()) << saved.errorMessage();
+    EXPECT_EQ(saved.root->GetInteger("WebWindowLeft", 0), 70);
+    EXPECT_EQ(saved.root->GetInteger("WebWindowTop", 0), 80);
+    EXPECT_EQ(saved.root->GetInteger("WebWindowWidth", 0), 500);
+    EXPECT_EQ(saved.root->GetInteger("WebWindowHeight", 0), 420);
+}
+
 TEST_F(WebWindow, AStoredGeometryOffEveryScreenOpensTheWindowOnTheScreen)
 {
     start();
