@@ -27,6 +27,9 @@
 #include <QPointer>
 #include <QRegion>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTextEdit>
 #include <QTimer>
@@ -391,6 +394,25 @@ private:
     bool m_backgroundHeld = false;
     bool m_backgroundChanged = false;
 };
+
+// Holds the content of a window smaller than its minimum, which scrolls in
+// it. The window's activation goes to the content and the scroll bars as it
+// goes to the content without it: nothing is repainted whole for it.
+class ContentScroller : public QScrollArea {
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
+            for (QWidget* inner : {widget(), static_cast<QWidget*>(verticalScrollBar()),
+                                   static_cast<QWidget*>(horizontalScrollBar())}) {
+                if (inner && inner->isVisible())
+                    QCoreApplication::sendEvent(inner, event);
+            }
+            return true;
+        }
+        return QScrollArea::event(event);
+    }
+};
 } // namespace
 
 Window::Window()
@@ -450,20 +472,46 @@ void Window::measureMenuBar()
 
 int Window::left() const { return m_peer->geometry().x(); }
 int Window::top() const { return m_peer->geometry().y() + menuBarHeight(); }
-int Window::width() const { return m_peer->geometry().width(); }
-int Window::height() const { return m_peer->geometry().height() - menuBarHeight(); }
+int Window::width() const { return contentSizeFor(viewWidth(), viewHeight()).width(); }
+int Window::height() const { return contentSizeFor(viewWidth(), viewHeight()).height(); }
+int Window::viewWidth() const { return m_peer->geometry().width(); }
+int Window::viewHeight() const { return m_peer->geometry().height() - menuBarHeight(); }
 
-void Window::setLeft(int left) { setBounds(left, top(), width(), height()); }
-void Window::setTop(int top) { setBounds(left(), top, width(), height()); }
-void Window::setWidth(int width) { setBounds(left(), top(), width, height()); }
-void Window::setHeight(int height) { setBounds(left(), top(), width(), height); }
+// A window whose content scrolls keeps the size in view as it moves.
+void Window::setLeft(int left) { setBounds(left, top(), viewWidth(), viewHeight()); }
+void Window::setTop(int top) { setBounds(left(), top, viewWidth(), viewHeight()); }
+void Window::setWidth(int width) { setBounds(left(), top(), width, viewHeight()); }
+void Window::setHeight(int height) { setBounds(left(), top(), viewWidth(), height); }
 
 void Window::setBounds(int left, int top, int width, int height)
 {
-    // Within the bounds; when the minimum is above the maximum, the maximum wins.
-    width = std::min(std::max(width, std::max(1, m_minWidth)), std::max(1, m_maxWidth));
-    height = std::min(std::max(height, std::max(1, m_minHeight)), std::max(1, m_maxHeight));
+    // Within the bounds; when the minimum is above the maximum, the maximum
+    // wins. On a screen short of room for the minimum, the least size in
+    // view is what it holds.
+    const int minWidth = m_leastView.isValid() ? m_leastView.width() : m_minWidth;
+    const int minHeight = m_leastView.isValid() ? m_leastView.height() : m_minHeight;
+    width = std::min(std::max(width, std::max(1, minWidth)), std::max(1, m_maxWidth));
+    height = std::min(std::max(height, std::max(1, minHeight)), std::max(1, m_maxHeight));
     applyFrameGeometry(left, top, width, height);
+}
+
+QSize Window::contentSizeFor(int viewWidth, int viewHeight) const
+{
+    if (!m_scroller)
+        return QSize(viewWidth, viewHeight);
+    // As the scroller lays it out: a scroll bar where the content does not
+    // fit, which may take the room that makes the other one needed.
+    const QSize least = m_content->minimumSize();
+    const int barWidth = m_scroller->verticalScrollBar()->sizeHint().width();
+    const int barHeight = m_scroller->horizontalScrollBar()->sizeHint().height();
+    bool across = viewWidth < least.width();
+    bool down = viewHeight < least.height();
+    if (down && !across)
+        across = viewWidth - barWidth < least.width();
+    if (across && !down)
+        down = viewHeight - barHeight < least.height();
+    return QSize(std::max(viewWidth - (down ? barWidth : 0), least.width()),
+                 std::max(viewHeight - (across ? barHeight : 0), least.height()));
 }
 
 void Window::setBoundsWithinScreen(int left, int top, int width, int height)
@@ -475,15 +523,19 @@ void Window::setBoundsWithinScreen(int left, int top, int width, int height)
     };
     const QRect area = availableGeometryAt(
         QPoint(toInt(int64_t(left) + width / 2), toInt(int64_t(top) - bar + (int64_t(height) + bar) / 2)));
+    fitToScreenArea(area, frame);
     // Within the screen, frame included, then within the window's own
-    // limits, which win.
+    // limits, which win; where the screen cannot hold the minimum, the
+    // content scrolls in a window the screen holds.
     const auto size = [](int64_t value, int64_t available, int minimum, int maximum) {
         value = std::min(value, available);
         value = std::max<int64_t>(value, std::max(1, minimum));
         return static_cast<int>(std::min<int64_t>(value, std::max(1, maximum)));
     };
-    const int w = size(width, int64_t(area.width()) - frame.left() - frame.right(), m_minWidth, m_maxWidth);
-    const int h = size(height, int64_t(area.height()) - bar - frame.top() - frame.bottom(), m_minHeight, m_maxHeight);
+    const int minWidth = m_leastView.isValid() ? m_leastView.width() : m_minWidth;
+    const int minHeight = m_leastView.isValid() ? m_leastView.height() : m_minHeight;
+    const int w = size(width, int64_t(area.width()) - frame.left() - frame.right(), minWidth, m_maxWidth);
+    const int h = size(height, int64_t(area.height()) - bar - frame.top() - frame.bottom(), minHeight, m_maxHeight);
     const int64_t lowestLeft = int64_t(area.left()) + frame.left();
     const int64_t lowestTop = int64_t(area.top()) + frame.top() + bar;
     const int64_t highestLeft = int64_t(area.left()) + area.width() - frame.right() - w;
@@ -493,6 +545,68 @@ void Window::setBoundsWithinScreen(int left, int top, int width, int height)
     m_frameAssumed = frame;
     m_frameCheckPending = !isShownOnScreen();
     setBounds(l, t, w, h);
+}
+
+void Window::fitToScreenArea(const QRect& area, const QMargins& frame)
+{
+    const QSize room(std::max(1, area.width() - frame.left() - frame.right()),
+                     std::max(1, area.height() - frame.top() - frame.bottom() - menuBarHeight()));
+    if (room == m_screenRoom)
+        return;
+    m_screenRoom = room;
+    applySizeConstraints();
+}
+
+// The window placed on a screen keeps to the room of the screen it is on:
+// moved to another screen, or its screen's area changed, its limits follow,
+// and a window larger than the screen's room is brought within it.
+void Window::followScreen()
+{
+    QWindow* handle = m_peer->windowHandle();
+    if (!handle || m_screenConnection)
+        return;
+    // Once the change that moved the window is through: a size given
+    // while the windowing system still delivers it would be overtaken.
+    const auto refit = [this] {
+        QMetaObject::invokeMethod(
+            m_peer,
+            [this] {
+                guarded([this] {
+                    QWindow* window = m_peer->windowHandle();
+                    if (!m_screenRoom.isValid() || !window || !window->screen())
+                        return;
+                    fitToScreenArea(window->screen()->availableGeometry(), frameMargins());
+                    if (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height())
+                        setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
+                });
+            },
+            Qt::QueuedConnection);
+    };
+    const auto watchArea = [this, refit](QScreen* screen) {
+        QObject::disconnect(m_screenAreaConnection);
+        if (screen)
+            m_screenAreaConnection = QObject::connect(screen, &QScreen::availableGeometryChanged, m_peer, refit);
+    };
+    watchArea(handle->screen());
+    m_screenConnection = QObject::connect(handle, &QWindow::screenChanged, m_peer, [watchArea, refit](QScreen* screen) {
+        watchArea(screen);
+        refit();
+    });
+}
+
+void Window::ensureContentScroller()
+{
+    if (m_scroller)
+        return;
+    auto* scroller = new ContentScroller;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    m_peer->takeCentralWidget();
+    scroller->setWidget(m_content);
+    // The content fills its background itself (see ContentWidget).
+    m_content->setAutoFillBackground(false);
+    m_peer->setCentralWidget(scroller);
+    m_scroller = scroller;
 }
 
 QMargins Window::frameMargins() const
@@ -531,14 +645,15 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
     m_resizingByCode = true;
     m_peer->setGeometry(left, top - bar, width, height + bar);
     m_resizingByCode = false;
+    const QSize content = contentSizeFor(width, height);
     if (!m_peer->isVisible()) {
         // A hidden window gets its resize events only when shown: its
         // controls follow the new size now.
-        contentResized(width, height, true);
+        contentResized(content.width(), content.height(), true);
     } else {
         // The content widget learns its size at the next layout; when this
         // change arrives there, "resized" follows at once.
-        m_expectedContentSize = QSize(width, height);
+        m_expectedContentSize = content;
     }
 }
 
@@ -600,12 +715,41 @@ void Window::setMaximumSize(int width, int height)
 }
 
 // The peer's limits; when the minimum is above the maximum, the maximum wins.
+// A window placed on a screen whose room is short of the minimum may be as
+// small as the room: its content keeps the minimum and scrolls, with a
+// scroll bar's room added each way it scrolls while the screen has it.
 void Window::applySizeConstraints()
 {
     const int bar = menuBarHeight();
     const int maxWidth = std::clamp(m_maxWidth, 1, QWIDGETSIZE_MAX);
     const int maxHeight = std::clamp(m_maxHeight + bar, 1, QWIDGETSIZE_MAX);
-    m_peer->setMinimumSize(std::min(std::max(0, m_minWidth), maxWidth), std::min(std::max(0, m_minHeight + bar), maxHeight));
+    int minWidth = std::min(std::max(0, m_minWidth), maxWidth);
+    int minHeight = std::min(std::max(0, m_minHeight + bar), maxHeight);
+    const QSize least(minWidth, std::max(0, minHeight - bar));
+    m_leastView = QSize();
+    if (m_screenRoom.isValid() && (least.width() > m_screenRoom.width() || least.height() > m_screenRoom.height()))
+        ensureContentScroller();
+    if (m_scroller) {
+        m_content->setMinimumSize(least);
+        const int barWidth = m_scroller->verticalScrollBar()->sizeHint().width();
+        const int barHeight = m_scroller->horizontalScrollBar()->sizeHint().height();
+        bool across = m_screenRoom.isValid() && least.width() > m_screenRoom.width();
+        bool down = m_screenRoom.isValid() && least.height() > m_screenRoom.height();
+        if (down && !across)
+            across = least.width() + barWidth > m_screenRoom.width();
+        if (across && !down)
+            down = least.height() + barHeight > m_screenRoom.height();
+        if (across || down) {
+            m_leastView = QSize(std::max(1, std::min({least.width() + (down ? barWidth : 0), m_screenRoom.width(), maxWidth})),
+                                std::max(1, std::min({least.height() + (across ? barHeight : 0), m_screenRoom.height(),
+                                                      maxHeight - bar})));
+            minWidth = m_leastView.width();
+            minHeight = m_leastView.height() + bar;
+        }
+        // The scroller lays the content out again for its new least size.
+        m_scroller->setWidgetResizable(true);
+    }
+    m_peer->setMinimumSize(minWidth, minHeight);
     m_peer->setMaximumSize(maxWidth, maxHeight);
 }
 
@@ -624,6 +768,7 @@ void Window::show()
 {
     m_peer->show();
     watchExposure();
+    followScreen();
 }
 void Window::hide() { m_peer->hide(); }
 bool Window::isVisible() const { return m_peer->isVisible(); }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QMargins>
 #include <QMetaObject>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -15,6 +16,7 @@
 
 class QWidget;
 class QMenuBar;
+class QScrollArea;
 
 namespace platform {
 
@@ -28,6 +30,12 @@ class Timer;
 // the menu bar), read and written symmetrically. Controls are placed on it
 // in a fixed order; it raises open, resizing/resized, activate/deactivate and
 // close to its subclass.
+//
+// A window placed on a screen (setBoundsWithinScreen) whose available area
+// cannot hold its minimum size may be smaller than that minimum, as small
+// as the screen holds: its content keeps the minimum size and scrolls within
+// the window, so that every control stays within reach. Width and Height
+// read the content's size then; set, they size the part in view.
 class Window {
 public:
     Window();
@@ -53,6 +61,8 @@ public:
     // included, stays within the area; when the window is shown for the
     // first time and its frame turns out other than the one assumed (the
     // frame last seen on a shown window, none before), it is placed again.
+    // The window follows its screen from then on: where the screen cannot
+    // hold its minimum size, the content scrolls (see above).
     void setBoundsWithinScreen(int left, int top, int width, int height);
 
     QString title() const;
@@ -177,6 +187,16 @@ private:
     void buildMenus();
     void applyFrameGeometry(int left, int top, int width, int height);
     void applySizeConstraints();
+    // The part of the content area in view: the window less its menu bar.
+    int viewWidth() const;
+    int viewHeight() const;
+    // The content's size for a view of the given size.
+    QSize contentSizeFor(int viewWidth, int viewHeight) const;
+    // Takes the room the screen's available area holds for the content
+    // (the area less the frame and the menu bar) into the window's limits.
+    void fitToScreenArea(const QRect& area, const QMargins& frame);
+    void followScreen();
+    void ensureContentScroller();
     // The frame around the window: its own once shown, before that the one
     // last seen around a shown window.
     QMargins frameMargins() const;
@@ -211,6 +231,14 @@ private:
     QMargins m_frameAssumed;
     bool m_frameCheckPending { false };
     QObject* m_exposureWatch { nullptr };
+    // The screen's room for the content (invalid until the window is placed
+    // on a screen), the least size the view may take within it, and the
+    // scroller that holds the content once the room is short of the minimum.
+    QSize m_screenRoom;
+    QSize m_leastView;
+    QScrollArea* m_scroller { nullptr };
+    QMetaObject::Connection m_screenConnection;
+    QMetaObject::Connection m_screenAreaConnection;
 };
 
 // What the File menu's quit item (and Ctrl+Q) does: set by the application.

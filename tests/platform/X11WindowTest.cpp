@@ -401,6 +401,65 @@ TEST(X11Window, BringToFrontMapsAgainAWindowThatTheServerHasUnmapped)
     EXPECT_EQ(mapState(window), XCB_MAP_STATE_VIEWABLE);
 }
 
+// A window placed on a screen too low for its minimum size stays on the
+// screen, the window manager's frame included, and its content scrolls: the
+// wheel brings the bottom of the content into view, where the server shows
+// it and a click reaches it.
+TEST(X11Window, AWindowTallerThanTheScreenFitsItFrameIncludedAndItsContentScrolls)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    FilledCanvas background;
+    struct Target : platform::Canvas {
+        int presses = 0;
+        Target() : Canvas(QStringLiteral("target")) {}
+        void Event_Paint(platform::Graphics& g) override
+        {
+            g.setForeColor(platform::Color(200, 40, 40));
+            g.fillRect(0, 0, width(), height());
+        }
+        bool Event_MouseDown(int, int) override
+        {
+            ++presses;
+            return false;
+        }
+    } target;
+    const int tall = screen.height() + 300;
+    platform::Window window;
+    window.setMinimumSize(400, tall);
+    background.setBounds(0, 0, 400, tall);
+    target.setBounds(150, tall - 60, 100, 40);
+    window.addControl(&background);
+    window.addControl(&target);
+    window.setBoundsWithinScreen(60, 60, 400, tall);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && background.paints > 0; }));
+    testsupport::runEventsFor(300);
+    const QRect frame = frameOf(window);
+    EXPECT_TRUE(screen.contains(frame)) << frame.y() << " + " << frame.height() << " on " << screen.height();
+
+    // The wheel turned over the content, away from the target.
+    const QPoint over = frame.topLeft() + QPoint(40, frame.height() / 2);
+    fakePointer(XCB_MOTION_NOTIFY, 0, over);
+    const auto targetOnScreen = [&] {
+        return QRect(target.peer()->mapToGlobal(QPoint(0, 0)), target.peer()->size());
+    };
+    for (int notch = 0; notch < 30 && !frame.contains(targetOnScreen()); ++notch) {
+        fakePointer(XCB_BUTTON_PRESS, 5);
+        fakePointer(XCB_BUTTON_RELEASE, 5);
+        testsupport::runEventsFor(50);
+    }
+    const QRect shown = targetOnScreen();
+    ASSERT_TRUE(frame.contains(shown)) << shown.y() << " in " << frame.y() << " + " << frame.height();
+    EXPECT_EQ(pixelOnServer(window, window.peer()->mapFromGlobal(shown.center())), 0xc82828u);
+    fakePointer(XCB_MOTION_NOTIFY, 0, shown.center());
+    fakePointer(XCB_BUTTON_PRESS, 1);
+    testsupport::runEventsFor(100);
+    fakePointer(XCB_BUTTON_RELEASE, 1);
+    EXPECT_TRUE(waitUntil([&] { return target.presses == 1; }));
+}
+
 // Return answers a question with its default button: the action, unless
 // the question must not be answered by a key pressed for something else
 // (an address a page asks to hand to another program), where it answers

@@ -29,8 +29,12 @@ void setUpTestEnvironment()
     }
     const std::string source = VEREVU_TEST_SOURCE_DIR;
     // The offscreen platform without its artificial window frame, which would
-    // move windows placed partly off the screen.
-    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + source + "/tests/support/offscreen.json").c_str(), 0);
+    // move windows placed partly off the screen. At double density its
+    // screen has twice the pixels each way, so that the windows have the
+    // same room as on the standard one, as on a real double-density screen.
+    const char* scale = std::getenv("QT_SCALE_FACTOR");
+    const std::string screen = scale && std::string(scale) == "2" ? "offscreen-double.json" : "offscreen.json";
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + source + "/tests/support/" + screen).c_str(), 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     ::setenv("VEREVU_NONINTERACTIVE", "1", 0);
