@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -28,18 +29,24 @@ namespace {
 
 // What the web engine needs before it loads, made only when a web page is
 // about to be shown, so that a run that shows none starts no OpenGL (no
-// driver, no rendering threads).
-void prepareWebEngine()
+// driver, no rendering threads). False where it cannot show pages: on a
+// display that offers no OpenGL (an X server without GLX, a driver that
+// fails) Qt composes a web view into its window with OpenGL all the same
+// and crashes at the window's first paint.
+bool prepareWebEngine()
 {
     // The engine composes pages with OpenGL textures it shares with the
-    // windows' contexts: one context for all of them to share with. Where
-    // OpenGL cannot be had (no display), the engine draws without it.
+    // windows' contexts: one context for all of them to share with. The
+    // engine asks for that context's format whenever the platform offers
+    // OpenGL: without a display (offscreen) the context stays invalid and
+    // the engine draws without OpenGL, as it does then.
     if (!qt_gl_global_share_context()) {
         auto* shared = new QOpenGLContext(qApp);
-        if (shared->create())
-            qt_gl_set_global_share_context(shared);
-        else
+        if (!shared->create() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
             delete shared;
+            return false;
+        }
+        qt_gl_set_global_share_context(shared);
     }
     // The engine's sandbox refuses to run as root and ends the whole program
     // with it: as root, web pages are shown without the sandbox, and the
@@ -50,6 +57,7 @@ void prepareWebEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         report(QStringLiteral("running as root: web pages are shown with the web engine's sandbox switched off"));
     }
+    return true;
 }
 
 // Loads the web engine module on first use, from beside the program's
@@ -62,7 +70,10 @@ WebViewBackend* backend()
     if (tried)
         return loaded;
     tried = true;
-    prepareWebEngine();
+    if (!prepareWebEngine()) {
+        report(QStringLiteral("web pages cannot be shown: this display offers no OpenGL, which the web engine needs"));
+        return nullptr;
+    }
     const QString path = QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_webengine.so"));
     QLibrary library(path);

@@ -1,12 +1,14 @@
 // Windows on a real X server with a window manager (the tests run under
 // tests/support/x11-session): what the server shows, not what the toolkit
 // holds.
+#include "CapturedLog.h"
 #include "TestSupport.h"
 
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/LiveResize.h"
+#include "platform/WebView.h"
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
@@ -494,4 +496,31 @@ TEST(X11Window, ReturnAnswersAQuestionWithItsDefaultButton)
         EXPECT_EQ(answer, cancelIsDefault ? platform::DialogButton::Cancel : platform::DialogButton::Action);
     }
     qputenv("VEREVU_NONINTERACTIVE", headless);
+}
+
+// On a display that offers no OpenGL (an X server without GLX; here Qt's
+// OpenGL for X switched off, as CTest runs this case) the web engine cannot
+// show pages: Qt would compose the view with OpenGL all the same and crash
+// the program at the window's first paint. The view stays empty, the
+// program says why once and goes on.
+TEST(X11Window, AWebViewOnADisplayWithoutOpenGLStaysEmptyAndTheProgramGoesOn)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    ASSERT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("none")) << "run with QT_XCB_GL_INTEGRATION=none";
+    testsupport::CapturedLog log;
+    platform::Window window;
+    platform::WebView view(QStringLiteral("Page"));
+    window.setBounds(120, 140, 320, 200);
+    view.setBounds(0, 0, 320, 200);
+    window.addControl(&view);
+    view.loadURL(QStringLiteral("about:blank"));
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE; }));
+    window.setBounds(120, 140, 360, 240);
+    testsupport::runEventsFor(500);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(view.currentURL().isEmpty());
+    EXPECT_EQ(log.Log().text().count(QStringLiteral("web pages cannot be shown: this display offers no OpenGL")), 1)
+        << log.Log().text().toStdString();
 }

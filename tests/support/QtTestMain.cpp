@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     ::setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
 
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // as the program does, for the web engine
+    // As in the program, no OpenGL context is made at the start: the web
+    // engine's shared one is made when the first web page is about to show.
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
