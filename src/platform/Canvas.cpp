@@ -169,7 +169,12 @@ private:
     {
         // The release went elsewhere (to a pop-up menu opened by the press,
         // or to the window manager moving the window): the press is over.
-        if (!m_tracking || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        // So it is once a pop-up menu holds the pointer: the rest of the
+        // press is the menu's, and a menu closed with Escape while the
+        // button is down leaves its release to wherever the user lets go,
+        // outside the program perhaps, where this peer never hears of it.
+        if (!m_tracking || QApplication::activePopupWidget() ||
+            !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
             endTracking();
             return;
         }

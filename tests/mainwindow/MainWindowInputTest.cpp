@@ -302,6 +302,37 @@ TEST_F(MainWindowInput, TheCaretStopsBlinkingWhenNothingIsTypedAndBlinksAgainAtT
     platform::setCaretBlinkTimeout(usual);
 }
 
+TEST_F(MainWindowInput, AMenuButtonPressLeavesNothingRunningWhenEscapeClosesItsMenu)
+{
+    startShown();
+    Window7& w = window();
+    w.showDetailOfMatch(0);
+    waitUntilIdle();
+    TAK_UI_Button& button = w.Button_MatchesNumberMenu();
+
+    // The press opens the menu; Escape closes it while the button is still
+    // down, and the user lets go outside the program: no release comes.
+    const QPoint press = windowPoint(button);
+    bool shown = false;
+    ASSERT_TRUE(playInTime({
+        {0, [&] { QTest::mousePress(handleOf(button), Qt::LeftButton, {}, press); }},
+        {400, [&] {
+             if (QWidget* popup = QApplication::activePopupWidget()) {
+                 shown = true;
+                 QTest::keyClick(popup, Qt::Key_Escape);
+             }
+         }},
+    }));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    timersFiredWithin(1300);
+    const QStringList fired = timersFiredWithin(1300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 0);
+    QTest::mouseRelease(handleOf(button), Qt::LeftButton, {}, press);
+}
+
 TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
 {
     startShown();

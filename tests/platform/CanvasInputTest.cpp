@@ -174,6 +174,39 @@ TEST_F(CanvasInput, ATakenPressReportsDragsAtOnceAndWhileItRests)
     EXPECT_EQ(deepest, 1);
 }
 
+TEST_F(CanvasInput, APressThatOpensAPopUpMenuIsOverWhenTheMenuCloses)
+{
+    // The menu takes the pointer for the rest of the press. Closed with
+    // Escape while the button is still down, it leaves the release to
+    // wherever the user lets go, outside the program perhaps: none comes
+    // here. Nothing of the press keeps running all the same.
+    auto root = std::make_shared<platform::MenuItem>();
+    root->append(std::make_shared<platform::MenuItem>(QString(), QStringLiteral("One")));
+    int menus = 0;
+    back.onDrag = [&] {
+        if (menus++)
+            return;
+        // Looked at for a moment, as a person does, then left.
+        QTimer::singleShot(300, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                QTest::keyClick(popup, Qt::Key_Escape);
+        });
+        platform::popUpMenu(root);
+    };
+    const QPoint press = at(back, QPoint(150, 80));
+    QTest::mousePress(handle(), Qt::LeftButton, {}, press);
+    ASSERT_EQ(menus, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    const size_t drags = back.drags.size();
+    testsupport::timersFiredWithin(300);
+    const QStringList fired = testsupport::timersFiredWithin(300);
+    EXPECT_TRUE(fired.isEmpty()) << fired.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(back.drags.size(), drags);
+    EXPECT_EQ(menus, 1);
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, press);
+}
+
 TEST_F(CanvasInput, APressTheControlRefusesGoesToTheControlBehindIt)
 {
     const QPoint onFront = at(front, QPoint(10, 10));
