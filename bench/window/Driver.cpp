@@ -268,11 +268,13 @@ void Driver::scenario()
     run("switches", &Driver::pageSwitches);
     run("wheel", &Driver::wheelSteps);
     run("language", &Driver::languageChanges);
-    run("controls", &Driver::pageControls);
     run("resize", &Driver::resizeSteps);
     run("visits", &Driver::firstVisits);
     run("drag", &Driver::drags);
     run("download", &Driver::downloads);
+    // Last: it leaves the match detail on another match and tab, which
+    // the resizes and visits would measure otherwise.
+    run("controls", &Driver::pageControls);
 }
 
 // ---- Measuring -------------------------------------------------------------

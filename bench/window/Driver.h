@@ -84,7 +84,7 @@ struct Options {
     std::string out; // the rows' file; none: standard output only
     QSize contentSize {1280, 900};
     // The interactions to run (names of the scenario's parts: switches,
-    // wheel, language, controls, resize, visits, drag, download); empty:
+    // wheel, language, resize, visits, drag, download, controls); empty:
     // all of them.
     std::vector<std::string> only;
 };
