@@ -91,8 +91,8 @@ int App::run(int argc, char** argv)
         } catch (...) {
             platform::reportStartFailure(std::current_exception());
         }
-        // Installed as the event loop starts: an exit destroys what was made
-        // after the handler's registration before it runs the handler.
+        // Installed as the event loop starts, once the program has what a
+        // quit saves.
         if (started)
             platform::installDisplayLossHandler([] {
                 if (App::exists())

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -28,21 +29,46 @@ extern "C" void onShutdownSignal(int)
     errno = saved;
 }
 
-// Never destroyed, so that the exit finds it: an exit destroys the statics
-// made after its handlers were registered before it runs those handlers.
+// Never destroyed, so that the exit finds it.
 std::function<void()>& displayLossHandler()
 {
     static auto* handler = new std::function<void()>;
     return *handler;
 }
 
-extern "C" void onExit()
+// The installed handler, once, on the main thread of a running application.
+void runDisplayLossHandler()
 {
     const std::function<void()> handler = std::exchange(displayLossHandler(), nullptr);
     if (!handler || !qApp || QThread::currentThread() != qApp->thread())
         return;
     setUserUnreachable();
     guarded(handler);
+}
+
+QtMessageHandler g_messagesBeforeDisplayWatch = nullptr;
+
+// Qt's X11 platform says that its connection broke on the main thread just
+// before it ends the process: the handler runs there, while every object of
+// the program is alive (at the exit, the objects first made during the run,
+// a web page window's list among them, are destroyed before the exit's own
+// handlers run).
+void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_messagesBeforeDisplayWatch) {
+        g_messagesBeforeDisplayWatch(type, context, message);
+    } else {
+        const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
+        std::fprintf(stderr, "%s\n", line.constData());
+    }
+    if (message.startsWith(QLatin1String("The X11 connection broke")))
+        runDisplayLossHandler();
+}
+
+// Where Qt words it otherwise, the exit itself.
+extern "C" void onExit()
+{
+    runDisplayLossHandler();
 }
 } // namespace
 
@@ -75,10 +101,12 @@ void installShutdownSignalHandler(std::function<void()> handler)
 
 void installDisplayLossHandler(std::function<void()> handler)
 {
-    std::function<void()>& installed = displayLossHandler();
-    static const bool registered = std::atexit(onExit) == 0;
+    static const bool registered = [] {
+        g_messagesBeforeDisplayWatch = qInstallMessageHandler(watchForDisplayLoss);
+        return std::atexit(onExit) == 0;
+    }();
     if (registered)
-        installed = std::move(handler);
+        displayLossHandler() = std::move(handler);
 }
 
 } // namespace platform

@@ -11,10 +11,11 @@ void installShutdownSignalHandler(std::function<void()> handler);
 // Qt's X11 platform ends the process with exit(1) as soon as its connection
 // to the X server breaks (the server ended, the session logged out): no
 // window closes and the event loop never returns. The handler runs then,
-// once, from the process's exit on the main thread, while the program's
-// objects are still there but no event is delivered any more; dialogs
-// answer by themselves from then on (see setUserUnreachable). It runs at
-// any exit() while it is installed, so it checks that its program is still
+// once, on the main thread, when Qt says that the connection broke (just
+// before its exit, every object of the program alive), or else from the
+// exit itself; no event is delivered any more, and dialogs answer by
+// themselves from then on (see setUserUnreachable). It may run at any
+// exit() while it is installed, so it checks that its program is still
 // running. An empty handler takes it back.
 void installDisplayLossHandler(std::function<void()> handler);
 
