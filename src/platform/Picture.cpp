@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdint>
@@ -162,6 +164,51 @@ QImage Picture::keptCopy(std::vector<Copy>& kept, std::size_t most, const Copy& 
 
 namespace {
 
+// From this many rows on, a smooth scale is shared with a second thread.
+constexpr int kSharedScaleRows = 512;
+
+// The thread that draws the lower half of a large smooth scale while the
+// calling thread draws the upper half. It is made at the first such scale
+// and waits for the next for as long as the program runs, taking no CPU
+// meanwhile. Halving the work brings a backdrop scaled for a new window
+// size (5 to 13 ms on one thread at double resolution) to the screen
+// sooner for about the same CPU; more threads cost more CPU (their
+// start-up, and memory touched from other cores) than they save time.
+QThreadPool& scaleHelper()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+// The pixels of an image being drawn, shared by the threads that draw it.
+struct Canvas32 {
+    uchar* bits;
+    qsizetype bytesPerLine;
+    QSize size;
+    QImage::Format format;
+};
+
+// Rows first to last of the canvas drawn from the source at the canvas's
+// size, through an image header of their own over its memory: each thread
+// paints its own rows with a painter of its own, in bands (see drawInBands).
+void drawRows(const QImage& source, const Canvas32& canvas, int first, int last, bool smooth)
+{
+    QImage rows(canvas.bits + qsizetype(first) * canvas.bytesPerLine, canvas.size.width(), last - first,
+                canvas.bytesPerLine, canvas.format);
+    QPainter painter(&rows);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.translate(0, -first);
+    const QRectF target(QPointF(0, 0), QSizeF(canvas.size));
+    drawInBands(painter, QRectF(0, first, canvas.size.width(), last - first),
+                [&] { painter.drawImage(target, source, QRectF(source.rect())); });
+}
+
 // The image drawn over the whole of a new image of the size, smoothly or
 // not, in the memory of a large image that went (see LargeImageBuffers).
 QImage drawnAtSize(const QImage& image, const QSize& size, bool smooth)
@@ -172,11 +219,19 @@ QImage drawnAtSize(const QImage& image, const QSize& size, bool smooth)
     QImage scaled = LargeImageBuffers::newImage(size, source.format());
     if (scaled.isNull())
         return {};
-    QPainter painter(&scaled);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    const QRectF target(0, 0, size.width(), size.height());
-    drawInBands(painter, target, [&] { painter.drawImage(target, source, QRectF(source.rect())); });
+    const Canvas32 canvas{scaled.bits(), scaled.bytesPerLine(), size, scaled.format()};
+    if (!smooth || size.height() < kSharedScaleRows) {
+        drawRows(source, canvas, 0, size.height(), smooth);
+        return scaled;
+    }
+    const int middle = size.height() / 2;
+    QSemaphore lowerDone;
+    scaleHelper().start([&] {
+        drawRows(source, canvas, middle, size.height(), smooth);
+        lowerDone.release();
+    });
+    drawRows(source, canvas, 0, middle, smooth);
+    lowerDone.acquire();
     return scaled;
 }
 

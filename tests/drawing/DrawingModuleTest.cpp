@@ -283,6 +283,44 @@ TEST(Pictures, LargeScaledCopiesTakeTheMemoryOfThoseThatWent)
     LargeImageBuffers::releaseWaiting();
 }
 
+// A large smooth scale, its lower half drawn on a second thread, gives the
+// pixels of Qt's painter drawing the whole image on one: no seam where the
+// halves meet, at odd and even heights, enlarged and reduced, opaque and
+// translucent.
+TEST(Pictures, ALargeScaleDrawnOnTwoThreadsIsTheScaleDrawnWhole)
+{
+    for (const bool alpha : {false, true}) {
+        QImage source(640, 400, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width(); ++x) {
+                const QColor colour((x * 13 + y * 7) % 256, (x * y) % 256, (x ^ y) % 256, alpha ? (x + y) % 256 : 255);
+                source.setPixel(x, y, qPremultiply(colour.rgba()));
+            }
+        }
+        for (const QSize size : {QSize(1281, 801), QSize(1300, 1024), QSize(500, 513), QSize(900, 2001)}) {
+            SCOPED_TRACE(testing::Message() << (alpha ? "alpha " : "opaque ") << size.width() << "x" << size.height());
+            QImage whole(size, source.format());
+            {
+                QPainter painter(&whole);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source, QRectF(source.rect()));
+            }
+            const QImage shared = Picture::smoothlyScaled(source, size);
+            ASSERT_EQ(shared.size(), size);
+            int worst = 0;
+            for (int y = 0; y < size.height(); ++y) {
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb a = shared.pixel(x, y), b = whole.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            EXPECT_EQ(worst, 0);
+        }
+    }
+}
+
 // A small picture stretched over a large area (a piece of a box) is stretched
 // once per size, from the first paint at that size on, and an area whose
 // columns (or rows) are all alike is stretched as one column (row) repeated,
