@@ -165,6 +165,25 @@ TEST(Fills, TranslucentFillGivesThePixelsOfTheMaskedPicture)
     }
 }
 
+namespace {
+
+// The largest difference of a channel between two images of one size, over
+// every pixel.
+int largestChannelDifference(const QImage& one, const QImage& other)
+{
+    int worst = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y), b = other.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
 // A smooth scale looks like Qt's own: on a smooth picture, enlarged or
 // reduced a little, every pixel within a few levels of it, in the picture's
 // own format; a reduction to less than half is Qt's own averaging.
@@ -185,15 +204,7 @@ TEST(Pictures, SmoothScaleLooksLikeQtsOwn)
                 image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(image.format());
             ASSERT_EQ(ours.size(), size);
             EXPECT_EQ(ours.format(), image.format());
-            int worst = 0;
-            for (int y = 0; y < size.height(); ++y) {
-                for (int x = 0; x < size.width(); ++x) {
-                    const QRgb a = ours.pixel(x, y), b = qts.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                }
-            }
-            EXPECT_LE(worst, 4);
+            EXPECT_LE(largestChannelDifference(ours, qts), 4);
             if (size.width() * 2 < image.width()) {
                 EXPECT_EQ(ours, qts);
             }
@@ -308,15 +319,7 @@ TEST(Pictures, ALargeScaleDrawnOnTwoThreadsIsTheScaleDrawnWhole)
             }
             const QImage shared = Picture::smoothlyScaled(source, size);
             ASSERT_EQ(shared.size(), size);
-            int worst = 0;
-            for (int y = 0; y < size.height(); ++y) {
-                for (int x = 0; x < size.width(); ++x) {
-                    const QRgb a = shared.pixel(x, y), b = whole.pixel(x, y);
-                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                      std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
-                }
-            }
-            EXPECT_EQ(worst, 0);
+            EXPECT_EQ(largestChannelDifference(shared, whole), 0);
         }
     }
 }
