@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThreadPool>
 
@@ -226,12 +227,17 @@ QImage drawnAtSize(const QImage& image, const QSize& size, bool smooth)
     }
     const int middle = size.height() / 2;
     QSemaphore lowerDone;
-    scaleHelper().start([&] {
+    const auto lowerHalf = [&] {
         drawRows(source, canvas, middle, size.height(), smooth);
         lowerDone.release();
-    });
+    };
+    // The helper busy with another thread's scale: this thread draws both.
+    if (!scaleHelper().tryStart(lowerHalf))
+        lowerHalf();
+    // The lower half is waited for however the upper one ends: it draws
+    // into memory and from a source this function holds.
+    const auto waitForLowerHalf = qScopeGuard([&] { lowerDone.acquire(); });
     drawRows(source, canvas, 0, middle, smooth);
-    lowerDone.acquire();
     return scaled;
 }
 
