@@ -186,27 +186,27 @@ QThreadPool& scaleHelper()
     return *pool;
 }
 
-// The pixels of an image being drawn, shared by the threads that draw it.
-struct Canvas32 {
+// The memory of the image a scale draws into, shared by the threads that draw it.
+struct ScaleTarget {
     uchar* bits;
     qsizetype bytesPerLine;
     QSize size;
     QImage::Format format;
 };
 
-// Rows first to last of the canvas drawn from the source at the canvas's
+// Rows first to last of the image drawn from the source at the image's
 // size, through an image header of their own over its memory: each thread
 // paints its own rows with a painter of its own, in bands (see drawInBands).
-void drawRows(const QImage& source, const Canvas32& canvas, int first, int last, bool smooth)
+void drawRows(const QImage& source, const ScaleTarget& into, int first, int last, bool smooth)
 {
-    QImage rows(canvas.bits + qsizetype(first) * canvas.bytesPerLine, canvas.size.width(), last - first,
-                canvas.bytesPerLine, canvas.format);
+    QImage rows(into.bits + qsizetype(first) * into.bytesPerLine, into.size.width(), last - first,
+                into.bytesPerLine, into.format);
     QPainter painter(&rows);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter.translate(0, -first);
-    const QRectF target(QPointF(0, 0), QSizeF(canvas.size));
-    drawInBands(painter, QRectF(0, first, canvas.size.width(), last - first),
+    const QRectF target(QPointF(0, 0), QSizeF(into.size));
+    drawInBands(painter, QRectF(0, first, into.size.width(), last - first),
                 [&] { painter.drawImage(target, source, QRectF(source.rect())); });
 }
 
@@ -220,15 +220,15 @@ QImage drawnAtSize(const QImage& image, const QSize& size, bool smooth)
     QImage scaled = LargeImageBuffers::newImage(size, source.format());
     if (scaled.isNull())
         return {};
-    const Canvas32 canvas{scaled.bits(), scaled.bytesPerLine(), size, scaled.format()};
+    const ScaleTarget into{scaled.bits(), scaled.bytesPerLine(), size, scaled.format()};
     if (!smooth || size.height() < kSharedScaleRows) {
-        drawRows(source, canvas, 0, size.height(), smooth);
+        drawRows(source, into, 0, size.height(), smooth);
         return scaled;
     }
     const int middle = size.height() / 2;
     QSemaphore lowerDone;
     const auto lowerHalf = [&] {
-        drawRows(source, canvas, middle, size.height(), smooth);
+        drawRows(source, into, middle, size.height(), smooth);
         lowerDone.release();
     };
     // The helper busy with another thread's scale: this thread draws both.
@@ -237,7 +237,7 @@ QImage drawnAtSize(const QImage& image, const QSize& size, bool smooth)
     // The lower half is waited for however the upper one ends: it draws
     // into memory and from a source this function holds.
     const auto waitForLowerHalf = qScopeGuard([&] { lowerDone.acquire(); });
-    drawRows(source, canvas, 0, middle, smooth);
+    drawRows(source, into, 0, middle, smooth);
     return scaled;
 }
 
