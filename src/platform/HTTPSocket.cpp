@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Folders.h"
 #include "platform/HostReach.h"
+#include "platform/TcpConnections.h"
 #include "platform/UrlOpener.h"
 
 #include <QAuthenticator>
@@ -76,6 +77,12 @@ struct Request {
     bool encrypted = false;
     // The server's certificate was refused.
     bool certificateRefused = false;
+    // The TCP sockets open before the request was made, and the peer its
+    // connection goes to (the server, or the proxy): the addresses are
+    // known when the host was one, or was looked up here.
+    std::vector<unsigned long> socketsBefore;
+    quint16 peerPort = 0;
+    QList<QHostAddress> peerAddresses;
 
     // Stops everything without raising anything; the objects go with the
     // next turn of the event loop (this may run inside one of their signals).
@@ -87,6 +94,11 @@ struct Request {
             deadline->stop();
         if (reply) {
             QObject::disconnect(reply, nullptr, context.get(), nullptr);
+            // A reply left unfinished may hold Qt's network thread in its
+            // header (see TcpConnections.h): its connection is shut down
+            // first, so that the abort is taken.
+            if (!reply->isFinished() && peerPort != 0)
+                tcpconnections::shutDownSince(socketsBefore, peerPort, peerAddresses);
             reply->abort();
         }
         if (manager)
@@ -324,6 +336,8 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
                     return;
                 }
             }
+            if (httpProxyAddress.isEmpty())
+                d->live(serial)->peerAddresses = info.addresses();
             send(serial, url);
         });
         return;
@@ -347,6 +361,13 @@ void HTTPSocket::send(uint64_t serial, const QUrl& url)
                      [this, serial](const QNetworkProxy& challenger, QAuthenticator* authenticator) {
                          d->proxyCredentials(serial, challenger, authenticator);
                      });
+
+    request->peerPort = proxied ? static_cast<quint16>(httpProxyPort)
+                                : static_cast<quint16>(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+    const QString peerHost = proxied ? httpProxyAddress : url.host();
+    if (const QHostAddress literal(peerHost); !literal.isNull())
+        request->peerAddresses = {literal};
+    request->socketsBefore = tcpconnections::openSockets();
 
     QNetworkRequest get(url);
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -36,13 +36,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <semaphore>
 #include <thread>
 
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using namespace updatetest;
@@ -1226,6 +1231,113 @@ TEST_F(Download, ProxyPreferencesThatNameNoUsableProxy)
     download();
     EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
     EXPECT_EQ(server.requestCount(), 2);
+}
+
+// A server whose every answer is the start of a header that never ends,
+// sent as fast as the connection takes it until the client ends the
+// connection. Counts the connections the client ended.
+class EndlessHeaderServer {
+public:
+    EndlessHeaderServer()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_listener, 4) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            throw std::runtime_error("no listening socket");
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~EndlessHeaderServer()
+    {
+        m_stop = true;
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+    }
+    EndlessHeaderServer(const EndlessHeaderServer&) = delete;
+    EndlessHeaderServer& operator=(const EndlessHeaderServer&) = delete;
+
+    quint16 port() const { return m_port; }
+    int endedByClient() const { return m_endedByClient; }
+
+private:
+    void serve()
+    {
+        const std::string start = "HTTP/1.1 200 OK\r\nX-Endless: ";
+        const std::string piece(64 * 1024, 'a');
+        while (!m_stop) {
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client < 0)
+                return;
+            // Sends give up now and then, so that the server can stop.
+            const timeval wait {0, 100 * 1000};
+            ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+            char request[4096];
+            [[maybe_unused]] const ssize_t received = ::recv(client, request, sizeof request, 0);
+            bool ended = ::send(client, start.data(), start.size(), MSG_NOSIGNAL) < 0;
+            while (!ended && !m_stop) {
+                if (::send(client, piece.data(), piece.size(), MSG_NOSIGNAL) < 0)
+                    ended = errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+                // The client's end of the connection (it reads nothing more).
+                char byte = 0;
+                ended = ended || ::recv(client, &byte, 1, MSG_DONTWAIT) == 0;
+            }
+            if (ended)
+                ++m_endedByClient;
+            ::close(client);
+        }
+    }
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop {false};
+    std::atomic<int> m_endedByClient {0};
+    std::thread m_thread;
+};
+
+// Qt's network thread reads a header byte by byte for as long as bytes are
+// waiting: however a request ends (its time-out, its deadline, a close),
+// its connection ends with it, and the next request is served.
+TEST_F(Download, ARequestInAnEndlessHeaderEndsWithItsConnection)
+{
+    EndlessHeaderServer server;
+    testsupport::TempFolder temp;
+    platform::HTTPSocket socket;
+    int lastError = 0;
+    socket.error = [&](int code) { lastError = code; };
+    const QString address = QStringLiteral("http://127.0.0.1:%1/results").arg(server.port());
+
+    struct Case {
+        const char* ending;
+        int inactivityMs;
+        int deadlineMs;
+        int error;
+    };
+    const Case cases[] = {
+        {"time-out", 400, 0, platform::HTTPSocket::kErrorTimeout},
+        {"deadline", 30000, 400, platform::HTTPSocket::kErrorDeadline},
+        {"close", 30000, 0, 0},
+    };
+    int ended = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        lastError = 0;
+        socket.inactivityTimeoutMs = c.inactivityMs;
+        socket.deadlineMs = c.deadlineMs;
+        socket.Get(address, temp / "file");
+        if (c.error == 0) {
+            runEventsFor(400);
+            socket.Close();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
+        EXPECT_EQ(lastError, c.error);
+        ++ended;
+        EXPECT_TRUE(waitUntil([&] { return server.endedByClient() == ended; }, 5000));
+    }
 }
 
 TEST_F(Download, SocketEndsEachRequestExactlyOnce)

@@ -1,0 +1,85 @@
+#include "platform/TcpConnections.h"
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform::tcpconnections {
+
+namespace {
+
+// Calls `visit(fd, inode)` for each TCP socket open in this process.
+template <typename Visit>
+void forEachTcpSocket(Visit&& visit)
+{
+    DIR* descriptors = opendir("/proc/self/fd");
+    if (!descriptors)
+        return;
+    const int own = dirfd(descriptors);
+    while (const dirent* entry = readdir(descriptors)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == own)
+            continue;
+        struct stat status {};
+        if (fstat(int(fd), &status) != 0 || !S_ISSOCK(status.st_mode))
+            continue;
+        int type = 0;
+        socklen_t typeLength = sizeof type;
+        if (getsockopt(int(fd), SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_STREAM)
+            continue;
+        sockaddr_storage local {};
+        socklen_t localLength = sizeof local;
+        if (getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+            (local.ss_family != AF_INET && local.ss_family != AF_INET6))
+            continue;
+        visit(int(fd), static_cast<unsigned long>(status.st_ino));
+    }
+    closedir(descriptors);
+}
+
+} // namespace
+
+std::vector<unsigned long> openSockets()
+{
+    std::vector<unsigned long> inodes;
+    forEachTcpSocket([&](int, unsigned long inode) { inodes.push_back(inode); });
+    std::sort(inodes.begin(), inodes.end());
+    return inodes;
+}
+
+int shutDownSince(const std::vector<unsigned long>& before, quint16 port, const QList<QHostAddress>& addresses)
+{
+    int shut = 0;
+    forEachTcpSocket([&](int fd, unsigned long inode) {
+        if (std::binary_search(before.begin(), before.end(), inode))
+            return;
+        sockaddr_storage peer {};
+        socklen_t peerLength = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+            return;
+        const QHostAddress address(reinterpret_cast<const sockaddr*>(&peer));
+        if (address.isNull())
+            return;
+        const quint16 peerPort = peer.ss_family == AF_INET
+            ? ntohs(reinterpret_cast<const sockaddr_in*>(&peer)->sin_port)
+            : ntohs(reinterpret_cast<const sockaddr_in6*>(&peer)->sin6_port);
+        if (peerPort != port)
+            return;
+        // An IPv4 peer of a dual-stack socket shows as an IPv4 address
+        // mapped into IPv6.
+        if (!addresses.isEmpty() && std::none_of(addresses.begin(), addresses.end(), [&](const QHostAddress& wanted) {
+                return wanted.isEqual(address, QHostAddress::TolerantConversion);
+            }))
+            return;
+        if (shutdown(fd, SHUT_RDWR) == 0)
+            ++shut;
+    });
+    return shut;
+}
+
+} // namespace platform::tcpconnections
