@@ -111,7 +111,7 @@ struct Request {
 struct HTTPSocket::Private {
     HTTPSocket* q = nullptr;
     // Gone with the socket: an answer that may come after the socket (a
-    // name's lookup) looks at it first.
+    // name's lookup, a failure told on the next turn) looks at it first.
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
     std::unique_ptr<Request> current;
     uint64_t lastSerial = 0;
@@ -140,11 +140,17 @@ struct HTTPSocket::Private {
     }
 
     // Fails the request on the next turn of the event loop, so that Get
-    // returns first, as it does for every request.
+    // returns first, as it does for every request. The call goes to the
+    // request's objects, which are deleted only after it is made: it may
+    // come when the socket is gone.
     void failSoon(int code)
     {
         const uint64_t serial = current->serial;
-        QTimer::singleShot(0, current->context.get(), [this, serial, code] { fail(serial, code); });
+        QTimer::singleShot(0, current->context.get(),
+                           [this, socket = std::weak_ptr<int>(lifetime), serial, code] {
+                               if (!socket.expired())
+                                   fail(serial, code);
+                           });
     }
 
     void touch(uint64_t serial)

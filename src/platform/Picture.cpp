@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -186,6 +187,16 @@ QThreadPool& scaleHelper()
     return *pool;
 }
 
+// The lower half of a shared scale: claimed once, by the helper or by the
+// calling thread, and, when the helper drew it, done. Held by the helper's
+// task as well, which may run after the scale has returned.
+struct LowerHalf {
+    std::atomic<bool> claimed {false};
+    QSemaphore done;
+
+    bool claim() { return !claimed.exchange(true); }
+};
+
 // The memory of the image a scale draws into, shared by the threads that draw it.
 struct ScaleTarget {
     uchar* bits;
@@ -226,18 +237,33 @@ QImage drawnAtSize(const QImage& image, const QSize& size, bool smooth)
         return scaled;
     }
     const int middle = size.height() / 2;
-    QSemaphore lowerDone;
-    const auto lowerHalf = [&] {
-        drawRows(source, into, middle, size.height(), smooth);
-        lowerDone.release();
-    };
-    // The helper busy with another thread's scale: this thread draws both.
-    if (!scaleHelper().tryStart(lowerHalf))
-        lowerHalf();
-    // The lower half is waited for however the upper one ends: it draws
-    // into memory and from a source this function holds.
-    const auto waitForLowerHalf = qScopeGuard([&] { lowerDone.acquire(); });
-    drawRows(source, into, 0, middle, smooth);
+    const auto drawLowerHalf = [&] { drawRows(source, into, middle, size.height(), smooth); };
+    // The lower half is drawn by the thread that claims it first: the
+    // helper, or this thread once its own half is drawn when the helper has
+    // not started on it (busy with another thread's scale, or never started:
+    // a thread the system could not make). A helper that comes later finds
+    // it claimed and touches nothing of this function's.
+    const auto lower = std::make_shared<LowerHalf>();
+    scaleHelper().tryStart([lower, &drawLowerHalf] {
+        if (!lower->claim())
+            return;
+        drawLowerHalf();
+        lower->done.release();
+    });
+    bool lowerHalfHere = false;
+    {
+        // A helper that has claimed the lower half is waited for however the
+        // upper one ends: it draws into memory and from a source this
+        // function holds.
+        const auto settleLowerHalf = qScopeGuard([&] {
+            lowerHalfHere = lower->claim();
+            if (!lowerHalfHere)
+                lower->done.acquire();
+        });
+        drawRows(source, into, 0, middle, smooth);
+    }
+    if (lowerHalfHere)
+        drawLowerHalf();
     return scaled;
 }
 

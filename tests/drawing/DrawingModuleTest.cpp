@@ -15,9 +15,16 @@
 #include <QPainter>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using platform::Color;
 using platform::Picture;
@@ -322,6 +329,65 @@ TEST(Pictures, ALargeScaleDrawnOnTwoThreadsIsTheScaleDrawnWhole)
             EXPECT_EQ(largestChannelDifference(shared, whole), 0);
         }
     }
+}
+
+namespace {
+
+// The bytes of address space the process has mapped.
+rlim_t addressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0)
+            return rlim_t(std::stoull(line.substr(7))) * 1024;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The first large smooth scale of a process that can make no more threads
+// (its address space is full to the last few megabytes, as under a limit the
+// user set, so no thread gets a stack) is drawn whole on the calling thread:
+// the helper it would share the scale with never comes, and the scale never
+// waits for it. Run in a process of its own, where no helper exists yet.
+TEST(Pictures, ALargeScaleWithoutAThreadForItsHelperIsDrawnOnTheCallingThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QImage source(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        for (int x = 0; x < source.width(); ++x)
+            source.setPixel(x, y, qRgb((x * 13 + y * 7) % 256, (x * y) % 256, (x ^ y) % 256));
+    }
+    const QSize size(600, 601);
+    QImage whole(size, source.format());
+    {
+        QPainter painter(&whole);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source, QRectF(source.rect()));
+    }
+    EXPECT_EXIT(
+        {
+            // A scale that waits for a helper that never comes ends here.
+            ::alarm(10);
+            // Room for the scaled image (1.4 MB) and the drawing, none for
+            // the stack of a new thread (8 MB, or more).
+            ::rlimit room {};
+            ::getrlimit(RLIMIT_AS, &room);
+            room.rlim_cur = addressSpaceInUse() + 4 * 1024 * 1024;
+            if (::setrlimit(RLIMIT_AS, &room) != 0)
+                std::_Exit(2);
+            try {
+                std::thread([] {}).join();
+                std::_Exit(3); // a thread could still be made: nothing is shown
+            } catch (const std::system_error&) {
+            }
+            const QImage shared = Picture::smoothlyScaled(source, size);
+            std::_Exit(shared.size() == size && largestChannelDifference(shared, whole) == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A small picture stretched over a large area (a piece of a box) is stretched

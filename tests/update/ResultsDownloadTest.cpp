@@ -1431,6 +1431,50 @@ TEST_F(Download, SocketEndsEachRequestExactlyOnce)
     EXPECT_EQ(lastError, platform::HTTPSocket::kErrorDeadline);
 }
 
+// A socket that goes while its request is under way, or before the failure
+// it found at once has been told, calls nothing afterwards and leaves
+// nothing behind that looks at it.
+TEST_F(Download, ASocketThatGoesWithItsRequestCallsNothingAfterwards)
+{
+    TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(servedResults("x")), 4, 100); });
+    testsupport::TempFolder temp;
+    struct Case {
+        const char* what;
+        QString address;
+        fs::path file;
+        QString proxy;
+        bool publicOnly;
+    };
+    const Case cases[] = {
+        {"an address it cannot fetch", QStringLiteral("file:///etc/passwd"), temp / "file", {}, false},
+        {"a file it cannot write", server.base() + QStringLiteral("/whole"), temp / "none" / "file", {}, false},
+        {"a proxy port out of range", server.base() + QStringLiteral("/whole"), temp / "file",
+         QStringLiteral("127.0.0.1"), false},
+        {"a local address where only public ones may go", server.base() + QStringLiteral("/whole"), temp / "file",
+         {}, true},
+        {"a request the server answers slowly", server.base() + QStringLiteral("/slow"), temp / "file", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int events = 0;
+        {
+            platform::HTTPSocket socket;
+            socket.connected = [&] { ++events; };
+            socket.receiveProgress = [&](int64_t, int64_t, const QByteArray&) { ++events; };
+            socket.downloadComplete = [&](const QString&, int, const platform::HTTPHeaders&, const fs::path&) {
+                ++events;
+            };
+            socket.error = [&](int) { ++events; };
+            socket.httpProxyAddress = c.proxy;
+            socket.httpProxyPort = 0;
+            socket.publicAddressesOnly = c.publicOnly;
+            socket.Get(c.address, c.file);
+        }
+        runEventsFor(300);
+        EXPECT_EQ(events, 0);
+    }
+}
+
 TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
 {
     const std::string served = servedResults(
