@@ -102,7 +102,12 @@ bool TournamentDateTime::operator==(const TournamentDateTime& other) const
 
 QString kickOffTimeText(const QLocale& locale, const QTime& time)
 {
-    if (locale.language() == QLocale::C)
+    // The format, not the language, tells: the system locale takes its time
+    // format from the time category (LC_TIME), which may be the C locale
+    // under another language. Quoted text in a format is literal.
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    if (QString(format).remove(quoted).contains(QLatin1Char('s')))
         return time.toString(QStringLiteral("HH:mm"));
     return locale.toString(time, QLocale::ShortFormat);
 }

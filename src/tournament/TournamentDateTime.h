@@ -72,6 +72,7 @@ private:
 };
 
 // A kick-off time in the locale's short time format. The C locale's short
-// format carries seconds, which a kick-off never has: there it is hours and
-// minutes.
+// format carries seconds, which a kick-off never has: wherever the format
+// has seconds (the C locale, also as the time category under another
+// language) it is hours and minutes.
 QString kickOffTimeText(const QLocale& locale, const QTime& time);

@@ -34,6 +34,17 @@ std::optional<TournamentDateTime> kickOff(const ViewData& data, int32_t matchInd
     return data.tournament.dateOfMatch(matchIndex, false, data.localKickOffTimes).date();
 }
 
+// A team name or a filter as the search compares them. Case-blind comparison
+// pairs i with I only; Turkish pairs i with the dotted capital İ and the
+// dotless ı with I, so both of these count as i: "italya" finds İtalya and
+// "HIRVATİSTAN" finds Hırvatistan, as they do typed without Turkish letters.
+QString searchable(QString text)
+{
+    text.replace(QChar(0x0130), QLatin1Char('i'));
+    text.replace(QChar(0x0131), QLatin1Char('i'));
+    return text;
+}
+
 } // namespace
 
 template <typename SectionOf>
@@ -107,8 +118,9 @@ bool MatchesTableBuilder::passesFilter(const ViewData& data, int32_t matchIndex,
     if (filter.isEmpty())
         return true;
     const Tournament& queries = data.tournament;
-    return queries.team1OfMatch(matchIndex, false).contains(filter, Qt::CaseInsensitive)
-        || queries.team2OfMatch(matchIndex, false).contains(filter, Qt::CaseInsensitive);
+    const QString wanted = searchable(filter);
+    return searchable(queries.team1OfMatch(matchIndex, false)).contains(wanted, Qt::CaseInsensitive)
+        || searchable(queries.team2OfMatch(matchIndex, false)).contains(wanted, Qt::CaseInsensitive);
 }
 
 namespace {

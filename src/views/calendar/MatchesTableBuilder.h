@@ -38,7 +38,8 @@ public:
     static void updateChanged(const ViewData& data, TAK_UI_ScrollViewTable& table, int32_t groupingOrder);
 
     // Whether the filter (as typed) occurs in either side's displayed name,
-    // ignoring case; an empty filter keeps every match.
+    // ignoring case (the Turkish dotted and dotless i count as i); an empty
+    // filter keeps every match.
     static bool passesFilter(const ViewData& data, int32_t matchIndex, const QString& filter);
 
 private:

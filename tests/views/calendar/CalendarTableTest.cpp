@@ -238,6 +238,45 @@ TEST_F(CalendarTable, FilterKeepsMatchesByEitherTeamNameIgnoringCase)
     EXPECT_EQ(describeTable(table), (QStringList{"spacer", "spacer"}));
 }
 
+// Turkish pairs the dotted i with İ and the dotless ı with I: a name
+// typed in either case, with or without the Turkish letters, finds the team
+// as its English name finds it in English.
+TEST_F(CalendarTable, FilterFindsTurkishNamesWithEitherI)
+{
+    const auto rowsOf = [&](const QString& filter) {
+        MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, filter);
+        return describeTable(table).filter(QStringLiteral("row"));
+    };
+    const QStringList italy = rowsOf(QStringLiteral("Italy"));
+    const QStringList spain = rowsOf(QStringLiteral("Spain"));
+    const QStringList croatia = rowsOf(QStringLiteral("Croatia"));
+    const QStringList chile = rowsOf(QStringLiteral("Chile"));
+    ASSERT_EQ(italy.size(), 3);
+    ASSERT_EQ(croatia.size(), 3);
+
+    app->loadLocalizationData(QStringLiteral("tr"));
+    struct Case {
+        QString filter;
+        QStringList rows;
+    };
+    const std::vector<Case> cases{
+        // İtalya, İspanya: the capital İ by its lower case i, and itself.
+        {QStringLiteral("italya"), italy},
+        {QStringLiteral("ITALYA"), italy},
+        {QString::fromUtf8("İtalya"), italy},
+        {QString::fromUtf8("İTALYA"), italy},
+        {QStringLiteral("ispan"), spain},
+        // Hırvatistan: the dotless ı by its capital I, and by a plain i.
+        {QString::fromUtf8("HIRVATİSTAN"), croatia},
+        {QString::fromUtf8("hırvat"), croatia},
+        {QStringLiteral("hirvat"), croatia},
+        // Şili all in capitals.
+        {QString::fromUtf8("ŞİLİ"), chile},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rowsOf(c.filter), c.rows) << c.filter.toStdString();
+}
+
 TEST_F(CalendarTable, OtherGroupingOrdersLeaveTheTableAndFillByStage)
 {
     MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QStringLiteral("Zodada"));
