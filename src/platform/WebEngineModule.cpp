@@ -62,6 +62,11 @@ protected:
         return runDialog(DialogKind::Prompt, origin, message, defaultValue, result);
     }
 
+    // A page's console speaks to its developer, not to the user: nothing of
+    // it reaches the program's standard error, where its line breaks would
+    // pass for lines of the program's own.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
         if (isScheme(url, "http") || isScheme(url, "https"))
