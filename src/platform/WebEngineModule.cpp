@@ -1,15 +1,28 @@
 // The web engine module: the web view over Qt WebEngine, loaded by the
 // program the first time it shows a web page.
+#include "platform/UntrustedText.h"
 #include "platform/WebViewBackend.h"
 
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
+
+// What a page's dialog shows of its text, as the program's own dialogs do.
+constexpr qsizetype kPageDialogTextMaxChars = 4096;
 
 bool isScheme(const QUrl& url, const char* scheme)
 {
@@ -35,6 +48,25 @@ public:
     }
 
 protected:
+    void javaScriptAlert(const QUrl& origin, const QString& message) override
+    {
+        runDialog(DialogKind::Alert, origin, message, QString(), nullptr);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override
+    {
+        return runDialog(DialogKind::Confirm, origin, message, QString(), nullptr);
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                          QString* result) override
+    {
+        return runDialog(DialogKind::Prompt, origin, message, defaultValue, result);
+    }
+
+    // A page's console speaks to its developer, not to the user: nothing of
+    // it reaches the program's standard error, where its line breaks would
+    // pass for lines of the program's own.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
         if (isScheme(url, "http") || isScheme(url, "https"))
@@ -50,7 +82,113 @@ protected:
     }
 
 private:
+    enum class DialogKind { Alert, Confirm, Prompt };
+
+    // Closing the page's window while its dialog is shown: the close waits
+    // until the engine has the dialog's answer.
+    class CloseWatch : public QObject {
+    public:
+        explicit CloseWatch(std::function<void()> closeAsked)
+            : m_closeAsked(std::move(closeAsked))
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::Close)
+                return false;
+            event->ignore();
+            m_closeAsked();
+            return true;
+        }
+
+    private:
+        std::function<void()> m_closeAsked;
+    };
+
+    // A page's alert, confirm or prompt: a dialog over the page's window,
+    // titled with the host of the page or frame that asks, that leaves the
+    // program's other windows to the user. The page waits
+    // for the answer meanwhile, its view taking no input. Closing the
+    // window answers Cancel to the dialog and to every later one of the
+    // page, and the window closes once the page has the answer: a page
+    // that asks again and again cannot keep its window open.
+    bool runDialog(DialogKind kind, const QUrl& origin, const QString& message, const QString& defaultValue,
+                   QString* result)
+    {
+        const QPointer<QWidget> view = qobject_cast<QWidget*>(parent());
+        const QPointer<QWidget> window = view ? view->window() : nullptr;
+        if (!window || m_closing)
+            return false;
+
+        const QPointer<QDialog> dialog = new QDialog(window);
+        dialog->setWindowTitle(origin.host());
+        auto* layout = new QVBoxLayout(dialog);
+        auto* text = new QLabel(dialog);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setText(platform::boundedText(platform::withoutBidiControls(message), kPageDialogTextMaxChars));
+        // A long text, or a word longer than a screen, scrolls within a
+        // dialog that keeps its buttons in reach.
+        auto* scroll = new QScrollArea(dialog);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setFocusPolicy(Qt::NoFocus);
+        scroll->setWidget(text);
+        layout->addWidget(scroll);
+        QLineEdit* field = nullptr;
+        if (kind == DialogKind::Prompt) {
+            field = new QLineEdit(defaultValue, dialog);
+            field->selectAll();
+            layout->addWidget(field);
+        }
+        auto* buttons = new QDialogButtonBox(kind == DialogKind::Alert
+                                                 ? QDialogButtonBox::Ok
+                                                 : QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                             dialog);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+
+        QEventLoop answered;
+        connect(dialog, &QDialog::finished, &answered, &QEventLoop::quit);
+        // Taken down with its window, it is answered too.
+        connect(dialog, &QObject::destroyed, &answered, &QEventLoop::quit);
+        const QPointer<WebPage> page = this;
+        CloseWatch watch([page, dialog] {
+            if (page)
+                page->m_closing = true;
+            if (dialog)
+                dialog->reject();
+        });
+        window->installEventFilter(&watch);
+        view->setEnabled(false);
+        // Not modal: Qt's modal dialogs block every window of the program,
+        // or the closing of their own.
+        dialog->show();
+        answered.exec();
+
+        const bool accepted = dialog && dialog->result() == QDialog::Accepted && page && !page->m_closing;
+        if (accepted && field && result)
+            *result = field->text();
+        delete dialog.data();
+        if (view)
+            view->setEnabled(true);
+        if (window) {
+            window->removeEventFilter(&watch);
+            if (page && page->m_closing)
+                QTimer::singleShot(0, window, [window] {
+                    if (window)
+                        window->close();
+                });
+        }
+        return accepted;
+    }
+
     std::function<void(const QString&)> m_otherAddress;
+    // The user closed the window: the page's dialogs are answered at once.
+    bool m_closing = false;
 };
 
 // The Qt view, which hands a page's request for a window to its owner.

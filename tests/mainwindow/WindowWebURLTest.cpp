@@ -516,3 +516,42 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
 }
 
 #include "WindowWebURLTest.moc"
+
+// A page's console speaks to its developer: none of it reaches the program's
+// standard error or log, where a line break in it would pass for a line of
+// the program's own.
+TEST_F(WebWindow, APagesConsoleWritesNothingWhereTheProgramReports)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body>page<script>
+for (const level of ['log', 'info', 'warn', 'error'])
+    console[level]('goal\nverevu2014: forged by the page (' + level + ')');
+setTimeout(function () { new Image().src = '/done'; }, 0);
+</script></body></html>)";
+        return response;
+    });
+    const auto asked = [&pages](const QByteArray& target) {
+        for (const updatetest::HttpRequest& request : pages.requests()) {
+            if (request.target == target)
+                return true;
+        }
+        return false;
+    };
+    start();
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    testing::internal::CaptureStderr();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    const bool done = waitUntil([&] { return asked("/done"); }, 60000);
+    runEventsFor(1000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(err.find("forged by the page"), std::string::npos) << err;
+    EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("forged by the page")))
+        << TAK_Debug::instance().Log().text().toStdString();
+}

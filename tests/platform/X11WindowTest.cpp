@@ -2,6 +2,7 @@
 // tests/support/x11-session): what the server shows, not what the toolkit
 // holds.
 #include "CapturedLog.h"
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 
 #include "platform/Canvas.h"
@@ -15,8 +16,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -523,4 +528,180 @@ TEST(X11Window, AWebViewOnADisplayWithoutOpenGLStaysEmptyAndTheProgramGoesOn)
     EXPECT_TRUE(view.currentURL().isEmpty());
     EXPECT_EQ(log.Log().text().count(QStringLiteral("web pages cannot be shown: this display offers no OpenGL")), 1)
         << log.Log().text().toStdString();
+}
+
+namespace {
+
+// A canvas that counts the presses it gets.
+struct PressCountingCanvas : platform::Canvas {
+    int presses = 0;
+    PressCountingCanvas() : Canvas(QStringLiteral("pressed")) {}
+    bool Event_MouseDown(int, int) override
+    {
+        ++presses;
+        return true;
+    }
+};
+
+// A window that counts its closes.
+struct ClosingWindow : platform::Window {
+    int closes = 0;
+    void Event_Close() override { ++closes; }
+};
+
+// The dialog shown over the window, if any.
+QDialog* dialogOver(const platform::Window& window)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && dialog->isVisible() && dialog->parentWidget() && dialog->parentWidget()->window() == window.peer() &&
+            dialog->windowHandle() &&
+            dialog->windowHandle()->isExposed())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// The window manager's close button: WM_DELETE_WINDOW sent to the window.
+void closeAsTheWindowManagerDoes(const platform::Window& window)
+{
+    xcb_connection_t* c = connection();
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xWindowOf(window);
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, xWindowOf(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
+} // namespace
+
+// A page's alert, confirm and prompt concern its own window: the program's
+// other windows take the user's clicks meanwhile, the text shows as
+// written, and a page that asks again and again cannot keep the user from
+// closing its window.
+TEST(X11Window, APagesDialogsHoldOnlyItsOwnWindowWhichTheUserCanAlwaysClose)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest&) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        response.body = R"(<!DOCTYPE html><html><body>page<script>
+const answer = prompt('<b>Your</b> name?', 'Zo');
+fetch('/answer?' + encodeURIComponent(answer)).then(function () {
+    for (;;)
+        alert('again');
+});
+</script></body></html>)";
+        return response;
+    });
+    const auto answered = [&pages] {
+        for (const updatetest::HttpRequest& request : pages.requests()) {
+            if (request.target.startsWith("/answer"))
+                return request.target;
+        }
+        return QByteArray();
+    };
+
+    platform::Window other;
+    PressCountingCanvas canvas;
+    canvas.setBounds(0, 0, 240, 160);
+    other.setBounds(40, 60, 240, 160);
+    other.addControl(&canvas);
+    other.show();
+    ASSERT_TRUE(waitUntil([&] { return mapState(other) == XCB_MAP_STATE_VIEWABLE; }));
+    ClosingWindow window;
+    platform::WebView view(QStringLiteral("Page"));
+    window.setBounds(420, 60, 360, 260);
+    view.setBounds(0, 0, 360, 260);
+    window.addControl(&view);
+    view.loadURL(pages.base() + QStringLiteral("/page"));
+    window.show();
+
+    // The page waits in its dialog, and the program with it, until the
+    // dialog is answered: the user's steps run from a timer.
+    QString promptTitle;
+    QString promptText;
+    Qt::TextFormat promptFormat = Qt::AutoText;
+    QString promptValue;
+    QPointer<QDialog> prompt;
+    QElapsedTimer clock;
+    int step = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QPoint centre = other.peer()->mapToGlobal(QPoint(120, 80));
+        switch (step) {
+        case 0: // The page's question shows.
+            prompt = dialogOver(window);
+            if (!prompt || !prompt->findChild<QLineEdit*>())
+                return;
+            promptTitle = prompt->windowTitle();
+            promptText = prompt->findChild<QLabel*>()->text();
+            promptFormat = prompt->findChild<QLabel*>()->textFormat();
+            promptValue = prompt->findChild<QLineEdit*>()->text();
+            // The other window takes a click of the pointer meanwhile.
+            fakePointer(XCB_MOTION_NOTIFY, 0, centre);
+            fakePointer(XCB_BUTTON_PRESS, 1);
+            clock.start();
+            step = 1;
+            return;
+        case 1:
+            if (clock.elapsed() < 100) // a person's pause
+                return;
+            fakePointer(XCB_BUTTON_RELEASE, 1);
+            clock.start();
+            step = 2;
+            return;
+        case 2: // The user goes back to the question and answers it.
+            if (canvas.presses == 0 && clock.elapsed() < 5000)
+                return;
+            if (!prompt)
+                return;
+            prompt->activateWindow();
+            clock.start();
+            step = 3;
+            return;
+        case 3:
+            if (!prompt || QApplication::activeWindow() != prompt || !QApplication::focusWidget()) {
+                if (clock.elapsed() > 5000)
+                    step = 4;
+                return;
+            }
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Zoe"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            step = 4;
+            return;
+        case 4: // The page asks for ever; the window's close button still closes it.
+            if (answered().isEmpty() || !dialogOver(window))
+                return;
+            closeAsTheWindowManagerDoes(window);
+            step = 5;
+            return;
+        default:
+            return;
+        }
+    });
+    user.start(20);
+    EXPECT_TRUE(waitUntil([&] { return step == 5 && window.closes == 1; }, 90000)) << "step " << step;
+    user.stop();
+    EXPECT_EQ(promptTitle, QStringLiteral("127.0.0.1")); // who asks
+    EXPECT_EQ(promptText, QStringLiteral("<b>Your</b> name?"));
+    EXPECT_EQ(promptFormat, Qt::PlainText);
+    EXPECT_EQ(promptValue, QStringLiteral("Zo"));
+    EXPECT_EQ(canvas.presses, 1);
+    EXPECT_EQ(answered(), QByteArray("/answer?Zoe"));
+    testsupport::runEventsFor(500);
+    EXPECT_EQ(dialogOver(window), nullptr);
+    EXPECT_FALSE(window.isVisible());
 }
