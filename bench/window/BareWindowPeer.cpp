@@ -1,9 +1,10 @@
 // The window benchmark's peer: a bare Qt window of the program's size, an
 // empty widget that fills its background, driven and measured exactly as
 // the program's window is (same driver, same input, same clocks, a process
-// of its own). It does the least a window can do for each input: a click's
-// release, a wheel notch or a key redraws its whole area (a program's change
-// redraws its page); a click on the place of the program's results button
+// of its own). It does the least a window can do for each input: a press
+// (a pressed look), a click's release, a wheel notch or a key redraws its
+// whole area (a program's change redraws its page); the pointer's moves
+// draw nothing; a click on the place of the program's results button
 // fetches the same results from the same server with Qt's network access
 // and redraws once the last byte is in. It takes the same arguments as
 // bench_window.
@@ -43,6 +44,16 @@ QPoint placeOf(windowbench::Subject::Spot spot, int page)
     case Spot::NextMatch: return QPoint(700, 90);
     case Spot::DetailTab: return QPoint(100 + 100 * page, 160);
     case Spot::TimeZoneSwitch: return QPoint(300, 400);
+    case Spot::MenuTitle: return QPoint(20 + 40 * page, 8);
+    case Spot::CalendarRow: return QPoint(640, 300);
+    case Spot::GroupTeam: return QPoint(640, 340);
+    case Spot::BracketMatch: return QPoint(640, 380);
+    case Spot::MatchesMenu: return QPoint(800, 90);
+    case Spot::SoundButton: return QPoint(100 + 60 * page, 240);
+    case Spot::OptionSwitch: return QPoint(300, 460 + 40 * page);
+    case Spot::ProxyField: return QPoint(700, 460 + 40 * page);
+    case Spot::ResetButton: return QPoint(300, 600);
+    case Spot::Inert: return QPoint(640, 860);
     }
     return {};
 }
@@ -56,6 +67,8 @@ public:
     }
 
 protected:
+    // A press shows (a pressed look), the release acts.
+    void mousePressEvent(QMouseEvent*) override { update(); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         const QPoint resultsButton = placeOf(windowbench::Subject::Spot::UpdateButton, 0);

@@ -275,6 +275,13 @@ void Driver::scenario()
     // Last: it leaves the match detail on another match and tab, which
     // the resizes and visits would measure otherwise.
     run("controls", &Driver::pageControls);
+    run("pointer", &Driver::pointerLooks);
+    run("navigation", &Driver::navigation);
+    run("menus", &Driver::menus);
+    run("options", &Driver::optionControls);
+    run("sounds", &Driver::sounds);
+    run("dialog", &Driver::resetDialog);
+    run("frame", &Driver::frameChanges);
 }
 
 // ---- Measuring -------------------------------------------------------------
@@ -381,6 +388,42 @@ Sample Driver::click(QPoint point)
 {
     pressAt(point);
     return measure([this] { m_input->release(); });
+}
+
+Sample Driver::movePointer(QPoint point)
+{
+    m_pointer = point;
+    return measure([&] { m_input->moveTo(point); });
+}
+
+// Press, release and press again within a person's double-click (80 ms
+// apart); the second press is measured, then the release follows.
+Sample Driver::doubleClick(QPoint point)
+{
+    constexpr double kApartMs = 80;
+    pointAt(point);
+    if (point == m_lastPress)
+        sleepUntil(m_lastPressAt + kNoDoubleClickMs);
+    double at = nowMs();
+    m_input->press();
+    settle(at, at + kApartMs);
+    at = nowMs();
+    m_input->release();
+    settle(at, at + kApartMs);
+    m_lastPress = point;
+    m_lastPressAt = nowMs();
+    const Sample sample = measure([this] { m_input->press(); });
+    at = nowMs();
+    m_input->release();
+    settle(at, at + kClickMs);
+    return sample;
+}
+
+Sample Driver::keyStroke(Input::Key key)
+{
+    const Sample sample = measure([&] { m_input->key(key, true); });
+    measure([&] { m_input->key(key, false); });
+    return sample;
 }
 
 void Driver::showPage(int page)
@@ -675,6 +718,229 @@ void Driver::downloads()
         m_results.add("results download, last byte to shown", sample);
         const double now = nowMs();
         settle(now, released + kOutcomeShownMs + 200);
+    }
+}
+
+// ---- More of a person's interactions -------------------------------------------
+
+// The pointer onto and off controls (a control may draw itself for it), and
+// the press of a button (its pressed look, before the release acts).
+void Driver::pointerLooks()
+{
+    showPage(0);
+    const QPoint inert = spot(Subject::Spot::Inert);
+    const QPoint toolbarButton = spot(Subject::Spot::PageButton, kCalendar);
+    const QPoint arrow = spot(Subject::Spot::NextMatch);
+    for (int round = 0; round < m_options.samples; ++round) {
+        pointAt(inert);
+        m_results.add("pointer onto a toolbar button", movePointer(toolbarButton));
+        m_results.add("pointer off a toolbar button", movePointer(inert));
+        m_results.add("pointer onto the next-match arrow", movePointer(arrow));
+        m_results.add("pointer off the next-match arrow", movePointer(inert));
+    }
+    // The press of the shown page's own button: its release changes nothing.
+    const QPoint ownButton = spot(Subject::Spot::PageButton, 0);
+    for (int round = 0; round < m_options.samples; ++round) {
+        pointAt(ownButton);
+        sleepUntil(m_lastPressAt + kNoDoubleClickMs);
+        m_lastPress = ownButton;
+        m_lastPressAt = nowMs();
+        m_results.add("press of a toolbar button (pressed look)", measure([this] { m_input->press(); }));
+        measure([this] { m_input->release(); });
+    }
+    showPage(kCalendar);
+    const QPoint table = spot(Subject::Spot::CalendarTable);
+    pointAt(table);
+    for (int step = 0; step < m_options.samples; ++step)
+        m_results.add("pointer moved over the calendar", movePointer(table + QPoint(0, step % 2 ? -30 : 30)));
+    for (int round = 0; round < m_options.samples; ++round) {
+        const QPoint order = spot(Subject::Spot::CalendarOrder, (round + 1) % 2);
+        pointAt(order);
+        sleepUntil(m_lastPressAt + kNoDoubleClickMs);
+        m_lastPress = order;
+        m_lastPressAt = nowMs();
+        m_results.add("press of a calendar order button (pressed look)", measure([this] { m_input->press(); }));
+        measure([this] { m_input->release(); });
+    }
+}
+
+// A double-click on a match of the calendar and of the bracket (its detail
+// shown), on a team of the group tables (its matches in the calendar).
+void Driver::navigation()
+{
+    struct From {
+        int page;
+        Subject::Spot spot;
+        int to;
+        const char* row;
+    };
+    const From froms[] = {
+        {kCalendar, Subject::Spot::CalendarRow, 0, "double-click on a calendar match (its detail)"},
+        {2, Subject::Spot::GroupTeam, kCalendar, "double-click on a team of the group tables (its matches)"},
+        {3, Subject::Spot::BracketMatch, 0, "double-click on a match of the bracket (its detail)"},
+    };
+    for (const From& from : froms) {
+        for (int round = 0; round < m_options.samples; ++round) {
+            showPage(from.page);
+            const QPoint point = spot(from.spot);
+            if (point.isNull()) {
+                std::fprintf(stderr, "window benchmark: %s: nothing to double-click for \"%s\"\n",
+                             m_subjectName.c_str(), from.row);
+                break;
+            }
+            m_results.add(from.row, doubleClick(point));
+            m_page = from.to;
+            if (from.spot == Subject::Spot::GroupTeam) {
+                const double at = nowMs();
+                onMain([this] { m_subject.clearSearch(); });
+                settle(at);
+            }
+        }
+    }
+}
+
+// The menu bar's menus opened by a press on their title and closed with
+// Escape; the match detail's menu of matches and the options' menu of
+// languages opened by a press and closed with Escape.
+void Driver::menus()
+{
+    showPage(kCalendar);
+    const auto openAndClose = [this](QPoint point, const std::string& opened, const std::string& closed) {
+        pointAt(point);
+        sleepUntil(m_lastPressAt + kNoDoubleClickMs);
+        m_lastPress = point;
+        m_lastPressAt = nowMs();
+        m_results.add(opened, measure([this] { m_input->press(); }, kClickMs));
+        measure([this] { m_input->release(); });
+        m_results.add(closed, keyStroke(Input::Key::Escape));
+    };
+    for (int round = 0; round < m_options.samples; ++round) {
+        openAndClose(spot(Subject::Spot::MenuTitle, round % 2), "a menu of the menu bar opened (press)",
+                     "a menu of the menu bar closed (Escape)");
+    }
+    showPage(0);
+    for (int round = 0; round < m_options.samples; ++round) {
+        openAndClose(spot(Subject::Spot::MatchesMenu), "the match detail's menu of matches opened (press)",
+                     "the match detail's menu of matches closed (Escape)");
+    }
+    showPage(kOptions);
+    for (int round = 0; round < m_options.samples; ++round) {
+        openAndClose(spot(Subject::Spot::LanguageButton), "the language menu opened (press)",
+                     "the language menu closed (Escape)");
+    }
+}
+
+// The options' other switches (each on and off again), a proxy address and
+// user name typed and erased, and Tab moving the focus along the fields.
+void Driver::optionControls()
+{
+    static constexpr const char* kSwitches[] = {"an option switched (last page at start)",
+                                                 "an option switched (update at start)",
+                                                 "an option switched (proxy)"};
+    showPage(kOptions);
+    for (int which = 0; which < 3; ++which) {
+        for (int change = 0; change < m_options.samples + m_options.samples % 2; ++change)
+            m_results.add(kSwitches[which], click(spot(Subject::Spot::OptionSwitch, which)));
+    }
+    // The proxy's fields take input while the proxy is on.
+    click(spot(Subject::Spot::OptionSwitch, 2));
+    static constexpr char kTyped[] = "proxy";
+    for (int field = 0; field < 2; ++field) {
+        click(spot(Subject::Spot::ProxyField, field));
+        for (const char letter : std::string_view(kTyped)) {
+            m_results.add("a letter typed into a proxy field", measure([&] { m_input->letter(letter, true); }));
+            measure([&] { m_input->letter(letter, false); });
+        }
+        for (std::size_t erased = 0; erased < std::strlen(kTyped); ++erased)
+            m_results.add("a letter erased from a proxy field", keyStroke(Input::Key::Backspace));
+    }
+    click(spot(Subject::Spot::ProxyField, 0));
+    for (int step = 0; step < m_options.samples; ++step)
+        m_results.add("Tab to the next field (focus)", keyStroke(Input::Key::Tab));
+    click(spot(Subject::Spot::OptionSwitch, 2));
+}
+
+// A sound of the match detail started and stopped with its button, the
+// CPU each second while it plays, and idle once it has stopped.
+void Driver::sounds()
+{
+    showPage(0);
+    const auto perSecond = [this](const char* row) {
+        const double cpu = m_cpu.programMs();
+        const long paints = m_watch->paints();
+        constexpr double kSeconds = 2;
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
+        m_watch->forgetPaintedPasses();
+        Sample sample;
+        sample.cpuMs = std::max(0.0, m_cpu.programMs() - cpu) / kSeconds;
+        sample.paints = std::lround(double(m_watch->paints() - paints) / kSeconds);
+        m_results.add(row, sample, "per second");
+    };
+    for (int round = 0; round < std::max(2, m_options.samples / 2); ++round) {
+        // The stadium's sound, long enough to play through the seconds.
+        const QPoint button = spot(Subject::Spot::SoundButton, 2);
+        m_results.add("a sound started (its button)", click(button));
+        perSecond("a sound playing");
+        m_results.add("a sound stopped (its button)", click(button));
+        const double at = nowMs();
+        settle(at, at + 1000);
+        perSecond("idle after a sound stopped");
+    }
+}
+
+// The options' "Reset all data..." button: its question shown, and closed
+// with Escape (nothing reset).
+void Driver::resetDialog()
+{
+    showPage(kOptions);
+    for (int round = 0; round < m_options.samples; ++round) {
+        m_results.add("reset question shown (release of its button)", click(spot(Subject::Spot::ResetButton)));
+        m_results.add("reset question closed (Escape)", keyStroke(Input::Key::Escape));
+    }
+}
+
+// What the window manager does to the window on a person's request:
+// maximised and back on each page (the first of the session apart: it takes
+// fresh memory for the larger images), minimised and brought back, covered
+// by another window (which takes the focus) and uncovered.
+void Driver::frameChanges()
+{
+    if (!m_input->hasWindowManager()) {
+        std::fprintf(stderr, "window benchmark: %s: no window manager, no frame changes\n", m_subjectName.c_str());
+        return;
+    }
+    const auto resized = [this](const std::function<void()>& input) {
+        const long resizes = m_watch->resizes();
+        const Sample sample =
+            measure(input, kResizedDelayMs + 50, [&] { return m_watch->resizes() != resizes; });
+        if (m_watch->resizes() == resizes)
+            std::fprintf(stderr, "window benchmark: %s: the window manager did not resize the window\n",
+                         m_subjectName.c_str());
+        return sample;
+    };
+    constexpr double kManagerMs = 300; // the window manager's part done
+    bool first = true;
+    for (int page : {kCalendar, 2, 3, 0, kOptions}) {
+        showPage(page);
+        for (int round = 0; round < m_options.samples; ++round) {
+            const Sample grown = resized([this] { m_input->maximize(true); });
+            m_results.add(first ? std::string("maximise, the first of the session")
+                                : std::string("maximise, ") + kPages[page].shown,
+                          grown);
+            first = false;
+            m_results.add(std::string("back from maximised, ") + kPages[page].shown,
+                          resized([this] { m_input->maximize(false); }));
+        }
+    }
+    showPage(kCalendar);
+    for (int round = 0; round < m_options.samples; ++round) {
+        m_results.add("minimise", measure([this] { m_input->minimize(); }, kManagerMs));
+        m_results.add("back from minimised (activated)", measure([this] { m_input->activate(); }, kManagerMs));
+    }
+    for (int round = 0; round < m_options.samples; ++round) {
+        m_results.add("covered by another window (it takes the focus)",
+                      measure([this] { m_input->cover(true); }, kManagerMs));
+        m_results.add("uncovered (the other window closed)", measure([this] { m_input->cover(false); }, kManagerMs));
     }
 }
 

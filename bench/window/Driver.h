@@ -13,6 +13,7 @@
 // the input to then, the time to the screen to the end of the last frame
 // drawn for it (to the end of its handling when nothing was drawn).
 #include "Clocks.h"
+#include "Input.h"
 #include "Report.h"
 
 #include <QPoint>
@@ -48,7 +49,14 @@ public:
     // button of the options, the results button; the calendar's search field
     // and its order buttons (page: 0 by date, 1 by stage), the match
     // detail's next-match arrow and its tabs (page: 0 to 3), the options'
-    // switch of the time zone.
+    // switch of the time zone. The titles of the menu bar's menus (page: 0
+    // File, 1 Edit); a match row of the calendar, a team's row of the group
+    // tables and a match of the bracket (on the page shown); the match
+    // detail's menu of matches and its sound buttons (page: 0 to 5); the
+    // options' other switches (page: 0 last page at start, 1 update at
+    // start, 2 proxy), the proxy's fields (page: 0 address, 1 user name, 2
+    // password) and the button that resets all data; a place in the window
+    // where no control reacts to the pointer.
     enum class Spot {
         PageButton,
         CalendarTable,
@@ -58,11 +66,24 @@ public:
         CalendarOrder,
         NextMatch,
         DetailTab,
-        TimeZoneSwitch
+        TimeZoneSwitch,
+        MenuTitle,
+        CalendarRow,
+        GroupTeam,
+        BracketMatch,
+        MatchesMenu,
+        SoundButton,
+        OptionSwitch,
+        ProxyField,
+        ResetButton,
+        Inert
     };
     // Where the user points for that, in the window's coordinates; pages are
     // numbered as in kPages.
     virtual QPoint spot(Spot spot, int page = 0) = 0;
+    // The calendar's search field emptied by the program's own code (not
+    // measured: a double-click on a team fills it).
+    virtual void clearSearch() {}
     virtual void quit() = 0;
 };
 
@@ -84,8 +105,9 @@ struct Options {
     std::string out; // the rows' file; none: standard output only
     QSize contentSize {1280, 900};
     // The interactions to run (names of the scenario's parts: switches,
-    // wheel, language, resize, visits, drag, download, controls); empty:
-    // all of them.
+    // wheel, language, resize, visits, drag, download, controls, pointer,
+    // frame, menus, navigation, options, sounds, dialog); empty: all of
+    // them.
     std::vector<std::string> only;
 };
 
@@ -129,6 +151,13 @@ private:
     void pointAt(QPoint point);
     void pressAt(QPoint point);
     Sample click(QPoint point);
+    // The pointer moved there, measured.
+    Sample movePointer(QPoint point);
+    // A person's double-click there, measured from its second press (which
+    // acts).
+    Sample doubleClick(QPoint point);
+    // A key pressed and released, measured from the press.
+    Sample keyStroke(Input::Key key);
     QPoint spot(Subject::Spot spot, int page = 0);
     void showPage(int page);
     void restoreSize();
@@ -144,6 +173,13 @@ private:
     void firstVisits();
     void drags();
     void downloads();
+    void pointerLooks();
+    void frameChanges();
+    void menus();
+    void navigation();
+    void optionControls();
+    void sounds();
+    void resetDialog();
 
     Subject& m_subject;
     std::string m_subjectName;

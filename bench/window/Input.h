@@ -34,7 +34,7 @@ public:
     virtual void release() = 0;
     // One notch of the wheel, away from the user (up) or towards.
     virtual void wheelNotch(bool up) = 0;
-    enum class Key { Return, Up, Down, Backspace };
+    enum class Key { Return, Up, Down, Backspace, Tab, Escape };
     virtual void key(Key key, bool down) = 0;
     // A letter key, a to z, without a modifier.
     virtual void letter(char letter, bool down) = 0;
@@ -48,6 +48,18 @@ public:
     virtual void beginMove() = 0;
     virtual void moveStep(QPoint delta) = 0;
     virtual void endMove() = 0;
+
+    // What a window manager does to the window on a person's request
+    // (under X as a pager or wmctrl asks it: the EWMH client messages):
+    // maximised or back to its size, minimised, brought back and activated.
+    // Another top-level window of the same size (not the program's, as a
+    // person's other program opens one) shown over it or closed. Offscreen,
+    // where no window manager runs, none of this is given (hasWindowManager).
+    virtual bool hasWindowManager() { return false; }
+    virtual void maximize(bool) {}
+    virtual void minimize() {}
+    virtual void activate() {}
+    virtual void cover(bool) {}
 
     // When the frame painted in a pass of the loop that ended at `passEnded`
     // is on the screen: under X once the server has processed the program's

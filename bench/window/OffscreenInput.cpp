@@ -51,6 +51,8 @@ public:
             const Qt::Key code = key == Key::Return ? Qt::Key_Return
                 : key == Key::Up                    ? Qt::Key_Up
                 : key == Key::Down                  ? Qt::Key_Down
+                : key == Key::Tab                   ? Qt::Key_Tab
+                : key == Key::Escape                ? Qt::Key_Escape
                                                     : Qt::Key_Backspace;
             if (down)
                 QTest::keyPress(target, code);

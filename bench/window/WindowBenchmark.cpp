@@ -22,9 +22,15 @@
 #include "platform/Control.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
+#include "platform/StandardControls.h"
+#include "toolkit/toolbars/TAK_UI_BaseToolbar.h"
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
+#include "views/bracket/Stage2View.h"
+#include "views/groups/GroupRowCell.h"
 
+#include <QAction>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -74,12 +80,89 @@ public:
             break;
         }
         case Spot::TimeZoneSwitch: control = &window.Option_TimezoneConversionButton(); break;
+        case Spot::MenuTitle: return menuTitle(page);
+        case Spot::CalendarRow:
+            return firstPointOn(window.TableMatches(), [](const TAK_UI_ScrollView::ViewPtr& cell) {
+                return cell->tag.isValid() && !cell->tag.isNull();
+            });
+        case Spot::GroupTeam:
+            return firstPointOn(window.TableGroups(), [](const TAK_UI_ScrollView::ViewPtr& cell) {
+                return dynamic_cast<GroupRowCell*>(cell.get()) != nullptr;
+            });
+        case Spot::BracketMatch:
+            return firstPointOn(window.Stage2(), [](const TAK_UI_ScrollView::ViewPtr& box) {
+                return box->tag.isValid() && !box->tag.isNull();
+            });
+        case Spot::MatchesMenu: control = &window.Button_MatchesNumberMenu(); break;
+        case Spot::SoundButton: {
+            TAK_UI_Button* sounds[] = {&window.Button_Anthem1(),   &window.Button_Anthem2(),
+                                       &window.Button_StadiumBg(), &window.Button_AirHornet(),
+                                       &window.Button_Clapping(),  &window.Button_GoalScored()};
+            control = sounds[page];
+            break;
+        }
+        case Spot::OptionSwitch: {
+            TAK_UI_Button* switches[] = {&window.Option_RestoreLastScreenButton(), &window.Option_UpdateOnStartButton(),
+                                         &window.Option_UseProxy()};
+            control = switches[page];
+            break;
+        }
+        case Spot::ProxyField: {
+            platform::Control* fields[] = {&window.Option_ProxyAddress(), &window.Option_ProxyUsername(),
+                                           &window.Option_ProxyPassword()};
+            control = fields[page];
+            break;
+        }
+        case Spot::ResetButton: control = &window.Option_ResetAllDataButton(); break;
+        case Spot::Inert: return inertPlace();
         }
         QWidget* widget = control->peer();
         return widget->mapTo(widget->window(), widget->rect().center());
     }
 
+    void clearSearch() override { Window7::instance().TeamFilterField().setText(QString()); }
+
     void quit() override { App::instance().requestQuit(); }
+
+private:
+    // The middle of a menu's title in the menu bar.
+    static QPoint menuTitle(int index)
+    {
+        QWidget* window = Window7::instance().peer();
+        auto* bar = window->findChild<QMenuBar*>();
+        if (!bar || bar->actions().size() <= index)
+            return {};
+        QAction* menu = bar->actions().at(index);
+        return bar->mapTo(window, bar->actionGeometry(menu).center());
+    }
+
+    // The first point, row by row, over a sub-view that passes the test.
+    template <typename Test>
+    static QPoint firstPointOn(TAK_UI_ScrollView& view, Test test)
+    {
+        QWidget* widget = view.peer();
+        for (int y = 4; y < widget->height(); y += 8) {
+            for (int x = widget->width() / 8; x < widget->width(); x += widget->width() / 8) {
+                const TAK_UI_ScrollView::ViewPtr found = view.getSubViewAtPoint(x, y);
+                if (found && test(found))
+                    return widget->mapTo(widget->window(), QPoint(x, y));
+            }
+        }
+        return {};
+    }
+
+    // A point of the bottom toolbar that is the toolbar itself, no control
+    // on it.
+    static QPoint inertPlace()
+    {
+        QWidget* bar = Window7::instance().TAK_UI_ToolbarBottom().peer();
+        const int y = bar->height() / 2;
+        for (int x = bar->width() / 2; x < bar->width(); x += 4) {
+            if (bar->childAt(x, y) == nullptr)
+                return bar->mapTo(bar->window(), QPoint(x, y));
+        }
+        return bar->mapTo(bar->window(), QPoint(2, y));
+    }
 };
 
 int printTables(int argc, char** argv)
@@ -106,7 +189,8 @@ int main(int argc, char** argv)
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::setenv("VEREVU_NONINTERACTIVE", "1", 0);
+    // On an X server the driver is the person who answers the program's menus
+    // and questions (offscreen the program knows nobody can).
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("VEREVU_RESOURCES_DIR", VEREVU_BENCH_RESOURCES_DIR, 0);
 

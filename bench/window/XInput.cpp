@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <stdexcept>
 
@@ -23,6 +24,8 @@ constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kUp = 0xff52;
 constexpr xcb_keysym_t kDown = 0xff54;
 constexpr xcb_keysym_t kBackspace = 0xff08;
+constexpr xcb_keysym_t kTab = 0xff09;
+constexpr xcb_keysym_t kEscape = 0xff1b;
 
 class XInput : public Input {
 public:
@@ -42,8 +45,15 @@ public:
         m_keyUp = keycodeOf(kUp);
         m_keyDown = keycodeOf(kDown);
         m_keyBackspace = keycodeOf(kBackspace);
+        m_keyTab = keycodeOf(kTab);
+        m_keyEscape = keycodeOf(kEscape);
     }
-    ~XInput() override { xcb_disconnect(m_connection); }
+    ~XInput() override
+    {
+        if (m_cover != XCB_NONE)
+            xcb_destroy_window(m_connection, m_cover);
+        xcb_disconnect(m_connection);
+    }
 
     void moveTo(QPoint point) override
     {
@@ -62,6 +72,8 @@ public:
         const xcb_keycode_t code = key == Key::Return ? m_keyReturn
             : key == Key::Up                           ? m_keyUp
             : key == Key::Down                         ? m_keyDown
+            : key == Key::Tab                          ? m_keyTab
+            : key == Key::Escape                       ? m_keyEscape
                                                        : m_keyBackspace;
         fake(uint8_t(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE), code);
     }
@@ -98,6 +110,47 @@ public:
     }
     void moveStep(QPoint delta) override { pointerBy(delta); }
     void endMove() override { release(); }
+
+    bool hasWindowManager() override { return !windowManager().empty(); }
+
+    // As wmctrl -b add|remove,maximized_vert,maximized_horz asks it.
+    void maximize(bool on) override
+    {
+        clientMessage(m_client, atom("_NET_WM_STATE"),
+                      {on ? 1u : 0u, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2u});
+    }
+    // As a taskbar iconifies a window (ICCCM's WM_CHANGE_STATE, IconicState).
+    void minimize() override { clientMessage(m_client, atom("WM_CHANGE_STATE"), {3u}); }
+    // As a taskbar (a pager: source 2) brings a window back and activates it.
+    void activate() override { clientMessage(m_client, atom("_NET_ACTIVE_WINDOW"), {2u, XCB_CURRENT_TIME, 0u}); }
+
+    // A window of the driver's own, over the program's frame, with the size
+    // and place the user asked for (the window manager keeps them), which
+    // the window manager focuses as it does a new window; closed again.
+    void cover(bool on) override
+    {
+        if (!on) {
+            if (m_cover != XCB_NONE)
+                xcb_destroy_window(m_connection, m_cover);
+            m_cover = XCB_NONE;
+            xcb_flush(m_connection);
+            return;
+        }
+        const QRect frame = frameRect();
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_cover = xcb_generate_id(m_connection);
+        const uint32_t values[] = {screen->white_pixel};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_cover, m_root, int16_t(frame.x()),
+                          int16_t(frame.y()), uint16_t(frame.width()), uint16_t(frame.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+        // WM_NORMAL_HINTS: USPosition | USSize, then x, y, width, height.
+        uint32_t hints[18] = {1u | 2u, uint32_t(frame.x()), uint32_t(frame.y()), uint32_t(frame.width()),
+                              uint32_t(frame.height())};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_cover, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+        xcb_map_window(m_connection, m_cover);
+        xcb_flush(m_connection);
+    }
 
     double frameOnScreen(double) override
     {
@@ -137,6 +190,22 @@ private:
         const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return found;
+    }
+
+    void clientMessage(xcb_window_t window, xcb_atom_t type, std::initializer_list<uint32_t> data)
+    {
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = type;
+        int i = 0;
+        for (uint32_t value : data)
+            event.data.data32[i++] = value;
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
     }
 
     void fake(uint8_t type, uint8_t detail, QPoint at = {})
@@ -222,7 +291,8 @@ private:
     xcb_window_t m_root = XCB_NONE;
     double m_ratio;
     QPoint m_pointer;
-    xcb_keycode_t m_keyReturn = 0, m_keyUp = 0, m_keyDown = 0, m_keyBackspace = 0;
+    xcb_keycode_t m_keyReturn = 0, m_keyUp = 0, m_keyDown = 0, m_keyBackspace = 0, m_keyTab = 0, m_keyEscape = 0;
+    xcb_window_t m_cover = XCB_NONE;
     xcb_keycode_t m_keyLetters[26] = {};
 };
 

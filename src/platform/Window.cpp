@@ -243,6 +243,12 @@ protected:
             const bool active = event->type() == QEvent::WindowActivate;
             guarded([&] { m_owner->peerActivationChanged(active); });
         }
+        if (m_owner && event->type() == QEvent::WindowStateChange) {
+            constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
+            const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+            if ((old & kSized) != (windowState() & kSized))
+                guarded([&] { m_owner->peerSizeStateChanged(); });
+        }
         return result;
     }
 
@@ -902,7 +908,9 @@ void Window::contentResized(int newWidth, int newHeight, bool byCode)
         if (!control->parent())
             control->applyEdgeLocks(dw, dh);
     }
-    if (byCode || m_resizingByCode || QSize(newWidth, newHeight) == m_expectedContentSize) {
+    const bool sizeState = m_sizeStateChangePending;
+    m_sizeStateChangePending = false;
+    if (byCode || m_resizingByCode || sizeState || QSize(newWidth, newHeight) == m_expectedContentSize) {
         m_expectedContentSize = QSize();
         m_resizedTimer->setMode(Timer::Off);
         endLiveResizing();
@@ -915,6 +923,21 @@ void Window::contentResized(int newWidth, int newHeight, bool byCode)
     }
     Event_Resizing();
     m_resizedTimer->setMode(Timer::Single);
+}
+
+// Under X the window manager announces the new state first and gives the
+// size after it: that size is drawn once, as the final one, not as a step of
+// a live resize that rests 150 ms later and is drawn again. A size that came
+// first (another window manager) ends its resize now.
+void Window::peerSizeStateChanged()
+{
+    if (m_liveResizing && m_resizedTimer->mode() != Timer::Off) {
+        m_resizedTimer->setMode(Timer::Off);
+        endLiveResizing();
+        Event_Resized();
+        return;
+    }
+    m_sizeStateChangePending = true;
 }
 
 void Window::endLiveResizing()

@@ -176,6 +176,9 @@ private:
     // The user's drag of the window's size is over (see LiveResize.h).
     void endLiveResizing();
     void peerActivationChanged(bool active);
+    // The window manager maximised the window, made it full-screen or
+    // brought it back to its size: the size it gives for that is final.
+    void peerSizeStateChanged();
     void setActiveState(bool active);
     bool peerCloseRequested();
     void menuAboutToShow();
@@ -223,6 +226,8 @@ private:
     bool m_closing { false };
     bool m_active { false };
     bool m_pressActivationPending { false };
+    // A window manager's maximise or its undoing whose size has yet to come.
+    bool m_sizeStateChangePending { false };
     QSize m_expectedContentSize;
     QSize m_contentSize; // as last seen; invalid before the first
     int m_menuBarHeight { 0 };

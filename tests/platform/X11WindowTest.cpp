@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -274,6 +275,81 @@ TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
     EXPECT_FALSE(platform::liveResizeInProgress());
     testsupport::runEventsFor(300);
     EXPECT_EQ(window.resized, 1);
+}
+
+// Maximised by the window manager (as a taskbar or wmctrl asks it) and
+// brought back: the size it gives for that is final, drawn once and told
+// at once ("resized"), not taken as a step of a live resize that is drawn
+// from a copy of another size and again 150 ms later.
+TEST(X11Window, AMaximiseByTheWindowManagerIsDrawnOnceAtItsFinalSize)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    std::vector<std::string> seen;
+    struct Probe : platform::Canvas {
+        std::vector<std::string>& seen;
+        Probe(std::vector<std::string>& s) : Canvas(QStringLiteral("probe")), seen(s) {}
+        void Event_Paint(platform::Graphics& g) override
+        {
+            seen.emplace_back(platform::liveResizeInProgress() ? "drawn, live" : "drawn");
+            g.setForeColor(platform::Color(0, 160, 0));
+            g.fillRect(0, 0, width(), height());
+        }
+    } probe(seen);
+    struct Resized : platform::Window {
+        std::vector<std::string>& seen;
+        Resized(std::vector<std::string>& s) : seen(s) {}
+        void Event_Resized() override { seen.emplace_back("resized"); }
+    } window(seen);
+    showFilledBy(window, probe, QRect(120, 140, 320, 200));
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && window.isActive(); }));
+    testsupport::runEventsFor(200);
+    const int width = window.width();
+
+    xcb_connection_t* c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    const auto maximise = [&](bool on) {
+        xcb_client_message_event_t message {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = xWindowOf(window);
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = on ? 1 : 0;
+        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[3] = 2; // asked by a pager or a tool, for the user
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(c);
+    };
+    // No timer runs while the window manager's change is awaited: only the
+    // size itself can end it.
+    const auto awaitDrawn = [&](const std::function<bool()>& sized) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!(sized() && !seen.empty() && seen.back() == "drawn") && waited.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
+            QThread::msleep(2);
+        }
+    };
+    const std::vector<std::string> expected {"resized", "drawn"};
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "maximised" : "back from maximised");
+        seen.clear();
+        maximise(on);
+        awaitDrawn([&] { return on ? window.width() > width : window.width() == width; });
+        EXPECT_EQ(seen, expected);
+        EXPECT_FALSE(platform::liveResizeInProgress());
+        testsupport::runEventsFor(300);
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 // A window dragged larger by its frame's corner is drawn at each step into
