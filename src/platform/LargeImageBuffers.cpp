@@ -1,9 +1,6 @@
 #include "platform/LargeImageBuffers.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -14,7 +11,6 @@ namespace {
 
 // How many times the bytes of the image it is made for a buffer can hold.
 constexpr double kRoom = 1.8;
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 
 struct Buffer {
     void* memory = nullptr;
@@ -32,23 +28,6 @@ Pool& pool()
 {
     static auto* buffers = new Pool;
     return *buffers;
-}
-
-// Asks the system to back the buffer with huge pages where it can: touched
-// for the first time, 16 MB of ordinary pages fault 4,096 times, huge pages
-// 8 times.
-void adviseHugePages(void* memory, std::size_t capacity)
-{
-#if defined(MADV_HUGEPAGE)
-    const auto begin = reinterpret_cast<std::uintptr_t>(memory);
-    const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = (begin + capacity) & ~(kHugePage - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    (void)memory;
-    (void)capacity;
-#endif
 }
 
 void giveBack(void* info)
@@ -97,12 +76,10 @@ QImage LargeImageBuffers::newImage(const QSize& size, QImage::Format format)
         }
     }
     if (!buffer.memory) {
-        const std::size_t wanted = std::size_t(double(bytes) * kRoom);
-        buffer.capacity = (wanted + kHugePage - 1) & ~(kHugePage - 1);
+        buffer.capacity = std::size_t(double(bytes) * kRoom);
         buffer.memory = std::malloc(buffer.capacity);
         if (!buffer.memory)
             return QImage(size, format);
-        adviseHugePages(buffer.memory, buffer.capacity);
     }
     auto* info = new Buffer(buffer);
     return QImage(static_cast<uchar*>(buffer.memory), size.width(), size.height(), bytesPerLine, format, giveBack, info);
