@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -75,6 +76,12 @@ int shutDownSince(const std::vector<unsigned long>& before, quint16 port, const 
         if (!addresses.isEmpty() && std::none_of(addresses.begin(), addresses.end(), [&](const QHostAddress& wanted) {
                 return wanted.isEqual(address, QHostAddress::TolerantConversion);
             }))
+            return;
+        // Only a connection with bytes waiting to be read can hold its
+        // reader: one that waits for the peer leaves Qt free to take the
+        // abort, and shut down under it Qt would send the request again.
+        int waiting = 0;
+        if (ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0)
             return;
         if (shutdown(fd, SHUT_RDWR) == 0)
             ++shut;

@@ -26,8 +26,8 @@ std::vector<unsigned long> openSockets();
 
 // Shuts down, both ways, the TCP sockets opened since `before` was taken
 // whose peer has the port and, unless `addresses` is empty, one of the
-// addresses. Returns how many it shut down. The sockets stay open: their
-// owner closes them.
+// addresses, and that have bytes waiting to be read. Returns how many it
+// shut down. The sockets stay open: their owner closes them.
 int shutDownSince(const std::vector<unsigned long>& before, quint16 port, const QList<QHostAddress>& addresses);
 
 } // namespace tcpconnections

@@ -1340,6 +1340,34 @@ TEST_F(Download, ARequestInAnEndlessHeaderEndsWithItsConnection)
     }
 }
 
+// However a request ends before its answer is whole, the server is asked
+// once: Qt sends a request again, on a new connection, when its connection
+// ends under it, and ending a connection that no one reads from gains
+// nothing. The answer stalls after its first bytes; the ending is tried
+// many times: Qt sent the request again after about one ending in forty.
+TEST_F(Download, ARequestEndedBeforeItsAnswerIsWholeAsksTheServerOnce)
+{
+    const QByteArray valid = oneLineGzip(servedResults("stalled"));
+    TestHttpServer server([&](const HttpRequest&) {
+        HttpResponse r = ok(valid, 4, 0);
+        r.ending = HttpResponse::Ending::Stall;
+        return r;
+    });
+    testsupport::TempFolder temp;
+    platform::HTTPSocket socket;
+    socket.inactivityTimeoutMs = 30000;
+    const QString address = server.base() + QStringLiteral("/results");
+    constexpr int kEndings = 100;
+    for (int ending = 1; ending <= kEndings; ++ending) {
+        socket.Get(address, temp / "file");
+        ASSERT_TRUE(waitUntil([&] { return server.requestCount() == ending; }));
+        runEventsFor(20);
+        socket.Close();
+    }
+    runEventsFor(300);
+    EXPECT_EQ(server.requestCount(), kEndings);
+}
+
 TEST_F(Download, SocketEndsEachRequestExactlyOnce)
 {
     const QByteArray valid = oneLineGzip(servedResults("x"));
