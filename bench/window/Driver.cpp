@@ -463,19 +463,23 @@ void Driver::warmUp()
     measure([this] { m_input->key(Input::Key::Backspace, false); });
 }
 
+Sample Driver::perSecond(double seconds)
+{
+    const double cpu = m_cpu.programMs();
+    const long paints = m_watch->paints();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    m_watch->forgetPaintedPasses();
+    Sample sample;
+    sample.cpuMs = std::max(0.0, m_cpu.programMs() - cpu) / seconds;
+    sample.paints = std::lround(double(m_watch->paints() - paints) / seconds);
+    return sample;
+}
+
 void Driver::idle()
 {
     const double from = nowMs();
     settle(from, from + 1000);
-    const double cpu = m_cpu.programMs();
-    const long paints = m_watch->paints();
-    constexpr double kSeconds = 3;
-    std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-    m_watch->forgetPaintedPasses();
-    Sample sample;
-    sample.cpuMs = std::max(0.0, m_cpu.programMs() - cpu) / kSeconds;
-    sample.paints = std::lround(double(m_watch->paints() - paints) / kSeconds);
-    m_results.add("idle, nothing playing", sample, "per second");
+    m_results.add("idle, nothing playing", perSecond(3), "per second");
 }
 
 // Each page from another, as its toolbar button makes it.
@@ -865,26 +869,15 @@ void Driver::optionControls()
 void Driver::sounds()
 {
     showPage(0);
-    const auto perSecond = [this](const char* row) {
-        const double cpu = m_cpu.programMs();
-        const long paints = m_watch->paints();
-        constexpr double kSeconds = 2;
-        std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
-        m_watch->forgetPaintedPasses();
-        Sample sample;
-        sample.cpuMs = std::max(0.0, m_cpu.programMs() - cpu) / kSeconds;
-        sample.paints = std::lround(double(m_watch->paints() - paints) / kSeconds);
-        m_results.add(row, sample, "per second");
-    };
     for (int round = 0; round < std::max(2, m_options.samples / 2); ++round) {
         // The stadium's sound, long enough to play through the seconds.
         const QPoint button = spot(Subject::Spot::SoundButton, 2);
         m_results.add("a sound started (its button)", click(button));
-        perSecond("a sound playing");
+        m_results.add("a sound playing", perSecond(2), "per second");
         m_results.add("a sound stopped (its button)", click(button));
         const double at = nowMs();
         settle(at, at + 1000);
-        perSecond("idle after a sound stopped");
+        m_results.add("idle after a sound stopped", perSecond(2), "per second");
     }
 }
 

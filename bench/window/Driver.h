@@ -158,6 +158,9 @@ private:
     Sample doubleClick(QPoint point);
     // A key pressed and released, measured from the press.
     Sample keyStroke(Input::Key key);
+    // The program's CPU and paints per second over that many seconds in
+    // which the driver gives no input.
+    Sample perSecond(double seconds);
     QPoint spot(Subject::Spot spot, int page = 0);
     void showPage(int page);
     void restoreSize();
