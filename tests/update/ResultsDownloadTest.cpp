@@ -86,6 +86,14 @@ HttpResponse ok(const QByteArray& body, int pieces = 1, int delayMs = 0)
     return response;
 }
 
+// The headers and the first quarter of the body, then nothing more.
+HttpResponse stalled(const QByteArray& body)
+{
+    HttpResponse response = ok(body, 4, 0);
+    response.ending = HttpResponse::Ending::Stall;
+    return response;
+}
+
 HttpResponse status(int code)
 {
     HttpResponse response;
@@ -718,11 +726,7 @@ TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
         {"304", [](const HttpRequest&) { return status(304); }, 1, "HTTP status 304"},
         {"404", [](const HttpRequest&) { return status(404); }, 1, "HTTP status 404"},
         {"500", [](const HttpRequest&) { return status(500); }, 1, "HTTP status 500"},
-        {"stalled", [&](const HttpRequest&) {
-             HttpResponse r = ok(valid, 4, 0);
-             r.ending = HttpResponse::Ending::Stall;
-             return r;
-         }, 1, "nothing received for too long", 400},
+        {"stalled", [&](const HttpRequest&) { return stalled(valid); }, 1, "nothing received for too long", 400},
         {"cut short", [&](const HttpRequest&) {
              HttpResponse r = ok(valid);
              r.ending = HttpResponse::Ending::CutShort;
@@ -972,11 +976,7 @@ TEST_F(Download, ADripThatNeverEndsFailsAtTheDeadline)
 TEST_F(Download, APressDuringADownloadCancelsItOnce)
 {
     const QByteArray valid = oneLineGzip(servedResults("never"));
-    TestHttpServer server([&](const HttpRequest&) {
-        HttpResponse r = ok(valid, 4, 0);
-        r.ending = HttpResponse::Ending::Stall;
-        return r;
-    });
+    TestHttpServer server([&](const HttpRequest&) { return stalled(valid); });
     startAgainst(server.base());
     const std::string before = readFile(results());
     button().clearLooks();
@@ -1348,11 +1348,7 @@ TEST_F(Download, ARequestInAnEndlessHeaderEndsWithItsConnection)
 TEST_F(Download, ARequestEndedBeforeItsAnswerIsWholeAsksTheServerOnce)
 {
     const QByteArray valid = oneLineGzip(servedResults("stalled"));
-    TestHttpServer server([&](const HttpRequest&) {
-        HttpResponse r = ok(valid, 4, 0);
-        r.ending = HttpResponse::Ending::Stall;
-        return r;
-    });
+    TestHttpServer server([&](const HttpRequest&) { return stalled(valid); });
     testsupport::TempFolder temp;
     platform::HTTPSocket socket;
     socket.inactivityTimeoutMs = 30000;
@@ -1372,11 +1368,8 @@ TEST_F(Download, SocketEndsEachRequestExactlyOnce)
 {
     const QByteArray valid = oneLineGzip(servedResults("x"));
     TestHttpServer server([&](const HttpRequest& request) {
-        if (request.target == "/stall") {
-            HttpResponse r = ok(valid, 4, 0);
-            r.ending = HttpResponse::Ending::Stall;
-            return r;
-        }
+        if (request.target == "/stall")
+            return stalled(valid);
         if (request.target == "/short") {
             HttpResponse r = ok(valid);
             r.ending = HttpResponse::Ending::CutShort;
