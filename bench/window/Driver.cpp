@@ -463,6 +463,19 @@ void Driver::warmUp()
     measure([this] { m_input->key(Input::Key::Backspace, false); });
 }
 
+// A press at the point, measured from the press (its pressed look), then
+// its release, not a double-click with the press before.
+Sample Driver::pressLook(QPoint point)
+{
+    pointAt(point);
+    sleepUntil(m_lastPressAt + kNoDoubleClickMs);
+    m_lastPress = point;
+    m_lastPressAt = nowMs();
+    Sample pressed = measure([this] { m_input->press(); });
+    measure([this] { m_input->release(); });
+    return pressed;
+}
+
 Sample Driver::perSecond(double seconds)
 {
     const double cpu = m_cpu.programMs();
@@ -744,27 +757,16 @@ void Driver::pointerLooks()
     }
     // The press of the shown page's own button: its release changes nothing.
     const QPoint ownButton = spot(Subject::Spot::PageButton, 0);
-    for (int round = 0; round < m_options.samples; ++round) {
-        pointAt(ownButton);
-        sleepUntil(m_lastPressAt + kNoDoubleClickMs);
-        m_lastPress = ownButton;
-        m_lastPressAt = nowMs();
-        m_results.add("press of a toolbar button (pressed look)", measure([this] { m_input->press(); }));
-        measure([this] { m_input->release(); });
-    }
+    for (int round = 0; round < m_options.samples; ++round)
+        m_results.add("press of a toolbar button (pressed look)", pressLook(ownButton));
     showPage(kCalendar);
     const QPoint table = spot(Subject::Spot::CalendarTable);
     pointAt(table);
     for (int step = 0; step < m_options.samples; ++step)
         m_results.add("pointer moved over the calendar", movePointer(table + QPoint(0, step % 2 ? -30 : 30)));
     for (int round = 0; round < m_options.samples; ++round) {
-        const QPoint order = spot(Subject::Spot::CalendarOrder, (round + 1) % 2);
-        pointAt(order);
-        sleepUntil(m_lastPressAt + kNoDoubleClickMs);
-        m_lastPress = order;
-        m_lastPressAt = nowMs();
-        m_results.add("press of a calendar order button (pressed look)", measure([this] { m_input->press(); }));
-        measure([this] { m_input->release(); });
+        m_results.add("press of a calendar order button (pressed look)",
+                      pressLook(spot(Subject::Spot::CalendarOrder, (round + 1) % 2)));
     }
 }
 

@@ -158,6 +158,8 @@ private:
     Sample doubleClick(QPoint point);
     // A key pressed and released, measured from the press.
     Sample keyStroke(Input::Key key);
+    // A press there, measured from the press, and its release.
+    Sample pressLook(QPoint point);
     // The program's CPU and paints per second over that many seconds in
     // which the driver gives no input.
     Sample perSecond(double seconds);

@@ -51,6 +51,17 @@ xcb_connection_t* connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// The X server's atom of that name (XCB_ATOM_NONE when it cannot tell).
+xcb_atom_t atomNamed(const char* name)
+{
+    xcb_connection_t* c = connection();
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
 xcb_window_t xWindowOf(const platform::Window& window)
 {
     return static_cast<xcb_window_t>(window.peer()->winId());
@@ -308,22 +319,15 @@ TEST(X11Window, AMaximiseByTheWindowManagerIsDrawnOnceAtItsFinalSize)
 
     xcb_connection_t* c = connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
     const auto maximise = [&](bool on) {
         xcb_client_message_event_t message {};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = xWindowOf(window);
-        message.type = atom("_NET_WM_STATE");
+        message.type = atomNamed("_NET_WM_STATE");
         message.data.data32[0] = on ? 1 : 0;
-        message.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-        message.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        message.data.data32[1] = atomNamed("_NET_WM_STATE_MAXIMIZED_VERT");
+        message.data.data32[2] = atomNamed("_NET_WM_STATE_MAXIMIZED_HORZ");
         message.data.data32[3] = 2; // asked by a pager or a tool, for the user
         xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
@@ -642,19 +646,12 @@ QDialog* dialogOver(const platform::Window& window)
 void closeAsTheWindowManagerDoes(const platform::Window& window)
 {
     xcb_connection_t* c = connection();
-    const auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
-        std::free(reply);
-        return value;
-    };
     xcb_client_message_event_t event {};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = xWindowOf(window);
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.type = atomNamed("WM_PROTOCOLS");
+    event.data.data32[0] = atomNamed("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, xWindowOf(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(c);
