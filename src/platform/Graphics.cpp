@@ -256,15 +256,17 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
 {
     if (!picture || width == 0 || height == 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
-    // A large picture drawn scaled (a backdrop) is scaled once for its size
-    // and drawn as it is at later paints, its ratio already set (setting it
-    // here would copy the kept image at every paint).
+    // A large picture drawn scaled on the device (a backdrop, or one drawn
+    // at its own size on a denser screen) is scaled once for its size and
+    // drawn as it is at later paints, its ratio already set (setting it here
+    // would copy the kept image at every paint); the painter would stretch
+    // it anew at every paint.
     const QRect source(sourceX, sourceY, sourceWidth, sourceHeight);
     const bool scaled = width != sourceWidth || height != sourceHeight;
-    if (scaled && width > 0 && height > 0 && qint64(sourceWidth) * sourceHeight >= 256 * 256 &&
+    const qreal ratio = m_painter->device() ? m_painter->device()->devicePixelRatioF() : 1.0;
+    const QSize deviceSize(qRound(width * ratio), qRound(height * ratio));
+    if (deviceSize != source.size() && width > 0 && height > 0 && qint64(sourceWidth) * sourceHeight >= 256 * 256 &&
         QRect(0, 0, picture->width(), picture->height()).contains(source)) {
-        const qreal ratio = m_painter->device() ? m_painter->device()->devicePixelRatioF() : 1.0;
-        const QSize deviceSize(qRound(width * ratio), qRound(height * ratio));
         if (liveResizeInProgress() && drawNearestSize(*picture, x, y, width, height, source, deviceSize, ratio))
             return;
         drawUnscaledInBands(*m_painter, picture->scaledArea(source, deviceSize, ratio), x, y, width, height);
@@ -275,10 +277,7 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
     const QImage image = picture->composedImage();
     const QRectF target(x, y, width, height);
     const auto draw = [&] { m_painter->drawImage(target, image, QRectF(sourceX, sourceY, sourceWidth, sourceHeight)); };
-    if (scaled)
-        drawInBands(*m_painter, target.normalized(), draw);
-    else
-        draw();
+    drawInBands(*m_painter, target.normalized(), draw);
 }
 
 bool PainterGraphics::drawNearestSize(const Picture& picture, int x, int y, int width, int height,

@@ -268,6 +268,32 @@ struct BackdropWindow {
 
 } // namespace
 
+// A large picture drawn at its own size on a denser device (a backdrop that
+// fits a view exactly, on a screen at double resolution) is scaled once for
+// the device and kept, like any backdrop drawn scaled, rather than stretched
+// by the painter at every paint; at the device's own density nothing is kept.
+TEST(DrawingSurface, ALargePictureAtItsOwnSizeIsScaledOnceForADenserDevice)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const std::shared_ptr<Picture> photo = backdropPhoto();
+        const QSize deviceSize = QSize(640, 400) * ratio;
+        for (int paint = 0; paint < 2; ++paint) {
+            QImage screen(deviceSize, QImage::Format_RGB32);
+            screen.setDevicePixelRatio(ratio);
+            screen.fill(Qt::black);
+            {
+                platform::PainterGraphics g(&screen);
+                g.drawPicture(photo.get(), 0, 0, 640, 400, 0, 0, 640, 400);
+            }
+            EXPECT_EQ(photo->keepsScaledArea(QRect(0, 0, 640, 400), deviceSize, ratio), ratio != 1.0);
+            // The white bar, seven pixels wide from x = 300, is where it was.
+            EXPECT_EQ(screen.pixel(QPoint(303, 200) * ratio), qRgb(255, 255, 255));
+            EXPECT_NE(screen.pixel(QPoint(290, 200) * ratio), qRgb(255, 255, 255));
+        }
+    }
+}
+
 // While the user drags the window's size, a large picture is drawn at each
 // new size from a kept copy, not scaled smoothly anew; when the
 // drag ends it is scaled once for the final size and the window shows the
