@@ -220,6 +220,12 @@ TEST(MultiStateImageView, CachedSliceFollowsStripCountAndLayout)
     view.setNumberOfStates(2);
     auto first = view.getImageForState(2);
     EXPECT_EQ(view.getImageForState(2), first); // no second copy
+    // Back from another state (the active look after a dialog's inactive
+    // one), the very slice again, with what it kept of its stretches.
+    auto other = view.getImageForState(1);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(view.getImageForState(2), first);
+    EXPECT_EQ(view.getImageForState(1), other);
     view.setSourceImage(blue);
     EXPECT_EQ(view.getImageForState(2)->pixel(0, 0), platform::Color(0, 0, 255));
     view.setNumberOfStates(4);

@@ -25,6 +25,7 @@ void TAK_UI_MultiStateImageView::dropCachedSlice()
 {
     cachedImageForState.reset();
     prev_state = -1;
+    m_sliceOfState.clear();
 }
 
 void TAK_UI_MultiStateImageView::setSourceImageLayout(int32_t layout)
@@ -88,6 +89,11 @@ platform::PicturePtr TAK_UI_MultiStateImageView::getImageForState(int32_t state)
     if (cachedImageForState && state == prev_state)
         return cachedImageForState;
     prev_state = state;
+    const bool known = state >= 1 && state <= _numberOfStates;
+    if (known && size_t(state) <= m_sliceOfState.size() && m_sliceOfState[size_t(state) - 1]) {
+        cachedImageForState = m_sliceOfState[size_t(state) - 1];
+        return cachedImageForState;
+    }
     const double n = _numberOfStates;
     const int32_t W = strip->width(), H = strip->height();
     int32_t x = 0, y = 0, w = W, h = H;
@@ -99,5 +105,10 @@ platform::PicturePtr TAK_UI_MultiStateImageView::getImageForState(int32_t state)
         w = platform::toInt32(W / n);
     }
     cachedImageForState = TAK_UI_Module::getPictureRectCopy(strip, x, y, w, h, false);
+    if (known) {
+        if (m_sliceOfState.size() < size_t(state))
+            m_sliceOfState.resize(size_t(state));
+        m_sliceOfState[size_t(state) - 1] = cachedImageForState;
+    }
     return cachedImageForState;
 }

@@ -3,6 +3,7 @@
 #include "toolkit/sizing/TAK_UI_ImageView.h"
 
 #include <functional>
+#include <vector>
 
 // A view that shows one state of a state strip: one picture holding every
 // look in equal slices, stacked top to bottom (layout 0) or side by side.
@@ -47,4 +48,8 @@ private:
     int32_t _currentState = 0;
     int32_t _numberOfStates = 0;
     int32_t prev_state = -1;
+    // Every state's slice once cut, by state: a view going back to a state
+    // (the active look after a dialog, say) shows the same picture again,
+    // with what that picture kept of its stretches.
+    std::vector<platform::PicturePtr> m_sliceOfState;
 };
