@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 using platform::Color;
 
@@ -34,15 +35,34 @@ std::optional<TournamentDateTime> kickOff(const ViewData& data, int32_t matchInd
     return data.tournament.dateOfMatch(matchIndex, false, data.localKickOffTimes).date();
 }
 
-// A team name or a filter as the search compares them. Case-blind comparison
-// pairs i with I only; Turkish pairs i with the dotted capital İ and the
-// dotless ı with I, so both of these count as i: "italya" finds İtalya and
-// "HIRVATİSTAN" finds Hırvatistan, as they do typed without Turkish letters.
+bool isGreekLetter(QChar c)
+{
+    return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF;
+}
+
+// A team name or a filter as the search compares them.
+// - Case-blind comparison pairs i with I only; Turkish pairs i with the
+//   dotted capital İ and the dotless ı with I, so both of these count as i:
+//   "italya" finds İtalya and "HIRVATİSTAN" finds Hırvatistan, as they do
+//   typed without Turkish letters.
+// - Greek is written in capitals without its accents: the tonos and the
+//   dialytika of a Greek letter do not count, so "ΕΛΛΑΔΑ" (and "ελλαδα")
+//   finds Ελλάδα.
+// - Letters with marks compare alike however they were composed.
 QString searchable(QString text)
 {
     text.replace(QChar(0x0130), QLatin1Char('i'));
     text.replace(QChar(0x0131), QLatin1Char('i'));
-    return text;
+    text = text.normalized(QString::NormalizationForm_D);
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        const bool greekAccent = (c.unicode() == 0x0301 || c.unicode() == 0x0308) && !kept.isEmpty() &&
+            isGreekLetter(kept.back());
+        if (!greekAccent)
+            kept.append(c);
+    }
+    return kept;
 }
 
 } // namespace

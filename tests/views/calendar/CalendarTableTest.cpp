@@ -277,6 +277,41 @@ TEST_F(CalendarTable, FilterFindsTurkishNamesWithEitherI)
         EXPECT_EQ(rowsOf(c.filter), c.rows) << c.filter.toStdString();
 }
 
+// Greek capitals carry no accents: a name typed in capitals, or without its
+// accents, finds the team as its own spelling does; and a letter typed with
+// its mark apart (decomposed) finds the same as the composed letter.
+TEST_F(CalendarTable, FilterFindsGreekNamesWrittenWithoutAccents)
+{
+    const auto rowsOf = [&](const QString& filter) {
+        MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, filter);
+        return describeTable(table).filter(QStringLiteral("row"));
+    };
+    const QStringList greece = rowsOf(QStringLiteral("Greece"));
+    const QStringList italy = rowsOf(QStringLiteral("Italy"));
+    const QStringList ivoryCoast = rowsOf(QStringLiteral("Ivoire"));
+    ASSERT_EQ(greece.size(), 3);
+    ASSERT_EQ(italy.size(), 3);
+    ASSERT_EQ(ivoryCoast.size(), 3);
+
+    app->loadLocalizationData(QStringLiteral("el"));
+    const std::vector<std::pair<QString, QStringList>> cases{
+        {QString::fromUtf8("Ελλάδα"), greece},
+        {QString::fromUtf8("ΕΛΛΑΔΑ"), greece},
+        {QString::fromUtf8("ελλαδα"), greece},
+        {QString::fromUtf8("ΙΤΑΛΙΑ"), italy},
+        {QString::fromUtf8("ΑΚΤΗ ΕΛΕΦΑΝΤΟΣΤΟΥ"), ivoryCoast},
+        {QString::fromUtf8("Ελλα\u0301δα"), greece},
+    };
+    for (const auto& [filter, rows] : cases)
+        EXPECT_EQ(rowsOf(filter), rows) << filter.toStdString();
+    // A Latin letter keeps its mark: "é" is not "e".
+    app->loadLocalizationData(QStringLiteral("fr"));
+    const QStringList algeria = rowsOf(QString::fromUtf8("Algérie"));
+    ASSERT_EQ(algeria.size(), 3);
+    EXPECT_EQ(rowsOf(QString::fromUtf8("Alge\u0301rie")), algeria);
+    EXPECT_TRUE(rowsOf(QStringLiteral("Algerie")).isEmpty());
+}
+
 TEST_F(CalendarTable, OtherGroupingOrdersLeaveTheTableAndFillByStage)
 {
     MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByDate, QStringLiteral("Zodada"));
