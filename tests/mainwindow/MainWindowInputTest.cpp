@@ -265,6 +265,106 @@ TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWo
     EXPECT_TRUE(w.ButtonByStage().value());
 }
 
+namespace {
+
+// Keys typed into the window, as the windowing system delivers them: to
+// whatever has the focus.
+void typeKeys(QWindow* handle, const char* text)
+{
+    for (const char* key = text; *key; ++key)
+        QTest::keyClick(handle, *key);
+    waitUntilIdle();
+}
+
+} // namespace
+
+TEST_F(MainWindowInput, AClickOnTheSearchFieldsMarksOrOnAButtonLeavesTheFocusInTheField)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    waitUntilIdle();
+    TAK_UI_SearchField& search = w.TeamFilterField();
+    QWindow* handle = handleOf(search);
+
+    clickOn(search, QPoint(search.width() / 2, search.height() / 2));
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(field), nullptr);
+    typeKeys(handle, "bra");
+    ASSERT_EQ(search.Text(), QStringLiteral("bra"));
+
+    // The clear mark empties the field, and the next team is typed at once.
+    clickOn(search, QPoint(search.width() - 8, search.height() / 2));
+    EXPECT_EQ(search.Text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    typeKeys(handle, "ger");
+    EXPECT_EQ(search.Text(), QStringLiteral("ger"));
+
+    // So after the magnifier, and after the buttons of the bar and of the
+    // top toolbar: none of them takes the keys.
+    clickOn(search, QPoint(8, search.height() / 2));
+    typeKeys(handle, "m");
+    clickOn(w.ButtonByStage());
+    ASSERT_EQ(w.matchesGroupingOrder, 1);
+    typeKeys(handle, "a");
+    clickOn(w.ToolbarButton_Matches());
+    EXPECT_EQ(QApplication::focusWidget(), w.TableMatches().peer());
+    clickOn(search, QPoint(search.width() / 2, search.height() / 2));
+    QTest::keyClick(handle, Qt::Key_End);
+    typeKeys(handle, "n");
+    EXPECT_EQ(search.Text(), QStringLiteral("german"));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    // The list follows what was typed.
+    EXPECT_GT(w.TableMatches().getSubViewCount(), 0);
+}
+
+TEST_F(MainWindowInput, KeysTypedAfterAPageSwitchNeverReachAFieldOfAHiddenPage)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    waitUntilIdle();
+    clickOn(w.Option_UseProxy());
+    ASSERT_TRUE(w.Option_ProxyPassword().enabled());
+    QWindow* handle = w.peer()->windowHandle();
+    const auto focusOnHiddenControl = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && !focus->isVisible();
+    };
+
+    // From the proxy password to each other page, and back.
+    struct Page {
+        const char* id;
+        TAK_UI_ToolbarButton& button;
+    };
+    const Page pages[] = {{"calendar", w.ToolbarButton_Matches()},
+                          {"groups", w.ToolbarButton_Groups()},
+                          {"stage2", w.ToolbarButton_Stage2()},
+                          {"matchdetail", w.ToolbarButton_MatchDetail()}};
+    for (const Page& page : pages) {
+        typeInto(w.Option_ProxyPassword(), QStringLiteral("pw"));
+        clickOn(page.button);
+        typeKeys(handle, "xy");
+        EXPECT_FALSE(focusOnHiddenControl()) << page.id;
+        EXPECT_EQ(w.Option_ProxyPassword().text(), QStringLiteral("pw")) << page.id;
+        clickOn(w.ToolbarButton_Options());
+        typeKeys(handle, "z");
+        EXPECT_FALSE(focusOnHiddenControl()) << page.id;
+        EXPECT_EQ(w.TeamFilterField().Text(), QString()) << page.id;
+    }
+
+    // From the search field to the options page.
+    clickOn(w.ToolbarButton_Matches());
+    clickOn(w.TeamFilterField());
+    typeKeys(handle, "ger");
+    ASSERT_EQ(w.TeamFilterField().Text(), QStringLiteral("ger"));
+    clickOn(w.ToolbarButton_Options());
+    ASSERT_EQ(w.MainPagePanel().value(), 4);
+    typeKeys(handle, "xy");
+    EXPECT_FALSE(focusOnHiddenControl());
+    EXPECT_EQ(w.TeamFilterField().Text(), QStringLiteral("ger"));
+}
+
 TEST_F(MainWindowInput, TheCaretStopsBlinkingWhenNothingIsTypedAndBlinksAgainAtTheNextKey)
 {
     const int usual = platform::caretBlinkTimeout();
