@@ -87,9 +87,12 @@ bool runEditCommand(const QString& itemName)
     QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return false;
+    // Clear removes the selected text; with none, nothing (a line edit's
+    // del() would take the character after the caret).
     if (itemName == QLatin1String("EditClear")) {
         if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-            line->del();
+            if (line->hasSelectedText())
+                line->del();
             return true;
         }
         if (auto* text = qobject_cast<QTextEdit*>(focus)) {

@@ -318,6 +318,35 @@ TEST_F(MainWindowInput, AClickOnTheSearchFieldsMarksOrOnAButtonLeavesTheFocusInT
     EXPECT_GT(w.TableMatches().getSubViewCount(), 0);
 }
 
+TEST_F(MainWindowInput, EditClearRemovesTheSelectedTextAndNothingElse)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    waitUntilIdle();
+    TAK_UI_SearchField& search = w.TeamFilterField();
+    QWindow* handle = handleOf(search);
+    const int32_t everyMatch = w.TableMatches().getSubViewCount();
+    clickOn(search);
+    typeKeys(handle, "germany");
+
+    // With the caret alone nothing is chosen, and nothing goes.
+    QTest::keyClick(handle, Qt::Key_Home);
+    chooseFromMenuBar(w, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
+    EXPECT_EQ(search.Text(), QStringLiteral("germany"));
+
+    // The selection goes, and the list follows.
+    QTest::keyClick(handle, Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(handle, Qt::Key_Left, Qt::ShiftModifier);
+    chooseFromMenuBar(w, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
+    EXPECT_EQ(search.Text(), QStringLiteral("germ"));
+    QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+    chooseFromMenuBar(w, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
+    EXPECT_EQ(search.Text(), QString());
+    EXPECT_EQ(w.TableMatches().getSubViewCount(), everyMatch);
+}
+
 TEST_F(MainWindowInput, KeysTypedAfterAPageSwitchNeverReachAFieldOfAHiddenPage)
 {
     startShown();
