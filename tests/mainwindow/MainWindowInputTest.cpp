@@ -347,6 +347,39 @@ TEST_F(MainWindowInput, EditClearRemovesTheSelectedTextAndNothingElse)
     EXPECT_EQ(w.TableMatches().getSubViewCount(), everyMatch);
 }
 
+TEST_F(MainWindowInput, TheEditMenuReachedFromTheKeyboardActsOnTheFieldBeingTypedIn)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    waitUntilIdle();
+    TAK_UI_SearchField& search = w.TeamFilterField();
+    QWindow* handle = handleOf(search);
+    clickOn(search);
+    QWidget* field = QApplication::focusWidget();
+    typeKeys(handle, "germany");
+
+    // Alt takes the keyboard into the menu bar; Right and Down open Edit.
+    QTest::keyPress(handle, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(handle, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_NE(qobject_cast<QMenuBar*>(QApplication::focusWidget()), nullptr);
+    auto* editMenu = w.peer()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    QTest::keyClick(handle, Qt::Key_Right);
+    QTest::keyClick(handle, Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editMenu->isVisible(); }));
+    for (const char* item : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+        EXPECT_TRUE(editAction(w, item)->isEnabled()) << item;
+
+    // Up from the first item is the last, Select all.
+    QTest::keyClick(editMenu, Qt::Key_Up);
+    ASSERT_EQ(editMenu->activeAction(), editAction(w, "EditSelectAll"));
+    QTest::keyClick(editMenu, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !editMenu->isVisible(); }));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    typeKeys(handle, "fra");
+    EXPECT_EQ(search.Text(), QStringLiteral("fra"));
+}
+
 TEST_F(MainWindowInput, KeysTypedAfterAPageSwitchNeverReachAFieldOfAHiddenPage)
 {
     startShown();
@@ -489,7 +522,12 @@ TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
     QTest::keyClick(editMenu, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !editMenu->isVisible(); }));
 
+    // A click on a button leaves the focus in the field; one on the list
+    // takes it.
     clickOn(w.ButtonByStage());
+    for (const char* item : items)
+        EXPECT_TRUE(editAction(w, item)->isEnabled()) << item;
+    clickOn(w.TableMatches());
     for (const char* item : items)
         EXPECT_FALSE(editAction(w, item)->isEnabled()) << item;
     QTest::mouseClick(bar->window()->windowHandle(), Qt::LeftButton, {},
