@@ -1,5 +1,6 @@
 #include "mainwindow/FormClasses.h"
 
+#include "platform/Canvas.h"
 #include "platform/HTTPSocket.h"
 #include "platform/PagePanel.h"
 #include "platform/StandardControls.h"
@@ -181,7 +182,15 @@ std::map<QString, std::unique_ptr<ClassDecl>> buildClasses()
             kept("Transparent", true),
             kept("TabStop", true),
             kept("UseFocusRing", true),
-            kept("AcceptFocus", false),
+            // Whether a click gives the control the keyboard focus: said of
+            // the drawn controls; the platform's own (text fields, scroll
+            // bars) take it as the platform makes them.
+            setter<C, bool>("AcceptFocus",
+                            [](C& c, bool on) {
+                                if (auto* canvas = dynamic_cast<platform::Canvas*>(&c))
+                                    canvas->setAcceptFocus(on);
+                            },
+                            false),
             kept("AcceptTabs", false),
             kept("DoubleBuffer", false),
             kept("EraseBackground", false),

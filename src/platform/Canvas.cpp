@@ -28,7 +28,7 @@ public:
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent, owner->opaque());
         markDrawsNothingFromPalette(this);
-        setFocusPolicy(Qt::ClickFocus);
+        setFocusPolicy(owner->acceptFocus() ? Qt::ClickFocus : Qt::NoFocus);
         m_dragRepeat.setInterval(kDragRepeatMs);
         QObject::connect(&m_dragRepeat, &QTimer::timeout, this, [this] { repeatDrag(); });
     }
@@ -229,6 +229,13 @@ void Canvas::setOpaque(bool opaque)
     m_opaque = opaque;
     if (QWidget* widget = peer())
         widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void Canvas::setAcceptFocus(bool accept)
+{
+    m_acceptFocus = accept;
+    if (QWidget* widget = peer())
+        widget->setFocusPolicy(accept ? Qt::ClickFocus : Qt::NoFocus);
 }
 
 void Canvas::repaintNow()

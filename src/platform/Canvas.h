@@ -54,6 +54,12 @@ public:
     // nothing behind it is drawn where it stands.
     bool opaque() const { return m_opaque; }
     void setOpaque(bool opaque);
+    // Whether a click gives the control the keyboard focus. One that takes
+    // none leaves the focus where it was (a click on a button or on a search
+    // field's clear mark keeps the text field the user types in); setFocus
+    // gives it the focus all the same.
+    bool acceptFocus() const { return m_acceptFocus; }
+    void setAcceptFocus(bool accept);
 
     void repaintNow() override;
 
@@ -66,6 +72,7 @@ private:
     bool m_mouseInside { false };
     bool m_painting { false };
     bool m_opaque { false };
+    bool m_acceptFocus { true };
     QPoint m_pointerOnScreen;
 };
 

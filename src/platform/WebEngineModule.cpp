@@ -242,8 +242,19 @@ public:
         case Action::Copy: web->page()->triggerAction(QWebEnginePage::Copy); break;
         case Action::Paste: web->page()->triggerAction(QWebEnginePage::Paste); break;
         case Action::SelectAll: web->page()->triggerAction(QWebEnginePage::SelectAll); break;
-        // Deleting the selection is what Clear does in a page.
-        case Action::Clear: web->page()->runJavaScript(QStringLiteral("document.execCommand('delete')")); break;
+        // Clear deletes the selection, in a text field (whose selection the
+        // document's does not show) or in the page; with the caret alone,
+        // nothing ("delete" would take the character before it).
+        case Action::Clear:
+            web->page()->runJavaScript(QStringLiteral(
+                "(function () {"
+                "  var e = document.activeElement;"
+                "  var selected = e && typeof e.selectionStart === 'number'"
+                "      ? e.selectionStart !== e.selectionEnd : !document.getSelection().isCollapsed;"
+                "  if (selected)"
+                "    document.execCommand('delete');"
+                "})()"));
+            break;
         }
     }
 };

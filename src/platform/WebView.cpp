@@ -122,7 +122,7 @@ void WebView::registerEditHandlers()
     // The commands are there while the view holds the focus (asked also
     // while the window is being taken down: the view is held weakly).
     const auto focused = [view = QPointer<QWidget>(peer())] {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = editingFocusWidget();
         return view && focus && (focus == view || view->isAncestorOf(focus));
     };
     owner->addMenuHandler(QStringLiteral("EditClear"), [this] { clear(); return true; }, focused);

@@ -81,15 +81,33 @@ bool isEditCommand(const QString& itemName)
     return itemName == QLatin1String("EditClear") || editSlots().count(itemName);
 }
 
+// Whether the widget is a menu bar or a menu: it holds the keyboard focus
+// while the keyboard goes through the menus (after Alt), and gives it back
+// once they are left.
+bool isMenu(const QWidget* widget)
+{
+    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget);
+}
+
+// The widget that had the keyboard focus when the menus took it.
+QPointer<QWidget>& focusBeforeMenus()
+{
+    static QPointer<QWidget> widget;
+    return widget;
+}
+
 // The editing commands answer the focused text control.
 bool runEditCommand(const QString& itemName)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = editingFocusWidget();
     if (!focus)
         return false;
+    // Clear removes the selected text; with none, nothing (a line edit's
+    // del() would take the character after the caret).
     if (itemName == QLatin1String("EditClear")) {
         if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-            line->del();
+            if (line->hasSelectedText())
+                line->del();
             return true;
         }
         if (auto* text = qobject_cast<QTextEdit*>(focus)) {
@@ -437,8 +455,11 @@ Window::Window()
         Event_Resized();
     };
     // The Edit menu follows the focus, also for its shortcuts.
-    m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, m_peer,
-                                         [this] { guarded([this] { updateEditItems(); }); });
+    m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, m_peer, [this](QWidget* old, QWidget* now) {
+        if (isMenu(now) && !isMenu(old))
+            focusBeforeMenus() = old;
+        guarded([this] { updateEditItems(); });
+    });
 }
 
 Window::~Window()
@@ -1094,7 +1115,7 @@ bool Window::editCommandAvailable(const QString& itemName) const
         if (enabler->second())
             return true;
     }
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = editingFocusWidget();
     if (!focus || focus->window() != m_peer)
         return false;
     return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus);
@@ -1119,6 +1140,12 @@ bool Window::triggerMenuItem(const QString& itemName)
         }
     }
     return runEditCommand(itemName);
+}
+
+QWidget* editingFocusWidget()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return isMenu(focus) ? focusBeforeMenus().data() : focus;
 }
 
 void Window::setStyleMask(uint32_t mask)

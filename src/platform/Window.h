@@ -246,6 +246,11 @@ private:
     QMetaObject::Connection m_screenAreaConnection;
 };
 
+// The widget the Edit menu's commands act on: the one with the keyboard
+// focus or, while the menus hold it for the keyboard's way through them
+// (after Alt), the one they give it back to.
+QWidget* editingFocusWidget();
+
 // What the File menu's quit item (and Ctrl+Q) does: set by the application.
 void setQuitRequestHandler(std::function<void()> handler);
 

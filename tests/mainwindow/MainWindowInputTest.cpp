@@ -265,6 +265,168 @@ TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWo
     EXPECT_TRUE(w.ButtonByStage().value());
 }
 
+namespace {
+
+// Keys typed into the window, as the windowing system delivers them: to
+// whatever has the focus.
+void typeKeys(QWindow* handle, const char* text)
+{
+    for (const char* key = text; *key; ++key)
+        QTest::keyClick(handle, *key);
+    waitUntilIdle();
+}
+
+} // namespace
+
+TEST_F(MainWindowInput, AClickOnTheSearchFieldsMarksOrOnAButtonLeavesTheFocusInTheField)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    waitUntilIdle();
+    TAK_UI_SearchField& search = w.TeamFilterField();
+    QWindow* handle = handleOf(search);
+
+    clickOn(search, QPoint(search.width() / 2, search.height() / 2));
+    QWidget* field = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(field), nullptr);
+    typeKeys(handle, "bra");
+    ASSERT_EQ(search.Text(), QStringLiteral("bra"));
+
+    // The clear mark empties the field, and the next team is typed at once.
+    clickOn(search, QPoint(search.width() - 8, search.height() / 2));
+    EXPECT_EQ(search.Text(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    typeKeys(handle, "ger");
+    EXPECT_EQ(search.Text(), QStringLiteral("ger"));
+
+    // So after the magnifier, and after the buttons of the bar and of the
+    // top toolbar: none of them takes the keys.
+    clickOn(search, QPoint(8, search.height() / 2));
+    typeKeys(handle, "m");
+    clickOn(w.ButtonByStage());
+    ASSERT_EQ(w.matchesGroupingOrder, 1);
+    typeKeys(handle, "a");
+    clickOn(w.ToolbarButton_Matches());
+    EXPECT_EQ(QApplication::focusWidget(), w.TableMatches().peer());
+    clickOn(search, QPoint(search.width() / 2, search.height() / 2));
+    QTest::keyClick(handle, Qt::Key_End);
+    typeKeys(handle, "n");
+    EXPECT_EQ(search.Text(), QStringLiteral("german"));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    // The list follows what was typed.
+    EXPECT_GT(w.TableMatches().getSubViewCount(), 0);
+}
+
+TEST_F(MainWindowInput, EditClearRemovesTheSelectedTextAndNothingElse)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    waitUntilIdle();
+    TAK_UI_SearchField& search = w.TeamFilterField();
+    QWindow* handle = handleOf(search);
+    const int32_t everyMatch = w.TableMatches().getSubViewCount();
+    clickOn(search);
+    typeKeys(handle, "germany");
+
+    // With the caret alone nothing is chosen, and nothing goes.
+    QTest::keyClick(handle, Qt::Key_Home);
+    chooseFromMenuBar(w, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
+    EXPECT_EQ(search.Text(), QStringLiteral("germany"));
+
+    // The selection goes, and the list follows.
+    QTest::keyClick(handle, Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(handle, Qt::Key_Left, Qt::ShiftModifier);
+    chooseFromMenuBar(w, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
+    EXPECT_EQ(search.Text(), QStringLiteral("germ"));
+    QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+    chooseFromMenuBar(w, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
+    EXPECT_EQ(search.Text(), QString());
+    EXPECT_EQ(w.TableMatches().getSubViewCount(), everyMatch);
+}
+
+TEST_F(MainWindowInput, TheEditMenuReachedFromTheKeyboardActsOnTheFieldBeingTypedIn)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    waitUntilIdle();
+    TAK_UI_SearchField& search = w.TeamFilterField();
+    QWindow* handle = handleOf(search);
+    clickOn(search);
+    QWidget* field = QApplication::focusWidget();
+    typeKeys(handle, "germany");
+
+    // Alt takes the keyboard into the menu bar; Right and Down open Edit.
+    QTest::keyPress(handle, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(handle, Qt::Key_Alt, Qt::AltModifier);
+    ASSERT_NE(qobject_cast<QMenuBar*>(QApplication::focusWidget()), nullptr);
+    auto* editMenu = w.peer()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    QTest::keyClick(handle, Qt::Key_Right);
+    QTest::keyClick(handle, Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return editMenu->isVisible(); }));
+    for (const char* item : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"})
+        EXPECT_TRUE(editAction(w, item)->isEnabled()) << item;
+
+    // Up from the first item is the last, Select all.
+    QTest::keyClick(editMenu, Qt::Key_Up);
+    ASSERT_EQ(editMenu->activeAction(), editAction(w, "EditSelectAll"));
+    QTest::keyClick(editMenu, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !editMenu->isVisible(); }));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    typeKeys(handle, "fra");
+    EXPECT_EQ(search.Text(), QStringLiteral("fra"));
+}
+
+TEST_F(MainWindowInput, KeysTypedAfterAPageSwitchNeverReachAFieldOfAHiddenPage)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    waitUntilIdle();
+    clickOn(w.Option_UseProxy());
+    ASSERT_TRUE(w.Option_ProxyPassword().enabled());
+    QWindow* handle = w.peer()->windowHandle();
+    const auto focusOnHiddenControl = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && !focus->isVisible();
+    };
+
+    // From the proxy password to each other page, and back.
+    struct Page {
+        const char* id;
+        TAK_UI_ToolbarButton& button;
+    };
+    const Page pages[] = {{"calendar", w.ToolbarButton_Matches()},
+                          {"groups", w.ToolbarButton_Groups()},
+                          {"stage2", w.ToolbarButton_Stage2()},
+                          {"matchdetail", w.ToolbarButton_MatchDetail()}};
+    for (const Page& page : pages) {
+        typeInto(w.Option_ProxyPassword(), QStringLiteral("pw"));
+        clickOn(page.button);
+        typeKeys(handle, "xy");
+        EXPECT_FALSE(focusOnHiddenControl()) << page.id;
+        EXPECT_EQ(w.Option_ProxyPassword().text(), QStringLiteral("pw")) << page.id;
+        clickOn(w.ToolbarButton_Options());
+        typeKeys(handle, "z");
+        EXPECT_FALSE(focusOnHiddenControl()) << page.id;
+        EXPECT_EQ(w.TeamFilterField().Text(), QString()) << page.id;
+    }
+
+    // From the search field to the options page.
+    clickOn(w.ToolbarButton_Matches());
+    clickOn(w.TeamFilterField());
+    typeKeys(handle, "ger");
+    ASSERT_EQ(w.TeamFilterField().Text(), QStringLiteral("ger"));
+    clickOn(w.ToolbarButton_Options());
+    ASSERT_EQ(w.MainPagePanel().value(), 4);
+    typeKeys(handle, "xy");
+    EXPECT_FALSE(focusOnHiddenControl());
+    EXPECT_EQ(w.TeamFilterField().Text(), QStringLiteral("ger"));
+}
+
 TEST_F(MainWindowInput, TheCaretStopsBlinkingWhenNothingIsTypedAndBlinksAgainAtTheNextKey)
 {
     const int usual = platform::caretBlinkTimeout();
@@ -360,7 +522,12 @@ TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
     QTest::keyClick(editMenu, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !editMenu->isVisible(); }));
 
+    // A click on a button leaves the focus in the field; one on the list
+    // takes it.
     clickOn(w.ButtonByStage());
+    for (const char* item : items)
+        EXPECT_TRUE(editAction(w, item)->isEnabled()) << item;
+    clickOn(w.TableMatches());
     for (const char* item : items)
         EXPECT_FALSE(editAction(w, item)->isEnabled()) << item;
     QTest::mouseClick(bar->window()->windowHandle(), Qt::LeftButton, {},

@@ -555,3 +555,56 @@ setTimeout(function () { new Image().src = '/done'; }, 0);
     EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("forged by the page")))
         << TAK_Debug::instance().Log().text().toStdString();
 }
+
+// Edit > Clear on a page removes what is selected in it, as in the program's
+// own text fields: with the caret alone, nothing.
+TEST_F(WebWindow, EditClearOnAPageRemovesTheSelectedTextAndNothingElse)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body style="margin: 0">
+<input id="f" value="germany" style="position: absolute; left: 0; top: 0; width: 300px; height: 30px">
+<script>
+const f = document.getElementById('f');
+f.addEventListener('focus', function () { new Image().src = '/focused'; });
+f.addEventListener('input', function () { new Image().src = '/value?' + encodeURIComponent(f.value); });
+</script></body></html>)";
+        return response;
+    });
+    const auto asked = [&pages](const QByteArray& prefix) {
+        QList<QByteArray> seen;
+        for (const updatetest::HttpRequest& request : pages.requests()) {
+            if (request.target.startsWith(prefix))
+                seen.append(request.target.mid(prefix.size()));
+        }
+        return seen;
+    };
+    start();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->setBoundsWithinScreen(20, 20, 400, 380);
+    window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    activateWindow(*window);
+
+    // A click right of the text puts the caret at its end (clicked again
+    // until the page, drawn by then, says the field has it).
+    platform::WebView& view = window->HTMLViewer1();
+    ASSERT_TRUE(waitUntil([&] {
+        clickInWindow(handleOf(view), windowPoint(view, QPoint(250, 15)));
+        return waitUntil([&] { return !asked("/focused").isEmpty(); }, 1000);
+    }, 60000));
+    QTest::keyClick(handleOf(view), 's');
+    ASSERT_TRUE(waitUntil([&] { return !asked("/value?").isEmpty(); }, 30000));
+    ASSERT_EQ(asked("/value?"), QList<QByteArray> {"germanys"});
+
+    chooseFromMenuBar(*window, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
+    runEventsFor(1000);
+    EXPECT_EQ(asked("/value?"), QList<QByteArray> {"germanys"});
+
+    chooseFromMenuBar(*window, QStringLiteral("EditMenu"), QStringLiteral("EditSelectAll"));
+    chooseFromMenuBar(*window, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
+    ASSERT_TRUE(waitUntil([&] { return asked("/value?").size() == 2; }, 30000));
+    EXPECT_EQ(asked("/value?").last(), QByteArray());
+}
