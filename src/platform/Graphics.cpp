@@ -103,8 +103,10 @@ void PainterGraphics::drawString(const QString& text, int x, int y)
     m_painter->setPen(m_foreColor.toQColor());
     // Names and messages from the data are drawn in the order of their
     // characters: a direction override cannot reverse what they show. Each
-    // line is shaped once and kept: drawn again (its shadow, the next paint)
-    // it is only placed.
+    // line reads in the direction of its first letter, also on a window's
+    // painter (left to right): a right-to-left line ends at the left with
+    // its punctuation. Each line is shaped once and kept: drawn again (its
+    // shadow, the next paint) it is only placed.
     const QString shown = withoutBidiControls(text);
     const bool shapedKept = m_painter->layoutDirection() == Qt::LeftToRight;
     const auto drawLine = [&](const QString& line, int lineY) {

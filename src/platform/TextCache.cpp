@@ -73,7 +73,14 @@ std::shared_ptr<const TextCache::Font::Line> TextCache::Font::shaped(const QStri
     layout.setText(text);
     layout.setFont(font);
     QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
+    // A line reads in the direction of its first letter, as the Unicode
+    // rules for a paragraph have it: right-to-left text keeps its end
+    // punctuation and the Latin letters and digits among its words where a
+    // reader of that script looks for them ("خطأ!" ends at the left with
+    // its "!"). The line is placed from its left edge all the same: the
+    // callers align it by its advance.
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     // The shaped glyphs stay with the layout for the draws to come.

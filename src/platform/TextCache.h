@@ -26,9 +26,11 @@ public:
         // The text's advance in the font (QFontMetricsF::horizontalAdvance).
         double advance(const QString& text) const;
 
-        // One line of text shaped in the font, left to right, as a painter
+        // One line of text shaped in the font, in the direction of its first
+        // letter, as the painter of a picture (whose direction is automatic)
         // shapes the text it draws: drawn with its baseline at y it gives
-        // the pixels of QPainter::drawText at y.
+        // the pixels of that painter's QPainter::drawText at y, starting at
+        // its left edge.
         struct Line {
             QTextLayout layout;
             qreal ascent = 0; // from the layout's top to its baseline

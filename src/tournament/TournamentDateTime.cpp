@@ -104,10 +104,15 @@ QString kickOffTimeText(const QLocale& locale, const QTime& time)
 {
     // The format, not the language, tells: the system locale takes its time
     // format from the time category (LC_TIME), which may be the C locale
-    // under another language. Quoted text in a format is literal.
+    // under another language. Quoted text in a format is literal. Besides
+    // the hours, minutes and the am/pm mark the formatter writes only
+    // seconds (s), milliseconds (z) and the time zone (t), none of which a
+    // kick-off shows; any other letter it would show as it stands (Taiwan's
+    // "Bh:mm" starts with a day period, which would read "B20:00").
     static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    static const QRegularExpression notHoursAndMinutes(QStringLiteral("(?![aAhHmpP])[A-Za-z]"));
     const QString format = locale.timeFormat(QLocale::ShortFormat);
-    if (QString(format).remove(quoted).contains(QLatin1Char('s')))
+    if (QString(format).remove(quoted).contains(notHoursAndMinutes))
         return time.toString(QStringLiteral("HH:mm"));
     return locale.toString(time, QLocale::ShortFormat);
 }

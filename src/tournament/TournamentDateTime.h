@@ -74,5 +74,6 @@ private:
 // A kick-off time in the locale's short time format. The C locale's short
 // format carries seconds, which a kick-off never has: wherever the format
 // has seconds (the C locale, also as the time category under another
-// language) it is hours and minutes.
+// language), or a letter the formatter cannot write (Taiwan's day period),
+// it is hours and minutes.
 QString kickOffTimeText(const QLocale& locale, const QTime& time);

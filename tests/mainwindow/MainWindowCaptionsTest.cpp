@@ -202,3 +202,57 @@ TEST_F(MainWindowCaptions, InArabicTheOptionLabelsStayBesideTheirSwitches)
         EXPECT_LT(shortest, image.width() - 20) << label->name().toStdString() << ": a line shorter than the label";
     }
 }
+
+// A caption of a right-to-left language reads from the right and ends at the
+// left: the reset button's "..." stands left of its words, where its reader
+// finishes, not in front of them.
+TEST_F(MainWindowCaptions, RightToLeftCaptionsEndAtTheLeft)
+{
+    startLaidOut();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    TAK_UI_Button& button = w.Option_ResetAllDataButton();
+    for (const char* code : {"ar", "fa", "he"}) {
+        SCOPED_TRACE(code);
+        w.setLanguage(QString::fromLatin1(code));
+        waitUntilIdle();
+        const QString caption = button.caption();
+        ASSERT_TRUE(caption.isRightToLeft());
+        ASSERT_TRUE(caption.endsWith(QStringLiteral("...")));
+        const QImage shown = button.peer()->grab().toImage();
+        button.setCaption(QString());
+        const QImage bare = button.peer()->grab().toImage();
+        button.setCaption(caption);
+        grabContent(QStringLiteral("mainwindow-options-reset-%1").arg(QLatin1String(code)));
+
+        // The caption's ink: where the button with its caption differs from the bare one.
+        const auto ink = [&](int x, int y) {
+            const QColor a = shown.pixelColor(x, y), b = bare.pixelColor(x, y);
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+        };
+        const auto inkRows = [&](int x) {
+            std::pair<int, int> rows {-1, -1};
+            for (int y = 0; y < shown.height(); ++y) {
+                if (ink(x, y)) {
+                    if (rows.first < 0)
+                        rows.first = y;
+                    rows.second = y;
+                }
+            }
+            return rows;
+        };
+        // The leftmost mark of the caption: its first columns with ink, up to a column without.
+        int left = 0;
+        while (left < shown.width() && inkRows(left).first < 0)
+            ++left;
+        ASSERT_LT(left, shown.width()) << "no caption drawn";
+        int right = left, top = shown.height(), bottom = -1;
+        for (; right < shown.width() && inkRows(right).first >= 0; ++right) {
+            top = std::min(top, inkRows(right).first);
+            bottom = std::max(bottom, inkRows(right).second);
+        }
+        // A dot of the "...", not a letter.
+        EXPECT_LE(right - left, 3) << "the leftmost mark is " << right - left << " pixels wide";
+        EXPECT_LE(bottom - top + 1, 3) << "the leftmost mark is " << bottom - top + 1 << " pixels high";
+    }
+}

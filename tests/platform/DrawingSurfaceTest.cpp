@@ -120,7 +120,12 @@ TEST(Picture, MaskedAreaDrawnScaledShowsThroughItsMask)
 // Text is measured and shaped once per font and drawn from what was kept:
 // the pixels and measures of the painter's own drawText and font metrics,
 // in every script, font and style, at both ratios, drawn twice in two
-// colours as a shadowed label is.
+// colours as a shadowed label is. Each line reads in the direction of its
+// first letter, as the painter of a picture lays it out, also where the
+// painter is a window's, laid out left to right: a right-to-left line keeps
+// its end punctuation and its Latin letters and digits at its reader's end
+// ("خطأ!" ends at the left with its "!"), placed from its left edge all the
+// same.
 TEST(Text, KeptShapesDrawThePaintersOwnPixels)
 {
     const QString texts[] = {
@@ -129,6 +134,10 @@ TEST(Text, KeptShapesDrawThePaintersOwnPixels)
         QStringLiteral("São Paulo · Łódź · Ñandú"),
         QStringLiteral("Русский язык, Ελληνικά"),
         QStringLiteral("العربية كأس 2014"),
+        QStringLiteral("خطأ!"),
+        QStringLiteral("إعادة تعيين كل البيانات..."),
+        QStringLiteral("گروه A"),
+        QStringLiteral("הנתונים עדיין אינם זמינים.\nשגיאה!"),
         QStringLiteral("Match 12 — עברית (3:1)"),
         QStringLiteral("日本語 ワールドカップ 中文 한국어"),
         QStringLiteral("ภาษาไทย हिन्दी"),
@@ -156,40 +165,55 @@ TEST(Text, KeptShapesDrawThePaintersOwnPixels)
             font.setUnderline(style.underline);
             const QFontMetricsF metrics(font);
             for (const QString& text : texts) {
-                SCOPED_TRACE(text.toStdString());
-                QImage drawn = testsupport::colourfulImage(QSize(420, 60), ratio);
-                QImage painted = drawn.copy();
-                for (int time = 0; time < 2; ++time) {
-                    platform::PainterGraphics g(&drawn);
-                    g.setTextFont(QString::fromUtf8(style.family));
-                    g.setTextSize(style.size);
-                    g.setBold(style.bold);
-                    g.setItalic(style.italic);
-                    g.setUnderline(style.underline);
-                    g.setForeColor(Color(0, 0, 0));
-                    g.drawString(text, 7, 31);
-                    g.setForeColor(Color(250, 240, 230));
-                    g.drawString(text, 7, 29);
-                    EXPECT_EQ(g.stringWidth(text), metrics.horizontalAdvance(text));
-                    EXPECT_EQ(g.textHeight(), int(std::ceil(metrics.height())));
-                    EXPECT_EQ(g.textAscent(), int(std::ceil(metrics.ascent())));
-                }
-                {
-                    QPainter painter(&painted);
-                    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                    painter.setRenderHint(QPainter::TextAntialiasing, true);
-                    painter.setFont(font);
-                    const QStringList lines = text.split(QLatin1Char('\n'));
-                    const int step = int(std::ceil(metrics.height()));
+                // The painter of a picture, and one laid out as a window's.
+                // (No page underlines its text: a kept line that falls back
+                // on other fonts underlines each font's part at that font's
+                // own depth, where drawText draws one line.)
+                for (const bool window : {false, true}) {
+                    if (window && style.underline)
+                        continue;
+                    SCOPED_TRACE(text.toStdString() + (window ? " (window)" : " (picture)"));
+                    QImage drawn = testsupport::colourfulImage(QSize(420, 60), ratio);
+                    QImage painted = drawn.copy();
                     for (int time = 0; time < 2; ++time) {
-                        for (const auto& [colour, y] : {std::pair(QColor(0, 0, 0), 31), {QColor(250, 240, 230), 29}}) {
-                            painter.setPen(colour);
-                            for (int i = 0; i < lines.size(); ++i)
-                                painter.drawText(QPointF(7, y + i * step), lines[i]);
+                        QPainter painter(&drawn);
+                        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                        painter.setRenderHint(QPainter::TextAntialiasing, true);
+                        if (window)
+                            painter.setLayoutDirection(Qt::LeftToRight);
+                        platform::PainterGraphics g(&painter, 420, 60);
+                        g.setTextFont(QString::fromUtf8(style.family));
+                        g.setTextSize(style.size);
+                        g.setBold(style.bold);
+                        g.setItalic(style.italic);
+                        g.setUnderline(style.underline);
+                        g.setForeColor(Color(0, 0, 0));
+                        g.drawString(text, 7, 31);
+                        g.setForeColor(Color(250, 240, 230));
+                        g.drawString(text, 7, 29);
+                        EXPECT_EQ(g.stringWidth(text), metrics.horizontalAdvance(text));
+                        EXPECT_EQ(g.textHeight(), int(std::ceil(metrics.height())));
+                        EXPECT_EQ(g.textAscent(), int(std::ceil(metrics.ascent())));
+                    }
+                    {
+                        QPainter painter(&painted);
+                        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                        painter.setRenderHint(QPainter::TextAntialiasing, true);
+                        // Each line in the direction of its first letter.
+                        painter.setLayoutDirection(Qt::LayoutDirectionAuto);
+                        painter.setFont(font);
+                        const QStringList lines = text.split(QLatin1Char('\n'));
+                        const int step = int(std::ceil(metrics.height()));
+                        for (int time = 0; time < 2; ++time) {
+                            for (const auto& [colour, y] : {std::pair(QColor(0, 0, 0), 31), {QColor(250, 240, 230), 29}}) {
+                                painter.setPen(colour);
+                                for (int i = 0; i < lines.size(); ++i)
+                                    painter.drawText(QPointF(7, y + i * step), lines[i]);
+                            }
                         }
                     }
+                    EXPECT_EQ(drawn, painted);
                 }
-                EXPECT_EQ(drawn, painted);
             }
         }
     }

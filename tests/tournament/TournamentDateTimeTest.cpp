@@ -51,3 +51,32 @@ TEST(TournamentDateTime, TextsThatAreNoDates)
     EXPECT_FALSE(invalid.atOffset(1.0).isValid());
     EXPECT_FALSE(invalid.inLocalZone().isValid());
 }
+
+// A kick-off's time as the locale writes a short time, hours and minutes
+// only, and never with a pattern letter the formatter cannot write (Taiwan's
+// format starts with the day period "B", which would show as "B20:00").
+TEST(TournamentDateTime, KickOffTimesInTheLocalesOwnForm)
+{
+    const struct {
+        const char* locale;
+        QTime time;
+        const char* text;
+    } cases[] = {
+        {"C", QTime(20, 0), "20:00"},          // its short format has seconds
+        {"C", QTime(1, 0), "01:00"},
+        {"de_DE", QTime(20, 0), "20:00"},
+        {"en_US", QTime(20, 0), "8:00 PM"},
+        {"fi_FI", QTime(16, 0), "16.00"},
+        {"fr_CA", QTime(20, 0), "20 h 00"},     // a quoted letter is text
+        {"bg_BG", QTime(20, 0), "20:00 ч."},
+        {"ko_KR", QTime(20, 0), "오후 8:00"},
+        {"ar_EG", QTime(20, 0), "٨:٠٠ م"},
+        {"zh_CN", QTime(20, 0), "20:00"},
+        {"zh_TW", QTime(20, 0), "20:00"},
+        {"zh_TW", QTime(1, 0), "01:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_EQ(kickOffTimeText(QLocale(QString::fromLatin1(c.locale)), c.time), QString::fromUtf8(c.text));
+    }
+}
