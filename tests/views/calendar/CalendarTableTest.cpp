@@ -126,6 +126,12 @@ protected:
             throw std::runtime_error("no header at " + std::to_string(position));
         return *header;
     }
+    // The rows the search keeps for the filter, by stage.
+    QStringList rowsOf(const QString& filter)
+    {
+        MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, filter);
+        return describeTable(table).filter(QStringLiteral("row"));
+    }
 
     CountingTable table;
 };
@@ -243,10 +249,6 @@ TEST_F(CalendarTable, FilterKeepsMatchesByEitherTeamNameIgnoringCase)
 // as its English name finds it in English.
 TEST_F(CalendarTable, FilterFindsTurkishNamesWithEitherI)
 {
-    const auto rowsOf = [&](const QString& filter) {
-        MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, filter);
-        return describeTable(table).filter(QStringLiteral("row"));
-    };
     const QStringList italy = rowsOf(QStringLiteral("Italy"));
     const QStringList spain = rowsOf(QStringLiteral("Spain"));
     const QStringList croatia = rowsOf(QStringLiteral("Croatia"));
@@ -282,10 +284,6 @@ TEST_F(CalendarTable, FilterFindsTurkishNamesWithEitherI)
 // its mark apart (decomposed) finds the same as the composed letter.
 TEST_F(CalendarTable, FilterFindsGreekNamesWrittenWithoutAccents)
 {
-    const auto rowsOf = [&](const QString& filter) {
-        MatchesTableBuilder::build(data(), table, MatchesTableBuilder::ByStage, filter);
-        return describeTable(table).filter(QStringLiteral("row"));
-    };
     const QStringList greece = rowsOf(QStringLiteral("Greece"));
     const QStringList italy = rowsOf(QStringLiteral("Italy"));
     const QStringList ivoryCoast = rowsOf(QStringLiteral("Ivoire"));
