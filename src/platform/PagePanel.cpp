@@ -7,13 +7,27 @@
 namespace platform {
 
 namespace {
+
+// A page of the panel. It holds the keyboard focus when the stack gives it
+// the focus of the page it hid (a control of that page had it, and the new
+// page has none that takes it). It draws nothing of its own, so a change of
+// that focus (a menu opening over the window and closing again) draws
+// nothing either, where a plain widget repaints itself and every control
+// on it.
+class Page : public QWidget {
+protected:
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
+};
+
 QWidget* newPage()
 {
-    auto* page = new QWidget;
+    auto* page = new Page;
     page->setAutoFillBackground(false);
     markDrawsNothingFromPalette(page);
     return page;
 }
+
 } // namespace
 
 void PagePanel::setPanelCount(int count)

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSet>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
@@ -493,6 +494,60 @@ TEST_F(MainWindowInput, AMenuButtonPressLeavesNothingRunningWhenEscapeClosesItsM
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(app->pref_CurrentDetailMatchIndex, 0);
     QTest::mouseRelease(handleOf(button), Qt::LeftButton, {}, press);
+}
+
+namespace {
+
+// The widgets painted while it watches, anywhere in the application.
+class PaintedWidgets : public QObject {
+public:
+    PaintedWidgets() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintedWidgets() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QSet<QObject*> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
+} // namespace
+
+// A page switch from a list with the keyboard focus leaves the focus on the
+// new page itself (it has no control that takes it): a menu opened and
+// closed over it redraws its button, not the whole page.
+TEST_F(MainWindowInput, AMenuOverAPageThatHoldsTheFocusRedrawsOnlyItsButton)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("calendar"));
+    waitUntilIdle();
+    clickOn(w.TableMatches());
+    ASSERT_EQ(QApplication::focusWidget(), w.TableMatches().peer());
+    clickOn(w.ToolbarButton_Options());
+    waitUntilIdle();
+
+    PaintedWidgets watch;
+    TAK_UI_Button& button = w.Option_LanguageMenu();
+    const QPoint press = windowPoint(button);
+    bool shown = false;
+    ASSERT_TRUE(playInTime({
+        {0, [&] { QTest::mousePress(handleOf(button), Qt::LeftButton, {}, press); }},
+        {400, [&] {
+             if (QWidget* popup = QApplication::activePopupWidget()) {
+                 shown = true;
+                 QTest::keyClick(popup, Qt::Key_Escape);
+             }
+         }},
+    }));
+    QTest::mouseRelease(handleOf(button), Qt::LeftButton, {}, press);
+    waitUntilIdle();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(watch.painted.contains(w.Option_ResetAllDataButton().peer()));
+    EXPECT_FALSE(watch.painted.contains(w.Option_UseProxy().peer()));
 }
 
 TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
