@@ -38,6 +38,15 @@ namespace {
 
 class MainWindowInput : public MainWindowFixture {
 protected:
+    // The window shown on the page, with everything it asked for drawn.
+    Window7& shownOn(const QString& page)
+    {
+        startShown();
+        window().switchPanel(page);
+        waitUntilIdle();
+        return window();
+    }
+
     // What the window shows on the screen now (its backing store), not a
     // fresh rendering.
     QImage onScreen()
@@ -67,11 +76,7 @@ protected:
 
 TEST_F(MainWindowInput, APlainClickOnAMenuButtonOpensItsMenuAndTheChoiceActs)
 {
-    startShown();
-    Window7& w = window();
-
-    w.switchPanel(QStringLiteral("options"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("options"));
     {
         MenuChoice choice(QStringLiteral("Italiano"));
         clickOn(w.Option_LanguageMenu());
@@ -212,10 +217,7 @@ TEST_F(MainWindowInput, TheFirstClickIntoAnInactiveWindowActivatesItAndActs)
 
 TEST_F(MainWindowInput, OneWheelNotchScrollsTheDesktopsLinesAndTouchpadDeltasAddUp)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("calendar"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("calendar"));
     TAK_UI_RSScrollbar& bar = w.ScrollBar1();
     const int step = bar.lineStep();
     ASSERT_EQ(step, 10);
@@ -242,10 +244,7 @@ TEST_F(MainWindowInput, OneWheelNotchScrollsTheDesktopsLinesAndTouchpadDeltasAdd
 
 TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWorks)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("calendar"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("calendar"));
     ASSERT_EQ(w.matchesGroupingOrder, 0);
 
     // A menu opened by the click would be seen (and closed) from inside it.
@@ -268,6 +267,24 @@ TEST_F(MainWindowInput, TheMagnifierWithoutMenuItemsOpensNoMenuAndTheNextClickWo
 
 namespace {
 
+// A press on the button that opens its menu, which Escape closes while the
+// button is still down (its release is left to the caller); whether the
+// menu showed.
+bool pressOpensAMenuThatEscapeCloses(const platform::Control& button, QPoint press)
+{
+    bool shown = false;
+    const bool played = playInTime({
+        {0, [&] { QTest::mousePress(handleOf(button), Qt::LeftButton, {}, press); }},
+        {400, [&] {
+             if (QWidget* popup = QApplication::activePopupWidget()) {
+                 shown = true;
+                 QTest::keyClick(popup, Qt::Key_Escape);
+             }
+         }},
+    });
+    return played && shown;
+}
+
 // Keys typed into the window, as the windowing system delivers them: to
 // whatever has the focus.
 void typeKeys(QWindow* handle, const char* text)
@@ -281,10 +298,7 @@ void typeKeys(QWindow* handle, const char* text)
 
 TEST_F(MainWindowInput, AClickOnTheSearchFieldsMarksOrOnAButtonLeavesTheFocusInTheField)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("calendar"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("calendar"));
     TAK_UI_SearchField& search = w.TeamFilterField();
     QWindow* handle = handleOf(search);
 
@@ -321,10 +335,7 @@ TEST_F(MainWindowInput, AClickOnTheSearchFieldsMarksOrOnAButtonLeavesTheFocusInT
 
 TEST_F(MainWindowInput, EditClearRemovesTheSelectedTextAndNothingElse)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("calendar"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("calendar"));
     TAK_UI_SearchField& search = w.TeamFilterField();
     QWindow* handle = handleOf(search);
     const int32_t everyMatch = w.TableMatches().getSubViewCount();
@@ -350,10 +361,7 @@ TEST_F(MainWindowInput, EditClearRemovesTheSelectedTextAndNothingElse)
 
 TEST_F(MainWindowInput, TheEditMenuReachedFromTheKeyboardActsOnTheFieldBeingTypedIn)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("calendar"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("calendar"));
     TAK_UI_SearchField& search = w.TeamFilterField();
     QWindow* handle = handleOf(search);
     clickOn(search);
@@ -383,10 +391,7 @@ TEST_F(MainWindowInput, TheEditMenuReachedFromTheKeyboardActsOnTheFieldBeingType
 
 TEST_F(MainWindowInput, KeysTypedAfterAPageSwitchNeverReachAFieldOfAHiddenPage)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("options"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("options"));
     clickOn(w.Option_UseProxy());
     ASSERT_TRUE(w.Option_ProxyPassword().enabled());
     QWindow* handle = w.peer()->windowHandle();
@@ -476,16 +481,7 @@ TEST_F(MainWindowInput, AMenuButtonPressLeavesNothingRunningWhenEscapeClosesItsM
     // The press opens the menu; Escape closes it while the button is still
     // down, and the user lets go outside the program: no release comes.
     const QPoint press = windowPoint(button);
-    bool shown = false;
-    ASSERT_TRUE(playInTime({
-        {0, [&] { QTest::mousePress(handleOf(button), Qt::LeftButton, {}, press); }},
-        {400, [&] {
-             if (QWidget* popup = QApplication::activePopupWidget()) {
-                 shown = true;
-                 QTest::keyClick(popup, Qt::Key_Escape);
-             }
-         }},
-    }));
+    const bool shown = pressOpensAMenuThatEscapeCloses(button, press);
     ASSERT_TRUE(shown);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     timersFiredWithin(1300);
@@ -521,10 +517,7 @@ protected:
 // closed over it redraws its button, not the whole page.
 TEST_F(MainWindowInput, AMenuOverAPageThatHoldsTheFocusRedrawsOnlyItsButton)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("calendar"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("calendar"));
     clickOn(w.TableMatches());
     ASSERT_EQ(QApplication::focusWidget(), w.TableMatches().peer());
     clickOn(w.ToolbarButton_Options());
@@ -533,16 +526,7 @@ TEST_F(MainWindowInput, AMenuOverAPageThatHoldsTheFocusRedrawsOnlyItsButton)
     PaintedWidgets watch;
     TAK_UI_Button& button = w.Option_LanguageMenu();
     const QPoint press = windowPoint(button);
-    bool shown = false;
-    ASSERT_TRUE(playInTime({
-        {0, [&] { QTest::mousePress(handleOf(button), Qt::LeftButton, {}, press); }},
-        {400, [&] {
-             if (QWidget* popup = QApplication::activePopupWidget()) {
-                 shown = true;
-                 QTest::keyClick(popup, Qt::Key_Escape);
-             }
-         }},
-    }));
+    const bool shown = pressOpensAMenuThatEscapeCloses(button, press);
     QTest::mouseRelease(handleOf(button), Qt::LeftButton, {}, press);
     waitUntilIdle();
     ASSERT_TRUE(shown);
@@ -552,10 +536,7 @@ TEST_F(MainWindowInput, AMenuOverAPageThatHoldsTheFocusRedrawsOnlyItsButton)
 
 TEST_F(MainWindowInput, TheEditMenuIsEnabledOnlyWhileATextFieldHasTheFocus)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("calendar"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("calendar"));
     const char* items[] = {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"};
 
     clickOn(w.TableMatches());
@@ -770,10 +751,7 @@ TEST_F(MainWindowInput, AMenuButtonOpensWithItsCurrentEntryHighlightedAndTheArro
 
 TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpressed)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("options"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("options"));
     TAK_UI_Button& button = w.Option_LanguageMenu();
     const QPoint at = button.screenBounds().center();
     HumanPointer pointer;
@@ -832,10 +810,7 @@ TEST_F(MainWindowInput, AMenuClosedByAClickOutsideOrByEscapeLeavesItsButtonUnpre
 
 TEST_F(MainWindowInput, TabFollowsTheDeclaredTabIndexesInBothWindows)
 {
-    startShown();
-    Window7& w = window();
-    w.switchPanel(QStringLiteral("options"));
-    waitUntilIdle();
+    Window7& w = shownOn(QStringLiteral("options"));
     clickOn(w.Option_UseProxy());
     ASSERT_TRUE(w.Option_ProxyAddress().enabled());
 
