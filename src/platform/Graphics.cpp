@@ -258,11 +258,11 @@ void PainterGraphics::drawPicture(const Picture* picture, int x, int y, int widt
 {
     if (!picture || width == 0 || height == 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
-    // A large picture drawn scaled on the device (a backdrop, or one drawn
-    // at its own size on a denser screen) is scaled once for its size and
-    // drawn as it is at later paints, its ratio already set (setting it here
-    // would copy the kept image at every paint); the painter would stretch
-    // it anew at every paint.
+    // A large picture that the device shows scaled (a backdrop, or one drawn
+    // at its own size on a denser screen) is scaled once for its size in
+    // device pixels and drawn as it is at later paints, rather than
+    // stretched by the painter at every paint. The kept copy has its ratio
+    // already set: setting it here would copy the image at every paint.
     const QRect source(sourceX, sourceY, sourceWidth, sourceHeight);
     const bool scaled = width != sourceWidth || height != sourceHeight;
     const qreal ratio = m_painter->device() ? m_painter->device()->devicePixelRatioF() : 1.0;
