@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include "platform/BilinearScale.h"
 #include "platform/Folders.h"
 #include "platform/Graphics.h"
 #include "platform/LargeImageBuffers.h"
@@ -210,6 +211,8 @@ struct ScaleTarget {
 // paints its own rows with a painter of its own, in bands (see drawInBands).
 void drawRows(const QImage& source, const ScaleTarget& into, int first, int last, bool smooth)
 {
+    if (smooth && scaleRowsBilinear(source, into.bits, into.bytesPerLine, into.size, first, last))
+        return;
     QImage rows(into.bits + qsizetype(first) * into.bytesPerLine, into.size.width(), last - first,
                 into.bytesPerLine, into.format);
     QPainter painter(&rows);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 // The drawing functions, checked call by call on a recording surface.
 #include "CapturedLog.h"
+#include "platform/BilinearScale.h"
 #include "platform/Control.h"
 #include "platform/Graphics.h"
 #include "platform/LargeImageBuffers.h"
@@ -189,6 +190,41 @@ int largestChannelDifference(const QImage& one, const QImage& other)
     return worst;
 }
 
+// A harsh test card: neighbouring pixels far apart, so that a pixel taken
+// from a place a fraction of a pixel off shows.
+QImage harshCard(QSize size, bool alpha)
+{
+    QImage card(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    for (int y = 0; y < card.height(); ++y) {
+        for (int x = 0; x < card.width(); ++x) {
+            const QColor colour((x * 13 + y * 7) % 256, (x * y) % 256, (x ^ y) % 256, alpha ? (x + y) % 256 : 255);
+            card.setPixel(x, y, qPremultiply(colour.rgba()));
+        }
+    }
+    return card;
+}
+
+// The source drawn over the whole of an image of the size by the painter,
+// smoothly, on this thread.
+QImage paintersScale(const QImage& source, QSize size)
+{
+    QImage whole(size, source.format());
+    QPainter painter(&whole);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source, QRectF(source.rect()));
+    return whole;
+}
+
+// The source scaled smoothly to the size in one run over all its rows, on
+// this thread.
+QImage scaledInOneRun(const QImage& source, QSize size)
+{
+    QImage whole(size, source.format());
+    EXPECT_TRUE(platform::scaleRowsBilinear(source, whole.bits(), whole.bytesPerLine(), size, 0, size.height()));
+    return whole;
+}
+
 } // namespace
 
 // A smooth scale looks like Qt's own: on a smooth picture, enlarged or
@@ -301,32 +337,52 @@ TEST(Pictures, LargeScaledCopiesTakeTheMemoryOfThoseThatWent)
     LargeImageBuffers::releaseWaiting();
 }
 
+// A smooth scale maps each pixel's centre onto the source as the painter's
+// smooth drawing does, and repeats the source's edges: on a harsh card, at
+// each size, enlarged and reduced, across the painter's runs of 2048
+// pixels, from sources two pixels wide or one row high, opaque and
+// translucent, every pixel within a level or two of the painter's (a
+// fraction of a pixel off would be many levels off).
+TEST(Pictures, ASmoothScaleIsThePaintersBilinearDrawing)
+{
+    struct Case {
+        QSize source;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{640, 400}, {1281, 801}}, {{640, 400}, {2600, 1700}}, {{640, 400}, {500, 513}}, {{640, 400}, {1280, 800}},
+        {{2, 3}, {7, 9}},          {{3, 1}, {11, 4}},           {{5, 5}, {5, 5}},        {{320, 200}, {4301, 5}},
+    };
+    for (const bool alpha : {false, true}) {
+        for (const Case& scale : cases) {
+            SCOPED_TRACE(testing::Message() << (alpha ? "alpha " : "opaque ") << scale.source.width() << "x"
+                                            << scale.source.height() << " to " << scale.size.width() << "x"
+                                            << scale.size.height());
+            const QImage source = harshCard(scale.source, alpha);
+            EXPECT_LE(largestChannelDifference(scaledInOneRun(source, scale.size), paintersScale(source, scale.size)),
+                      3);
+        }
+    }
+    // A source a pixel wide is left to the painter.
+    QImage narrow(1, 40, QImage::Format_RGB32);
+    narrow.fill(Qt::red);
+    QImage into(QSize(8, 80), QImage::Format_RGB32);
+    EXPECT_FALSE(platform::scaleRowsBilinear(narrow, into.bits(), into.bytesPerLine(), into.size(), 0, 80));
+    EXPECT_EQ(Picture::smoothlyScaled(narrow, QSize(8, 80)), paintersScale(narrow, QSize(8, 80)));
+}
+
 // A large smooth scale, its lower half drawn on a second thread, gives the
-// pixels of Qt's painter drawing the whole image on one: no seam where the
-// halves meet, at odd and even heights, enlarged and reduced, opaque and
-// translucent.
+// pixels of the scale drawn whole on one: no seam where the halves meet, at
+// odd and even heights, enlarged and reduced, opaque and translucent.
 TEST(Pictures, ALargeScaleDrawnOnTwoThreadsIsTheScaleDrawnWhole)
 {
     for (const bool alpha : {false, true}) {
-        QImage source(640, 400, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-        for (int y = 0; y < source.height(); ++y) {
-            for (int x = 0; x < source.width(); ++x) {
-                const QColor colour((x * 13 + y * 7) % 256, (x * y) % 256, (x ^ y) % 256, alpha ? (x + y) % 256 : 255);
-                source.setPixel(x, y, qPremultiply(colour.rgba()));
-            }
-        }
+        const QImage source = harshCard(QSize(640, 400), alpha);
         for (const QSize size : {QSize(1281, 801), QSize(1300, 1024), QSize(500, 513), QSize(900, 2001)}) {
             SCOPED_TRACE(testing::Message() << (alpha ? "alpha " : "opaque ") << size.width() << "x" << size.height());
-            QImage whole(size, source.format());
-            {
-                QPainter painter(&whole);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source, QRectF(source.rect()));
-            }
             const QImage shared = Picture::smoothlyScaled(source, size);
             ASSERT_EQ(shared.size(), size);
-            EXPECT_EQ(largestChannelDifference(shared, whole), 0);
+            EXPECT_EQ(largestChannelDifference(shared, scaledInOneRun(source, size)), 0);
         }
     }
 }
@@ -355,19 +411,9 @@ rlim_t addressSpaceInUse()
 TEST(Pictures, ALargeScaleWithoutAThreadForItsHelperIsDrawnOnTheCallingThread)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    QImage source(320, 200, QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y) {
-        for (int x = 0; x < source.width(); ++x)
-            source.setPixel(x, y, qRgb((x * 13 + y * 7) % 256, (x * y) % 256, (x ^ y) % 256));
-    }
+    const QImage source = harshCard(QSize(320, 200), false);
     const QSize size(600, 601);
-    QImage whole(size, source.format());
-    {
-        QPainter painter(&whole);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source, QRectF(source.rect()));
-    }
+    const QImage whole = scaledInOneRun(source, size);
     EXPECT_EXIT(
         {
             // A scale that waits for a helper that never comes ends here.
