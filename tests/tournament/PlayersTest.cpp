@@ -42,6 +42,30 @@ TEST_F(TournamentTest, PlayerTextsForEveryCombination)
     EXPECT_EQ(data->teamsPlayers->child("BRA")->count(), 24);
 }
 
+// The squads are those that took part: a player injured before the
+// tournament gave his shirt number to the one called up in his place, and
+// the results name that player by this number.
+TEST_F(TournamentTest, SquadsHoldThePlayersCalledUpForTheInjured)
+{
+    struct Case {
+        const char* team;
+        const char* number;
+        QString player;
+        QString role;
+    };
+    const Case cases[] = {
+        {"GER", "21", "Shkodran MUSTAFI", "DF"}, // for Marco Reus
+        {"RUS", "15", "Pavel MOGILEVETS", "MF"}, // for Roman Shirokov
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.team << " " << c.number);
+        const QString team = QString::fromUtf8(c.team);
+        const QString number = QString::fromUtf8(c.number);
+        EXPECT_EQ(data->playerOfTeam(team, number, false, true), c.player);
+        EXPECT_EQ(data->playerRoleOfTeam(team, number), c.role);
+    }
+}
+
 TEST_F(TournamentTest, PlayerRoles)
 {
     EXPECT_EQ(data->playerRoleOfTeam(QStringLiteral("BRA"), QStringLiteral("1")), QStringLiteral("GK"));
