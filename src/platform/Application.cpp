@@ -186,19 +186,6 @@ void drawOnOneWorker()
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
-// Qt's raster painter draws text from its cache of rasterised glyphs up to
-// 64 device pixels; larger text it fills as outlines, loading and hinting
-// each glyph again at every paint. On a double-resolution screen the large
-// letters of the tables (32 pixels and more, 64 and more on the device) took
-// that road, about 0.6 ms of every paint of the calendar; they are cached
-// like the rest up to 160 device pixels (a glyph that size is 25 KB). A
-// value the user set is kept.
-void cacheLargerGlyphs()
-{
-    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-        qputenv("QT_MAX_CACHED_GLYPH_SIZE", "160");
-}
-
 } // namespace
 
 void Application::construct(int& argc, char** argv)
@@ -206,7 +193,6 @@ void Application::construct(int& argc, char** argv)
     if (!qApp) {
         keepLargeBlocksForReuse();
         drawOnOneWorker();
-        cacheLargerGlyphs();
         // No OpenGL at the start: the web engine's shared graphics context is
         // made when the first web page opens (WebView.cpp), not here for
         // every run.
