@@ -207,8 +207,9 @@ struct ScaleTarget {
 };
 
 // Rows first to last of the image drawn from the source at the image's
-// size, through an image header of their own over its memory: each thread
-// paints its own rows with a painter of its own, in bands (see drawInBands).
+// size, in its memory: a smooth scale by the bilinear scale of its own
+// where it applies (see BilinearScale.h), else through an image header of
+// the rows' own, with a painter of their own, in bands (see drawInBands).
 void drawRows(const QImage& source, const ScaleTarget& into, int first, int last, bool smooth)
 {
     if (smooth && scaleRowsBilinear(source, into.bits, into.bytesPerLine, into.size, first, last))

@@ -39,9 +39,9 @@ public:
     static QImage storedFormat(QImage image, bool alphaChannel);
     // An image scaled smoothly to a size, in its own format (RGB32 stays
     // RGB32, anything else becomes premultiplied ARGB32): interpolated
-    // between the four nearest pixels, on the calling thread, twice as fast
-    // as Qt's own smooth scale; a reduction to less than half averages every
-    // pixel, as Qt's scale does.
+    // between the four nearest pixels (see BilinearScale.h), a large one
+    // shared with a helper thread; a reduction to less than half averages
+    // every pixel, as Qt's scale does.
     static QImage smoothlyScaled(const QImage& image, const QSize& size);
 
     int width() const { return m_image.width(); }
