@@ -10,6 +10,7 @@
 #include "platform/Styles.h"
 #include "platform/Timer.h"
 #include "platform/UntrustedText.h"
+#include "platform/XlibRequests.h"
 
 #include <QAction>
 #include <QApplication>
@@ -687,7 +688,16 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
 QString Window::title() const { return m_peer->windowTitle(); }
 // A title may carry names from the data (a web page window's): shown in the
 // order of its characters.
-void Window::setTitle(const QString& title) { m_peer->setWindowTitle(withoutBidiControls(title)); }
+void Window::setTitle(const QString& title)
+{
+    const QString shown = withoutBidiControls(title);
+    // Qt sends a title it already shows once more only when it is empty.
+    const bool sent = shown != m_peer->windowTitle() || shown.isEmpty();
+    m_peer->setWindowTitle(shown);
+    // On X, through Xlib too (see XlibRequests.h).
+    if (sent)
+        xlibRequestSent();
+}
 
 void Window::setBackgroundColor(const QColor& color)
 {

@@ -4,6 +4,7 @@
 #include "CapturedLog.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "XlibRequestSpan.h"
 
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
@@ -286,6 +287,30 @@ TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
     EXPECT_FALSE(platform::liveResizeInProgress());
     testsupport::runEventsFor(300);
     EXPECT_EQ(window.resized, 1);
+}
+
+// Qt gives a window its title through Xlib too, and Xlib keeps a note of
+// each request it sends until it sees the server has handled it: the
+// requests from the last it knows handled to the next it sends. A title
+// changed again and again (at every page switch) leaves no note behind for
+// the rest of the run, so that span stays short.
+TEST(X11Window, ATitleChangedAgainAndAgainLeavesXlibNoNotesToKeep)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    FilledCanvas canvas;
+    platform::Window window;
+    showFilledBy(window, canvas, QRect(120, 140, 320, 200));
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE; }));
+
+    constexpr unsigned long kChanges = 1000;
+    for (unsigned long change = 0; change < kChanges; ++change) {
+        window.setTitle(change % 2 ? QStringLiteral("Matches") : QStringLiteral("Groups"));
+        QCoreApplication::processEvents();
+    }
+    testsupport::runEventsFor(100);
+    EXPECT_EQ(window.title(), QStringLiteral("Matches"));
+    EXPECT_LT(testsupport::xlibRequestsNotSeenHandled(), kChanges / 4);
 }
 
 // Maximised by the window manager (as a taskbar or wmctrl asks it) and
