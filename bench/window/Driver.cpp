@@ -974,8 +974,8 @@ void Driver::frameChanges()
 // that could keep something each time: page switches, language changes
 // (there and back), results downloads, and live resize steps (a drag of the
 // frame's corner back and forth over the same sizes, 6 pixels a step, on
-// each page in turn). First each kind on its own, a block of its steps as a
-// warm-up and then five more, then all of them mixed, a round of each
+// each page in turn). First each kind on its own, two blocks of its steps as
+// a warm-up and then five more, then all of them mixed, a round of each
 // kind's block as a warm-up and then ten more rounds (1,000 page switches,
 // 100 language changes, 40 downloads, 2,000 resize steps). The memory is
 // read after a block (a round), when the window is idle on the same page at
@@ -985,6 +985,7 @@ void Driver::frameChanges()
 // to from the first to the last is what the steps kept, reported per step.
 void Driver::memorySession()
 {
+    constexpr int kWarmUpBlocks = 2;
     constexpr int kBlocks = 5;
     constexpr int kRounds = 10;
     constexpr int kSweepSteps = 20; // each way
@@ -1062,16 +1063,18 @@ void Driver::memorySession()
     restoreSize();
     report("at the start", settledUse());
     for (const Kind& kind : kinds) {
-        kind.run();
+        for (int block = 0; block < kWarmUpBlocks; ++block)
+            kind.run();
         const MemoryUse first = settledUse();
         MemoryUse last = first;
-        report(std::string("after ") + std::to_string(kind.steps) + " steps of \"" + kind.name + "\" (the warm-up)",
+        report(std::string("after ") + std::to_string(kind.steps * kWarmUpBlocks) + " steps of \"" + kind.name +
+                   "\" (the warm-up)",
                first);
         for (int block = 1; block <= kBlocks; ++block) {
             kind.run();
             last = settledUse();
-            report(std::string("after ") + std::to_string(kind.steps * (block + 1)) + " steps of \"" + kind.name +
-                       "\"",
+            report(std::string("after ") + std::to_string(kind.steps * (kWarmUpBlocks + block)) + " steps of \"" +
+                       kind.name + "\"",
                    last);
         }
         add(kind.name, kind.steps * kBlocks, first, last);

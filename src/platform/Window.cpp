@@ -10,7 +10,7 @@
 #include "platform/Styles.h"
 #include "platform/Timer.h"
 #include "platform/UntrustedText.h"
-#include "platform/XlibRequests.h"
+#include "platform/WindowSystemLeftovers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -443,6 +443,8 @@ protected:
 Window::Window()
     : m_resizedTimer(std::make_unique<Timer>())
 {
+    // Its title, its menus and dialogs leave nothing behind.
+    watchWindowSystemLeftovers();
     m_peer = new WindowPeer(this);
     m_peer->setAttribute(Qt::WA_DeleteOnClose, false);
     m_content = new ContentWidget([this](int, int, int nw, int nh) { contentResized(nw, nh, false); });
@@ -688,16 +690,7 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
 QString Window::title() const { return m_peer->windowTitle(); }
 // A title may carry names from the data (a web page window's): shown in the
 // order of its characters.
-void Window::setTitle(const QString& title)
-{
-    const QString shown = withoutBidiControls(title);
-    // Qt sends a title it already shows once more only when it is empty.
-    const bool sent = shown != m_peer->windowTitle() || shown.isEmpty();
-    m_peer->setWindowTitle(shown);
-    // On X, through Xlib too (see XlibRequests.h).
-    if (sent)
-        xlibRequestSent();
-}
+void Window::setTitle(const QString& title) { m_peer->setWindowTitle(withoutBidiControls(title)); }
 
 void Window::setBackgroundColor(const QColor& color)
 {
