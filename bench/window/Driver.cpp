@@ -237,6 +237,14 @@ void Driver::drive()
                 m_configuration = where + ", " + std::to_string(m_options.contentSize.width()) + "x" +
                                   std::to_string(m_options.contentSize.height()) + ", " +
                                   (ratio == 1.0 ? std::string("1x") : std::to_string(int(ratio)) + "x");
+                // Blocks a thread freed and malloc keeps for it count as in
+                // use; without those caches the bytes in use are the blocks
+                // held.
+                const char* tunables = std::getenv("GLIBC_TUNABLES");
+                if (tunables && std::string_view(tunables).find("tcache_count=0") != std::string_view::npos)
+                    m_configuration += ", malloc's thread caches off";
+                if (m_options.builtInResults)
+                    m_configuration += ", built-in results";
                 return {};
             } catch (const std::exception& error) {
                 return error.what();
