@@ -996,9 +996,14 @@ void Driver::memorySession()
     constexpr int kWarmUpBlocks = 2;
     constexpr int kBlocks = 5;
     constexpr int kRounds = 10;
-    constexpr int kSweepSteps = 20; // each way
+    // A block of each kind of step: so many switches, changes, downloads
+    // (an even number: the server's answers take turns), and a sweep of so
+    // many resize steps each way on each page.
+    constexpr int kPageSwitches = 100;
+    constexpr int kLanguageChanges = 10;
+    constexpr int kDownloads = 4;
+    constexpr int kSweepSteps = 20;
     constexpr int kResizeBy = 6;
-    // A block of each kind of step.
     struct Kind {
         const char* name;
         int steps;
@@ -1006,7 +1011,7 @@ void Driver::memorySession()
     };
     const auto pageSwitches = [this] {
         showPage(kCalendar);
-        for (int step = 0; step < 100; ++step) {
+        for (int step = 0; step < kPageSwitches; ++step) {
             const int page = (m_page + 1) % kPageCount;
             click(spot(Subject::Spot::PageButton, page));
             m_page = page;
@@ -1014,13 +1019,12 @@ void Driver::memorySession()
     };
     const auto languageChanges = [this] {
         showPage(kOptions);
-        for (int change = 0; change < 10; ++change)
+        for (int change = 0; change < kLanguageChanges; ++change)
             languageChange(change);
     };
-    // An even number: the server's answers take turns.
     const auto downloads = [this] {
         showPage(kCalendar);
-        for (int step = 0; step < 4 && m_server; ++step) {
+        for (int step = 0; step < kDownloads && m_server; ++step) {
             if (!download())
                 break;
         }
@@ -1049,9 +1053,9 @@ void Driver::memorySession()
             }
         }
     };
-    const Kind kinds[] = {{"page switch", 100, pageSwitches},
-                          {"language change", 10, languageChanges},
-                          {"results download", 4, downloads},
+    const Kind kinds[] = {{"page switch", kPageSwitches, pageSwitches},
+                          {"language change", kLanguageChanges, languageChanges},
+                          {"results download", kDownloads, downloads},
                           {"live resize step", 2 * kSweepSteps * kPageCount, resizeSteps}};
 
     const auto settledUse = [this] {
