@@ -51,7 +51,7 @@ const char* const kCreationOrder[] = {
     "Option_ProxyUsername", "StaticText2", "StaticText1", "Option_ProxyAddress", "Option_UseProxy",
     "Option_LanguageMenu", "TAK_UI_SizeManagedCanvas1", "Option_TimezoneConversionLabel1",
     "Option_TimezoneConversionLabel", "Option_RestoreLastScreenLabel", "Option_UpdateOnStartLabel",
-    "Option_LanguageLabel", "Option_ResetAllDataButton", "TAK_UI_DeactivableBackground21",
+    "Option_LanguageLabel", "Option_ProxyRestartLabel", "Option_ResetAllDataButton", "TAK_UI_DeactivableBackground21",
     "TAK_UI_SizeManagedCanvas3", "TAK_UI_SizeManagedCanvas4", "ButtonMORVEL_logo", "ButtonMORVEL_site",
     "ButtonMORVEL_email", "ScrollBarStage2", "MatchDetailView", "HTTPSocketUpdate", "TimerAudioEffectsIconHandler",
     "TimerSyncButtonRestore",
@@ -100,10 +100,10 @@ TEST_F(MainWindowForm, CreatesItsControlsInTheDeclaredOrderWithTheirClasses)
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_STREQ(rows[i].name, kCreationOrder[i]) << i;
 
-    // The four creation steps make consecutive runs of 29, 30, 30 and 13.
+    // The four creation steps make consecutive runs of 29, 30, 30 and 14.
     const auto steps = window7form::creationSteps();
     ASSERT_EQ(steps.size(), 4u);
-    const int counts[] = {29, 30, 30, 13};
+    const int counts[] = {29, 30, 30, 14};
     int next = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].first, next);
@@ -113,15 +113,15 @@ TEST_F(MainWindowForm, CreatesItsControlsInTheDeclaredOrderWithTheirClasses)
     EXPECT_STREQ(rows[28].name, "TAK_UI_ToolbarSeparator30");
     EXPECT_STREQ(rows[88].name, "Option_UpdateOnStartLabel");
 
-    // 99 visual controls, placed on the window in the same order.
+    // 100 visual controls, placed on the window in the same order.
     const auto placed = window().formControls();
-    ASSERT_EQ(placed.size(), 99u);
+    ASSERT_EQ(placed.size(), 100u);
     size_t visual = 0;
     for (const char* name : kCreationOrder) {
         if (visual < placed.size() && placed[visual]->name() == QLatin1String(name))
             ++visual;
     }
-    EXPECT_EQ(visual, 99u);
+    EXPECT_EQ(visual, 100u);
 
     // Accessors answer the declared classes; the per-control objects are
     // usable as their bases.
