@@ -93,7 +93,10 @@ QString MailLink::description() const
         QStringList each;
         for (const QString& recipient : list)
             each.append(shown(recipient));
-        lines.append(QLatin1String(kind) + QStringLiteral(": ") + each.join(QStringLiteral(", ")));
+        // How many, where more than one: the head of a long list says how
+        // far it goes on.
+        const QString count = list.size() > 1 ? QStringLiteral(" (%1)").arg(list.size()) : QString();
+        lines.append(QLatin1String(kind) + count + QStringLiteral(": ") + each.join(QStringLiteral(", ")));
     };
     recipients("To", m_to);
     recipients("Cc", m_cc);

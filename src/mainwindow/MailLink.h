@@ -39,8 +39,9 @@ public:
     QString refusal() const;
 
     // What opening the link agrees to, for the user to read before: a line
-    // for each kind of recipient with every one of them, each field by its
-    // name, the body last and whole, its own lines kept. Every character
+    // for each kind of recipient with every one of them (and how many, when
+    // more than one), each field by its name, the body last and whole, its
+    // own lines kept. Every character
     // that would not show (controls, direction overrides, zero widths) is
     // written as an escape.
     QString description() const;

@@ -23,6 +23,8 @@ DialogText::DialogText(const QString& text, QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    // Lined up with the dialog's other texts.
+    document()->setDocumentMargin(0);
     setPlainText(text);
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

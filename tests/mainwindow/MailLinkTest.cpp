@@ -30,7 +30,8 @@ TEST(MailLink, ShowsEveryRecipientAndEveryFieldByName)
         // Recipients of each kind, from before "?" and from the fields, in
         // the link's order; field names in any case; blanks around commas.
         {"mailto:a@example.org,b@example.org?cc=c@example.org&BCC=d@example.org,%20e@example.org&to=f@example.org",
-         "To: a@example.org, b@example.org, f@example.org\nCc: c@example.org\nBcc: d@example.org, e@example.org"},
+         "To (3): a@example.org, b@example.org, f@example.org\nCc: c@example.org\nBcc (2): d@example.org, "
+         "e@example.org"},
         // The fields by the names the link gives, the body last with its
         // own lines; "+" is a plus sign.
         {"mailto:news@example.org?body=first%0D%0Asecond%0Athird&subject=1+1%20goals&In-Reply-To=%3Cid@example.org%3E",
@@ -58,7 +59,7 @@ TEST(MailLink, RefusesAnAttachmentAndLinksPastItsBounds)
     const MailLink most(many);
     EXPECT_EQ(most.recipientCount(), MailLink::kMaxRecipients);
     EXPECT_TRUE(most.refusal().isEmpty());
-    EXPECT_TRUE(most.description().contains(QStringLiteral("\nBcc: bcc1@example.org, ")));
+    EXPECT_TRUE(most.description().contains(QStringLiteral("\nBcc (50): bcc1@example.org, ")));
     EXPECT_TRUE(most.description().endsWith(QStringLiteral(", bcc50@example.org")));
     EXPECT_EQ(MailLink(many + QStringLiteral(",one-more@example.org")).refusal(),
               QStringLiteral("a mail address with more than 500 recipients"));

@@ -660,7 +660,7 @@ document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(
     ASSERT_EQ(dialogs.size(), 1u);
     const QString shown = dialogs[0].explanation;
     EXPECT_EQ(dialogs[0].explanationMaxChars, -1); // whole
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("To: fan1@example.org, fan2@example.org, ")));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("To (300): fan1@example.org, fan2@example.org, ")));
     for (int i = 1; i <= 300; ++i)
         EXPECT_TRUE(shown.contains(QStringLiteral("fan%1@example.org").arg(i))) << i;
     EXPECT_TRUE(shown.contains(QStringLiteral("\nBcc: hidden@example.org\nsubject: goal\nbody:\n") +
