@@ -632,8 +632,11 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
             if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
                 return;
             auto* area = box->findChild<QTextEdit*>(QStringLiteral("verevu_dialog_explanation"));
-            if (!area)
+            if (!area) { // none shows the explanation: it fails below
+                QTest::keyClick(box, Qt::Key_Escape);
+                user.stop();
                 return;
+            }
             if (step == 0) {
                 shown = area->toPlainText();
                 fitsTheScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
