@@ -405,33 +405,6 @@ constexpr bool everyBindingIsOfARow(std::index_sequence<i...>)
 }
 static_assert(everyBindingIsOfARow(std::make_index_sequence<std::size(kBindings)>()));
 
-// What the compiler cannot see: the sound buttons' table (src/sound) names
-// its buttons by text. Each must be a button of this form with its open and
-// action events bound, or the window is not built and the start-up says why.
-bool isBound(const char* control, const char* event)
-{
-    for (const Binding& binding : kBindings) {
-        if (std::string_view(binding.control) == control && std::string_view(binding.event) == event)
-            return true;
-    }
-    return false;
-}
-
-void checkSoundButtons(const Window7& window)
-{
-    for (const SoundButtons::TableEntry& entry : SoundButtons::kTable) {
-        const std::string name = entry.buttonName;
-        if (!dynamic_cast<TAK_UI_Button*>(window.control(QString::fromStdString(name))))
-            throw std::logic_error("the sound button " + name + " of effect " + std::to_string(entry.effectId) +
-                                   " is no button of the main window's form");
-        for (const char* event : {"open", "action"}) {
-            if (!isBound(entry.buttonName, event))
-                throw std::logic_error("the sound button " + name + " has no " + event +
-                                       " binding in the main window's form");
-        }
-    }
-}
-
 // The declared class behind a row's class name: the per-control class of the
 // filter field is declared as its base.
 const form::ClassDecl& declOf(const ControlRow& row)
@@ -445,6 +418,31 @@ const form::ClassDecl& declOf(const ControlRow& row)
 }
 
 } // namespace
+
+// What the compiler cannot see: the sound buttons' table (src/sound) names
+// its buttons by text. Each must be a button of this form with its open and
+// action events bound, or the window is not built and the start-up says why.
+void checkSoundButtons(const Window7& window, std::span<const Binding> bindings)
+{
+    const auto isBound = [&](const char* control, const char* event) {
+        for (const Binding& binding : bindings) {
+            if (std::string_view(binding.control) == control && std::string_view(binding.event) == event)
+                return true;
+        }
+        return false;
+    };
+    for (const SoundButtons::TableEntry& entry : SoundButtons::kTable) {
+        const std::string name = entry.buttonName;
+        if (!dynamic_cast<TAK_UI_Button*>(window.control(QString::fromStdString(name))))
+            throw std::logic_error("the sound button " + name + " of effect " + std::to_string(entry.effectId) +
+                                   " is no button of the main window's form");
+        for (const char* event : {"open", "action"}) {
+            if (!isBound(entry.buttonName, event))
+                throw std::logic_error("the sound button " + name + " has no " + event +
+                                       " binding in the main window's form");
+        }
+    }
+}
 
 std::span<const ControlRow> controls()
 {
@@ -535,7 +533,7 @@ void Window7::CreateControls()
     _CreateControls3();
     // Tab follows the form's tab indexes, not the order of creation.
     applyTabOrder();
-    window7form::checkSoundButtons(*this);
+    window7form::checkSoundButtons(*this, window7form::bindings());
 }
 
 void Window7::_CreateControls0()
