@@ -154,8 +154,9 @@ endfunction()
 # wrote, before anything of src/ or tests/ is compiled: a build whose
 # includes, links or include folders go up the layers' stack fails at once.
 function(verevu_check_layers_at_build file)
+  cmake_path(SET tool NORMALIZE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/check-layers)
   add_custom_target(check_layers ALL
-    COMMAND Python3::Interpreter ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/check-layers ${PROJECT_SOURCE_DIR} ${file}
+    COMMAND Python3::Interpreter ${tool} ${PROJECT_SOURCE_DIR} ${file}
     COMMENT "Checking that includes, links and include folders go down the layers' stack"
     VERBATIM)
   verevu_targets_below(${PROJECT_SOURCE_DIR} targets)
