@@ -211,10 +211,10 @@ TEST_F(Localization, LoadingEnglishRunsOnePassAndRemovesTheTransientFile)
 
     EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
     EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kOptionsViewResetDataMessage")),
-              QStringLiteral("Are you sure that you wan't to reset all data?"));
+              QStringLiteral("Are you sure that you want to reset all data?"));
     EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kgroupsviewtitle")), QStringLiteral("Groups"));
     EXPECT_EQ(languages.teams->GetString("CIV"), "Côte d'Ivoire");
-    EXPECT_EQ(languages.stages->GetString("R_4"), "Quater-finals");
+    EXPECT_EQ(languages.stages->GetString("R_4"), "Quarter-finals");
 }
 
 TEST_F(Localization, EveryLanguageLoadsOverEnglishAndReplacesAllFiveTrees)
@@ -235,6 +235,11 @@ TEST_F(Localization, EveryLanguageLoadsOverEnglishAndReplacesAllFiveTrees)
                   expected->child("UIStrings")->GetString("kGroupsViewTitle"));
     }
     EXPECT_NE(languages.getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
+
+    // The files store an apostrophe as an entity; the lookup answers the text.
+    load(QStringLiteral("fr"));
+    EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kHomeViewCounterToStart")),
+              QStringLiteral("Coup d'envoi dans"));
 }
 
 TEST_F(Localization, SwitchingLanguagesLeavesNothingOfTheFormerOne)
