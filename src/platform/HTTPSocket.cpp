@@ -7,6 +7,7 @@
 #include "platform/UrlOpener.h"
 
 #include <QAuthenticator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -64,9 +67,11 @@ struct Request {
     QPointer<QNetworkReply> reply;
     QTimer* inactivity = nullptr;
     QTimer* deadline = nullptr;
-    // Counts the bytes of the connection until the answer's header has come.
+    // Counts the bytes of the connection until the answer's header has come:
+    // the most counted, and since when the count has been past the bound.
     QTimer* headerWatch = nullptr;
-    int ticksPastHeaderBound = 0;
+    qint64 receivedBeforeHeader = 0;
+    QElapsedTimer pastHeaderBound;
     // The header of the answer has come.
     bool answerStarted = false;
     QFile file;
@@ -200,15 +205,18 @@ struct HTTPSocket::Private {
         return candidates.value(0);
     }
 
-    // Until the header of the answer has come, the bytes of the connection
-    // are counted; past kMaxHeaderBytes the request fails. Qt reads a header
-    // before any byte of the body behind it and posts it to this thread
-    // first; the count stays past the bound for a few ticks, with the event
-    // loop turning between them, and the failure is queued behind whatever
-    // Qt has posted by then, so that a header that came with a fast body is
-    // never taken for a long one.
-    static constexpr int kHeaderWatchMs = 250;
-    static constexpr int kTicksPastHeaderBound = 5;
+    // Until the header of the answer has come, the bytes of its connection
+    // are counted. A header that does not end within kMaxHeaderBytes fails
+    // the request: one that has not ended while the count stays past the
+    // bound for a second, and one that did end once it came whole, when the
+    // count before it, less the whole body, was past the bound (what came
+    // before the header had ended was the header and part of the body, at
+    // most). Qt reads a header before any byte of the body behind it and
+    // posts it to this thread first: the first failure is queued behind
+    // whatever it has posted by then, so that a short header that came with
+    // a fast body is never taken for a long one.
+    static constexpr int kHeaderWatchMs = 50;
+    static constexpr int kPastHeaderBoundMs = 1000;
 
     void watchHeader(uint64_t serial)
     {
@@ -221,11 +229,16 @@ struct HTTPSocket::Private {
         }
         const qint64 received =
             tcpconnections::bytesReceivedSince(request->socketsBefore, request->peerPort, request->peerAddresses);
+        request->receivedBeforeHeader = std::max(request->receivedBeforeHeader, received);
         if (received <= kMaxHeaderBytes) {
-            request->ticksPastHeaderBound = 0;
+            request->pastHeaderBound.invalidate();
             return;
         }
-        if (++request->ticksPastHeaderBound < kTicksPastHeaderBound)
+        if (!request->pastHeaderBound.isValid()) {
+            request->pastHeaderBound.start();
+            return;
+        }
+        if (request->pastHeaderBound.elapsed() < kPastHeaderBoundMs)
             return;
         QMetaObject::invokeMethod(
             request->context.get(),
@@ -296,6 +309,7 @@ struct HTTPSocket::Private {
         const bool proxied = request->proxied;
         const bool foreignProxyChallenge = request->foreignProxyChallenge || !proxied;
         const bool certificateRefused = request->certificateRefused;
+        const bool headerTooLong = request->receivedBeforeHeader - request->written > kMaxHeaderBytes;
         take();
 
         // A complete HTTP answer, or one whose only fault is its status; a
@@ -305,6 +319,9 @@ struct HTTPSocket::Private {
         if (!fileOk) {
             if (q->error)
                 guarded([&] { q->error(fileErrorCode); });
+        } else if (answered && headerTooLong) {
+            if (q->error)
+                guarded([&] { q->error(kErrorHeaderTooLong); });
         } else if (answered) {
             if (q->downloadComplete)
                 guarded([&] { q->downloadComplete(address, status, headers, path); });
@@ -314,10 +331,13 @@ struct HTTPSocket::Private {
                 code = kErrorProxyChallengeNotFromProxy;
             else if (networkError == QNetworkReply::SslHandshakeFailedError && certificateRefused)
                 code = kErrorUntrustedCertificate;
-            // Through a proxy, the one connection this computer makes is the
-            // proxy's, whatever Qt calls its failure.
+            // Through a proxy, the one name this computer looks up and the
+            // one connection it makes are the proxy's, whatever Qt calls
+            // their failure.
             else if (proxied && networkError == QNetworkReply::ConnectionRefusedError)
                 code = QNetworkReply::ProxyConnectionRefusedError;
+            else if (proxied && networkError == QNetworkReply::HostNotFoundError)
+                code = QNetworkReply::ProxyNotFoundError;
             else if (proxied && networkError == QNetworkReply::UnknownNetworkError)
                 code = kErrorProxyUnreachable;
             guarded([&] { q->error(code); });

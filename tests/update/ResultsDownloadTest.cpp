@@ -801,6 +801,7 @@ TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
         {"http://[::127.0.0.1]:<closed>", "", "the server could not be reached over the network"},
         {"http://results.test", "127.0.0.1:<closed>", "the proxy refused the connection"},
         {"http://results.test", "[::127.0.0.1]:<closed>", "the proxy could not be reached over the network"},
+        {"http://results.test", "proxy.invalid:8080", "the proxy's name was not found"},
     };
     for (const Unreached& c : unreached) {
         SCOPED_TRACE(std::string(c.server) + " " + c.proxy);
