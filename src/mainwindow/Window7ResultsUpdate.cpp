@@ -74,8 +74,6 @@ void Window7::resultsUpdateStart()
     TimerSyncButtonRestore().setMode(platform::Timer::Off);
     const ProxyPreference proxy =
         proxyFromPreferences(context.preferences.pref_ProxyEnabled, context.preferences.pref_ProxyAddress);
-    HTTPSocketUpdate().httpProxyAddress = proxy.host;
-    HTTPSocketUpdate().httpProxyPort = proxy.port;
 
     UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("icon_16_black_gear"));
@@ -88,6 +86,13 @@ void Window7::resultsUpdateStart()
     m_resultsUpdateFromPublic = false;
     HTTPSocketUpdate().publicAddressesOnly = false;
     m_resultsUpdateStarted = std::chrono::steady_clock::now();
+    // A proxy switched on that cannot be used is no reason to go without it.
+    if (!proxy.problem.isEmpty()) {
+        resultsUpdateFailed(proxy.problem);
+        return;
+    }
+    HTTPSocketUpdate().httpProxyAddress = proxy.host;
+    HTTPSocketUpdate().httpProxyPort = proxy.port;
     HTTPSocketUpdate().deadlineMs = m_resultsDownloadDeadlineMs;
     HTTPSocketUpdate().Get(address, context.downloadedResultsFile());
 }
@@ -144,7 +149,8 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
                                 QStringLiteral(" without an http or https address to follow"));
             return;
         }
-        m_resultsUpdateFromPublic = m_resultsUpdateFromPublic || resultsdownload::isPublicServer(QUrl(address));
+        m_resultsUpdateFromPublic = m_resultsUpdateFromPublic ||
+                                    resultsdownload::isPublicServer(QUrl(address), HTTPSocketUpdate().serverAddress());
         const QString refusal = resultsdownload::redirectRefusal(QUrl(address), QUrl(target), m_resultsUpdateFromPublic);
         if (!refusal.isEmpty()) {
             resultsUpdateFailed(refusal);

@@ -100,11 +100,11 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
 } // namespace
 
 bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::path& unpackedFile,
-                                               std::string* writeProblem)
+                                               std::string* problem)
 {
-    const auto cannotWrite = [writeProblem](int error) {
-        if (writeProblem)
-            *writeProblem = writeFailure("the unpacked download", error);
+    const auto cannotWrite = [problem](int error) {
+        if (problem)
+            *problem = writeFailure("the unpacked download", error);
         return false;
     };
     gzipStream stream(compressedFile, false);
@@ -127,8 +127,11 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
             break;
         total += static_cast<int64_t>(block.size());
         if (total > kMaxUnpackedBytes) {
-            ok = false;
-            break;
+            if (problem)
+                *problem = std::string("the download is larger than ") +
+                           std::to_string(kMaxUnpackedBytes / (1024 * 1024)) + " MB" +
+                           (stream.IsCompressed() ? " unpacked" : "");
+            return false;
         }
         if (!unpacked.write(block))
             return cannotWrite(errno);
@@ -225,8 +228,7 @@ bool ResultsUpdate::prepareResultsReplacement(const fs::path& download, const fs
         return reject("the download could not be renamed");
     std::string unpackProblem;
     if (!decompressGZipFileNoPlugin(compressed, download, &unpackProblem))
-        return reject(unpackProblem.empty() ? "damaged or truncated gzip data, or unpacked data past the size bound"
-                                            : unpackProblem);
+        return reject(unpackProblem.empty() ? "damaged or truncated gzip data" : unpackProblem);
     platform::deleteFileIfExists(compressed);
 
     // The results are the user's alone, whatever the file replaced allowed.

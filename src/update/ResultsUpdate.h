@@ -97,11 +97,12 @@ public:
     void finishSavingResults();
     // True when the whole gzip file (or plain file) was unpacked within the
     // size bound and the gzip stream ended cleanly; otherwise no unpacked
-    // file is written. When the unpacked file could not be written (a full
-    // disk) `writeProblem` (when given) says so.
+    // file is written. When the data are larger than the bound, or the
+    // unpacked file could not be written (a full disk), `problem` (when
+    // given) says so; it stays empty for damaged or truncated gzip data.
     static bool decompressGZipFileNoPlugin(const std::filesystem::path& compressedFile,
                                            const std::filesystem::path& unpackedFile,
-                                           std::string* writeProblem = nullptr);
+                                           std::string* problem = nullptr);
 
     // ---- The server's addresses ---------------------------------------------------
     // On the results server, or on its backup while the backup switch of
