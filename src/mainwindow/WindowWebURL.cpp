@@ -55,11 +55,15 @@ platform::WebView::Proxy proxyOfOptions()
 {
     const UserPreferences& preferences = MainWindowContext::current().preferences;
     const ProxyPreference proxy = proxyFromPreferences(preferences.pref_ProxyEnabled, preferences.pref_ProxyAddress);
-    return {proxy.host, proxy.port};
+    return {proxy.host, proxy.port, proxy.problem};
 }
 
 bool sameProxy(const platform::WebView::Proxy& a, const platform::WebView::Proxy& b)
 {
+    if (a.problem != b.problem)
+        return false;
+    if (!a.problem.isEmpty())
+        return true; // no page loads with either
     if (a.host.isEmpty() || b.host.isEmpty())
         return a.host.isEmpty() && b.host.isEmpty();
     return a.host.compare(b.host, Qt::CaseInsensitive) == 0 && a.port == b.port;
@@ -72,7 +76,7 @@ bool proxyCredentials(QString& name, QString& password)
 {
     const std::optional<platform::WebView::Proxy> engine = platform::WebView::engineProxy();
     const platform::WebView::Proxy options = proxyOfOptions();
-    if (!engine || options.host.isEmpty() || !sameProxy(*engine, options))
+    if (!engine || options.host.isEmpty() || !options.problem.isEmpty() || !sameProxy(*engine, options))
         return false;
     MainWindowContext& context = MainWindowContext::current();
     name = context.preferences.pref_ProxyUsername;

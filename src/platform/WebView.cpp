@@ -46,12 +46,31 @@ std::optional<WebView::Proxy>& proxyOfEngine()
 // none, themselves.
 void setEngineProxy(const WebView::Proxy& proxy)
 {
-    if (proxy.host.isEmpty())
+    if (proxy.host.isEmpty() || !proxy.problem.isEmpty())
         return;
     // Port 0, which no connection can use, for a port outside the range:
     // requests then fail rather than go elsewhere or straight to the host.
     const quint16 port = proxy.port >= 1 && proxy.port <= 65535 ? quint16(proxy.port) : 0;
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host, port));
+}
+
+// Whether the engine may load a page: not with a proxy it cannot use,
+// which is said.
+bool mayLoad()
+{
+    const std::optional<WebView::Proxy>& proxy = proxyOfEngine();
+    if (!proxy || proxy->problem.isEmpty())
+        return true;
+    report(QStringLiteral("web page not shown: ") + proxy->problem);
+    return false;
+}
+
+// The host a proxy's request for credentials names: an IPv6 address comes
+// in brackets.
+QString unbracketed(const QString& host)
+{
+    return host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')) ? host.mid(1, host.size() - 2)
+                                                                               : host;
 }
 
 // What the web engine needs before it loads, made only when a web page is
@@ -133,7 +152,7 @@ std::optional<WebView::Proxy> WebView::engineProxy()
 void WebView::loadURL(const QString& address)
 {
     m_requested = address;
-    if (peer() && backend())
+    if (peer() && backend() && mayLoad())
         backend()->setUrl(peer(), address);
 }
 
@@ -199,7 +218,7 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
             bool send = false;
             guarded([&] {
                 const std::optional<Proxy> proxy = engineProxy();
-                if (refused || !proxy || proxy->host.compare(proxyHost, Qt::CaseInsensitive) != 0 ||
+                if (refused || !proxy || proxy->host.compare(unbracketed(proxyHost), Qt::CaseInsensitive) != 0 ||
                     !proxyAuthenticationRequired)
                     return;
                 send = proxyAuthenticationRequired(name, password);
@@ -213,7 +232,7 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
 
 void WebView::syncPeer()
 {
-    if (!m_requested.isEmpty() && backend())
+    if (!m_requested.isEmpty() && backend() && mayLoad())
         backend()->setUrl(peer(), m_requested);
 }
 

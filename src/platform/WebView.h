@@ -39,11 +39,14 @@ public:
     // last before it starts, as the first web view is placed, and keeps it
     // until the program ends: the engine (Qt WebEngine 6.4) would take a
     // later change only after the next request, which would go the old way.
-    // A port outside 1 to 65535 makes every request fail. Pages on this
-    // computer (localhost, 127.0.0.1, ::1) go to it straight.
+    // Pages on this computer (localhost, 127.0.0.1, ::1) go to it straight.
+    // A proxy with a problem (switched on, but with no address it can use)
+    // is no reason to go without one: the views then load no page, and say
+    // why.
     struct Proxy {
         QString host;
         int32_t port = 0;
+        QString problem;
     };
     static void setProxy(const Proxy& proxy);
     // The proxy the running web engine took when it started; none before.

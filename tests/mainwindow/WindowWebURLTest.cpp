@@ -826,14 +826,26 @@ TEST_F(WebWindow, AProxyChangedAfterTheFirstPageIsNotedOnTheOptionsPage)
     clickOn(w.Option_UseProxy());
     EXPECT_TRUE(noteShown());
     EXPECT_EQ(note.text(), QStringLiteral("Web pages use the changed proxy once the program is started again."));
-    // An empty address is no proxy, as the engine has.
-    typeInto(w.Option_ProxyAddress(), QString());
-    QTest::keyClick(handleOf(w.Option_ProxyAddress()), Qt::Key_Backspace);
-    waitUntilIdle();
-    ASSERT_TRUE(app->pref_ProxyAddress.isEmpty());
-    EXPECT_FALSE(noteShown());
-    typeInto(w.Option_ProxyAddress(), QStringLiteral("proxy.example:3128"));
-    EXPECT_TRUE(noteShown());
+    // Switched off again, the proxy is the engine's: none.
     clickOn(w.Option_UseProxy());
     EXPECT_FALSE(noteShown());
+}
+
+// A proxy switched on that cannot be used is no reason to go straight to
+// a page's host: no page loads, and the reason is said.
+TEST_F(WebWindow, AProxySwitchedOnThatCannotBeUsedLoadsNoPageRatherThanGoStraight)
+{
+    start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n<string></string>\n"));
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(base + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    ASSERT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); },
+                          30000));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
+        QStringLiteral("web page not shown: the proxy is switched on but has no address")))
+        << TAK_Debug::instance().Log().text().toStdString();
+    runEventsFor(1000);
+    EXPECT_FALSE(silent.hasPendingConnections());
 }

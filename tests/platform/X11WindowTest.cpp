@@ -766,7 +766,7 @@ fetch('/answer?' + encodeURIComponent(answer)).then(function () {
     // as the web engine's proxy: the dialog's title cannot hold the name.
     const QString host = QStringLiteral("the-page-that-asks-for-your-name-before-the-final-whistle.stadium-of-the-"
                                         "tournament.example");
-    platform::WebView::setProxy({QStringLiteral("127.0.0.1"), int32_t(pages.port())});
+    platform::WebView::setProxy({QStringLiteral("127.0.0.1"), int32_t(pages.port()), QString()});
     const auto answered = [&pages] {
         for (const updatetest::HttpRequest& request : pages.requests()) {
             const qsizetype at = request.target.indexOf("/answer");
