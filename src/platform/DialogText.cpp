@@ -47,16 +47,8 @@ DialogText::DialogText(const QString& text, QWidget* parent)
     setSizePolicy(policy);
 }
 
-void DialogText::setMaximumTextHeight(int height)
-{
-    m_maximumTextHeight = height;
-    updateGeometry();
-}
-
 int DialogText::maximumTextHeight() const
 {
-    if (m_maximumTextHeight > 0)
-        return m_maximumTextHeight;
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     return shown ? std::max(shown->availableGeometry().height() / 2, fontMetrics().height() * 3) : 300;
 }
@@ -83,7 +75,8 @@ QSize DialogText::sizeHint() const
     const std::unique_ptr<QTextDocument> unwrapped(document()->clone());
     unwrapped->setDefaultFont(font());
     unwrapped->setTextWidth(-1);
-    const int preferred = fontMetrics().averageCharWidth() * kPreferredLineChars + verticalScrollBar()->sizeHint().width();
+    const int preferred =
+        fontMetrics().averageCharWidth() * kPreferredLineChars + verticalScrollBar()->sizeHint().width();
     const int width = std::min(int(std::ceil(unwrapped->idealWidth())) + 2 * frameWidth(), preferred);
     return {width, heightForWidth(width)};
 }

@@ -841,8 +841,8 @@ TEST_F(WebWindow, AProxySwitchedOnThatCannotBeUsedLoadsNoPageRatherThanGoStraigh
     WindowWebURL* window = WindowWebURL::openEventWindow();
     window->showWebPageUrl(base + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
     window->show();
-    ASSERT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); },
-                          30000));
+    ASSERT_TRUE(waitUntil(
+        [] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); }, 30000));
     EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
         QStringLiteral("web page not shown: the proxy is switched on but has no address")))
         << TAK_Debug::instance().Log().text().toStdString();

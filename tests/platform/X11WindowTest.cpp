@@ -610,7 +610,8 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
     };
     const Case cases[] = {
         {mail, -1, mail},
-        {word, platform::kDialogTextMaxChars, QString(platform::kDialogTextMaxChars - 1, QLatin1Char('w')) + QChar(0x2026)},
+        {word, platform::kDialogTextMaxChars,
+         QString(platform::kDialogTextMaxChars - 1, QLatin1Char('w')) + QChar(0x2026)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxChars);
