@@ -807,9 +807,9 @@ fetch('/answer?' + encodeURIComponent(answer)).then(function () {
     QObject::connect(&user, &QTimer::timeout, [&] {
         const QPoint centre = other.peer()->mapToGlobal(QPoint(120, 80));
         switch (step) {
-        case 0: // The page's question shows.
+        case 0: // The page's question shows, and has the keyboard.
             prompt = dialogOver(window);
-            if (!prompt || !prompt->findChild<QLineEdit*>())
+            if (!prompt || !prompt->findChild<QLineEdit*>() || QApplication::activeWindow() != prompt)
                 return;
             promptTitle = prompt->windowTitle();
             if (auto* asker = prompt->findChild<QTextEdit*>()) {
