@@ -135,6 +135,22 @@ void prepareApplicationProcess(QProcess& process, const AppRun& run)
     process.setArguments(arguments + run.arguments);
 }
 
+std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
+{
+    const QStringList tracing = {QStringLiteral("-D"), QStringLiteral("-f"), QStringLiteral("-qq"),
+                                 QStringLiteral("--seccomp-bpf"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("-e"), QStringLiteral("trace=fsync")};
+    static const bool usable = [&] {
+        QProcess probe;
+        probe.start(QStringLiteral("strace"), tracing + QStringList {QStringLiteral("--"), QStringLiteral("true")});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }();
+    if (!usable)
+        return std::nullopt;
+    return QStringList {QStringLiteral("strace")} + tracing +
+           QStringList {QStringLiteral("-e"), QStringLiteral("inject=fsync:") + injection, QStringLiteral("--")};
+}
+
 ProcessResult runApplication(const AppRun& run)
 {
     QProcess process;
