@@ -145,7 +145,7 @@ void App::requestQuit()
         return;
     }
     if (m_instance)
-        m_instance->stopListening();
+        m_instance->announceQuitting();
     cleanUpFiles();
     quit(0);
 }
