@@ -147,8 +147,10 @@ std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
     }();
     if (!usable)
         return std::nullopt;
+    // The leak checker of the sanitizer build cannot run in a traced process.
     return QStringList {QStringLiteral("strace")} + tracing +
-           QStringList {QStringLiteral("-e"), QStringLiteral("inject=fsync:") + injection, QStringLiteral("--")};
+           QStringList {QStringLiteral("-E"), QStringLiteral("LSAN_OPTIONS=detect_leaks=0"), QStringLiteral("-e"),
+                        QStringLiteral("inject=fsync:") + injection, QStringLiteral("--")};
 }
 
 ProcessResult runApplication(const AppRun& run)
