@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/ToolbarUpdateButton.h"
+#include "platform/Dialogs.h"
 #include "platform/PagePanel.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
@@ -206,12 +207,17 @@ void Window7::resultsUpdateDone(bool success)
     UpdateButtonView& button = updateButtonView();
 
     if (success) {
-        const bool accepted = context.loadDownloadedResultsData([&button] {
-            button.setIcon(QStringLiteral("icon_16_checkmark"));
-            button.setIconDisabled(QString());
-            button.setIconPressed(QString());
-            button.refreshNow();
-        });
+        const bool accepted = context.loadDownloadedResultsData(
+            [&button] {
+                button.setIcon(QStringLiteral("icon_16_checkmark"));
+                button.setIconDisabled(QString());
+                button.setIconPressed(QString());
+                button.refreshNow();
+            },
+            [] {
+                if (Window7::exists())
+                    Window7::instance().resultsNotSaved();
+            });
         if (accepted) {
             showNewResults();
             TimerSyncButtonRestore().setMode(platform::Timer::Single);
@@ -226,6 +232,27 @@ void Window7::resultsUpdateDone(bool success)
     button.setCaption(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
     context.deleteDownloadedResultsData();
     TimerSyncButtonRestore().setMode(platform::Timer::Single);
+}
+
+void Window7::resultsNotSaved()
+{
+    MainWindowContext& context = MainWindowContext::current();
+    // A download under way shows its own states; otherwise the one that
+    // ended with the check mark shows the failure, and keeps showing it
+    // while the message is up.
+    const bool showOnButton = !m_resultsUpdateRunning;
+    if (showOnButton) {
+        TimerSyncButtonRestore().setMode(platform::Timer::Off);
+        UpdateButtonView& button = updateButtonView();
+        button.setIcon(QStringLiteral("icon_16_black_info"));
+        button.setIconDisabled(QString());
+        button.setIconPressed(QString());
+        button.setCaption(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
+        button.refreshNow();
+    }
+    platform::messageBox(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateNotSaved")));
+    if (showOnButton && !m_resultsUpdateRunning)
+        TimerSyncButtonRestore().setMode(platform::Timer::Single);
 }
 
 void Window7::showNewResults()

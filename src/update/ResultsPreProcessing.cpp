@@ -164,18 +164,26 @@ bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::pa
 }
 
 bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& results,
-                                 const resultsdata::Tournament& expected, Node* accepted)
+                                 const resultsdata::Tournament& expected, Node* accepted,
+                                 std::function<void()> notSaved)
 {
     std::unique_ptr<platform::FileReplacement> replacement;
     if (!prepareResultsReplacement(download, results, expected, accepted, replacement))
         return false;
     // The results are shown at once; the worker puts the file in place after
     // any earlier one still under way.
-    resultsWrites().commit(std::move(replacement), [results](bool committed) {
-        if (!committed)
-            platform::report(QStringLiteral("the downloaded results could not be saved in ") +
-                             QString::fromStdString(results.string()) +
-                             QStringLiteral(": they are shown until the program quits"));
+    const uint64_t taken = ++m_downloadsTaken;
+    resultsWrites().commit(std::move(replacement), [this, results, taken, notSaved = std::move(notSaved)](bool committed) {
+        if (committed)
+            return;
+        platform::report(QStringLiteral("the downloaded results could not be saved in ") +
+                         QString::fromStdString(results.string()) +
+                         QStringLiteral(": they are shown until the program quits"));
+        // A later download's file decides what the next start shows, and
+        // results about to be replaced or a program that quits are no
+        // longer the user's to look at.
+        if (notSaved && taken == m_downloadsTaken && !m_finishingSaves)
+            notSaved();
     });
     return true;
 }
@@ -194,8 +202,11 @@ bool ResultsUpdate::isSavingResults() const
 
 void ResultsUpdate::finishSavingResults()
 {
-    if (m_resultsWrites)
-        m_resultsWrites->finish();
+    if (!m_resultsWrites)
+        return;
+    m_finishingSaves = true;
+    m_resultsWrites->finish();
+    m_finishingSaves = false;
 }
 
 bool ResultsUpdate::prepareResultsReplacement(const fs::path& download, const fs::path& results,

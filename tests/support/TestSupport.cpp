@@ -135,6 +135,24 @@ void prepareApplicationProcess(QProcess& process, const AppRun& run)
     process.setArguments(arguments + run.arguments);
 }
 
+std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
+{
+    const QStringList tracing = {QStringLiteral("-D"), QStringLiteral("-f"), QStringLiteral("-qq"),
+                                 QStringLiteral("--seccomp-bpf"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("-e"), QStringLiteral("trace=fsync")};
+    static const bool usable = [&] {
+        QProcess probe;
+        probe.start(QStringLiteral("strace"), tracing + QStringList {QStringLiteral("--"), QStringLiteral("true")});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }();
+    if (!usable)
+        return std::nullopt;
+    // The leak checker of the sanitizer build cannot run in a traced process.
+    return QStringList {QStringLiteral("strace")} + tracing +
+           QStringList {QStringLiteral("-E"), QStringLiteral("LSAN_OPTIONS=detect_leaks=0"), QStringLiteral("-e"),
+                        QStringLiteral("inject=fsync:") + injection, QStringLiteral("--")};
+}
+
 ProcessResult runApplication(const AppRun& run)
 {
     QProcess process;

@@ -10,6 +10,7 @@ class QProcess;
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -89,6 +90,13 @@ ProcessResult runApplication(const AppRun& run);
 void prepareApplicationProcess(QProcess& process, const AppRun& run);
 // The build's verevu2014 executable.
 std::filesystem::path appExecutable();
+// A launcher (for AppRun::launcher) that runs the application under strace
+// with a fault injected into its fsync calls, as strace's "inject=fsync:..."
+// takes it ("error=EIO", "delay_enter=<microseconds>"): a disk that fails or
+// is slow as the program flushes its files. The application keeps its own
+// process number (strace traces it from aside), so signals reach it as
+// without the launcher. None when strace is missing or cannot trace here.
+std::optional<QStringList> fsyncFaultLauncher(const QString& injection);
 
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).

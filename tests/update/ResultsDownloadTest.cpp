@@ -42,6 +42,7 @@
 #include <thread>
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -550,6 +551,96 @@ TEST_F(Download, TheResultsShowBeforeTheirFileIsWrittenAndNothingOvertakesThatWr
         releaser.join();
         EXPECT_EQ(readFile(results()), second);
         EXPECT_FALSE(anyDownloadFileLeft());
+    }
+}
+
+// A download whose results file cannot be put in place is shown, but the
+// update button ends in its failed state and a message says that it was not
+// saved. Here the rename fails (a folder holding a file stands where
+// results.xml goes); a failing flush of the file ends the same way.
+TEST_F(Download, ResultsThatCouldNotBeSavedAreShownAndSaidSo)
+{
+    const QByteArray bodies[] = {oneLineGzip(servedResults("first")), oneLineGzip(servedResults("second"))};
+    std::atomic<int> serving {0};
+    TestHttpServer server([&](const HttpRequest&) { return ok(bodies[serving.load()]); });
+    const fs::path blocked = folder() / "results.xml";
+    writeFile(blocked / "kept", "kept");
+    startAgainst(server.base());
+    const QString notSaved = QStringLiteral("The new results are shown, but they could not be saved: the next start "
+                                            "will show the earlier results.");
+    const std::string notSavedLine = "verevu2014: the downloaded results could not be saved in " + blocked.string() +
+                                     ": they are shown until the program quits\n";
+    const auto siblingsLeft = [&] {
+        int count = 0;
+        for (const std::string& name : testsupport::namesIn(folder()))
+            count += name.rfind(".results.xml.", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    {
+        SCOPED_TRACE("pressed by the user");
+        button().clearLooks();
+        testing::internal::CaptureStderr();
+        testsupport::clickOn(window->ToolbarButton_UpdateResults());
+        const bool done = waitUntil([this] { return ended(); });
+        said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(app->globals->GetString("FileType"), "first");
+        const std::vector<RecordingUpdateButton::Look> shown = looks();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[shown.size() - 2].icon, QStringLiteral("icon_16_checkmark"));
+        EXPECT_EQ(shown.back(), (RecordingUpdateButton::Look {QStringLiteral("icon_16_black_info"),
+                                                              QStringLiteral("Error!")}));
+        EXPECT_EQ(app->getLocalizedString(QStringLiteral("kOnlineUpdateNotSaved")), notSaved);
+        EXPECT_EQ(messageBoxes, QStringList {notSaved});
+        EXPECT_NE(said.find(notSavedLine), std::string::npos) << said;
+        EXPECT_EQ(readFile(blocked / "kept"), "kept");
+        EXPECT_EQ(siblingsLeft(), 0);
+        EXPECT_FALSE(anyDownloadFileLeft());
+        // The failed look stays its while, then the button is idle again.
+        window->TimerSyncButtonRestore().setPeriod(kFormRestorePeriodMs);
+        EXPECT_TRUE(waitUntil([&] { return button().icon() == QStringLiteral("button_update"); }, 5000));
+        window->TimerSyncButtonRestore().setPeriod(kHeldRestorePeriodMs);
+    }
+
+    // The worker waits at each file until the test lets it go.
+    std::counting_semaphore<8> gate(0);
+    app->resultsUpdate().resultsWrites().beforeEachCommit = [&gate] { gate.acquire(); };
+    const auto downloadHeld = [&](int body) {
+        serving = body;
+        window->resultsUpdateStart();
+        ASSERT_TRUE(waitUntil([&] { return shownEnded(); }));
+    };
+    {
+        SCOPED_TRACE("a later download that is saved decides what the next start shows");
+        messageBoxes.clear();
+        downloadHeld(0);
+        downloadHeld(1);
+        gate.release();
+        ASSERT_TRUE(waitUntil([&] { return siblingsLeft() == 1; }));
+        fs::remove_all(blocked);
+        gate.release();
+        ASSERT_TRUE(waitUntil([&] { return !app->resultsUpdate().isSavingResults(); }));
+        EXPECT_EQ(readFile(blocked), servedResults("second"));
+        EXPECT_EQ(app->globals->GetString("FileType"), "second");
+        EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+        EXPECT_TRUE(messageBoxes.isEmpty()) << messageBoxes.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        SCOPED_TRACE("quitting while the file is under way: said on standard error alone");
+        fs::remove(blocked);
+        writeFile(blocked / "kept", "kept");
+        downloadHeld(0);
+        testing::internal::CaptureStderr();
+        std::thread releaser([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate.release();
+        });
+        app->closeApplication();
+        releaser.join();
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(notSavedLine), std::string::npos) << said;
+        EXPECT_TRUE(messageBoxes.isEmpty()) << messageBoxes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(readFile(blocked / "kept"), "kept");
     }
 }
 
@@ -1669,6 +1760,41 @@ TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
     EXPECT_EQ(server.requests()[0].target, kRequestTarget);
     EXPECT_EQ(readFile(folder / "results.xml"), served);
     EXPECT_FALSE(fs::exists(folder / "results_db.downloaded"));
+}
+
+// The flush of the new results.xml fails (an I/O error at fsync, as a
+// failing disk, a network file system or a quota gives it): the results are
+// shown, the window says that they could not be saved, standard error says
+// where, and the old file stays whole for the next start.
+TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays)
+{
+    const std::optional<QStringList> failingDisk = testsupport::fsyncFaultLauncher(QStringLiteral("error=EIO"));
+    if (!failingDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(servedResults("new"))); });
+    testsupport::TempFolder home;
+    const fs::path folder = home / "ZarvoVerevu2014";
+    const std::string old = servedResults("old");
+    writeFile(folder / "results.xml", old);
+    testsupport::AppRun run = updatingOnStart(home, server);
+    run.launcher = *failingDisk;
+    run.terminateWhenStderrHas = "message: ";
+    const testsupport::ProcessResult result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(result.standardError.contains(
+        "\nmessage: The new results are shown, but they could not be saved: the next start will show the earlier "
+        "results.\n"))
+        << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains(QByteArray::fromStdString(
+        "\nverevu2014: the downloaded results could not be saved in " + (folder / "results.xml").string() +
+        ": they are shown until the program quits\n")))
+        << result.standardError.constData();
+    EXPECT_FALSE(result.standardError.contains("results download failed")) << result.standardError.constData();
+    EXPECT_EQ(readFile(folder / "results.xml"), old);
+    for (const std::string& name : testsupport::namesIn(folder))
+        EXPECT_NE(name.rfind(".results.xml.", 0), 0u) << name;
 }
 
 TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)

@@ -21,8 +21,8 @@ What a language file must look like:
   "Spanish-MEX" for esm, "Spanish-ARG" for esa, otherwise the table's English
   name), Credits (16 to 44 characters, crediting the Zarvo team, naming no
   person);
-- UIStrings: the 80 interface keys in their fixed order; da, nb, vi, bg, he,
-  zh and zht lack the two classic-appearance keys (78);
+- UIStrings: the 81 interface keys in their fixed order; da, nb, vi, bg, he,
+  zh and zht lack the two classic-appearance keys (79);
 - Teams: the 32 team codes in their fixed order, BRA named with the language's
   form of "Zodada"; Stages: the 13 stage identifiers; Locations: the 12 venue
   codes, each a dict of Stadium, City (strings), Geo_X and Geo_Y (integer 0);
@@ -64,7 +64,7 @@ UI_KEYS = """
 kOk kNo kLoadStepMatchesData kLoadStepResultsData kLoadStepBuildingIndexes
 kLoadStepBuildingTable kLoadStepBuildingDone kFirstLaunchTitle kFirstLaunchMessage
 kOnlineUpdateContactingServer kOnlineUpdateDownloadingData kOnlineUpdateDone
-kOnlineUpdateError kMatchDetailsViewTitle kHomeViewTitle kHomeViewCounterToStart
+kOnlineUpdateError kOnlineUpdateNotSaved kMatchDetailsViewTitle kHomeViewTitle kHomeViewCounterToStart
 kHomeViewCounterToFinal kHomeViewCounterFromFinal kHomeViewCounterAbbrDays
 kHomeViewCounterAbbrHours kHomeViewCounterAbbrMinutes kHomeViewCounterAbbrSeconds
 kMatchesViewTitle kMatchesbyDate kMatchesbyStage kGroupsViewTitle kGroupsViewMP
@@ -143,6 +143,8 @@ SIZE_MIN, SIZE_MAX = 8_000, 24_000
 ENGLISH_TEXTS = {
     ("UIStrings", "kOk"): "OK",
     ("UIStrings", "kOnlineUpdateError"): "Error!",
+    ("UIStrings", "kOnlineUpdateNotSaved"): "The new results are shown, but they could not be saved: the next start will "
+                                            "show the earlier results.",
     ("UIStrings", "kMatchDetailsViewTitle"): "Match details",
     ("UIStrings", "kMatchesViewTitle"): "Matches",
     ("UIStrings", "kMatchesbyDate"): "by Date",
