@@ -333,6 +333,9 @@ private:
     ViewData viewData() const;
     SoundButtons& soundButtons();
     void showProxyPassword();
+    // Shows, under the proxy's heading, that web pages keep the proxy they
+    // started with while the options name another (Window7Options.cpp).
+    void showProxyRestartNote();
     void showShareIcons(bool matchDetail);
     // The language button's menu, one entry per language of the table
     // (Window7Options.cpp): made when the button opens, and again only when

@@ -146,6 +146,7 @@ constexpr ControlRow kControls[] = {
     {"Label", "Option_RestoreLastScreenLabel", "TAK_UI_SizeManagedCanvas1", 5, 37, 192, 290, 40, "LTR", 2, 0, BOLD_LABEL "Text=Restore last screen:"},
     {"Label", "Option_UpdateOnStartLabel", "TAK_UI_SizeManagedCanvas1", 5, 37, 138, 290, 40, "LTR", 3, 0, BOLD_LABEL "Text=Update results on start:"},
     {"Label", "Option_LanguageLabel", "TAK_UI_SizeManagedCanvas1", 5, 37, 89, 290, 40, "LTR", 4, 0, BOLD_LABEL "Text=Language:"},
+    {"Label", "Option_ProxyRestartLabel", "TAK_UI_SizeManagedCanvas1", 5, 37, 350, 290, 52, "LTR", 5, 10, "TextAlign=2;Multiline=1;Visible=0;Text=Web pages use the changed proxy once the program is started again."},
     {"TAK_UI_Button", "Option_ResetAllDataButton", "TAK_UI_DeactivableBackground2", 5, 222, 419, 220, 26, "LT", 24, 0, OPTION_BUTTON "style=0;caption=Reset all data...;textSize=11"},
     {"TAK_UI_BaseToolbar", "TAK_UI_DeactivableBackground21", "MainPagePanel", 5, 16, 459, 632, 42, "LRB", 21, 0, BOX},
     {"TAK_UI_SizeManagedCanvas", "TAK_UI_SizeManagedCanvas3", "TAK_UI_DeactivableBackground21", 5, 16, 470, 140, 20, "LT", 0, 0, FLEX},
