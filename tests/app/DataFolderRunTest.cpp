@@ -242,20 +242,8 @@ TEST(DataFolderRun, AKeyHeldTwiceReadsAsItsLaterValueInEveryLayout)
         "\t<key>proxyaddress</key>\n\t<string>later.example:8080</string>\n"
         "\t<key>Notes</key>\n\t<dict>\n\t\t<key>later</key>\n\t\t<string>b</string>\n\t</dict>\n"
         "\t<key>CurrentLanguageID</key>\n\t<string>it</string>\n");
-    const fs::path formatted = home / "formatted.xml";
-    writeFile(home / "own.xml", own);
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xmllint"),
-                                {QStringLiteral("--format"), QStringLiteral("--output"),
-                                 QString::fromStdString(formatted.string()),
-                                 QString::fromStdString((home / "own.xml").string())}),
-              0);
-    std::string oneLine;
-    for (char c : own) {
-        if (c != '\n' && c != '\t')
-            oneLine += c;
-    }
-    const std::pair<const char*, std::string> layouts[] = {
-        {"the program's own", own}, {"xmllint --format", readFile(formatted)}, {"one line", oneLine}};
+    const auto layouts = testsupport::plistLayouts(own, home.path());
+    ASSERT_FALSE(layouts.empty());
     for (const auto& [name, text] : layouts) {
         SCOPED_TRACE(name);
         writeFile(prefs, text);

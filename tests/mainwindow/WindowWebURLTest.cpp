@@ -87,6 +87,18 @@ protected:
         doubleClickAt(table, point);
     }
 
+    // An event window showing `address`, placed at the screen's top left and
+    // active, as a user who opened it has it.
+    WindowWebURL* openActivePage(const QString& address)
+    {
+        WindowWebURL* window = WindowWebURL::openEventWindow();
+        window->setBoundsWithinScreen(20, 20, 400, 380);
+        window->showWebPageUrl(address, QStringLiteral("Goal"), QString());
+        window->show();
+        activateWindow(*window);
+        return window;
+    }
+
     QTcpServer silent;
     QString base;
 };
@@ -451,11 +463,7 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     start();
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
-    WindowWebURL* window = WindowWebURL::openEventWindow();
-    window->setBoundsWithinScreen(20, 20, 400, 380);
-    window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
-    window->show();
-    activateWindow(*window);
+    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
 
     // Without the user: no window, no other program, nothing asked.
     ASSERT_TRUE(waitUntil([&] { return asked("/tried") == 1; }, 60000));
@@ -587,11 +595,7 @@ f.addEventListener('input', function () { new Image().src = '/value?' + encodeUR
         return seen;
     };
     start();
-    WindowWebURL* window = WindowWebURL::openEventWindow();
-    window->setBoundsWithinScreen(20, 20, 400, 380);
-    window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
-    window->show();
-    activateWindow(*window);
+    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
 
     // A click right of the text puts the caret at its end (clicked again
     // until the page, drawn by then, says the field has it).
@@ -644,11 +648,7 @@ document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(
     start();
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
-    WindowWebURL* window = WindowWebURL::openEventWindow();
-    window->setBoundsWithinScreen(20, 20, 400, 380);
-    window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
-    window->show();
-    activateWindow(*window);
+    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
     platform::WebView& view = window->HTMLViewer1();
     const auto click = [&](int top) { clickInWindow(handleOf(view), windowPoint(view, QPoint(150, top + 30))); };
 

@@ -94,6 +94,24 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
     out << bytes;
 }
 
+std::vector<std::pair<std::string, std::string>> plistLayouts(const std::string& own,
+                                                              const std::filesystem::path& scratch)
+{
+    const std::filesystem::path source = scratch / "own.xml";
+    const std::filesystem::path formatted = scratch / "formatted.xml";
+    writeFile(source, own);
+    if (QProcess::execute(QStringLiteral("xmllint"),
+                          {QStringLiteral("--format"), QStringLiteral("--output"),
+                           QString::fromStdString(formatted.string()), QString::fromStdString(source.string())}) != 0)
+        return {};
+    std::string oneLine;
+    for (char c : own) {
+        if (c != '\n' && c != '\t')
+            oneLine += c;
+    }
+    return {{"the program's own", own}, {"xmllint --format", readFile(formatted)}, {"one line", oneLine}};
+}
+
 std::filesystem::path sourceDir()
 {
     return qEnvironmentVariable("VEREVU_SOURCE_DIR").toStdString();

@@ -14,6 +14,8 @@ class QProcess;
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Readable values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -51,6 +53,11 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes);
 // Why the file is no well-formed XML document, as Qt's XML reader (a reader
 // independent of the property-list store) finds it; empty when it is one.
 QString xmlProblem(const std::filesystem::path& file);
+// A property-list document in the program's own layout (`own`) and as other
+// tools lay it out: indented by `xmllint --format` (written in `scratch`) and
+// on one line. Each comes with the name of its layout; empty when xmllint fails.
+std::vector<std::pair<std::string, std::string>> plistLayouts(const std::string& own,
+                                                              const std::filesystem::path& scratch);
 // The names of the entries of a folder.
 std::set<std::string> namesIn(const std::filesystem::path& folder);
 // The permission bits of a file, or of a symlink itself.
