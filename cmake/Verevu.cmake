@@ -7,7 +7,6 @@
 function(verevu_add_library name)
   cmake_parse_arguments(L "QT" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
-  set_property(GLOBAL APPEND PROPERTY VEREVU_LAYER_TARGETS ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${VEREVU_GENERATED_DIR})
   if(L_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -48,7 +47,6 @@ endfunction()
 function(verevu_add_test name)
   cmake_parse_arguments(T "QT;WEB_ENGINE" "NAME_PREFIX" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  set_property(GLOBAL APPEND PROPERTY VEREVU_LAYER_TARGETS ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -94,21 +92,80 @@ namespace {
 endfunction()
 
 # verevu_write_layer_links(<file>)
-# Once every target exists: writes one line per layer library and test
-# executable, "<folder> <target> <linked target>...", the folder relative to
-# the sources. tools/check-layers reads it to check that links go down.
+# Once every target exists: writes for each target of the build a line
+# "<folder> <target> <linked item>..." (what it links and what it passes on
+# to its users, INTERFACE links and generator expressions included), the
+# folder relative to the sources, then "include <target> <folder>" for each
+# of its include folders (its own and those it passes on), and once
+# "generated <folder>" for the generated sources that mirror src/.
+# tools/check-layers reads it to check that all of these go down the stack.
 function(verevu_write_layer_links file)
-  get_property(targets GLOBAL PROPERTY VEREVU_LAYER_TARGETS)
-  set(lines "")
+  verevu_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(lines "generated ${VEREVU_GENERATED_DIR}\n")
   foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY")
+      continue()
+    endif()
     get_target_property(dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
-    get_target_property(links ${target} LINK_LIBRARIES)
-    if(NOT links)
-      set(links "")
+    if(dir STREQUAL "")
+      set(dir .)
     endif()
+    set(links "")
+    set(includes "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(items ${target} ${property})
+      if(items)
+        list(APPEND links ${items})
+      endif()
+    endforeach()
+    foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+      get_target_property(items ${target} ${property})
+      if(items)
+        list(APPEND includes ${items})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES links)
+    list(REMOVE_DUPLICATES includes)
     list(JOIN links " " links)
     string(APPEND lines "${dir} ${target} ${links}\n")
+    foreach(folder IN LISTS includes)
+      string(APPEND lines "include ${target} ${folder}\n")
+    endforeach()
   endforeach()
   file(WRITE ${file} "${lines}")
+endfunction()
+
+# verevu_targets_below(<folder> <variable>)
+# Every target that the CMakeLists of the folder and of its subfolders make.
+function(verevu_targets_below folder variable)
+  get_property(found DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder IN LISTS subfolders)
+    verevu_targets_below(${subfolder} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+# verevu_check_layers_at_build(<file>)
+# Every build runs tools/check-layers on the file verevu_write_layer_links
+# wrote, before anything of src/ or tests/ is compiled: a build whose
+# includes, links or include folders go up the layers' stack fails at once.
+function(verevu_check_layers_at_build file)
+  cmake_path(SET tool NORMALIZE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/check-layers)
+  add_custom_target(check_layers ALL
+    COMMAND Python3::Interpreter ${tool} ${PROJECT_SOURCE_DIR} ${file}
+    COMMENT "Checking that includes, links and include folders go down the layers' stack"
+    VERBATIM)
+  verevu_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+    if(dir MATCHES "^(src|tests)(/|$)" AND NOT type MATCHES "^(UTILITY|INTERFACE_LIBRARY)$")
+      add_dependencies(${target} check_layers)
+    endif()
+  endforeach()
 endfunction()

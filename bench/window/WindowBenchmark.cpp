@@ -10,7 +10,7 @@
 //
 // The platform is offscreen unless QT_QPA_PLATFORM names another (xcb, with
 // DISPLAY, for an X server); QT_SCALE_FACTOR=2 makes a double-resolution
-// screen. run-window-benchmarks runs both, every way the README reports.
+// screen. run-window-benchmarks runs both, every way bench/README.md reports.
 
 #include "Driver.h"
 #include "RealShapedResults.h"

@@ -124,8 +124,9 @@ void App::plugInMainWindowContext()
     context.setProxyPassword = [this](const QString& password) { setProxyPassword(password); };
     context.downloadedResultsFile = [this] { return getDownloadedResultsFile(); };
     context.deleteDownloadedResultsData = [this] { deleteDownloadedResultsData(); };
-    context.loadDownloadedResultsData = [this](const std::function<void()>& whenAccepted) {
-        return loadDownloadedResultsData(whenAccepted);
+    context.loadDownloadedResultsData = [this](const std::function<void()>& whenAccepted,
+                                               const std::function<void()>& whenNotSaved) {
+        return loadDownloadedResultsData(whenAccepted, whenNotSaved);
     };
     MainWindowContext::plugIn(&context);
 }
@@ -144,7 +145,7 @@ void App::requestQuit()
         return;
     }
     if (m_instance)
-        m_instance->stopListening();
+        m_instance->announceQuitting();
     cleanUpFiles();
     quit(0);
 }

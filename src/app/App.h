@@ -278,8 +278,11 @@ public:
     // Takes a completed download into the store: pre-processing, reload of
     // the four results nodes, then the server messages that are due. False
     // when the download was rejected (nothing changed); whenAccepted runs
-    // once the new results.xml is in place, before the reload.
-    bool loadDownloadedResultsData(const std::function<void()>& whenAccepted = {});
+    // once the download is accepted, before the reload. A worker puts the
+    // new results.xml in place meanwhile; whenNotSaved runs later, from the
+    // event loop, when it could not while these results are still shown.
+    bool loadDownloadedResultsData(const std::function<void()>& whenAccepted = {},
+                                   const std::function<void()>& whenNotSaved = {});
 
     // Unpacks and rewrites the download one element per line, checks that it
     // reads as results data and moves it over the results file. On false the

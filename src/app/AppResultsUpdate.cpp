@@ -50,14 +50,15 @@ void App::deleteDownloadedResultsData()
     ResultsUpdate::deleteDownloadedResultsData(getDownloadedResultsFile());
 }
 
-bool App::loadDownloadedResultsData(const std::function<void()>& whenAccepted)
+bool App::loadDownloadedResultsData(const std::function<void()>& whenAccepted,
+                                    const std::function<void()>& whenNotSaved)
 {
     // The tree that passed the check is the one loaded: the new results.xml
     // is not read a second time. It is shown at once, while a worker puts
     // results.xml in place.
     Node accepted;
     if (!m_results.takeDownload(dataFile(DBFile_DownloadedResults), dataFile(DBFile_Results), expectedResults(),
-                                &accepted))
+                                &accepted, whenNotSaved))
         return false;
     if (whenAccepted)
         whenAccepted();

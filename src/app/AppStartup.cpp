@@ -241,9 +241,10 @@ void App::keepDataAndCleanUp()
 {
     m_shuttingDown = true;
     // A later start no longer hands over to a program that is quitting: it
-    // waits for the lock instead.
+    // is told so, and waits for the lock, however long the saving below
+    // waits for the disk.
     if (m_instance)
-        m_instance->stopListening();
+        m_instance->announceQuitting();
     // The web page windows close with the program, after the preferences
     // are saved: what their closing stores is stored first.
     WindowWebURL::storeGeometryOfOpenWindows();

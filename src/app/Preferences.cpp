@@ -171,8 +171,14 @@ void App::loadPreferences()
                           QStringLiteral("; this run uses the default preferences and will not save them"));
         return;
     }
-    if (preferences.damaged())
+    if (preferences.damaged()) {
         setAsideDamaged(file, preferences, true);
+    } else if (preferences.repeatedKey()) {
+        // In whatever layout, the later value stands and the file is used.
+        TAK_Debug::report(QString::fromStdString(file.filename().string()) + QStringLiteral(" holds the key \"") +
+                          platform::printableText(QString::fromStdString(preferences.repeatedKeyName())) +
+                          QStringLiteral("\" twice; its later value is used"));
+    }
     plistDict& root = *preferences.root;
     for (const Preference& preference : kPreferences) {
         std::visit(

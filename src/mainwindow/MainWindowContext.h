@@ -46,9 +46,12 @@ struct MainWindowContext {
     std::function<std::filesystem::path()> downloadedResultsFile = {};
     std::function<void()> deleteDownloadedResultsData = {};
     // Takes a completed download into the results; false when it was
-    // refused (nothing changed). whenAccepted runs once the new results
-    // file is in place, before the results data are reloaded.
-    std::function<bool(const std::function<void()>& whenAccepted)> loadDownloadedResultsData = {};
+    // refused (nothing changed). whenAccepted runs once the download is
+    // accepted, before the results data are reloaded; whenNotSaved runs
+    // later, from the event loop, when the new results file could not be
+    // put in place while its results are still the ones shown.
+    std::function<bool(const std::function<void()>& whenAccepted, const std::function<void()>& whenNotSaved)>
+        loadDownloadedResultsData = {};
 
     // The context plugged in (throws when there is none); plugIn(nullptr)
     // takes it out. The caller keeps it alive while it is plugged in.

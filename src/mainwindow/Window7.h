@@ -247,6 +247,10 @@ public:
     void resultsUpdateDone(bool success);
     // Ends the running download as a failure and says why.
     void resultsUpdateFailed(const QString& why);
+    // The results of the last download are shown, but their file could not
+    // be saved: the update button ends in its failed state after all, and a
+    // message says that the next start shows the earlier results.
+    void resultsNotSaved();
     void resultsUpdateStart();
     // The time a results download may take from its start to its end,
     // redirects included; past it the download fails like any other.
@@ -329,6 +333,9 @@ private:
     ViewData viewData() const;
     SoundButtons& soundButtons();
     void showProxyPassword();
+    // Shows, under the proxy's heading, that web pages keep the proxy they
+    // started with while the options name another (Window7Options.cpp).
+    void showProxyRestartNote();
     void showShareIcons(bool matchDetail);
     // The language button's menu, one entry per language of the table
     // (Window7Options.cpp): made when the button opens, and again only when

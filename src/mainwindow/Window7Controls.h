@@ -96,6 +96,7 @@
     X(platform::Label, Option_RestoreLastScreenLabel)               \
     X(platform::Label, Option_UpdateOnStartLabel)                   \
     X(platform::Label, Option_LanguageLabel)                        \
+    X(platform::Label, Option_ProxyRestartLabel)                    \
     X(TAK_UI_Button, Option_ResetAllDataButton)                     \
     X(TAK_UI_BaseToolbar, TAK_UI_DeactivableBackground21)           \
     X(TAK_UI_SizeManagedCanvas, TAK_UI_SizeManagedCanvas3)          \

@@ -126,11 +126,11 @@ constexpr ControlRow kControls[] = {
     {"TAK_UI_SizeManagedCanvas", "TAK_UI_SizeManagedCanvas2", "TAK_UI_DeactivableBackground2", 5, 332, 72, 316, 346, "LT", 23, 0, FLEX},
     {"Label", "Option_LanguageCreditsLabel", "TAK_UI_SizeManagedCanvas2", 5, 333, 112, 255, 33, "LTR", 0, 10, "Text=thanks to:;TextAlign=2;Multiline=1"},
     {"TAK_UI_Button", "TAK_UI_Button1", "TAK_UI_SizeManagedCanvas2", 5, 603, 84, 24, 26, "TR", 1, 0, OPTION_BUTTON "style=1"},
-    {"Label", "Option_UpdateOnStartDescriptionLabel", "TAK_UI_SizeManagedCanvas2", 5, 333, 160, 294, 26, "LTR", 2, 10, DESCRIPTION "Text=Update the results automatically when the app start"},
+    {"Label", "Option_UpdateOnStartDescriptionLabel", "TAK_UI_SizeManagedCanvas2", 5, 333, 160, 294, 26, "LTR", 2, 10, DESCRIPTION "Text=Update the results automatically when the app starts"},
     {"TAK_UI_Button", "Option_RestoreLastScreenButton", "TAK_UI_SizeManagedCanvas2", 5, 333, 191, 40, 21, "LT", 3, 0, SWITCH},
-    {"Label", "Option_RestoreLastScreenDescriptionLabel", "TAK_UI_SizeManagedCanvas2", 5, 333, 214, 294, 26, "LTR", 4, 10, DESCRIPTION "Text=Restore last active tab when app will be relaunched"},
+    {"Label", "Option_RestoreLastScreenDescriptionLabel", "TAK_UI_SizeManagedCanvas2", 5, 333, 214, 294, 26, "LTR", 4, 10, DESCRIPTION "Text=Restore the last active tab when the app is relaunched"},
     {"TAK_UI_Button", "Option_TimezoneConversionButton", "TAK_UI_SizeManagedCanvas2", 5, 333, 245, 40, 21, "LT", 4, 0, SWITCH},
-    {"Label", "Option_TimezoneConversionDescriptionLabel", "TAK_UI_SizeManagedCanvas2", 5, 333, 268, 294, 26, "LTR", 6, 10, DESCRIPTION "Text=Translate matches date and time with your timezone area"},
+    {"Label", "Option_TimezoneConversionDescriptionLabel", "TAK_UI_SizeManagedCanvas2", 5, 333, 268, 294, 26, "LTR", 6, 10, DESCRIPTION "Text=Translate match dates and times to your time zone"},
     {"TAK_UI_Button", "Option_UpdateOnStartButton", "TAK_UI_SizeManagedCanvas2", 5, 333, 137, 40, 21, "LT", 2, 0, SWITCH},
     {"TextField", "Option_ProxyPassword", "TAK_UI_SizeManagedCanvas2", 5, 406, 384, 221, 21, "LTR", 8, 12, PROXY_FIELD "Password=1"},
     {"Label", "StaticText3", "TAK_UI_SizeManagedCanvas2", 5, 333, 385, 70, 20, "LT", 10, 11, "Text=Password:;TextAlign=2"},
@@ -146,6 +146,7 @@ constexpr ControlRow kControls[] = {
     {"Label", "Option_RestoreLastScreenLabel", "TAK_UI_SizeManagedCanvas1", 5, 37, 192, 290, 40, "LTR", 2, 0, BOLD_LABEL "Text=Restore last screen:"},
     {"Label", "Option_UpdateOnStartLabel", "TAK_UI_SizeManagedCanvas1", 5, 37, 138, 290, 40, "LTR", 3, 0, BOLD_LABEL "Text=Update results on start:"},
     {"Label", "Option_LanguageLabel", "TAK_UI_SizeManagedCanvas1", 5, 37, 89, 290, 40, "LTR", 4, 0, BOLD_LABEL "Text=Language:"},
+    {"Label", "Option_ProxyRestartLabel", "TAK_UI_SizeManagedCanvas1", 5, 37, 350, 290, 52, "LTR", 5, 10, "TextAlign=2;Multiline=1;Visible=0;Text=Web pages use the changed proxy once the program is started again."},
     {"TAK_UI_Button", "Option_ResetAllDataButton", "TAK_UI_DeactivableBackground2", 5, 222, 419, 220, 26, "LT", 24, 0, OPTION_BUTTON "style=0;caption=Reset all data...;textSize=11"},
     {"TAK_UI_BaseToolbar", "TAK_UI_DeactivableBackground21", "MainPagePanel", 5, 16, 459, 632, 42, "LRB", 21, 0, BOX},
     {"TAK_UI_SizeManagedCanvas", "TAK_UI_SizeManagedCanvas3", "TAK_UI_DeactivableBackground21", 5, 16, 470, 140, 20, "LT", 0, 0, FLEX},
@@ -405,33 +406,6 @@ constexpr bool everyBindingIsOfARow(std::index_sequence<i...>)
 }
 static_assert(everyBindingIsOfARow(std::make_index_sequence<std::size(kBindings)>()));
 
-// What the compiler cannot see: the sound buttons' table (src/sound) names
-// its buttons by text. Each must be a button of this form with its open and
-// action events bound, or the window is not built and the start-up says why.
-bool isBound(const char* control, const char* event)
-{
-    for (const Binding& binding : kBindings) {
-        if (std::string_view(binding.control) == control && std::string_view(binding.event) == event)
-            return true;
-    }
-    return false;
-}
-
-void checkSoundButtons(const Window7& window)
-{
-    for (const SoundButtons::TableEntry& entry : SoundButtons::kTable) {
-        const std::string name = entry.buttonName;
-        if (!dynamic_cast<TAK_UI_Button*>(window.control(QString::fromStdString(name))))
-            throw std::logic_error("the sound button " + name + " of effect " + std::to_string(entry.effectId) +
-                                   " is no button of the main window's form");
-        for (const char* event : {"open", "action"}) {
-            if (!isBound(entry.buttonName, event))
-                throw std::logic_error("the sound button " + name + " has no " + event +
-                                       " binding in the main window's form");
-        }
-    }
-}
-
 // The declared class behind a row's class name: the per-control class of the
 // filter field is declared as its base.
 const form::ClassDecl& declOf(const ControlRow& row)
@@ -445,6 +419,31 @@ const form::ClassDecl& declOf(const ControlRow& row)
 }
 
 } // namespace
+
+// What the compiler cannot see: the sound buttons' table (src/sound) names
+// its buttons by text. Each must be a button of this form with its open and
+// action events bound, or the window is not built and the start-up says why.
+void checkSoundButtons(const Window7& window, std::span<const Binding> bindings)
+{
+    const auto isBound = [&](const char* control, const char* event) {
+        for (const Binding& binding : bindings) {
+            if (std::string_view(binding.control) == control && std::string_view(binding.event) == event)
+                return true;
+        }
+        return false;
+    };
+    for (const SoundButtons::TableEntry& entry : SoundButtons::kTable) {
+        const std::string name = entry.buttonName;
+        if (!dynamic_cast<TAK_UI_Button*>(window.control(QString::fromStdString(name))))
+            throw std::logic_error("the sound button " + name + " of effect " + std::to_string(entry.effectId) +
+                                   " is no button of the main window's form");
+        for (const char* event : {"open", "action"}) {
+            if (!isBound(entry.buttonName, event))
+                throw std::logic_error("the sound button " + name + " has no " + event +
+                                       " binding in the main window's form");
+        }
+    }
+}
 
 std::span<const ControlRow> controls()
 {
@@ -535,7 +534,7 @@ void Window7::CreateControls()
     _CreateControls3();
     // Tab follows the form's tab indexes, not the order of creation.
     applyTabOrder();
-    window7form::checkSoundButtons(*this);
+    window7form::checkSoundButtons(*this, window7form::bindings());
 }
 
 void Window7::_CreateControls0()

@@ -31,6 +31,11 @@ struct Step {
 };
 std::span<const Step> creationSteps();
 
+// Throws std::logic_error naming the first sound button (src/sound's table)
+// that is no button of the window or lacks its open or action binding
+// among the given ones (the form's, when the window is built).
+void checkSoundButtons(const Window7& window, std::span<const Binding> bindings);
+
 // The window's own declared values, in blob order.
 QByteArray windowBlob();
 

@@ -7,6 +7,7 @@
 #include "localization/Localization.h"
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
+#include "mainwindow/WindowWebURL.h"
 #include "platform/Menu.h"
 #include "platform/StandardControls.h"
 #include "resources/artwork/Artwork.h"
@@ -72,6 +73,7 @@ void Window7::Option_UseProxy_open(TAK_UI_Button& button)
     Option_ProxyAddress().setEnabled(button.value());
     Option_ProxyUsername().setEnabled(button.value());
     Option_ProxyPassword().setEnabled(button.value());
+    showProxyRestartNote();
 }
 
 void Window7::Option_UseProxy_action(TAK_UI_Button& button)
@@ -80,6 +82,7 @@ void Window7::Option_UseProxy_action(TAK_UI_Button& button)
     Option_ProxyUsername().setEnabled(button.value());
     Option_ProxyPassword().setEnabled(button.value());
     preferences().pref_ProxyEnabled = button.value();
+    showProxyRestartNote();
 }
 
 void Window7::Option_ProxyAddress_Open(platform::TextField& field)
@@ -90,6 +93,16 @@ void Window7::Option_ProxyAddress_Open(platform::TextField& field)
 void Window7::Option_ProxyAddress_TextChange(platform::TextField& field)
 {
     preferences().pref_ProxyAddress = field.text();
+    showProxyRestartNote();
+}
+
+// The web engine takes its proxy once, when the first web page opens: a
+// proxy changed after that reaches web pages at the next start (the results
+// download takes it at once). The user name and password are asked for
+// whenever the proxy asks: a change of them needs no new start.
+void Window7::showProxyRestartNote()
+{
+    Option_ProxyRestartLabel().setVisible(WindowWebURL::proxyChangeAwaitsRestart());
 }
 
 void Window7::Option_ProxyUsername_Open(platform::TextField& field)

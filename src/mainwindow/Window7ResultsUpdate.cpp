@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/ToolbarUpdateButton.h"
+#include "platform/Dialogs.h"
 #include "platform/PagePanel.h"
 #include "platform/Timer.h"
 #include "platform/UrlOpener.h"
@@ -74,8 +75,6 @@ void Window7::resultsUpdateStart()
     TimerSyncButtonRestore().setMode(platform::Timer::Off);
     const ProxyPreference proxy =
         proxyFromPreferences(context.preferences.pref_ProxyEnabled, context.preferences.pref_ProxyAddress);
-    HTTPSocketUpdate().httpProxyAddress = proxy.host;
-    HTTPSocketUpdate().httpProxyPort = proxy.port;
 
     UpdateButtonView& button = updateButtonView();
     button.setIcon(QStringLiteral("icon_16_black_gear"));
@@ -88,6 +87,13 @@ void Window7::resultsUpdateStart()
     m_resultsUpdateFromPublic = false;
     HTTPSocketUpdate().publicAddressesOnly = false;
     m_resultsUpdateStarted = std::chrono::steady_clock::now();
+    // A proxy switched on that cannot be used is no reason to go without it.
+    if (!proxy.problem.isEmpty()) {
+        resultsUpdateFailed(proxy.problem);
+        return;
+    }
+    HTTPSocketUpdate().httpProxyAddress = proxy.host;
+    HTTPSocketUpdate().httpProxyPort = proxy.port;
     HTTPSocketUpdate().deadlineMs = m_resultsDownloadDeadlineMs;
     HTTPSocketUpdate().Get(address, context.downloadedResultsFile());
 }
@@ -144,7 +150,8 @@ void Window7::HTTPSocketUpdate_DownloadComplete(platform::HTTPSocket&, const QSt
                                 QStringLiteral(" without an http or https address to follow"));
             return;
         }
-        m_resultsUpdateFromPublic = m_resultsUpdateFromPublic || resultsdownload::isPublicServer(QUrl(address));
+        m_resultsUpdateFromPublic = m_resultsUpdateFromPublic ||
+                                    resultsdownload::isPublicServer(QUrl(address), HTTPSocketUpdate().serverAddress());
         const QString refusal = resultsdownload::redirectRefusal(QUrl(address), QUrl(target), m_resultsUpdateFromPublic);
         if (!refusal.isEmpty()) {
             resultsUpdateFailed(refusal);
@@ -200,12 +207,17 @@ void Window7::resultsUpdateDone(bool success)
     UpdateButtonView& button = updateButtonView();
 
     if (success) {
-        const bool accepted = context.loadDownloadedResultsData([&button] {
-            button.setIcon(QStringLiteral("icon_16_checkmark"));
-            button.setIconDisabled(QString());
-            button.setIconPressed(QString());
-            button.refreshNow();
-        });
+        const bool accepted = context.loadDownloadedResultsData(
+            [&button] {
+                button.setIcon(QStringLiteral("icon_16_checkmark"));
+                button.setIconDisabled(QString());
+                button.setIconPressed(QString());
+                button.refreshNow();
+            },
+            [] {
+                if (Window7::exists())
+                    Window7::instance().resultsNotSaved();
+            });
         if (accepted) {
             showNewResults();
             TimerSyncButtonRestore().setMode(platform::Timer::Single);
@@ -220,6 +232,27 @@ void Window7::resultsUpdateDone(bool success)
     button.setCaption(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
     context.deleteDownloadedResultsData();
     TimerSyncButtonRestore().setMode(platform::Timer::Single);
+}
+
+void Window7::resultsNotSaved()
+{
+    MainWindowContext& context = MainWindowContext::current();
+    // A download under way shows its own states; otherwise the one that
+    // ended with the check mark shows the failure, and keeps showing it
+    // while the message is up.
+    const bool showOnButton = !m_resultsUpdateRunning;
+    if (showOnButton) {
+        TimerSyncButtonRestore().setMode(platform::Timer::Off);
+        UpdateButtonView& button = updateButtonView();
+        button.setIcon(QStringLiteral("icon_16_black_info"));
+        button.setIconDisabled(QString());
+        button.setIconPressed(QString());
+        button.setCaption(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
+        button.refreshNow();
+    }
+    platform::messageBox(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateNotSaved")));
+    if (showOnButton && !m_resultsUpdateRunning)
+        TimerSyncButtonRestore().setMode(platform::Timer::Single);
 }
 
 void Window7::showNewResults()

@@ -2,7 +2,9 @@
 
 #include "mainwindow/FormClasses.h"
 #include "mainwindow/FormControlRow.h"
+#include "mainwindow/MailLink.h"
 #include "mainwindow/MainWindowContext.h"
+#include "mainwindow/ProxyPreference.h"
 #include "mainwindow/Window7.h"
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
@@ -11,9 +13,6 @@
 #include "platform/WebView.h"
 #include "tournament/Tournament.h"
 #include "update/ResultsUpdate.h"
-
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <set>
 
@@ -51,19 +50,38 @@ QString printableAddress(const QString& address)
     return QLatin1Char('"') + platform::printableText(address) + QLatin1Char('"');
 }
 
-// Whether a mail address asks the mail program to attach a file: mail
-// programs that honour "attach" or "attachment" take a local path there,
-// which a page could name beyond the part the confirmation shows.
-bool asksForAttachment(const QString& address)
+// The proxy the options set now, as web pages take it.
+platform::WebView::Proxy proxyOfOptions()
 {
-    const QUrlQuery query(QUrl(address).query(QUrl::FullyEncoded));
-    for (const auto& item : query.queryItems(QUrl::FullyDecoded)) {
-        const QString key = item.first.trimmed();
-        if (key.compare(QLatin1String("attach"), Qt::CaseInsensitive) == 0 ||
-            key.compare(QLatin1String("attachment"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    const UserPreferences& preferences = MainWindowContext::current().preferences;
+    const ProxyPreference proxy = proxyFromPreferences(preferences.pref_ProxyEnabled, preferences.pref_ProxyAddress);
+    return {proxy.host, proxy.port, proxy.problem};
+}
+
+bool sameProxy(const platform::WebView::Proxy& a, const platform::WebView::Proxy& b)
+{
+    if (a.problem != b.problem)
+        return false;
+    if (!a.problem.isEmpty())
+        return true; // no page loads with either
+    if (a.host.isEmpty() || b.host.isEmpty())
+        return a.host.isEmpty() && b.host.isEmpty();
+    return a.host.compare(b.host, Qt::CaseInsensitive) == 0 && a.port == b.port;
+}
+
+// The options' user name and password for the web engine's proxy, while
+// the options still name that proxy: they are not meant for one the options
+// no longer name.
+bool proxyCredentials(QString& name, QString& password)
+{
+    const std::optional<platform::WebView::Proxy> engine = platform::WebView::engineProxy();
+    const platform::WebView::Proxy options = proxyOfOptions();
+    if (!engine || options.host.isEmpty() || !options.problem.isEmpty() || !sameProxy(*engine, options))
+        return false;
+    MainWindowContext& context = MainWindowContext::current();
+    name = context.preferences.pref_ProxyUsername;
+    password = context.proxyPassword();
+    return true;
 }
 
 // The one control: the web view over the whole window.
@@ -103,6 +121,9 @@ void WindowWebURL::CreateControls()
 void WindowWebURL::_CreateControls0()
 {
     m_viewer = std::make_unique<platform::WebView>(QStringLiteral("HTMLViewer1"));
+    // The first view placed starts the web engine, with the proxy of the
+    // options then.
+    platform::WebView::setProxy(proxyOfOptions());
     addControl(m_viewer.get());
     const form::ClassDecl& cls = *form::classNamed(QStringLiteral("WebView"));
     form::Target target;
@@ -111,6 +132,15 @@ void WindowWebURL::_CreateControls0()
     m_viewer->registerEditHandlers();
     m_viewer->newWindow = [this] { return HTMLViewer1_NewWindow(*m_viewer); };
     m_viewer->otherAddressClicked = [](const QString& address) { openOtherAddress(address); };
+    m_viewer->proxyAuthenticationRequired = [](QString& name, QString& password) {
+        return proxyCredentials(name, password);
+    };
+}
+
+bool WindowWebURL::proxyChangeAwaitsRestart()
+{
+    const std::optional<platform::WebView::Proxy> engine = platform::WebView::engineProxy();
+    return engine && !sameProxy(*engine, proxyOfOptions());
 }
 
 platform::WebView& WindowWebURL::HTMLViewer1()
@@ -183,14 +213,18 @@ void WindowWebURL::openOtherAddress(const QString& address)
         platform::report(QStringLiteral("link not opened: only http, https and mailto addresses are opened: ") + shown);
         return;
     }
-    if (asksForAttachment(address)) {
-        platform::report(QStringLiteral("link not opened: a mail address that attaches a file: ") + shown);
+    const MailLink mail(address);
+    const QString refusal = mail.refusal();
+    if (!refusal.isEmpty()) {
+        platform::report(QStringLiteral("link not opened: ") + refusal + QStringLiteral(": ") + shown);
         return;
     }
     platform::MessageDialog dialog;
     dialog.icon = platform::DialogIcon::Caution;
     dialog.message = QStringLiteral("Open this address with your mail program?");
-    dialog.explanation = address;
+    // Every recipient and every field, whole: the user agrees to all of it.
+    dialog.explanation = mail.description();
+    dialog.explanationMaxChars = -1;
     dialog.actionCaption = QStringLiteral("Open");
     dialog.cancelVisible = true;
     // The page chose the moment the question comes: a key the user

@@ -35,8 +35,15 @@ public:
 
     // The user clicked a link to an address that is no web address: a mail
     // address is opened by the mail program once the user agrees in a
-    // dialog that names it; any other is refused, and said so.
+    // dialog that shows every recipient and field it gives; any other is
+    // refused, and said so, as is a mail address that attaches a file or
+    // passes MailLink's bounds.
     static void openOtherAddress(const QString& address);
+
+    // Whether the options name another proxy than the one the web engine
+    // took when it started, which its pages use until the program starts
+    // again.
+    static bool proxyChangeAwaitsRestart();
 
     void Event_Resized() override;
     bool Event_CancelClose() override;

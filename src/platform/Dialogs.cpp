@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/DialogText.h"
 #include "platform/Environment.h"
 #include "platform/UntrustedText.h"
 
@@ -8,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -36,9 +38,9 @@ DialogButton dismissedAnswer(const MessageDialog& dialog)
 
 // The texts as the dialog shows them: plain, bounded, without direction
 // overrides. A caption's "&" is a character, not the mark of a shortcut key.
-QString shownText(const QString& text)
+QString shownText(const QString& text, qsizetype maxChars = kDialogTextMaxChars)
 {
-    return boundedText(withoutBidiControls(text), kDialogTextMaxChars);
+    return maxChars < 0 ? withoutBidiControls(text) : boundedText(withoutBidiControls(text), maxChars);
 }
 
 QString shownCaption(const QString& caption)
@@ -61,6 +63,24 @@ public:
         for (QLabel* label : findChildren<QLabel*>()) {
             label->setTextFormat(Qt::PlainText);
             label->setOpenExternalLinks(false);
+        }
+    }
+
+    // The explanation in a text area in place of the box's label, which
+    // neither breaks a word longer than the box (a long address runs past
+    // its edge) nor scrolls (a long text runs past the screen's).
+    void showExplanationInTextArea(const QString& text)
+    {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        if (!label || !layout())
+            return;
+        auto* area = new DialogText(text, this);
+        area->setObjectName(QStringLiteral("verevu_dialog_explanation"));
+        if (QLayoutItem* replaced = layout()->replaceWidget(label, area)) {
+            delete replaced;
+            label->hide();
+        } else {
+            delete area;
         }
     }
 
@@ -127,7 +147,8 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
         return dismissedAnswer(dialog);
     }
     DismissibleMessageBox box(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message));
-    box.setInformativeText(shownText(dialog.explanation));
+    const QString explanation = shownText(dialog.explanation, dialog.explanationMaxChars);
+    box.setInformativeText(explanation);
     QPushButton* action = box.addButton(shownCaption(dialog.actionCaption), QMessageBox::AcceptRole);
     QPushButton* alternate = nullptr;
     if (dialog.alternateVisible)
@@ -137,6 +158,8 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
         cancel = box.addButton(shownCaption(dialog.cancelCaption), QMessageBox::RejectRole);
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     box.makeTextsPlain();
+    if (!explanation.isEmpty())
+        box.showExplanationInTextArea(explanation);
     box.exec();
     // Only a click on the action button is the action; a dismissed box
     // (Escape, the close button) answers as its cancel or alternate button.

@@ -12,6 +12,8 @@ void messageBox(const QString& text);
 
 // What a dialog shows of a text: a longer one is cut with "…". The texts
 // are plain (never rich text), without direction overrides.
+// A dialog's explanation shows in a text area that breaks a word longer
+// than its line and scrolls past half the screen's height.
 inline constexpr qsizetype kDialogTextMaxChars = 4096;
 inline constexpr qsizetype kDialogCaptionMaxChars = 100;
 
@@ -25,6 +27,10 @@ struct MessageDialog {
     QString title;
     QString message;
     QString explanation;
+    // What the dialog shows of the explanation; a question whose every word
+    // the user must see (what a link hands to another program) shows it
+    // whole (-1), its caller bounding its size.
+    qsizetype explanationMaxChars = kDialogTextMaxChars;
     QString actionCaption = QStringLiteral("OK");
     QString alternateCaption;
     bool alternateVisible = false;

@@ -7,6 +7,7 @@
 #include "platform/UrlOpener.h"
 
 #include <QAuthenticator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostInfo>
 #include <QNetworkAccessManager>
@@ -17,6 +18,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -64,6 +67,13 @@ struct Request {
     QPointer<QNetworkReply> reply;
     QTimer* inactivity = nullptr;
     QTimer* deadline = nullptr;
+    // Counts the bytes of the connection until the answer's header has come:
+    // the most counted, and since when the count has been past the bound.
+    QTimer* headerWatch = nullptr;
+    qint64 receivedBeforeHeader = 0;
+    QElapsedTimer pastHeaderBound;
+    // The header of the answer has come.
+    bool answerStarted = false;
     QFile file;
     std::filesystem::path path;
     int64_t written = 0;
@@ -83,6 +93,9 @@ struct Request {
     std::vector<unsigned long> socketsBefore;
     quint16 peerPort = 0;
     QList<QHostAddress> peerAddresses;
+    // Where the connections to the server (not to a proxy) went, as seen
+    // while they were up.
+    QList<QHostAddress> serverPeers;
 
     // Stops everything without raising anything; the objects go with the
     // next turn of the event loop (this may run inside one of their signals).
@@ -92,6 +105,8 @@ struct Request {
             inactivity->stop();
         if (deadline)
             deadline->stop();
+        if (headerWatch)
+            headerWatch->stop();
         if (reply) {
             QObject::disconnect(reply, nullptr, context.get(), nullptr);
             // A reply left unfinished may hold Qt's network thread in its
@@ -115,6 +130,7 @@ struct HTTPSocket::Private {
     std::shared_ptr<int> lifetime = std::make_shared<int>(0);
     std::unique_ptr<Request> current;
     uint64_t lastSerial = 0;
+    QHostAddress lastServerAddress;
 
     // The request in flight when it is the one of that serial.
     Request* live(uint64_t serial) const
@@ -153,6 +169,94 @@ struct HTTPSocket::Private {
                            });
     }
 
+    // Qt tells a file that failed for a full disk (ENOSPC) by its resource error.
+    static int fileError(const QFile& file)
+    {
+        return file.error() == QFileDevice::ResourceError ? kErrorDiskFull : kErrorFile;
+    }
+
+    // Notes where the request's connection to its server went, while it is up.
+    void noteServerPeers(Request& request)
+    {
+        if (request.proxied || request.peerPort == 0)
+            return;
+        for (const QHostAddress& peer :
+             tcpconnections::peersSince(request.socketsBefore, request.peerPort, request.peerAddresses)) {
+            if (!request.serverPeers.contains(peer))
+                request.serverPeers.append(peer);
+        }
+    }
+
+    // Where the request's connection to its server went: the peer seen while
+    // the connection was up; for one that ended before it was seen (a quick
+    // answer and a closed connection), one of the addresses its host was
+    // looked up to, of which it used one. A public one first; null through
+    // a proxy.
+    static QHostAddress serverAddressOf(const Request& request)
+    {
+        if (request.proxied)
+            return QHostAddress();
+        const QList<QHostAddress>& candidates =
+            request.serverPeers.isEmpty() ? request.peerAddresses : request.serverPeers;
+        for (const QHostAddress& address : candidates) {
+            if (!isLocalAddress(address))
+                return address;
+        }
+        return candidates.value(0);
+    }
+
+    // Until the header of the answer has come, the bytes of its connection
+    // are counted. A header that does not end within kMaxHeaderBytes fails
+    // the request: one that has not ended while the count stays past the
+    // bound for a second, and one that did end once it came whole, when the
+    // count before it, less the whole body, was past the bound (what came
+    // before the header had ended was the header and part of the body, at
+    // most). Qt reads a header before any byte of the body behind it and
+    // posts it to this thread first: the first failure is queued behind
+    // whatever it has posted by then, so that a short header that came with
+    // a fast body is never taken for a long one.
+    static constexpr int kHeaderWatchMs = 50;
+    static constexpr int kPastHeaderBoundMs = 1000;
+
+    void watchHeader(uint64_t serial)
+    {
+        Request* request = live(serial);
+        if (!request)
+            return;
+        if (request->answerStarted) {
+            request->headerWatch->stop();
+            return;
+        }
+        const qint64 received =
+            tcpconnections::bytesReceivedSince(request->socketsBefore, request->peerPort, request->peerAddresses);
+        request->receivedBeforeHeader = std::max(request->receivedBeforeHeader, received);
+        if (received <= kMaxHeaderBytes) {
+            request->pastHeaderBound.invalidate();
+            return;
+        }
+        if (!request->pastHeaderBound.isValid()) {
+            request->pastHeaderBound.start();
+            return;
+        }
+        if (request->pastHeaderBound.elapsed() < kPastHeaderBoundMs)
+            return;
+        QMetaObject::invokeMethod(
+            request->context.get(),
+            [this, socket = std::weak_ptr<int>(lifetime), serial] {
+                if (socket.expired())
+                    return;
+                if (Request* request = live(serial); request && !request->answerStarted)
+                    fail(serial, kErrorHeaderTooLong);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void answerStarted(uint64_t serial)
+    {
+        if (Request* request = live(serial))
+            request->answerStarted = true;
+    }
+
     void touch(uint64_t serial)
     {
         if (Request* request = live(serial); request && request->inactivity)
@@ -173,9 +277,15 @@ struct HTTPSocket::Private {
             fail(serial, kErrorTooLarge);
             return false;
         }
-        if (request->file.write(data) != data.size()) {
-            fail(serial, kErrorFile);
-            return false;
+        // Unbuffered, a write that finds the disk full part of the way
+        // writes what fits; the next one fails with the reason.
+        for (qint64 done = 0; done < data.size();) {
+            const qint64 written = request->file.write(data.constData() + done, data.size() - done);
+            if (written <= 0) {
+                fail(serial, fileError(request->file));
+                return false;
+            }
+            done += written;
         }
         request->written += data.size();
         return true;
@@ -187,14 +297,19 @@ struct HTTPSocket::Private {
             return;
         Request* request = live(serial);
         QNetworkReply* reply = request->reply;
+        noteServerPeers(*request);
+        lastServerAddress = serverAddressOf(*request);
         const bool fileOk = request->file.flush();
+        const int fileErrorCode = fileError(request->file);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError networkError = reply->error();
         const HTTPHeaders headers = reply->rawHeaderPairs();
         const QString address = reply->url().toString(QUrl::FullyEncoded);
         const std::filesystem::path path = request->path;
-        const bool foreignProxyChallenge = request->foreignProxyChallenge || !request->proxied;
+        const bool proxied = request->proxied;
+        const bool foreignProxyChallenge = request->foreignProxyChallenge || !proxied;
         const bool certificateRefused = request->certificateRefused;
+        const bool headerTooLong = request->receivedBeforeHeader - request->written > kMaxHeaderBytes;
         take();
 
         // A complete HTTP answer, or one whose only fault is its status; a
@@ -203,7 +318,10 @@ struct HTTPSocket::Private {
                                              (status != 200 && networkError >= QNetworkReply::ContentAccessDenied));
         if (!fileOk) {
             if (q->error)
-                guarded([&] { q->error(kErrorFile); });
+                guarded([&] { q->error(fileErrorCode); });
+        } else if (answered && headerTooLong) {
+            if (q->error)
+                guarded([&] { q->error(kErrorHeaderTooLong); });
         } else if (answered) {
             if (q->downloadComplete)
                 guarded([&] { q->downloadComplete(address, status, headers, path); });
@@ -213,6 +331,15 @@ struct HTTPSocket::Private {
                 code = kErrorProxyChallengeNotFromProxy;
             else if (networkError == QNetworkReply::SslHandshakeFailedError && certificateRefused)
                 code = kErrorUntrustedCertificate;
+            // Through a proxy, the one name this computer looks up and the
+            // one connection it makes are the proxy's, whatever Qt calls
+            // their failure.
+            else if (proxied && networkError == QNetworkReply::ConnectionRefusedError)
+                code = QNetworkReply::ProxyConnectionRefusedError;
+            else if (proxied && networkError == QNetworkReply::HostNotFoundError)
+                code = QNetworkReply::ProxyNotFoundError;
+            else if (proxied && networkError == QNetworkReply::UnknownNetworkError)
+                code = kErrorProxyUnreachable;
             guarded([&] { q->error(code); });
         }
     }
@@ -279,9 +406,15 @@ void HTTPSocket::Close()
     d->take();
 }
 
+QHostAddress HTTPSocket::serverAddress() const
+{
+    return d->lastServerAddress;
+}
+
 void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
 {
     Close();
+    d->lastServerAddress.clear();
     d->current = std::make_unique<Request>();
     Request* request = d->current.get();
     request->serial = ++d->lastSerial;
@@ -298,13 +431,14 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
         d->failSoon(kErrorBadRequest);
         return;
     }
-    const HostReach reach = publicAddressesOnly ? reachOfHost(url.host()) : HostReach::Public;
-    if (reach == HostReach::Local) {
+    const HostReach reach = reachOfHost(url.host());
+    if (publicAddressesOnly && reach == HostReach::Local) {
         d->failSoon(kErrorLocalAddress);
         return;
     }
     // The path stays bytes: the data folder's name need not be UTF-8.
-    if (file.empty() || !openFile(request->file, file, QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (file.empty() ||
+        !openFile(request->file, file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         d->failSoon(kErrorFile);
         return;
     }
@@ -328,16 +462,19 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
     if (request->deadline)
         request->deadline->start();
 
-    if (reach == HostReach::Name) {
-        // Where the name leads decides. A name that cannot be looked up here
+    if (reach == HostReach::Name && (publicAddressesOnly || !proxied)) {
+        // Where the name leads decides, when only public addresses may be
+        // reached; without a proxy its addresses tell the request's
+        // connection from others. A name that cannot be looked up here
         // (through a proxy, say) is left to the request, which fails by
         // itself where it leads nowhere.
         QHostInfo::lookupHost(url.host(), context,
-                              [this, socket = std::weak_ptr<int>(d->lifetime), serial, url](const QHostInfo& info) {
+                              [this, socket = std::weak_ptr<int>(d->lifetime), serial, url,
+                               publicOnly = publicAddressesOnly](const QHostInfo& info) {
             if (socket.expired() || !d->live(serial))
                 return;
             for (const QHostAddress& found : info.addresses()) {
-                if (isLocalAddress(found)) {
+                if (publicOnly && isLocalAddress(found)) {
                     d->fail(serial, kErrorLocalAddress);
                     return;
                 }
@@ -374,6 +511,10 @@ void HTTPSocket::send(uint64_t serial, const QUrl& url)
     if (const QHostAddress literal(peerHost); !literal.isNull())
         request->peerAddresses = {literal};
     request->socketsBefore = tcpconnections::openSockets();
+    request->headerWatch = new QTimer(context);
+    request->headerWatch->setInterval(Private::kHeaderWatchMs);
+    QObject::connect(request->headerWatch, &QTimer::timeout, context, [this, serial] { d->watchHeader(serial); });
+    request->headerWatch->start();
 
     QNetworkRequest get(url);
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -398,10 +539,17 @@ void HTTPSocket::send(uint64_t serial, const QUrl& url)
         if (request->sent)
             return;
         request->sent = true;
+        d->noteServerPeers(*request);
         if (connected)
             guarded([&] { connected(); });
     });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [this, serial] {
+        d->answerStarted(serial);
+        if (Request* request = d->live(serial))
+            d->noteServerPeers(*request);
+    });
     QObject::connect(reply, &QIODevice::readyRead, context, [this, serial] {
+        d->answerStarted(serial);
         d->touch(serial);
         d->drain(serial);
     });
@@ -409,6 +557,7 @@ void HTTPSocket::send(uint64_t serial, const QUrl& url)
                      [this, serial](qint64 received, qint64 total) {
                          if (!d->live(serial))
                              return;
+                         d->answerStarted(serial);
                          d->touch(serial);
                          if (receiveProgress)
                              guarded([&] { receiveProgress(received, total > 0 ? total : 0, QByteArray()); });
@@ -430,6 +579,11 @@ QString HTTPSocket::describeError(int code)
     case kErrorUntrustedCertificate: return QStringLiteral("the server's certificate is not trusted");
     case kErrorLocalAddress:
         return QStringLiteral("the address leads to this computer or a private network");
+    case kErrorDiskFull: return QStringLiteral("the disk is full: the download could not be written");
+    case kErrorProxyUnreachable: return QStringLiteral("the proxy could not be reached over the network");
+    case kErrorHeaderTooLong:
+        return QStringLiteral("the header of the server's answer did not end within ") +
+               QString::number(kMaxHeaderBytes / 1024) + QStringLiteral(" KB");
     }
     switch (static_cast<QNetworkReply::NetworkError>(code)) {
     case QNetworkReply::ConnectionRefusedError: return QStringLiteral("the server refused the connection");
@@ -450,6 +604,7 @@ QString HTTPSocket::describeError(int code)
     case QNetworkReply::AuthenticationRequiredError: return QStringLiteral("the server requires authentication");
     case QNetworkReply::UnknownContentError:
         return QStringLiteral("the answer could not be read (a compressed body too large, or damaged)");
+    case QNetworkReply::UnknownNetworkError: return QStringLiteral("the server could not be reached over the network");
     case QNetworkReply::ProtocolFailure:
     case QNetworkReply::ProtocolUnknownError:
     case QNetworkReply::ProtocolInvalidOperationError: return QStringLiteral("the server broke the HTTP protocol");

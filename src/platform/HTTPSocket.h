@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -79,6 +80,12 @@ public:
     bool IsConnected() const;
     // Drops the request in flight, if any, without raising an event.
     void Close();
+    // The address the last request's connection to its server really went
+    // to, once the request has ended: as the system held the connection, or,
+    // for one that closed before it was seen, the one address its host was
+    // looked up to or, of several, a public one when there is one. Null when
+    // the request went through a proxy, or no address was known.
+    QHostAddress serverAddress() const;
 
     // Error codes of this client's own failures (others are Qt's network errors).
     static constexpr int kErrorTimeout = -1;
@@ -89,6 +96,17 @@ public:
     static constexpr int kErrorProxyChallengeNotFromProxy = -6;
     static constexpr int kErrorUntrustedCertificate = -7;
     static constexpr int kErrorLocalAddress = -8;
+    // The file could not take the download: the disk is full.
+    static constexpr int kErrorDiskFull = -9;
+    // No network route to the proxy (to the server, a request without a
+    // proxy fails with Qt's QNetworkReply::UnknownNetworkError).
+    static constexpr int kErrorProxyUnreachable = -10;
+    // More than kMaxHeaderBytes came before the header of the answer ended.
+    static constexpr int kErrorHeaderTooLong = -11;
+
+    // Bytes a request's connection may receive before the header of its
+    // answer has ended (a TLS handshake and a proxy's answers included).
+    static constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 
     // What an error code means, in words ("the proxy refused the
     // connection", "the server's certificate is not trusted", ...).

@@ -17,9 +17,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -36,6 +38,11 @@ const char kLockName[] = "verevu2014.lock";
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 const QByteArray kShown = QByteArrayLiteral("shown\n");
 const QByteArray kNotShown = QByteArrayLiteral("not-shown\n");
+// The answer of a program that quits (sent from a thread without Qt).
+constexpr char kQuitting[] = "quitting\n";
+// How long a program that quits waits for a later start's request before it
+// answers anyway.
+constexpr int kQuittingRequestWaitMs = 500;
 // How often a holder looks whether its window is shown yet.
 constexpr int kShowPollMs = 20;
 constexpr int kRetryMs = 50;
@@ -93,13 +100,22 @@ QString ownerOf(const struct stat& st)
     return st.st_uid == ::getuid() ? QStringLiteral("this user") : QStringLiteral("user %1").arg(st.st_uid);
 }
 
+// What a path that is no socket holds (as lstat sees it), in words.
+QString kindOf(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("folder");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("symbolic link");
+    return QStringLiteral("file");
+}
+
 // What stands at a path that is not this user's socket, in words; empty when
 // it is one.
 QString notOurSocket(const fs::path& path, const struct stat& st)
 {
     if (!S_ISSOCK(st.st_mode))
-        return QStringLiteral("%1 is not a socket but a %2 of %3")
-            .arg(shown(path), S_ISDIR(st.st_mode) ? QStringLiteral("folder") : QStringLiteral("file"), ownerOf(st));
+        return QStringLiteral("%1 is not a socket but a %2 of %3").arg(shown(path), kindOf(st), ownerOf(st));
     if (st.st_uid != ::getuid())
         return QStringLiteral("the socket %1 belongs to %2").arg(shown(path), ownerOf(st));
     return QString();
@@ -143,8 +159,9 @@ struct Descriptor {
 enum class Answer {
     Shown,
     NotShown,
+    Quitting,    // the holder is quitting: it lets go of the lock once its files are saved
     Silent,      // connected, but no answer came in time
-    None,        // nobody listens, or the holder closed without answering (it is quitting)
+    None,        // nobody listens, or the holder closed without answering (it began to quit)
     Unreachable, // what stands at the address is not this user's socket
 };
 
@@ -209,7 +226,46 @@ Answer handOver(const fs::path& address, int waitMs, QString* problem)
         return Answer::Shown;
     if (answer == kNotShown)
         return Answer::NotShown;
+    if (answer == kQuitting)
+        return Answer::Quitting;
     return Answer::None;
+}
+
+// Answers every start that asks, until `stop` is readable: the program is
+// quitting. Runs on a thread of its own, without Qt, so it goes on answering
+// while the quit waits for the disk.
+void answerQuitting(int listenFd, int stop)
+{
+    for (;;) {
+        pollfd waiting[] = {{listenFd, POLLIN, 0}, {stop, POLLIN, 0}};
+        if (::poll(waiting, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (waiting[1].revents != 0)
+            return;
+        for (;;) {
+            const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            Descriptor connection(fd);
+            bool known = false;
+            if (peerUser(fd, &known) != ::getuid() || !known)
+                continue;
+            // The request is read before the answer goes: a connection
+            // closed with a request unread is reset rather than ended.
+            pollfd request {fd, POLLIN, 0};
+            if (::poll(&request, 1, kQuittingRequestWaitMs) > 0) {
+                char buffer[64];
+                (void)::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            }
+            (void)::send(fd, kQuitting, sizeof kQuitting - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+    }
 }
 
 enum class LockAttempt { Acquired, Held, Unusable };
@@ -351,8 +407,10 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
             break;
         }
         // A holder that is starting writes its address once it listens and
-        // answers once its window is shown; one that is quitting has closed
-        // its socket and lets go of the lock soon.
+        // answers once its window is shown; one that is quitting says so, and
+        // lets go of the lock once its files are saved, which on a slow disk
+        // may take longer than the wait for an answer: it is waited for as
+        // long as it answers.
         bool complete = false;
         const Holder held = parseLock(readLock(lock), &complete);
         if (complete && held.thisHost && !held.socket.empty()) {
@@ -361,6 +419,9 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
                 return Claim::HandedOver;
             case Answer::NotShown:
                 return Claim::NotShown;
+            case Answer::Quitting:
+                clock.restart();
+                break;
             case Answer::Silent:
                 return Claim::Busy;
             case Answer::Unreachable:
@@ -441,8 +502,7 @@ void SingleInstance::listen(const fs::path& folder)
             if (::lstat(shared.c_str(), &st) == 0)
                 report(QStringLiteral("%1 is not a private folder of this user (it is a %2 of %3): the program "
                                       "listens elsewhere for its later starts")
-                           .arg(shown(shared), S_ISDIR(st.st_mode) ? QStringLiteral("folder") : QStringLiteral("file"),
-                                ownerOf(st)));
+                           .arg(shown(shared), kindOf(st), ownerOf(st)));
         }
     }
     // Else a folder of its own that nobody can have made before.
@@ -491,11 +551,40 @@ void SingleInstance::writeLockContent()
     }
 }
 
+void SingleInstance::announceQuitting()
+{
+    // Connections not answered yet are closed: their starts ask again and
+    // are told that the program quits.
+    m_notifier.reset();
+    if (m_listenFd < 0 || m_quittingAnswers.joinable())
+        return;
+    m_stopAnswering = ::eventfd(0, EFD_CLOEXEC);
+    if (m_stopAnswering < 0)
+        return;
+    try {
+        m_quittingAnswers = std::thread(answerQuitting, m_listenFd, m_stopAnswering);
+    } catch (const std::system_error&) {
+        // No thread to be had: the later starts wait for the lock as long
+        // as they wait for an answer.
+        ::close(m_stopAnswering);
+        m_stopAnswering = -1;
+    }
+}
+
 void SingleInstance::stopListening()
 {
     // Connections not answered yet are closed with the listener: their
     // starts wait for the lock instead.
     m_notifier.reset();
+    if (m_quittingAnswers.joinable()) {
+        const uint64_t stop = 1;
+        (void)::write(m_stopAnswering, &stop, sizeof stop);
+        m_quittingAnswers.join();
+    }
+    if (m_stopAnswering >= 0) {
+        ::close(m_stopAnswering);
+        m_stopAnswering = -1;
+    }
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
         m_listenFd = -1;

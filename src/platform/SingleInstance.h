@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 class QLocalSocket;
 class QSocketNotifier;
@@ -22,6 +23,12 @@ namespace platform {
 // is found whatever the later start's environment, and a lock file left by a
 // program that no longer runs is taken over at once, whatever process now
 // carries the number it names.
+//
+// A program that quits keeps answering on its socket, from a thread of its
+// own, that it is quitting, until it lets go of the lock: a later start then
+// waits for it as long as it says so, however long its quit waits for the
+// disk, while a program that says nothing (hung, or stopped) is reported once
+// the later start's wait is over.
 //
 // The socket lives in $XDG_RUNTIME_DIR when that is a folder of this user's
 // alone, else in a private folder of the user in the temporary folder. The
@@ -52,8 +59,10 @@ public:
     int showWaitMs = 5000;
 
     // Takes the folder for this process, or hands over to the process that
-    // holds it. Waits up to waitMs for a holder that is still starting, for
-    // its answer, and for one that is quitting to let go of the lock.
+    // holds it. Waits up to waitMs for a holder that is still starting and
+    // for its answer; waits for one that is quitting to let go of the lock
+    // as long as it answers that it quits, and up to waitMs after its last
+    // answer.
     Claim claim(const std::filesystem::path& folder, int waitMs = 10000);
     // Why the last claim could not reach the holder (Unreachable) or take
     // the lock (Unguarded), in words.
@@ -72,12 +81,15 @@ public:
     // The address this process listens on (empty when it does not).
     const std::filesystem::path& socketAddress() const { return m_socket; }
 
-    // Stops answering later starts (the program is quitting); the lock is
-    // kept until this object is gone, so a later start waits for it.
-    void stopListening();
+    // The program is quitting: from now on later starts are no longer
+    // handed over to it but answered, from a thread of its own (the quit may
+    // wait for the disk meanwhile), that it quits, so they wait for the lock.
+    // The socket and the lock go with this object.
+    void announceQuitting();
 
 private:
     void listen(const std::filesystem::path& folder);
+    void stopListening();
     void writeLockContent();
     void acceptConnections();
     void answerWhenShown(QLocalSocket* socket, int waitedMs);
@@ -88,6 +100,10 @@ private:
     bool m_lockWritable = false;
     int m_listenFd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    // While the program quits: the thread that answers later starts, and
+    // the descriptor that tells it to stop.
+    std::thread m_quittingAnswers;
+    int m_stopAnswering = -1;
     std::filesystem::path m_socket;
     uint64_t m_socketInode = 0;
     // A folder of our own made for the socket, removed with it.

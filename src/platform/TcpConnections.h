@@ -24,10 +24,22 @@ namespace tcpconnections {
 // Identities of the TCP sockets open now (their inode numbers).
 std::vector<unsigned long> openSockets();
 
-// Shuts down, both ways, the TCP sockets opened since `before` was taken
+// The connections below are the TCP sockets opened since `before` was taken
 // whose peer has the port and, unless `addresses` is empty, one of the
-// addresses, and that have bytes waiting to be read. Returns how many it
-// shut down. The sockets stay open: their owner closes them.
+// addresses: those of one request, when it is the only one to that peer.
+
+// The bytes those connections have received so far, all told (what the
+// system took in, read by their owner or not).
+qint64 bytesReceivedSince(const std::vector<unsigned long>& before, quint16 port, const QList<QHostAddress>& addresses);
+
+// The peer addresses of those connections (an IPv4 peer of a dual-stack
+// socket as the IPv4 address).
+QList<QHostAddress> peersSince(const std::vector<unsigned long>& before, quint16 port,
+                               const QList<QHostAddress>& addresses);
+
+// Shuts down, both ways, those connections that have bytes waiting to be
+// read. Returns how many it shut down. The sockets stay open: their owner
+// closes them.
 int shutDownSince(const std::vector<unsigned long>& before, quint16 port, const QList<QHostAddress>& addresses);
 
 } // namespace tcpconnections

@@ -1,8 +1,10 @@
 // The web engine module: the web view over Qt WebEngine, loaded by the
 // program the first time it shows a web page.
+#include "platform/DialogText.h"
 #include "platform/UntrustedText.h"
 #include "platform/WebViewBackend.h"
 
+#include <QAuthenticator>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -36,15 +39,19 @@ bool isScheme(const QUrl& url, const char* scheme)
 // which decides, after the engine's callback has returned.
 class WebPage : public QWebEnginePage {
 public:
-    WebPage(QObject* parent, std::function<void(const QString&)> otherAddress)
+    WebPage(QObject* parent, std::function<void(const QString&)> otherAddress,
+            platform::WebViewBackend::ProxyCredentials proxyCredentials)
         : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
         , m_otherAddress(std::move(otherAddress))
+        , m_proxyCredentials(std::move(proxyCredentials))
     {
         // Windows only for a user's click: a page's script cannot open one
         // by itself. Addresses of other programs only from a user's
         // gesture, too (the engine asks acceptNavigationRequest first).
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
+        connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
+        connect(this, &QWebEnginePage::loadStarted, this, [this] { m_proxyAnswered.clear(); });
     }
 
 protected:
@@ -83,6 +90,25 @@ protected:
 
 private:
     enum class DialogKind { Alert, Confirm, Prompt };
+
+    // The proxy asks for credentials for a request of the page. The engine
+    // asks again for the same address while the proxy refuses them: the
+    // owner is told, and the request given up (an authenticator left as it
+    // comes would send an empty name and password, again and again). A new
+    // load of the page may send them once more.
+    void answerProxy(const QUrl& address, QAuthenticator* authenticator, const QString& proxyHost)
+    {
+        const bool refused = m_proxyAnswered.contains(address);
+        m_proxyAnswered.insert(address);
+        QString name;
+        QString password;
+        if (m_proxyCredentials && m_proxyCredentials(proxyHost, refused, name, password)) {
+            authenticator->setUser(name);
+            authenticator->setPassword(password);
+        } else {
+            *authenticator = QAuthenticator();
+        }
+    }
 
     // Closing the page's window while its dialog is shown: the close waits
     // until the engine has the dialog's answer.
@@ -125,6 +151,13 @@ private:
         const QPointer<QDialog> dialog = new QDialog(window);
         dialog->setWindowTitle(origin.host());
         auto* layout = new QVBoxLayout(dialog);
+        // Who asks, in full: the title above may be cut short, and the
+        // page's own text could name anyone.
+        const QString host = origin.host();
+        layout->addWidget(new platform::DialogText(
+            host.isEmpty() ? QStringLiteral("This page says:")
+                           : platform::withoutBidiControls(host) + QStringLiteral(" says:"),
+            dialog));
         auto* text = new QLabel(dialog);
         text->setTextFormat(Qt::PlainText);
         text->setWordWrap(true);
@@ -187,19 +220,25 @@ private:
     }
 
     std::function<void(const QString&)> m_otherAddress;
+    platform::WebViewBackend::ProxyCredentials m_proxyCredentials;
+    // The addresses whose proxy credentials were asked for since the page's
+    // load began.
+    QSet<QUrl> m_proxyAnswered;
     // The user closed the window: the page's dialogs are answered at once.
     bool m_closing = false;
 };
+
+using ProxyCredentials = platform::WebViewBackend::ProxyCredentials;
 
 // The Qt view, which hands a page's request for a window to its owner.
 class WebEngineView : public QWebEngineView {
 public:
     WebEngineView(QWidget* parent, std::function<QWidget*()> newWindow,
-                  std::function<void(const QString&)> otherAddress)
+                  std::function<void(const QString&)> otherAddress, ProxyCredentials proxyCredentials)
         : QWebEngineView(parent)
         , m_newWindow(std::move(newWindow))
     {
-        setPage(new WebPage(this, std::move(otherAddress)));
+        setPage(new WebPage(this, std::move(otherAddress), std::move(proxyCredentials)));
     }
 
 protected:
@@ -215,9 +254,9 @@ private:
 class WebEngineBackend : public platform::WebViewBackend {
 public:
     QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow,
-                        std::function<void(const QString&)> otherAddress) override
+                        std::function<void(const QString&)> otherAddress, ProxyCredentials proxyCredentials) override
     {
-        return new WebEngineView(parent, std::move(newWindow), std::move(otherAddress));
+        return new WebEngineView(parent, std::move(newWindow), std::move(otherAddress), std::move(proxyCredentials));
     }
 
     void setUrl(QWidget* view, const QString& address) override

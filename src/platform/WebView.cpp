@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLibrary>
+#include <QNetworkProxy>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +27,51 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 namespace platform {
 
 namespace {
+
+// The proxy for the engine's start, and the one it started with.
+WebView::Proxy& proxyForStart()
+{
+    static WebView::Proxy proxy;
+    return proxy;
+}
+
+std::optional<WebView::Proxy>& proxyOfEngine()
+{
+    static std::optional<WebView::Proxy> proxy;
+    return proxy;
+}
+
+// Gives the engine its proxy, which it reads from the application's proxy
+// (for every profile). The program's own HTTP requests set their proxy, or
+// none, themselves.
+void setEngineProxy(const WebView::Proxy& proxy)
+{
+    if (proxy.host.isEmpty() || !proxy.problem.isEmpty())
+        return;
+    // Port 0, which no connection can use, for a port outside the range:
+    // requests then fail rather than go elsewhere or straight to the host.
+    const quint16 port = proxy.port >= 1 && proxy.port <= 65535 ? quint16(proxy.port) : 0;
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host, port));
+}
+
+// Whether the engine may load a page: not with a proxy it cannot use,
+// which is said.
+bool mayLoad()
+{
+    const std::optional<WebView::Proxy>& proxy = proxyOfEngine();
+    if (!proxy || proxy->problem.isEmpty())
+        return true;
+    report(QStringLiteral("web page not shown: ") + proxy->problem);
+    return false;
+}
+
+// The host a proxy's request for credentials names: an IPv6 address comes
+// in brackets.
+QString unbracketed(const QString& host)
+{
+    return host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')) ? host.mid(1, host.size() - 2)
+                                                                               : host;
+}
 
 // What the web engine needs before it loads, made only when a web page is
 // about to be shown, so that a run that shows none starts no OpenGL (no
@@ -57,6 +103,7 @@ bool prepareWebEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         report(QStringLiteral("running as root: web pages are shown with the web engine's sandbox switched off"));
     }
+    setEngineProxy(proxyForStart());
     return true;
 }
 
@@ -81,6 +128,8 @@ WebViewBackend* backend()
     auto entry = reinterpret_cast<Entry>(library.resolve("verevu_web_view_backend"));
     if (entry)
         loaded = entry();
+    if (loaded)
+        proxyOfEngine() = proxyForStart();
     else
         report(QStringLiteral("web pages cannot be shown: ") + library.errorString());
     return loaded;
@@ -90,10 +139,20 @@ WebViewBackend* backend()
 
 WebView::~WebView() = default;
 
+void WebView::setProxy(const Proxy& proxy)
+{
+    proxyForStart() = proxy;
+}
+
+std::optional<WebView::Proxy> WebView::engineProxy()
+{
+    return proxyOfEngine();
+}
+
 void WebView::loadURL(const QString& address)
 {
     m_requested = address;
-    if (peer() && backend())
+    if (peer() && backend() && mayLoad())
         backend()->setUrl(peer(), address);
 }
 
@@ -154,12 +213,26 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
                 if (otherAddressClicked)
                     otherAddressClicked(address);
             });
+        },
+        [this](const QString& proxyHost, bool refused, QString& name, QString& password) {
+            bool send = false;
+            guarded([&] {
+                const std::optional<Proxy> proxy = engineProxy();
+                if (refused || !proxy || proxy->host.compare(unbracketed(proxyHost), Qt::CaseInsensitive) != 0 ||
+                    !proxyAuthenticationRequired)
+                    return;
+                send = proxyAuthenticationRequired(name, password);
+            });
+            if (!send)
+                report(QStringLiteral("web page request given up: the proxy requires authentication: the user name "
+                                      "and password were refused or not given"));
+            return send;
         });
 }
 
 void WebView::syncPeer()
 {
-    if (!m_requested.isEmpty() && backend())
+    if (!m_requested.isEmpty() && backend() && mayLoad())
         backend()->setUrl(peer(), m_requested);
 }
 

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -24,6 +26,31 @@ public:
     // ssh:, a program's own scheme, ...): the view has not opened it; the
     // owner may ask the user. Called after the click's handling has ended.
     std::function<void(const QString& address)> otherAddressClicked;
+    // The web engine's proxy asks for a user name and password for a
+    // request of the view's page: fill them and answer whether to send them
+    // (when not, the request is given up). Asked only for the proxy that
+    // setProxy gave the engine, and at most once for an address within a
+    // load of the page: a proxy that asks again refused them, which is
+    // reported, and the request is given up.
+    std::function<bool(QString& name, QString& password)> proxyAuthenticationRequired;
+
+    // The HTTP proxy of every web page and each of its requests: a host (an
+    // empty host: none) and a port. The web engine takes the proxy given
+    // last before it starts, as the first web view is placed, and keeps it
+    // until the program ends: the engine (Qt WebEngine 6.4) would take a
+    // later change only after the next request, which would go the old way.
+    // Pages on this computer (localhost, 127.0.0.1, ::1) go to it straight.
+    // A proxy with a problem (switched on, but with no address it can use)
+    // is no reason to go without one: the views then load no page, and say
+    // why.
+    struct Proxy {
+        QString host;
+        int32_t port = 0;
+        QString problem;
+    };
+    static void setProxy(const Proxy& proxy);
+    // The proxy the running web engine took when it started; none before.
+    static std::optional<Proxy> engineProxy();
 
     // Loads the address; the last address asked for is kept.
     void loadURL(const QString& address);

@@ -14,6 +14,13 @@ namespace platform {
 class WebViewBackend {
 public:
     enum class Action { Cut, Copy, Paste, Clear, SelectAll };
+    // The web engine's proxy (proxyHost) asks for a user name and password
+    // for a request of the page; refused: it asked before for the same
+    // address since the page's load began, so it refused what it got. Fills
+    // name and password and answers whether to send them; when not, the
+    // request is given up.
+    using ProxyCredentials =
+        std::function<bool(const QString& proxyHost, bool refused, QString& name, QString& password)>;
 
     virtual ~WebViewBackend() = default;
     // A web view widget. newWindow answers the widget of a web view that is
@@ -22,7 +29,8 @@ public:
     // ssh:, file:, ...) which the user's click on a link asked for; the view
     // itself never opens one.
     virtual QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow,
-                                std::function<void(const QString&)> otherAddress) = 0;
+                                std::function<void(const QString&)> otherAddress,
+                                ProxyCredentials proxyCredentials) = 0;
     virtual void setUrl(QWidget* view, const QString& address) = 0;
     virtual QString url(QWidget* view) const = 0;
     virtual void trigger(QWidget* view, Action action) = 0;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -169,6 +170,28 @@ QMargins& lastFrameSeen()
     static QMargins frame;
     return frame;
 }
+
+// Escape in a menu of the menu bar that was opened with the pointer closes
+// it as a click beside it does: the keys go back to where they went before
+// it opened. Qt would take them into the menu bar (its keyboard mode, as
+// after Alt), where the caret is gone and typing reaches nothing until a
+// second Escape. A menu reached from the keyboard, with the menu bar holding
+// the focus, goes back to the bar as Qt takes it.
+class MenuEscapeFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
+            qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+            return QObject::eventFilter(watched, event);
+        menu->hide();
+        return true;
+    }
+};
 
 // Tells the window when the windowing system has put its peer on the screen.
 class ExposureWatch : public QObject {
@@ -1050,6 +1073,7 @@ void Window::buildMenus()
     for (const auto& menuItem : m_menuBar->children()) {
         QMenu* menu = bar->addMenu(menuItem->text);
         menu->setObjectName(menuItem->name);
+        menu->installEventFilter(new MenuEscapeFilter(menu));
         menu->menuAction()->setVisible(menuItem->visible);
         QObject::connect(menu, &QMenu::aboutToShow, m_peer, [this] { guarded([this] { menuAboutToShow(); }); });
         for (const auto& item : menuItem->children()) {

@@ -222,10 +222,12 @@ bool isPublicIdCharacter(char c)
 
 } // namespace
 
-PlistLineNormaliser::PlistLineNormaliser(LineSink sink, int64_t maxElementBytes, int64_t maxElements)
+PlistLineNormaliser::PlistLineNormaliser(LineSink sink, int64_t maxElementBytes, int64_t maxElements,
+                                         RepeatedKeys repeatedKeys)
     : m_sink(std::move(sink))
     , m_maxElementBytes(maxElementBytes)
     , m_maxElements(maxElements)
+    , m_repeatedKeys(repeatedKeys)
 {
 }
 
@@ -785,7 +787,7 @@ bool PlistLineNormaliser::handleValue(const Token& token)
             if (key.find('\n') != std::string::npos)
                 return refuse("a key over several lines");
             Container& dict = m_containers.back();
-            if (!dict.keys.insert(keyHash(key)).second)
+            if (m_repeatedKeys == RepeatedKeys::Refused && !dict.keys.insert(keyHash(key)).second)
                 return refuse("the key \"" + key + "\" twice in one dictionary");
             dict.awaitsValue = true;
             return putLine("<key>" + escaped(key) + "</key>");

@@ -31,19 +31,23 @@
 // XML declaration that is not the first thing, a declared encoding other
 // than UTF-8, a document type with declarations of its own, "--" inside a
 // comment), a binary property list, text outside the elements, a value
-// without its end tag, a key without its value, a key that a dictionary
-// already holds (keys compare as the store compares them, ignoring ASCII
-// letter case), end tags that do not match, elements the format does not
-// have, a root that is no dictionary, anything after "</plist>", and input
-// that ends before "</plist>" (a truncated file). Every element, and every
-// run of text, is bounded by `maxElementBytes`, and the number of elements by
-// `maxElements`; the input is read in blocks and never held whole.
+// without its end tag, a key without its value, end tags that do not match,
+// elements the format does not have, a root that is no dictionary, anything
+// after "</plist>", and input that ends before "</plist>" (a truncated
+// file). A key that a dictionary already holds (keys compare as the store
+// compares them, ignoring ASCII letter case) is refused too, or passed on
+// as it stands when asked: the reader then keeps the later value, as it
+// does in its own layout. Every element, and every run of text, is bounded
+// by `maxElementBytes`, and the number of elements by `maxElements`; the
+// input is read in blocks and never held whole.
 class PlistLineNormaliser {
 public:
     // Receives each output line, without its line end; false stops the run.
     using LineSink = std::function<bool(std::string_view line)>;
+    enum class RepeatedKeys { Refused, PassedOn };
 
-    PlistLineNormaliser(LineSink sink, int64_t maxElementBytes, int64_t maxElements);
+    PlistLineNormaliser(LineSink sink, int64_t maxElementBytes, int64_t maxElements,
+                        RepeatedKeys repeatedKeys = RepeatedKeys::Refused);
 
     // Reads `in` to its end. False when the text was refused, the file could
     // not be read or the sink stopped; problem() then says why. The reason
@@ -62,8 +66,8 @@ private:
     struct Container {
         bool isArray = false;
         bool awaitsValue = false; // a dict whose key has been read
-        // Hashes of the dict's keys in lower case: a repeated key is found
-        // without keeping the keys' text.
+        // Hashes of the dict's keys in lower case, while repeated keys are
+        // refused: a repeated key is found without keeping the keys' text.
         std::unordered_set<std::size_t> keys;
     };
 
@@ -92,6 +96,7 @@ private:
     LineSink m_sink;
     int64_t m_maxElementBytes;
     int64_t m_maxElements;
+    RepeatedKeys m_repeatedKeys;
     std::FILE* m_in = nullptr;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;

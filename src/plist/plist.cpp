@@ -262,9 +262,10 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
 // A file that holds no root dictionary laid out one element per line may be
 // a property list all the same, laid out otherwise (indented with blanks, on
 // one line, as other tools write it): it is read rewritten one element per
-// line, and the next Save writes it in the store's own layout. What is no
-// well-formed property list with a dictionary at its root stays damaged,
-// with the reason.
+// line, and the next Save writes it in the store's own layout. A key that a
+// dict holds twice reads as in the store's own layout: the later value, and
+// repeatedKey() says so. What is no well-formed property list with a
+// dictionary at its root stays damaged, with the reason.
 void plist::readOtherLayout(int fd, const fs::path& source, int64_t size)
 {
     std::string text;
@@ -291,7 +292,7 @@ void plist::readOtherLayout(int fd, const fs::path& source, int64_t size)
                 text.push_back('\n');
                 return true;
             },
-            std::max<int64_t>(size, 1), maxElements);
+            std::max<int64_t>(size, 1), maxElements, PlistLineNormaliser::RepeatedKeys::PassedOn);
         if (!normaliser.run(in))
             problem = normaliser.problem();
         std::fclose(in);
@@ -418,6 +419,7 @@ void plist::readFrom(plistLineReader& reader)
         return;
     }
     m_errors->repeatedKey = false;
+    m_errors->firstRepeatedKey.clear();
     m_errors->pastMaxValues = false;
     if (!root->Load(&reader, "root", false, nullptr, m_errors, true)) {
         // Nested deeper than any real file, or past the bound of values:

@@ -64,9 +64,11 @@ public:
     // known, so it is neither damaged nor ever written over by Save. Its
     // tree is empty, errorMessage() says why.
     bool unreadable() const { return m_unreadable; }
-    // Whether one of the file's dicts held a key twice (its tree keeps one
-    // value for the key).
+    // Whether one of the file's dicts held a key twice, in any layout: its
+    // tree keeps the later value, where the key first stood. The first key
+    // found twice, as its repeat spells it; empty when none.
     bool repeatedKey() const { return m_errors->repeatedKey; }
+    const std::string& repeatedKeyName() const { return m_errors->firstRepeatedKey; }
     const std::string& errorMessage() const;
     void setDebug(bool on);
     const std::shared_ptr<plistErrorState>& errorState() const { return m_errors; }

@@ -30,10 +30,11 @@ struct plistErrorState {
     std::function<void(const std::string&)> showMessage;
     // Reading the file: the number of values its tree may take (0: any
     // number), whether reading stopped at that bound, and whether one of its
-    // dicts held a key twice.
+    // dicts held a key twice (the first such key; the later value is kept).
     int64_t maxValues = 0;
     bool pastMaxValues = false;
     bool repeatedKey = false;
+    std::string firstRepeatedKey;
     // Reading the file: whether its lines are laid out otherwise than the
     // writer lays them out: they ran out before the end tag of the node read,
     // a node ended while one of its values still waited for its end tag, or
@@ -315,8 +316,8 @@ private:
     // Open-addressing index of m_entries by folded key hash (slot = position
     // + 1), kept only for nodes with many keys.
     std::vector<uint32_t> m_slots;
-    // A further child under the same key, kept from a file that held the key
-    // twice so that it is written back.
+    // A further child under the same element number, kept from a file whose
+    // array held two containers on one line, so that it is written back.
     std::shared_ptr<plistDict> m_nextSameKey;
     // In the first child under a key: the last one of that chain.
     plistDict* m_lastSameKey = nullptr;

@@ -190,9 +190,10 @@ public:
             if (entry < 0) {
                 node->insert(currentKey, hash);
                 entry = static_cast<int>(node->m_entries.size()) - 1;
-            } else if (!isArray && node->m_errors) {
+            } else if (!isArray && node->m_errors && !node->m_errors->repeatedKey) {
                 // A value for a key the dict already holds.
                 node->m_errors->repeatedKey = true;
+                node->m_errors->firstRepeatedKey = currentKey;
             }
         }
         return node->m_entries[static_cast<std::size_t>(entry)];
@@ -340,11 +341,14 @@ plistDict* plistReadState::handlePiece(plistReadState& s, std::string_view piece
                     // A child container under the current key.
                     const bool array = e.type == plistDict::Type::Array;
                     auto childNode = s.node->makeChild(s.currentKey, array);
-                    if (!e.child) {
+                    if (!e.child || !s.isArray) {
+                        // A key that the dict held before takes the later
+                        // container, as it takes a later plain value.
                         e.child = childNode;
                         e.child->m_lastSameKey = nullptr;
                     } else {
-                        // The file held the key twice: keep both children.
+                        // Two containers on one line of an array share its
+                        // element number: both are kept, and written back.
                         plistDict* last = e.child->m_lastSameKey ? e.child->m_lastSameKey : e.child.get();
                         last->m_nextSameKey = childNode;
                         e.child->m_lastSameKey = childNode.get();

@@ -1,5 +1,6 @@
 #include "resources/PictureSlot.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Folders.h"
 
 #include <atomic>
@@ -41,7 +42,25 @@ void PictureSlot::load()
     const std::filesystem::path folder = platform::resourcesFolder();
     if (folder.empty())
         return;
-    m_picture = platform::Picture::open(folder / m_fileName);
+    const std::filesystem::path file = folder / m_fileName;
+    m_picture = platform::Picture::open(file);
+    if (!m_picture)
+        reportMissing(folder, file);
+}
+
+void PictureSlot::reportMissing(const std::filesystem::path& folder, const std::filesystem::path& file)
+{
+    // Said once per file: the slot tries again at every use (a repaint asks
+    // many times a second). Without the folder itself the start-up has said
+    // so already, once for every picture.
+    std::error_code error;
+    if (m_reported || !std::filesystem::is_directory(folder, error))
+        return;
+    m_reported = true;
+    const QString path = QString::fromStdString(file.string());
+    platform::report(std::filesystem::exists(file, error)
+                         ? QStringLiteral("picture not readable, drawn without it: ") + path
+                         : QStringLiteral("picture missing, drawn without it: ") + path);
 }
 
 void PictureSlot::preload(std::span<PictureSlot* const> targets)

@@ -3,12 +3,14 @@
 #include "platform/Picture.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <span>
 
 // The held picture of one picture accessor: the file is opened from the
 // resources folder on first use and the picture kept for the program's life;
-// while the file is missing or unreadable every call tries again.
+// while the file is missing or unreadable every call tries again, and the
+// first failure reports the file (the caller draws without the picture).
 class PictureSlot {
 public:
     explicit constexpr PictureSlot(const char* fileName)
@@ -38,10 +40,12 @@ public:
 private:
     struct Pending;
     void load();
+    void reportMissing(const std::filesystem::path& folder, const std::filesystem::path& file);
 
     const char* m_fileName;
     platform::PicturePtr m_picture;
     std::shared_ptr<Pending> m_pending;
+    bool m_reported { false };
 };
 
 // The pieces of a family of picture accessors, for use with a file list of

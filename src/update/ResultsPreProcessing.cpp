@@ -100,11 +100,11 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
 } // namespace
 
 bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, const fs::path& unpackedFile,
-                                               std::string* writeProblem)
+                                               std::string* problem)
 {
-    const auto cannotWrite = [writeProblem](int error) {
-        if (writeProblem)
-            *writeProblem = writeFailure("the unpacked download", error);
+    const auto cannotWrite = [problem](int error) {
+        if (problem)
+            *problem = writeFailure("the unpacked download", error);
         return false;
     };
     gzipStream stream(compressedFile, false);
@@ -127,8 +127,11 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
             break;
         total += static_cast<int64_t>(block.size());
         if (total > kMaxUnpackedBytes) {
-            ok = false;
-            break;
+            if (problem)
+                *problem = std::string("the download is larger than ") +
+                           std::to_string(kMaxUnpackedBytes / (1024 * 1024)) + " MB" +
+                           (stream.IsCompressed() ? " unpacked" : "");
+            return false;
         }
         if (!unpacked.write(block))
             return cannotWrite(errno);
@@ -161,18 +164,26 @@ bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::pa
 }
 
 bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& results,
-                                 const resultsdata::Tournament& expected, Node* accepted)
+                                 const resultsdata::Tournament& expected, Node* accepted,
+                                 std::function<void()> notSaved)
 {
     std::unique_ptr<platform::FileReplacement> replacement;
     if (!prepareResultsReplacement(download, results, expected, accepted, replacement))
         return false;
     // The results are shown at once; the worker puts the file in place after
     // any earlier one still under way.
-    resultsWrites().commit(std::move(replacement), [results](bool committed) {
-        if (!committed)
-            platform::report(QStringLiteral("the downloaded results could not be saved in ") +
-                             QString::fromStdString(results.string()) +
-                             QStringLiteral(": they are shown until the program quits"));
+    const uint64_t taken = ++m_downloadsTaken;
+    resultsWrites().commit(std::move(replacement), [this, results, taken, notSaved = std::move(notSaved)](bool committed) {
+        if (committed)
+            return;
+        platform::report(QStringLiteral("the downloaded results could not be saved in ") +
+                         QString::fromStdString(results.string()) +
+                         QStringLiteral(": they are shown until the program quits"));
+        // A later download's file decides what the next start shows, and
+        // results about to be replaced or a program that quits are no
+        // longer the user's to look at.
+        if (notSaved && taken == m_downloadsTaken && !m_finishingSaves)
+            notSaved();
     });
     return true;
 }
@@ -191,8 +202,11 @@ bool ResultsUpdate::isSavingResults() const
 
 void ResultsUpdate::finishSavingResults()
 {
-    if (m_resultsWrites)
-        m_resultsWrites->finish();
+    if (!m_resultsWrites)
+        return;
+    m_finishingSaves = true;
+    m_resultsWrites->finish();
+    m_finishingSaves = false;
 }
 
 bool ResultsUpdate::prepareResultsReplacement(const fs::path& download, const fs::path& results,
@@ -225,8 +239,7 @@ bool ResultsUpdate::prepareResultsReplacement(const fs::path& download, const fs
         return reject("the download could not be renamed");
     std::string unpackProblem;
     if (!decompressGZipFileNoPlugin(compressed, download, &unpackProblem))
-        return reject(unpackProblem.empty() ? "damaged or truncated gzip data, or unpacked data past the size bound"
-                                            : unpackProblem);
+        return reject(unpackProblem.empty() ? "damaged or truncated gzip data" : unpackProblem);
     platform::deleteFileIfExists(compressed);
 
     // The results are the user's alone, whatever the file replaced allowed.

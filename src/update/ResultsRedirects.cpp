@@ -7,8 +7,10 @@
 
 namespace resultsdownload {
 
-bool isPublicServer(const QUrl& address)
+bool isPublicServer(const QUrl& address, const QHostAddress& connectedTo)
 {
+    if (!connectedTo.isNull())
+        return !platform::isLocalAddress(connectedTo);
     return platform::reachOfHost(address.host()) != platform::HostReach::Local;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QString>
 
 class QUrl;
@@ -9,12 +10,14 @@ namespace resultsdownload {
 // The rules a redirect of the results download follows. A download keeps to
 // the web (http and https), never steps down from https to http, and once
 // it has been on a public server (one not on this computer or a private
-// network; a server given by name counts as public) it never goes on to
-// this computer or a private network, where a stranger's redirect could
-// reach services that trust the local side.
+// network) it never goes on to this computer or a private network, where a
+// stranger's redirect could reach services that trust the local side.
 
-// Whether the address's server counts as public.
-bool isPublicServer(const QUrl& address);
+// Whether the address's server counts as public: by the address its
+// connection really went to when that is known (`connectedTo`), otherwise
+// by its host as written (a server given by name, reached through a proxy,
+// counts as public).
+bool isPublicServer(const QUrl& address, const QHostAddress& connectedTo = QHostAddress());
 
 // Why the redirect from `from` to the web address `to` is refused, in words naming the
 // address; empty when it may be followed. `fromPublic` tells whether the

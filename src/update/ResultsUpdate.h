@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class plistDict;
@@ -85,9 +86,14 @@ public:
     // `accepted` holds the checked tree while a worker flushes the new
     // results file to the disk and renames it into place, after any earlier
     // download's (until then results.xml stays as it was). A file that cannot
-    // be put in place is reported; what is shown stays until the program quits.
+    // be put in place is reported; what is shown stays until the program
+    // quits, and `notSaved` runs on the event loop while the download's
+    // results are still the ones shown (no later download was taken, and no
+    // caller waits in finishSavingResults to read, remove or rewrite the
+    // results file, or to quit).
     bool takeDownload(const std::filesystem::path& download, const std::filesystem::path& resultsFile,
-                      const resultsdata::Tournament& expected, Node* accepted);
+                      const resultsdata::Tournament& expected, Node* accepted,
+                      std::function<void()> notSaved = {});
     // Whether a download's results file is still being put in place.
     bool isSavingResults() const;
     // The worker that puts the downloads' results files in place.
@@ -97,11 +103,12 @@ public:
     void finishSavingResults();
     // True when the whole gzip file (or plain file) was unpacked within the
     // size bound and the gzip stream ended cleanly; otherwise no unpacked
-    // file is written. When the unpacked file could not be written (a full
-    // disk) `writeProblem` (when given) says so.
+    // file is written. When the data are larger than the bound, or the
+    // unpacked file could not be written (a full disk), `problem` (when
+    // given) says so; it stays empty for damaged or truncated gzip data.
     static bool decompressGZipFileNoPlugin(const std::filesystem::path& compressedFile,
                                            const std::filesystem::path& unpackedFile,
-                                           std::string* writeProblem = nullptr);
+                                           std::string* problem = nullptr);
 
     // ---- The server's addresses ---------------------------------------------------
     // On the results server, or on its backup while the backup switch of
@@ -136,4 +143,8 @@ private:
 
     // The worker that puts downloaded results files in place, one at a time.
     std::unique_ptr<platform::FileCommitQueue> m_resultsWrites;
+    // The downloads taken so far: the last one's results are those shown.
+    uint64_t m_downloadsTaken = 0;
+    // Whether finishSavingResults is waiting for the worker.
+    bool m_finishingSaves = false;
 };

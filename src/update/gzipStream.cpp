@@ -48,6 +48,11 @@ bool gzipStream::IsEOF() const
     return !m_file || gzeof(m_file) == 1;
 }
 
+bool gzipStream::IsCompressed() const
+{
+    return m_file && gzdirect(m_file) == 0;
+}
+
 void gzipStream::recordError(int result)
 {
     int code = Z_OK;

@@ -29,6 +29,9 @@ public:
     int32_t Position() const;
     // True at the end of the data and while not open.
     bool IsEOF() const;
+    // Whether the file being read is gzip-compressed (false for one that
+    // reads through unchanged, and while not open).
+    bool IsCompressed() const;
 
     // Closes the file now; later calls do nothing.
     void Close();

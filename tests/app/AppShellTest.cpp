@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <cstdlib>
 
 namespace fs = std::filesystem;
@@ -215,18 +213,8 @@ TEST_F(AppShell, PreferencesInAnyLayoutReadTheSameAndAnArrayRootIsSetAside)
     const std::string own = readFile(prefs());
     EXPECT_EQ(testsupport::xmlProblem(prefs()), QString());
 
-    const fs::path formatted = home / "formatted.xml";
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xmllint"),
-                                {QStringLiteral("--format"), QStringLiteral("--output"),
-                                 QString::fromStdString(formatted.string()), QString::fromStdString(prefs().string())}),
-              0);
-    std::string oneLine;
-    for (char c : own) {
-        if (c != '\n' && c != '\t')
-            oneLine += c;
-    }
-    const std::pair<const char*, std::string> layouts[] = {
-        {"the program's own", own}, {"xmllint --format", readFile(formatted)}, {"one line", oneLine}};
+    const auto layouts = testsupport::plistLayouts(own, home.path());
+    ASSERT_FALSE(layouts.empty());
     for (const auto& [name, text] : layouts) {
         SCOPED_TRACE(name);
         writeFile(prefs(), text);

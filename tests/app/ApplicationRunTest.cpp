@@ -251,3 +251,26 @@ TEST(ApplicationRun, InstalledLayoutFindsItsPicturesAndSoundsInShare)
               -1)
         << bare.standardError.constData();
 }
+
+// A copy of the build's resources folder less one picture of the window's
+// first paint: the program names the file once and runs without it.
+TEST(ApplicationRun, APictureMissingFromTheResourcesIsNamedOnceAndTheProgramRuns)
+{
+    TempFolder temp;
+    const fs::path resources = temp / "Resources";
+    fs::create_directory(resources);
+    const std::string missing = "button_update.png";
+    for (const fs::directory_entry& entry : fs::directory_iterator(testsupport::builtResourcesFolder())) {
+        if (entry.path().filename() != missing)
+            fs::create_symlink(entry.path(), resources / entry.path().filename());
+    }
+
+    const auto result = runUntilShown(temp / "home", {QStringLiteral("VEREVU_RESOURCES_DIR=") +
+                                                      QString::fromStdString(resources.string())});
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    const QByteArray said = "verevu2014: picture missing, drawn without it: " + QByteArray((resources / missing).c_str());
+    EXPECT_EQ(result.standardError.count(said), 1) << result.standardError.constData();
+    EXPECT_EQ(result.standardError.count("verevu2014: picture"), 1) << result.standardError.constData();
+    EXPECT_TRUE(fs::exists(prefsFile(temp / "home")));
+}

@@ -226,6 +226,49 @@ TEST(DataFolderRun, DeeplyNestedPreferencesAreSetAsideAndNeverGrow)
     EXPECT_NE(fresh.find("<key>CurrentPanelId</key>\n\t<string>calendar</string>"), std::string::npos) << fresh;
 }
 
+// A key held twice in one dictionary (a file edited by hand) reads the same
+// in every layout: the later value, a plain one or a container, stands where
+// the key first stood; one line says so, and the file is used, not set aside.
+// The next save writes each key once.
+TEST(DataFolderRun, AKeyHeldTwiceReadsAsItsLaterValueInEveryLayout)
+{
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    const fs::path prefs = folder / "prefs.xml";
+    const std::string own = prefsDocument(
+        "\t<key>ProxyAddress</key>\n\t<string>first.example:80</string>\n"
+        "\t<key>Notes</key>\n\t<dict>\n\t\t<key>earlier</key>\n\t\t<string>a</string>\n\t</dict>\n"
+        "\t<key>CurrentLanguageID</key>\n\t<dict>\n\t\t<key>x</key>\n\t\t<string>1</string>\n\t</dict>\n"
+        "\t<key>proxyaddress</key>\n\t<string>later.example:8080</string>\n"
+        "\t<key>Notes</key>\n\t<dict>\n\t\t<key>later</key>\n\t\t<string>b</string>\n\t</dict>\n"
+        "\t<key>CurrentLanguageID</key>\n\t<string>it</string>\n");
+    const auto layouts = testsupport::plistLayouts(own, home.path());
+    ASSERT_FALSE(layouts.empty());
+    for (const auto& [name, text] : layouts) {
+        SCOPED_TRACE(name);
+        writeFile(prefs, text);
+        const ProcessResult result = runApplication(untilShown(home.path()));
+        expectCleanRun(result);
+        EXPECT_EQ(reports(result), QList<QByteArray>{"verevu2014: prefs.xml holds the key \"proxyaddress\" twice; "
+                                                     "its later value is used"})
+            << result.standardError.constData();
+        EXPECT_EQ(namesIn(folder), (std::set<std::string>{"prefs.xml", "results.xml"}));
+
+        const std::string saved = readFile(prefs);
+        EXPECT_EQ(testsupport::xmlProblem(prefs), QString()) << saved;
+        const plist read(prefs);
+        ASSERT_FALSE(read.error()) << read.errorMessage();
+        EXPECT_FALSE(read.repeatedKey()) << saved;
+        EXPECT_EQ(read.root->readString("ProxyAddress"), "later.example:8080");
+        EXPECT_EQ(read.root->readString("CurrentLanguageID"), "it");
+        EXPECT_EQ(read.root->childOrEmpty("Notes")->keys(), std::vector<std::string>{"later"});
+        EXPECT_EQ(saved.find("earlier"), std::string::npos) << saved;
+        // Each where the key first stood.
+        EXPECT_LT(saved.find("<key>ProxyAddress</key>"), saved.find("<key>Notes</key>"));
+        EXPECT_LT(saved.find("<key>Notes</key>"), saved.find("<key>CurrentLanguageID</key>"));
+    }
+}
+
 TEST(DataFolderRun, AReadOnlyFullOrVanishedFolderStillShowsEverythingAndSaysOnceItCannotSave)
 {
     const std::string germanPrefs = prefsDocument(entry("CurrentLanguageID", string("de")));

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -179,41 +180,36 @@ TEST(SingleInstanceRun, AFrozenProgramIsReportedBusyNamingItsLock)
 }
 
 // A start while the running program quits waits for it, and runs on after
-// it: the quitting program no longer answers for the folder.
-TEST(SingleInstanceRun, AStartWhileTheProgramQuitsRunsOnceItHasGone)
+// it, also when the quit takes longer than a start waits for an answer: here
+// every flush of a file to the disk takes 6 seconds, as on a slow disk, and
+// the quit flushes the preferences and their folder. The quitting program
+// keeps saying that it quits; one that says nothing is reported busy (above).
+TEST(SingleInstanceRun, AStartWhileTheProgramQuitsSlowlyWaitsAndRunsOnceItHasGone)
 {
+    const std::optional<QStringList> slowDisk = testsupport::fsyncFaultLauncher(QStringLiteral("delay_enter=6000000"));
+    if (!slowDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
     TempFolder home;
     const fs::path folder = dataFolder(home);
-    // Saving a large preferences file makes the quit long enough to be caught.
-    writeFile(folder / "prefs.xml",
-              prefsDocument("<key>Large</key>\n<string>" + std::string(8 << 20, 'x') + "</string>\n"));
-    fs::create_directories(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all);
-    const AppRun run = untilShown(home.path(), {QStringLiteral("XDG_RUNTIME_DIR=") +
-                                                QString::fromStdString((home / "runtime").string())});
-    RunningProgram first(run);
+    // A first run writes the data folder's files, so that the slow run
+    // flushes nothing before it quits.
+    expectCleanRun(runApplication(untilShown(home.path())));
+    AppRun slow = untilShown(home.path());
+    slow.launcher = *slowDisk;
+    RunningProgram first(slow);
     ASSERT_TRUE(first.standardError().contains("first-paint")) << first.standardError().constData();
-    ASSERT_EQ(namesIn(home / "runtime").size(), 1u); // its socket
 
-    // Asked to quit, it closes its socket first: caught there, and held.
     first.signal(SIGTERM);
-    QElapsedTimer clock;
-    clock.start();
-    while (!namesIn(home / "runtime").empty() && clock.elapsed() < 30000)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    first.signal(SIGSTOP);
-    const bool caught = first.running() && !first.process().waitForFinished(100);
-
-    RunningProgram second(untilShown(home.path(), run.environment), false);
-    if (caught) {
-        // Not answered, and not yet the holder: it waits.
-        EXPECT_FALSE(second.waitFor("first-paint", 1500));
-        EXPECT_TRUE(second.running());
-        first.signal(SIGCONT);
-        EXPECT_TRUE(second.waitFor("first-paint"));
-    }
+    QElapsedTimer quitting;
+    quitting.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RunningProgram second(untilShown(home.path()), false);
+    EXPECT_TRUE(second.waitFor("first-paint", 120000)) << second.standardError().constData();
     EXPECT_EQ(first.quit(), 0) << first.standardError().constData();
-    EXPECT_TRUE(second.standardError().contains("first-paint")) << second.standardError().constData();
+    // The quit outlasted a start's wait for an answer (10 seconds), or this
+    // test would have tried nothing.
+    EXPECT_GT(quitting.elapsed(), 10500);
+    EXPECT_FALSE(second.standardError().contains("message:")) << second.standardError().constData();
     EXPECT_FALSE(second.standardError().contains("already running")) << second.standardError().constData();
     EXPECT_EQ(second.quit(), 0);
     EXPECT_FALSE(fs::exists(folder / "verevu2014.lock"));

@@ -1,26 +1,32 @@
 #!/usr/bin/env python3
-"""tools/check-layers on small trees: it refuses includes and links that go
-up the stack, on either side of a floor and in whatever spelling reaches the
-file (angle brackets, relative paths, macros, continued lines), and accepts
-those that go down."""
+"""tools/check-layers on small trees: it refuses includes, links and include
+folders that go up the stack, on either side of a floor and in whatever
+spelling reaches the file (angle brackets, relative paths, macros, continued
+lines, generator expressions), and accepts those that go down; and a plain
+build of a small CMake project runs it and fails on what CMake adds (include
+folders, INTERFACE links, generator-expression links)."""
 
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 from pathlib import Path
 
-TOOL = Path(__file__).resolve().parents[2] / "tools" / "check-layers"
+CHECKOUT = Path(__file__).resolve().parents[2]
+TOOL = CHECKOUT / "tools" / "check-layers"
 
 
 def run(files, links):
+    """Runs the check on a tree of files and a layer-links.txt of the given
+    lines, where {root} stands for the tree's folder."""
     with tempfile.TemporaryDirectory() as root:
         for name, text in files.items():
             path = Path(root) / name
             path.parent.mkdir(parents=True, exist_ok=True)
             path.write_text(text)
         links_file = Path(root) / "layer-links.txt"
-        links_file.write_text("".join(line + "\n" for line in links))
+        links_file.write_text("".join(line.replace("{root}", root) + "\n" for line in links))
         done = subprocess.run([sys.executable, str(TOOL), root, str(links_file)],
                               capture_output=True, text=True)
         return done.returncode, done.stderr
@@ -49,7 +55,18 @@ class CheckLayers(unittest.TestCase):
                                          '#include <QString>\n#include "../../tests/support/Helper.h"\n'),
             "src/tournament/Local.h": "",
             "src/plist/plist.h": "",
-        }, LIBRARIES + ["tests/tournament tournament_tests verevu_tournament GTest::gtest"])
+        }, LIBRARIES + ["tests/tournament tournament_tests verevu_tournament GTest::gtest",
+                        # Include folders and links that CMake adds, going
+                        # down or staying in the layer.
+                        "generated {root}/build/generated",
+                        "include verevu_tournament {root}/src",
+                        "include verevu_tournament {root}/build/generated",
+                        "include verevu_tournament {root}/src/tournament",
+                        "include verevu_tournament $<BUILD_INTERFACE:{root}/src/platform>",
+                        "include verevu_tournament /usr/include/x86_64-linux-gnu/qt6",
+                        "include verevu_app {root}/build/generated/toolkit/drawing",
+                        "include verevu_app $<TARGET_PROPERTY:verevu_tournament,INTERFACE_INCLUDE_DIRECTORIES>",
+                        "src/update verevu_update $<LINK_ONLY:verevu_platform> $<$<CONFIG:Debug>:Qt6::Core>"])
         self.assertEqual((status, errors), (0, ""))
 
     def test_what_goes_up_or_sideways_is_named(self):
@@ -92,12 +109,92 @@ class CheckLayers(unittest.TestCase):
              "verevu_tournament (tournament) links verevu_app (app)"),
             ({}, ["tests/tournament tournament_tests verevu_app"],
              "tournament_tests (tests of tournament) links verevu_app (app)"),
+            # What CMake adds: links in generator expressions (a static
+            # library's PRIVATE links reach its users as $<LINK_ONLY:...>),
+            # include folders in or above a higher layer, in the generated
+            # sources' mirror of src/, inside a generator expression, or
+            # taken from a higher library.
+            ({}, ["src/tournament verevu_tournament $<LINK_ONLY:verevu_app>"],
+             "verevu_tournament (tournament) links verevu_app in $<LINK_ONLY:verevu_app> (app)"),
+            ({}, ["src/platform verevu_platform $<$<CONFIG:Debug>:verevu_toolkit_drawing>"],
+             "verevu_platform (platform) links verevu_toolkit_drawing in $<$<CONFIG:Debug>:verevu_toolkit_drawing>"),
+            ({}, ["include verevu_tournament {root}/src/app"],
+             "verevu_tournament (tournament) searches the include folder src/app (app)"),
+            ({}, ["include verevu_toolkit_drawing {root}/src/toolkit"],
+             "verevu_toolkit_drawing (toolkit/drawing) searches the include folder src/toolkit (toolkit/sizing)"),
+            ({}, ["include verevu_platform {root}/src/update/../views"],
+             "verevu_platform (platform) searches the include folder src/views (views)"),
+            ({}, ["generated {root}/build/generated", "include verevu_platform {root}/build/generated/app"],
+             "verevu_platform (platform) searches the include folder build/generated/app (app)"),
+            ({}, ["include verevu_platform $<BUILD_INTERFACE:{root}/src/app>"],
+             "verevu_platform (platform) searches the include folder src/app (app)"),
+            ({}, ["include verevu_platform $<TARGET_PROPERTY:verevu_app,INTERFACE_INCLUDE_DIRECTORIES>"],
+             "verevu_platform (platform) takes the include folders of verevu_app"),
+            ({}, ["tests/tournament tournament_tests verevu_tournament", "include tournament_tests {root}/src/app"],
+             "tournament_tests (tests of tournament) searches the include folder src/app (app)"),
         ]
         for files, links, expected in cases:
             with self.subTest(expected=expected):
                 status, errors = run(files, LIBRARIES + links)
                 self.assertEqual(status, 1)
                 self.assertIn(expected, errors)
+
+
+LAYERS = ["platform", "plist", "toolkit/drawing", "tournament", "app"]
+
+# A small CMake project of the layers' shape, built with the project's own
+# helpers (cmake/Verevu.cmake): what its CMakeLists add is what the check reads.
+PROJECT = """cmake_minimum_required(VERSION 3.25)
+project(layers LANGUAGES NONE)
+set(LAYERS {layers})
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(VEREVU_GENERATED_DIR ${{CMAKE_BINARY_DIR}}/generated)
+include({checkout}/cmake/Verevu.cmake)
+foreach(layer IN LISTS LAYERS)
+  add_subdirectory(src/${{layer}})
+endforeach()
+target_link_libraries(verevu_app INTERFACE verevu_tournament $<LINK_ONLY:verevu_platform>)
+target_include_directories(verevu_tournament INTERFACE ${{PROJECT_SOURCE_DIR}}/src/plist)
+{lines}
+verevu_write_layer_links(${{CMAKE_BINARY_DIR}}/layer-links.txt)
+verevu_check_layers_at_build(${{CMAKE_BINARY_DIR}}/layer-links.txt)
+"""
+
+
+@unittest.skipIf(shutil.which("cmake") is None, "no cmake")
+class CheckAtBuild(unittest.TestCase):
+    def build(self, lines):
+        """(exit status, output) of configuring and building the project."""
+        with tempfile.TemporaryDirectory() as root:
+            for layer in LAYERS:
+                folder = Path(root) / "src" / layer
+                folder.mkdir(parents=True)
+                (folder / "CMakeLists.txt").write_text(f"add_library(verevu_{layer.replace('/', '_')} INTERFACE)\n")
+            (Path(root) / "CMakeLists.txt").write_text(
+                PROJECT.format(checkout=CHECKOUT, layers=" ".join(LAYERS), lines="\n".join(lines)))
+            build = Path(root) / "build"
+            done = subprocess.run(["cmake", "-S", root, "-B", str(build), "-G", "Ninja"], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            done = subprocess.run(["cmake", "--build", str(build)], capture_output=True, text=True)
+            return done.returncode, done.stdout + done.stderr
+
+    def test_a_build_whose_stack_goes_down_passes(self):
+        status, output = self.build([])
+        self.assertEqual(status, 0, output)
+
+    def test_a_build_fails_on_what_cmake_adds_going_up(self):
+        # Each on a floor of its own: an INTERFACE link, a link in a generator
+        # expression and an include folder, all reaching the application.
+        status, output = self.build([
+            "target_link_libraries(verevu_platform INTERFACE verevu_app)",
+            "target_link_libraries(verevu_plist INTERFACE $<$<BOOL:1>:verevu_app>)",
+            "target_include_directories(verevu_toolkit_drawing INTERFACE ${PROJECT_SOURCE_DIR}/src/app)",
+        ])
+        self.assertNotEqual(status, 0, output)
+        for expected in ["verevu_platform (platform) links verevu_app (app)",
+                         "verevu_plist (plist) links verevu_app in $<$<BOOL:1>:verevu_app> (app)",
+                         "verevu_toolkit_drawing (toolkit/drawing) searches the include folder src/app (app)"]:
+            self.assertIn(expected, output)
 
 
 if __name__ == "__main__":

@@ -38,9 +38,9 @@ QStringList menuTextsOf(const LanguageDataTable& table)
 
 // The interface keys the program shows; every language must have them.
 const char* const kReadKeys[] = {
-    "kOk", "kOnlineUpdateError", "kMatchDetailsViewTitle", "kMatchesViewTitle", "kMatchesbyDate",
-    "kMatchesbyStage", "kGroupsViewTitle", "kGroupsViewMP", "kGroupsViewMW", "kGroupsViewMD", "kGroupsViewML",
-    "kGroupsViewGF", "kGroupsViewGA", "kGroupsViewPT", "kStage2ViewTitle", "kOptionsViewTitle",
+    "kOk", "kOnlineUpdateError", "kOnlineUpdateNotSaved", "kMatchDetailsViewTitle", "kMatchesViewTitle",
+    "kMatchesbyDate", "kMatchesbyStage", "kGroupsViewTitle", "kGroupsViewMP", "kGroupsViewMW", "kGroupsViewMD",
+    "kGroupsViewML", "kGroupsViewGF", "kGroupsViewGA", "kGroupsViewPT", "kStage2ViewTitle", "kOptionsViewTitle",
     "kOptionsViewLanguageLabel", "kOptionsViewUpdateOnStartLabel", "kOptionsViewUpdateOnStartText",
     "kOptionsViewRestoreLastTabLabel", "kOptionsViewRestoreLastTabText", "kOptionsViewTimezoneConversionLabel",
     "kOptionsViewTimezoneConversionText", "kOptionsViewResetDataLabel", "kOptionsViewResetDataTitle",
@@ -49,7 +49,8 @@ const char* const kReadKeys[] = {
     "kEventTxt_T2E", "kEventTxt_TE1S", "kEventTxt_TE1E", "kEventTxt_TE2S", "kEventTxt_TE2E", "kEventTxt_TEPS",
     "kEventTxt_TEPE", "kEventTxt_TME", "kStatGoals", "kStatPenalty", "kStatPenaltyStage", "kStatAutoGoals",
     "kStatShots", "kStatCornersKiks", "kStatFreeKiks", "kStatChanges", "kStatOffSides", "kStatFoulsCommitted",
-    "kStatFoulsSuffered", "kStatYellows", "kStatYellowsReds", "kStatReds", "kStatPossession"};
+    "kStatFoulsSuffered", "kStatYellows", "kStatYellowsReds", "kStatReds", "kStatPossession",
+};
 
 const std::set<std::string> kWithoutClassicKeys = {"da", "nb", "vi", "bg", "he", "zh", "zht"};
 
@@ -156,7 +157,7 @@ TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
     const ::Localization::Node english = expectedLanguage(QStringLiteral("en"));
     ASSERT_TRUE(english);
     const ::Localization::Node englishStrings = english->child("UIStrings");
-    ASSERT_EQ(englishStrings->count(), 80);
+    ASSERT_EQ(englishStrings->count(), 81);
 
     for (const auto& [code, entry] : *languages.LanguageDataDict) {
         SCOPED_TRACE(code.toStdString());
@@ -180,7 +181,7 @@ TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
         // classic-appearance keys.
         const bool withoutClassic = kWithoutClassicKeys.count(code.toStdString()) > 0;
         const ::Localization::Node strings = root->child("UIStrings");
-        EXPECT_EQ(strings->count(), withoutClassic ? 78 : 80);
+        EXPECT_EQ(strings->count(), withoutClassic ? 79 : 81);
         std::vector<std::string> expectedKeys;
         for (englishStrings->MoveFirst(); !englishStrings->eof; englishStrings->MoveNext()) {
             const std::string key = englishStrings->CurrentKey();
@@ -211,10 +212,10 @@ TEST_F(Localization, LoadingEnglishRunsOnePassAndRemovesTheTransientFile)
 
     EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
     EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kOptionsViewResetDataMessage")),
-              QStringLiteral("Are you sure that you wan't to reset all data?"));
+              QStringLiteral("Are you sure that you want to reset all data?"));
     EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kgroupsviewtitle")), QStringLiteral("Groups"));
     EXPECT_EQ(languages.teams->GetString("CIV"), "Côte d'Ivoire");
-    EXPECT_EQ(languages.stages->GetString("R_4"), "Quater-finals");
+    EXPECT_EQ(languages.stages->GetString("R_4"), "Quarter-finals");
 }
 
 TEST_F(Localization, EveryLanguageLoadsOverEnglishAndReplacesAllFiveTrees)
@@ -235,6 +236,11 @@ TEST_F(Localization, EveryLanguageLoadsOverEnglishAndReplacesAllFiveTrees)
                   expected->child("UIStrings")->GetString("kGroupsViewTitle"));
     }
     EXPECT_NE(languages.getLocalizedString(QStringLiteral("kGroupsViewTitle")), QStringLiteral("Groups"));
+
+    // The files store an apostrophe as an entity; the lookup answers the text.
+    load(QStringLiteral("fr"));
+    EXPECT_EQ(languages.getLocalizedString(QStringLiteral("kHomeViewCounterToStart")),
+              QStringLiteral("Coup d'envoi dans"));
 }
 
 TEST_F(Localization, SwitchingLanguagesLeavesNothingOfTheFormerOne)

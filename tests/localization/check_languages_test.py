@@ -103,8 +103,8 @@ class CheckerTest(unittest.TestCase):
             ("invalid UTF-8", "en.plist", ENGLISH.encode("utf-8").replace(b"Maracan\xc3\xa3", b"Maracan\xe3"),
              "invalid UTF-8"),
             ("decomposed text", "en.plist", ENGLISH.replace("Maracanã", "Maracana\u0303"), "not in NFC form"),
-            ("English text changed", "en.plist", ENGLISH.replace("Quater-finals", "Quarter-finals"),
-             "expected 'Quater-finals'"),
+            ("English text changed", "en.plist", ENGLISH.replace("Quarter-finals", "Quater-finals"),
+             "expected 'Quarter-finals'"),
             ("truncated file", "en.plist", ENGLISH[: ENGLISH.index("\n", len(ENGLISH) // 2) + 1], "outside the plausible"),
             ("unknown language", "xx.plist", ENGLISH, "not a language of the table"),
         ]

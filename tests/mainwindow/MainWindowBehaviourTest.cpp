@@ -291,7 +291,7 @@ TEST_F(MainWindowBehaviour, TheResetAsksFirstAndReturnsTheResultsToTheDefault)
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].icon, platform::DialogIcon::Caution);
     EXPECT_EQ(dialogs[0].title, QStringLiteral("Confirm"));
-    EXPECT_EQ(dialogs[0].message, QStringLiteral("Are you sure that you wan't to reset all data?"));
+    EXPECT_EQ(dialogs[0].message, QStringLiteral("Are you sure that you want to reset all data?"));
     EXPECT_EQ(dialogs[0].actionCaption, QStringLiteral("OK"));
     EXPECT_TRUE(dialogs[0].cancelVisible);
     EXPECT_FALSE(dialogs[0].alternateVisible);

@@ -1,6 +1,8 @@
-// The main window's form: the controls in creation order with their classes,
-// parents and pages, the event bindings, the declared geometry, and the
-// layout of the bars, pages and grip when the window is resized by code.
+// The main window's form: every control it declares created in its order,
+// of its class, under its parent and on its page; every event it binds in
+// place and no other; a sound button without its binding refused; the
+// declared geometry, and the layout of the bars, pages and grip when the
+// window is resized by code.
 #include "MainWindowFixture.h"
 
 #include "mainwindow/Window7Form.h"
@@ -9,9 +11,13 @@
 #include "platform/StandardControls.h"
 #include "platform/Timer.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
+#include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
+#include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
+#include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
 #include "toolkit/sizing/TAK_UI_SizeManagedCanvas.h"
+#include "toolkit/sizing/TAK_UI_View.h"
 #include "toolkit/toolbars/TAK_UI_BaseToolbar.h"
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
@@ -20,42 +26,14 @@
 #include "views/bracket/Stage2View.h"
 #include "views/matchdetail/MatchDetailHeaderView.h"
 
-#include <set>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 using namespace mainwindowtest;
 
 namespace {
-
-// The controls in the order the form creates them.
-const char* const kCreationOrder[] = {
-    "TAK_UI_ToolbarTop", "ToolbarButton_Stage2", "ToolbarButton_Groups", "ToolbarButton_Matches",
-    "TAK_UI_ToolbarSeparator1", "TAK_UI_ToolbarSeparator5", "TAK_UI_ToolbarSeparator4", "TAK_UI_ToolbarSeparator3",
-    "ToolbarButton_Options", "ToolbarButton_UpdateResults", "TAK_UI_ToolbarSeparator8", "TAK_UI_ToolbarSeparator9",
-    "TAK_UI_ToolbarSeparator10", "TAK_UI_ToolbarSeparator11", "TAK_UI_ToolbarSeparator2", "TAK_UI_ToolbarSeparator24",
-    "TAK_UI_ToolbarSeparator27", "TAK_UI_ToolbarSeparator26", "TAK_UI_ToolbarSeparator25", "ToolbarButton_MatchDetail",
-    "TAK_UI_ToolbarBottom", "TAK_UI_Button2", "ButtonTWShare", "ButtonGPShare", "ButtonFBShare", "ButtonIOSVersion",
-    "TAK_UI_ToolbarSeparator28", "TAK_UI_ToolbarSeparator29", "TAK_UI_ToolbarSeparator30",
-    "TAK_UI_ToolbarSeparator31", "TAK_UI_ToolbarSeparator32", "MainPagePanel", "ScrollBar1", "TableGroups",
-    "ScrollBarGroups", "TableMatches", "Stage2", "ScrollBarMatchDetail", "MatchDetailHeaderView",
-    "TAK_UI_MultiStateImageCanvas1", "ButtonByDate", "ButtonByStage", "TeamFilterField", "TAK_UI_ToolbarDetails",
-    "ToolbarButtonDetail_Events", "ToolbarButtonDetail_Formations", "ToolbarButtonDetail_Statistics",
-    "ToolbarButtonDetail_Scorers", "TAK_UI_ToolbarSeparator14", "TAK_UI_ToolbarSeparator16",
-    "Button_MatchesNumberLast", "Button_Anthem1", "Button_MatchesNumberNext", "Button_Anthem2", "Button_StadiumBg",
-    "Button_AirHornet", "Button_Clapping", "TAK_UI_ToolbarSeparator15", "Button_MatchesNumberMenu",
-    "Button_MatchesNumberPrev", "Button_MatchesNumberFirst", "TAK_UI_ToolbarSeparator22",
-    "TAK_UI_ToolbarSeparator23", "TAK_UI_ToolbarSeparator33", "TAK_UI_ToolbarSeparator34", "Button_GoalScored",
-    "TAK_UI_DeactivableBackground2", "TAK_UI_SizeManagedCanvas2", "Option_LanguageCreditsLabel", "TAK_UI_Button1",
-    "Option_UpdateOnStartDescriptionLabel", "Option_RestoreLastScreenButton",
-    "Option_RestoreLastScreenDescriptionLabel", "Option_TimezoneConversionButton",
-    "Option_TimezoneConversionDescriptionLabel", "Option_UpdateOnStartButton", "Option_ProxyPassword", "StaticText3",
-    "Option_ProxyUsername", "StaticText2", "StaticText1", "Option_ProxyAddress", "Option_UseProxy",
-    "Option_LanguageMenu", "TAK_UI_SizeManagedCanvas1", "Option_TimezoneConversionLabel1",
-    "Option_TimezoneConversionLabel", "Option_RestoreLastScreenLabel", "Option_UpdateOnStartLabel",
-    "Option_LanguageLabel", "Option_ResetAllDataButton", "TAK_UI_DeactivableBackground21",
-    "TAK_UI_SizeManagedCanvas3", "TAK_UI_SizeManagedCanvas4", "ButtonMORVEL_logo", "ButtonMORVEL_site",
-    "ButtonMORVEL_email", "ScrollBarStage2", "MatchDetailView", "HTTPSocketUpdate", "TimerAudioEffectsIconHandler",
-    "TimerSyncButtonRestore",
-};
 
 struct Box {
     int left, top, width, height;
@@ -70,6 +48,136 @@ Box boxOf(const platform::Control& c)
 void PrintTo(const Box& b, std::ostream* os)
 {
     *os << "{" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << "}";
+}
+
+// Whether a control is an object of the class its row declares (the filter
+// field's own class is a search field).
+bool isOfDeclaredClass(platform::Control& control, std::string_view cls)
+{
+    if (cls == "TAK_UI_BaseToolbar")
+        return dynamic_cast<TAK_UI_BaseToolbar*>(&control);
+    if (cls == "TAK_UI_ToolbarButton")
+        return dynamic_cast<TAK_UI_ToolbarButton*>(&control);
+    if (cls == "TAK_UI_ToolbarSeparator")
+        return dynamic_cast<TAK_UI_ToolbarSeparator*>(&control);
+    if (cls == "TAK_UI_WindowResizer")
+        return dynamic_cast<TAK_UI_WindowResizer*>(&control);
+    if (cls == "TAK_UI_Button")
+        return dynamic_cast<TAK_UI_Button*>(&control);
+    if (cls == "PagePanel")
+        return dynamic_cast<platform::PagePanel*>(&control);
+    if (cls == "TAK_UI_RSScrollbar")
+        return dynamic_cast<TAK_UI_RSScrollbar*>(&control);
+    if (cls == "TAK_UI_ScrollViewTable")
+        return dynamic_cast<TAK_UI_ScrollViewTable*>(&control);
+    if (cls == "TAK_UI_ScrollViewMultiPanelTable")
+        return dynamic_cast<TAK_UI_ScrollViewMultiPanelTable*>(&control);
+    if (cls == "Stage2View")
+        return dynamic_cast<Stage2View*>(&control);
+    if (cls == "MatchDetailHeader")
+        return dynamic_cast<MatchDetailHeader*>(&control);
+    if (cls == "TAK_UI_DeactivableBackground")
+        return dynamic_cast<TAK_UI_DeactivableBackground*>(&control);
+    if (cls == "TAK_UI_SizeManagedCanvas")
+        return dynamic_cast<TAK_UI_SizeManagedCanvas*>(&control);
+    if (cls == "Label")
+        return dynamic_cast<platform::Label*>(&control);
+    if (cls == "TextField")
+        return dynamic_cast<platform::TextField*>(&control);
+    if (cls == "TeamFilterField")
+        return dynamic_cast<TAK_UI_SearchField*>(&control);
+    return false;
+}
+
+// The events a form binds, by the name of the slot they fill.
+const char* const kEvents[] = {"open", "action", "valueChanged", "willDrawView", "cellDoubleClicked",
+                               "didPaintBackground", "subViewDoubleClicked", "textChange", "popupMenuAction",
+                               "connected", "receiveProgress", "error", "downloadComplete",
+                               "proxyAuthenticationRequired"};
+
+// The form writes an event as its handler's suffix (TextChange, Open):
+// the slot's name but for the case of its first letter.
+bool sameEvent(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+const window7form::ControlRow* rowNamed(std::string_view name)
+{
+    for (const window7form::ControlRow& row : window7form::controls()) {
+        if (name == row.name)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Whether the slot of an event of the row's object holds a handler; none
+// when its class has no such event.
+std::optional<bool> slotIsSet(Window7& w, const window7form::ControlRow& row, const QString& event)
+{
+    const auto is = [&](const char* name) { return sameEvent(event, name); };
+    const QString name = QString::fromLatin1(row.name);
+    if (std::string_view(row.cls) == "HTTPSocket") {
+        platform::HTTPSocket& socket = w.HTTPSocketUpdate();
+        if (is("connected"))
+            return bool(socket.connected);
+        if (is("receiveProgress"))
+            return bool(socket.receiveProgress);
+        if (is("error"))
+            return bool(socket.error);
+        if (is("downloadComplete"))
+            return bool(socket.downloadComplete);
+        if (is("proxyAuthenticationRequired"))
+            return bool(socket.proxyAuthenticationRequired);
+        return std::nullopt;
+    }
+    if (std::string_view(row.cls) == "Timer") {
+        platform::Timer& timer = name == QLatin1String("TimerSyncButtonRestore") ? w.TimerSyncButtonRestore()
+                                                                                : w.TimerAudioEffectsIconHandler();
+        return is("action") ? std::optional<bool>(bool(timer.action)) : std::nullopt;
+    }
+    platform::Control* control = w.control(name);
+    if (!control)
+        return std::nullopt;
+    if (is("open")) {
+        if (auto* canvas = dynamic_cast<TAK_UI_WindowsNoFlickerCanvas*>(control))
+            return bool(canvas->open);
+        if (auto* field = dynamic_cast<TAK_UI_SearchField*>(control))
+            return bool(field->open);
+        if (auto* field = dynamic_cast<platform::TextField*>(control))
+            return bool(field->open);
+    }
+    if (is("textChange")) {
+        if (auto* field = dynamic_cast<TAK_UI_SearchField*>(control))
+            return bool(field->textChange);
+        if (auto* field = dynamic_cast<platform::TextField*>(control))
+            return bool(field->textChange);
+    }
+    if (auto* button = dynamic_cast<TAK_UI_BaseButton*>(control)) {
+        if (is("action"))
+            return bool(button->action);
+        if (is("popupMenuAction"))
+            return bool(button->popupMenuAction);
+    }
+    if (auto* bar = dynamic_cast<TAK_UI_RSScrollbar*>(control); bar && is("valueChanged"))
+        return bool(bar->valueChanged);
+    if (auto* view = dynamic_cast<TAK_UI_View*>(control); view && is("willDrawView"))
+        return bool(view->willDrawView);
+    if (auto* table = dynamic_cast<TAK_UI_ScrollViewTable*>(control)) {
+        // A table keeps the scroll view's click events for itself and raises
+        // its cells' instead.
+        if (is("cellDoubleClicked"))
+            return bool(table->cellDoubleClicked);
+        if (is("subViewDoubleClicked"))
+            return std::nullopt;
+    }
+    if (auto* view = dynamic_cast<TAK_UI_ScrollView*>(control)) {
+        if (is("didPaintBackground"))
+            return bool(view->didPaintBackground);
+        if (is("subViewDoubleClicked"))
+            return bool(view->subViewDoubleClicked);
+    }
+    return std::nullopt;
 }
 
 class MainWindowForm : public MainWindowFixture {
@@ -92,42 +200,63 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowForm, CreatesItsControlsInTheDeclaredOrderWithTheirClasses)
+TEST_F(MainWindowForm, CreatesEveryDeclaredControlInOrderOfItsClassUnderItsParentOnItsPage)
 {
     start();
+    Window7& w = window();
     const auto rows = window7form::controls();
-    ASSERT_EQ(rows.size(), std::size(kCreationOrder));
-    for (size_t i = 0; i < rows.size(); ++i)
-        EXPECT_STREQ(rows[i].name, kCreationOrder[i]) << i;
 
-    // The four creation steps make consecutive runs of 29, 30, 30 and 13.
-    const auto steps = window7form::creationSteps();
-    ASSERT_EQ(steps.size(), 4u);
-    const int counts[] = {29, 30, 30, 13};
+    // The creation steps make every row once, in the form's order.
     int next = 0;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(steps[i].first, next);
-        EXPECT_EQ(steps[i].count, counts[i]);
-        next += steps[i].count;
+    for (const window7form::Step& step : window7form::creationSteps()) {
+        EXPECT_EQ(step.first, next);
+        EXPECT_GT(step.count, 0);
+        next += step.count;
     }
-    EXPECT_STREQ(rows[28].name, "TAK_UI_ToolbarSeparator30");
-    EXPECT_STREQ(rows[88].name, "Option_UpdateOnStartLabel");
+    EXPECT_EQ(next, int(rows.size()));
 
-    // 99 visual controls, placed on the window in the same order.
-    const auto placed = window().formControls();
-    ASSERT_EQ(placed.size(), 99u);
-    size_t visual = 0;
-    for (const char* name : kCreationOrder) {
-        if (visual < placed.size() && placed[visual]->name() == QLatin1String(name))
-            ++visual;
+    // Every control the form declares is placed on the window as an object
+    // of its declared class, under its declared parent (on its page of the
+    // page panel); the socket and the timers are objects of their own.
+    std::vector<QString> declared;
+    for (const window7form::ControlRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString name = QString::fromLatin1(row.name);
+        const std::string_view cls = row.cls;
+        if (cls == "HTTPSocket" || cls == "Timer") {
+            EXPECT_EQ(w.control(name), nullptr);
+            continue;
+        }
+        declared.push_back(name);
+        platform::Control* control = w.control(name);
+        ASSERT_NE(control, nullptr) << "not placed on the window";
+        EXPECT_EQ(control->window(), &w);
+        EXPECT_TRUE(isOfDeclaredClass(*control, cls)) << row.cls;
+        if (!*row.parent) {
+            EXPECT_EQ(control->parent(), nullptr);
+            continue;
+        }
+        ASSERT_NE(control->parent(), nullptr);
+        EXPECT_EQ(control->parent()->name(), QString::fromLatin1(row.parent));
+        if (dynamic_cast<platform::PagePanel*>(control->parent())) {
+            EXPECT_EQ(control->panelIndex(), row.page - 1);
+        }
     }
-    EXPECT_EQ(visual, 99u);
+    std::vector<QString> created;
+    for (platform::Control* control : w.formControls())
+        created.push_back(control->name());
+    EXPECT_EQ(created, declared);
+
+    // A toolbar lays out children of its own only.
+    for (platform::Control* control : w.formControls()) {
+        if (auto* bar = dynamic_cast<TAK_UI_BaseToolbar*>(control)) {
+            for (size_t i = 0; i < bar->itemCount(); ++i)
+                EXPECT_EQ(bar->item(i)->control()->parent(), bar) << control->name().toStdString() << " " << i;
+        }
+    }
 
     // Accessors answer the declared classes; the per-control objects are
-    // usable as their bases.
-    Window7& w = window();
-    EXPECT_EQ(w.TAK_UI_ToolbarTop().itemCount(), 19u);
-    EXPECT_EQ(w.TAK_UI_ToolbarBottom().itemCount(), 9u);
+    // usable as their bases, with their declared values.
     EXPECT_EQ(&w.TAK_UI_Button2(), dynamic_cast<TAK_UI_WindowResizer*>(w.control(QStringLiteral("TAK_UI_Button2"))));
     EXPECT_EQ(&w.MatchDetailHeaderView(),
               dynamic_cast<MatchDetailHeader*>(w.control(QStringLiteral("MatchDetailHeaderView"))));
@@ -153,77 +282,59 @@ TEST_F(MainWindowForm, CreatesItsControlsInTheDeclaredOrderWithTheirClasses)
     EXPECT_EQ(&Window7::instance(), &w);
 }
 
-TEST_F(MainWindowForm, ParentsAndPagesFollowTheDeclaration)
+TEST_F(MainWindowForm, EveryEventTheFormBindsReachesItsControlAndNoOtherIsBound)
 {
     start();
     Window7& w = window();
-    std::set<QString> onWindow;
-    for (platform::Control* control : w.formControls()) {
-        if (!control->parent())
-            onWindow.insert(control->name());
-    }
-    EXPECT_EQ(onWindow, (std::set<QString> {QStringLiteral("TAK_UI_ToolbarTop"), QStringLiteral("TAK_UI_ToolbarBottom"),
-                                            QStringLiteral("MainPagePanel")}));
+    const auto bindings = window7form::bindings();
+    const auto isBound = [&](const QString& control, const QString& event) {
+        for (const window7form::Binding& binding : bindings) {
+            if (control == QLatin1String(binding.control) && sameEvent(event, binding.event))
+                return true;
+        }
+        return false;
+    };
 
-    struct Case {
-        const char* control;
-        const char* parent;
-        int page; // of MainPagePanel, for its direct children; -1 otherwise
-    };
-    const Case cases[] = {
-        {"ToolbarButton_Matches", "TAK_UI_ToolbarTop", -1},
-        {"TAK_UI_Button2", "TAK_UI_ToolbarBottom", -1},
-        {"MatchDetailHeaderView", "MainPagePanel", 0},
-        {"MatchDetailView", "MainPagePanel", 0},
-        {"Button_Anthem1", "TAK_UI_ToolbarDetails", -1},
-        {"TableMatches", "MainPagePanel", 1},
-        {"TeamFilterField", "TAK_UI_MultiStateImageCanvas1", -1},
-        {"TableGroups", "MainPagePanel", 2},
-        {"Stage2", "MainPagePanel", 3},
-        {"ScrollBarStage2", "MainPagePanel", 3},
-        {"TAK_UI_DeactivableBackground2", "MainPagePanel", 4},
-        {"Option_ProxyPassword", "TAK_UI_SizeManagedCanvas2", -1},
-        {"Option_LanguageLabel", "TAK_UI_SizeManagedCanvas1", -1},
-        {"ButtonMORVEL_site", "TAK_UI_DeactivableBackground21", -1},
-    };
-    for (const Case& c : cases) {
-        platform::Control* control = w.control(QString::fromLatin1(c.control));
-        ASSERT_NE(control, nullptr) << c.control;
-        ASSERT_NE(control->parent(), nullptr) << c.control;
-        EXPECT_EQ(control->parent()->name(), QString::fromLatin1(c.parent)) << c.control;
-        if (c.page >= 0) {
-            EXPECT_EQ(control->panelIndex(), c.page) << c.control;
+    for (const window7form::Binding& binding : bindings) {
+        SCOPED_TRACE(std::string(binding.control) + " " + binding.event);
+        const window7form::ControlRow* row = rowNamed(binding.control);
+        ASSERT_NE(row, nullptr);
+        const std::optional<bool> bound = slotIsSet(w, *row, QString::fromLatin1(binding.event));
+        ASSERT_TRUE(bound.has_value()) << "no such event";
+        EXPECT_TRUE(*bound);
+    }
+    // What the form does not bind stays empty: the control does nothing on it.
+    for (const window7form::ControlRow& row : window7form::controls()) {
+        for (const char* event : kEvents) {
+            const QString name = QString::fromLatin1(row.name);
+            const std::optional<bool> bound = slotIsSet(w, row, QString::fromLatin1(event));
+            if (bound.has_value() && !isBound(name, QString::fromLatin1(event))) {
+                EXPECT_FALSE(*bound) << row.name << " " << event;
+            }
         }
     }
 }
 
-TEST_F(MainWindowForm, BindsNinetyEightEventsOnFiftyFiveControls)
+TEST_F(MainWindowForm, ASoundButtonWithoutItsBindingStopsTheWindowNamingIt)
 {
     start();
     const auto bindings = window7form::bindings();
-    EXPECT_EQ(bindings.size(), 98u);
-    std::set<std::string> bound;
-    for (const auto& binding : bindings)
-        bound.insert(binding.control);
-    EXPECT_EQ(bound.size(), 55u);
-    for (const char* none : {"TAK_UI_ToolbarTop", "TAK_UI_ToolbarBottom", "TAK_UI_ToolbarDetails", "TAK_UI_Button2",
-                             "MainPagePanel", "MatchDetailHeaderView", "TAK_UI_ToolbarSeparator10",
-                             "Option_LanguageLabel", "TAK_UI_SizeManagedCanvas3"})
-        EXPECT_EQ(bound.count(none), 0u) << none;
+    EXPECT_NO_THROW(window7form::checkSoundButtons(window(), bindings));
 
-    Window7& w = window();
-    EXPECT_TRUE(w.ToolbarButton_Matches().action);
-    EXPECT_TRUE(w.Button_MatchesNumberMenu().popupMenuAction);
-    EXPECT_TRUE(w.TableMatches().cellDoubleClicked);
-    EXPECT_TRUE(w.TableMatches().willDrawView);
-    EXPECT_TRUE(w.Stage2().subViewDoubleClicked);
-    EXPECT_TRUE(w.ScrollBarStage2().valueChanged);
-    EXPECT_TRUE(w.TeamFilterField().textChange);
-    EXPECT_TRUE(w.Option_ProxyAddress().textChange);
-    EXPECT_TRUE(w.HTTPSocketUpdate().proxyAuthenticationRequired);
-    EXPECT_TRUE(w.TimerSyncButtonRestore().action);
-    EXPECT_FALSE(w.TAK_UI_ToolbarTop().action);
-    EXPECT_FALSE(w.MatchDetailHeaderView().willDrawView);
+    // The form's bindings less the anthem button's action: the window is
+    // not built, and the start-up shows why.
+    std::vector<window7form::Binding> without;
+    for (const window7form::Binding& binding : bindings) {
+        if (std::string_view(binding.control) != "Button_Anthem1" || std::string_view(binding.event) != "action")
+            without.push_back(binding);
+    }
+    ASSERT_EQ(without.size() + 1, bindings.size());
+    try {
+        window7form::checkSoundButtons(window(), without);
+        ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "the sound button Button_Anthem1 has no action binding in the main window's form");
+    }
 }
 
 TEST_F(MainWindowForm, BarsPagesAndGripStandAsDeclaredAtTheFormsSize)

@@ -389,6 +389,90 @@ TEST_F(MainWindowInput, TheEditMenuReachedFromTheKeyboardActsOnTheFieldBeingType
     EXPECT_EQ(search.Text(), QStringLiteral("fra"));
 }
 
+// Keys typed after a menu of the menu bar closed go where they went before
+// it opened: into the field being typed in, whether the menu was left with
+// Escape, closed by a click beside it or an item that takes no focus was
+// chosen. Reached from the keyboard (Alt), Escape goes back a step: to the
+// menu bar, then to the field.
+TEST_F(MainWindowInput, KeysTypedAfterAMenuOfTheMenuBarClosedGoWhereTheyWentBefore)
+{
+    Window7& w = shownOn(QStringLiteral("calendar"));
+    QWindow* handle = w.peer()->windowHandle();
+    auto* bar = w.peer()->findChild<QMenuBar*>();
+    auto* fileMenu = w.peer()->findChild<QMenu*>(QStringLiteral("FileMenu"));
+    ASSERT_TRUE(bar && fileMenu);
+    const QPoint fileTitle = bar->mapToGlobal(bar->actionGeometry(fileMenu->menuAction()).center());
+    HumanPointer pointer;
+    // File opened with a click on its title, as a person clicks.
+    const auto openFileMenu = [&] {
+        ASSERT_TRUE(playInTime({{0, [&] { pointer.press(fileTitle); }},
+                                {kHumanClickMs, [&] { pointer.release(fileTitle); }}}));
+        ASSERT_TRUE(waitUntil([&] { return fileMenu->isVisible(); }));
+    };
+
+    struct Field {
+        const char* name;
+        const char* page;
+        std::function<platform::Control&()> control;
+        std::function<QString()> text;
+    };
+    const Field fields[] = {
+        {"the search field", "calendar", [&]() -> platform::Control& { return w.TeamFilterField(); },
+         [&] { return w.TeamFilterField().Text(); }},
+        {"the proxy address", "options", [&]() -> platform::Control& { return w.Option_ProxyAddress(); },
+         [&] { return w.Option_ProxyAddress().text(); }},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        w.switchPanel(QString::fromLatin1(field.page));
+        waitUntilIdle();
+        if (!w.Option_ProxyAddress().enabled() && QByteArray(field.page) == "options")
+            clickOn(w.Option_UseProxy());
+        clickOn(field.control());
+        QWidget* typedIn = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(typedIn), nullptr);
+        typeKeys(handle, "an");
+
+        // Left with Escape.
+        openFileMenu();
+        QTest::keyClick(handle, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !fileMenu->isVisible(); }));
+        typeKeys(handle, "x");
+        EXPECT_EQ(QApplication::focusWidget(), typedIn);
+        EXPECT_EQ(field.text(), QStringLiteral("anx"));
+
+        // Closed by a click beside it, on the menu bar where it has no title.
+        openFileMenu();
+        const QPoint beside = bar->mapToGlobal(QPoint(bar->width() - 10, bar->height() / 2));
+        ASSERT_TRUE(playInTime({{0, [&] { pointer.press(beside); }},
+                                {kHumanClickMs, [&] { pointer.release(beside); }}}));
+        ASSERT_TRUE(waitUntil([&] { return !fileMenu->isVisible(); }));
+        typeKeys(handle, "y");
+        EXPECT_EQ(QApplication::focusWidget(), typedIn);
+        EXPECT_EQ(field.text(), QStringLiteral("anxy"));
+
+        // An item that takes no focus chosen.
+        chooseFromMenuBar(w, QStringLiteral("EditMenu"), QStringLiteral("EditSelectAll"));
+        typeKeys(handle, "z");
+        EXPECT_EQ(QApplication::focusWidget(), typedIn);
+        EXPECT_EQ(field.text(), QStringLiteral("z"));
+
+        // Reached with Alt: Escape closes the menu back to the bar, a second
+        // Escape leaves the bar.
+        QTest::keyPress(handle, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(handle, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(handle, Qt::Key_Down);
+        ASSERT_TRUE(waitUntil([&] { return fileMenu->isVisible(); }));
+        QTest::keyClick(handle, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !fileMenu->isVisible(); }));
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        QTest::keyClick(handle, Qt::Key_Escape);
+        typeKeys(handle, "w");
+        EXPECT_EQ(QApplication::focusWidget(), typedIn);
+        EXPECT_EQ(field.text(), QStringLiteral("zw"));
+    }
+}
+
 TEST_F(MainWindowInput, KeysTypedAfterAPageSwitchNeverReachAFieldOfAHiddenPage)
 {
     Window7& w = shownOn(QStringLiteral("options"));

@@ -5,8 +5,10 @@
 
 #include "app/TAK_Debug.h"
 #include "mainwindow/WindowWebURL.h"
+#include "platform/StandardControls.h"
 #include "platform/WebView.h"
 #include "plist/plist.h"
+#include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 #include "update/ResultsDataBase64.h"
 #include "views/matchdetail/MatchDetailEvents.h"
@@ -16,7 +18,9 @@
 
 #include <QDesktopServices>
 #include <QHostAddress>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -81,6 +85,18 @@ protected:
         const QPoint point = pointOfRow(table, table.getCellItem(0));
         ASSERT_GE(point.y(), 0) << "the row is not in view";
         doubleClickAt(table, point);
+    }
+
+    // An event window showing `address`, placed at the screen's top left and
+    // active, as a user who opened it has it.
+    WindowWebURL* openActivePage(const QString& address)
+    {
+        WindowWebURL* window = WindowWebURL::openEventWindow();
+        window->setBoundsWithinScreen(20, 20, 400, 380);
+        window->showWebPageUrl(address, QStringLiteral("Goal"), QString());
+        window->show();
+        activateWindow(*window);
+        return window;
     }
 
     QTcpServer silent;
@@ -447,11 +463,7 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     start();
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
-    WindowWebURL* window = WindowWebURL::openEventWindow();
-    window->setBoundsWithinScreen(20, 20, 400, 380);
-    window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
-    window->show();
-    activateWindow(*window);
+    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
 
     // Without the user: no window, no other program, nothing asked.
     ASSERT_TRUE(waitUntil([&] { return asked("/tried") == 1; }, 60000));
@@ -470,10 +482,11 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     ASSERT_TRUE(waitUntil([&] { return asked("/share") == 1; }, 30000));
     EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
 
-    // A mail address: the user is asked, naming it; Cancel opens nothing.
+    // A mail address: the user is asked, shown what it gives; Cancel opens
+    // nothing.
     click(80);
     ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 1; }, 30000));
-    EXPECT_EQ(dialogs[0].explanation, QStringLiteral("mailto:news@example.org?subject=goal"));
+    EXPECT_EQ(dialogs[0].explanation, QStringLiteral("To: news@example.org\nsubject: goal"));
     EXPECT_TRUE(dialogs[0].cancelVisible);
     EXPECT_TRUE(dialogs[0].cancelIsDefault); // a key pressed for the page answers Cancel
     EXPECT_TRUE(openedUrls.isEmpty());
@@ -582,11 +595,7 @@ f.addEventListener('input', function () { new Image().src = '/value?' + encodeUR
         return seen;
     };
     start();
-    WindowWebURL* window = WindowWebURL::openEventWindow();
-    window->setBoundsWithinScreen(20, 20, 400, 380);
-    window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
-    window->show();
-    activateWindow(*window);
+    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
 
     // A click right of the text puts the caret at its end (clicked again
     // until the page, drawn by then, says the field has it).
@@ -607,4 +616,236 @@ f.addEventListener('input', function () { new Image().src = '/value?' + encodeUR
     chooseFromMenuBar(*window, QStringLiteral("EditMenu"), QStringLiteral("EditClear"));
     ASSERT_TRUE(waitUntil([&] { return asked("/value?").size() == 2; }, 30000));
     EXPECT_EQ(asked("/value?").last(), QByteArray());
+}
+
+// A mail link that the question before it used to show in part: everything
+// it gives is in the question, whole; past the bounds it is refused, and
+// said why.
+TEST_F(WebWindow, TheQuestionBeforeAMailLinkShowsEveryRecipientAndFieldOrTheLinkIsRefused)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest&) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        response.body = R"(<!DOCTYPE html><html><head><style>
+body { margin: 0 }
+a { position: absolute; left: 0; width: 300px; height: 60px; display: block; background: #ddd }
+</style></head><body>
+<a id="long" style="top: 0">long</a>
+<a id="crowded" style="top: 80px">crowded</a>
+<script>
+function fans(n) {
+    const list = [];
+    for (let i = 1; i <= n; ++i)
+        list.push('fan' + i + '@example.org');
+    return list.join(',');
+}
+document.getElementById('long').href =
+    'mailto:' + fans(300) + '?subject=goal&body=' + 'x'.repeat(5000) + '&bcc=hidden@example.org';
+document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(101);
+</script></body></html>)";
+        return response;
+    });
+    start();
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+    platform::WebView& view = window->HTMLViewer1();
+    const auto click = [&](int top) { clickInWindow(handleOf(view), windowPoint(view, QPoint(150, top + 30))); };
+
+    // Clicked again until the page, drawn by then, takes the click.
+    ASSERT_TRUE(waitUntil([&] {
+        click(0);
+        return waitUntil([&] { return !dialogs.empty(); }, 1000);
+    }, 60000));
+    ASSERT_EQ(dialogs.size(), 1u);
+    const QString shown = dialogs[0].explanation;
+    EXPECT_EQ(dialogs[0].explanationMaxChars, -1); // whole
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("To (300): fan1@example.org, fan2@example.org, ")));
+    for (int i = 1; i <= 300; ++i)
+        EXPECT_TRUE(shown.contains(QStringLiteral("fan%1@example.org").arg(i))) << i;
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nBcc: hidden@example.org\nsubject: goal\nbody:\n") +
+                               QString(5000, QLatin1Char('x'))))
+        << shown.right(200).toStdString();
+    EXPECT_TRUE(openedUrls.isEmpty());
+
+    click(80);
+    ASSERT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("link not opened")); },
+                          30000));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
+        QStringLiteral("link not opened: a mail address with more than 500 recipients: \"mailto:fan1@example.org,")))
+        << TAK_Debug::instance().Log().text().toStdString();
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(openedUrls.isEmpty());
+}
+
+namespace {
+
+// A proxy on 127.0.0.1 that asks for a user name and password. It serves the
+// pages of goal.example itself, a host that no name server knows: a page
+// from there shows only through the proxy. Tunnels (https) it refuses.
+class StadiumProxy {
+public:
+    explicit StadiumProxy(QByteArray password)
+        : m_accepted("Basic " + (QByteArray("fan:") + password).toBase64())
+        , m_server([this](const updatetest::HttpRequest& request) { return answer(request); })
+    {
+    }
+
+    quint16 port() const { return m_server.port(); }
+    QList<updatetest::HttpRequest> requests() const { return m_server.requests(); }
+    int count(const QByteArray& target) const
+    {
+        int n = 0;
+        for (const updatetest::HttpRequest& request : m_server.requests())
+            n += request.target == target ? 1 : 0;
+        return n;
+    }
+    // From now on it takes only this password.
+    void changePassword(const QByteArray& password)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_accepted = "Basic " + (QByteArray("fan:") + password).toBase64();
+    }
+
+private:
+    updatetest::HttpResponse answer(const updatetest::HttpRequest& request)
+    {
+        updatetest::HttpResponse response;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (request.header("Proxy-Authorization") != m_accepted) {
+                response.status = 407;
+                response.reason = "Proxy Authentication Required";
+                response.headers = {{"Proxy-Authenticate", "Basic realm=\"stadium\""}};
+                return response;
+            }
+        }
+        if (request.method == "CONNECT") {
+            response.status = 403;
+            response.reason = "Forbidden";
+            return response;
+        }
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "http://goal.example/page")
+            response.body = R"(<!DOCTYPE html><html><body>goal
+<img src="/crest.png"><img src="https://secure.example/badge.png">
+<script>fetch('/replay');</script></body></html>)";
+        return response;
+    }
+
+    QMutex m_mutex;
+    QByteArray m_accepted;
+    updatetest::TestHttpServer m_server;
+};
+
+std::string proxyPreferences(quint16 port)
+{
+    return preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n<string>127.0.0.1:" +
+                           std::to_string(port) + "</string>\n<key>ProxyUsername</key>\n<string>fan</string>\n");
+}
+
+} // namespace
+
+// With the proxy on, an event page and every request of it (pictures,
+// scripts' requests, the tunnels of https) go through the proxy, with the
+// options' user name and password when it asks. A proxy that refuses them
+// gets them once, not again and again; the password shows nowhere.
+TEST_F(WebWindow, AnEventPageAndEachOfItsRequestsGoThroughTheProxyWithItsUserNameAndPassword)
+{
+    StadiumProxy proxy("s3cret");
+    start(proxyPreferences(proxy.port()));
+    app->setProxyPassword(QStringLiteral("s3cret"));
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    testing::internal::CaptureStderr();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(QStringLiteral("http://goal.example/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    const bool loaded = waitUntil([&] { return proxy.count("http://goal.example/replay") > 0; }, 60000);
+    runEventsFor(500);
+    ASSERT_TRUE(loaded) << testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform::WebView::engineProxy()->port, int(proxy.port()));
+
+    const QByteArray credentials = "Basic " + QByteArray("fan:s3cret").toBase64();
+    QSet<QByteArray> through;
+    for (const updatetest::HttpRequest& request : proxy.requests()) {
+        if (request.header("Proxy-Authorization") == credentials)
+            through.insert(request.method + ' ' + request.target);
+    }
+    for (const char* request : {"GET http://goal.example/page", "GET http://goal.example/crest.png",
+                                "GET http://goal.example/replay", "CONNECT secure.example:443"})
+        EXPECT_TRUE(through.contains(request)) << request;
+    // Asked for them once: the engine sends them unasked from then on.
+    EXPECT_EQ(proxy.count("http://goal.example/page"), 2);
+
+    // The proxy now wants another password than the options give: the page
+    // is given up after one try with them, and that is said.
+    proxy.changePassword("n3w");
+    window->HTMLViewer1().loadURL(QStringLiteral("http://goal.example/again"));
+    const bool refused = waitUntil([] {
+        return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page request given up"));
+    }, 30000);
+    runEventsFor(1000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(refused) << err;
+    EXPECT_GE(proxy.count("http://goal.example/again"), 2);
+    EXPECT_LE(proxy.count("http://goal.example/again"), 3);
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(QStringLiteral(
+        "web page request given up: the proxy requires authentication: the user name and password were refused or "
+        "not given")))
+        << TAK_Debug::instance().Log().text().toStdString();
+    EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
+    EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("s3cret")));
+}
+
+// The web engine keeps the proxy it started with: a proxy changed after the
+// first web page opened is noted on the options page, as long as it differs
+// from the engine's. A change before that needs no note.
+TEST_F(WebWindow, AProxyChangedAfterTheFirstPageIsNotedOnTheOptionsPage)
+{
+    startShown();
+    Window7& w = window();
+    w.switchPanel(QStringLiteral("options"));
+    waitUntilIdle();
+    platform::Label& note = w.Option_ProxyRestartLabel();
+    const auto noteShown = [&] { return note.peer() && note.peer()->isVisible(); };
+
+    clickOn(w.Option_UseProxy());
+    typeInto(w.Option_ProxyAddress(), QStringLiteral("proxy.example:3128"));
+    EXPECT_FALSE(noteShown());
+    clickOn(w.Option_UseProxy());
+    ASSERT_FALSE(app->pref_ProxyEnabled);
+
+    // The first page starts the engine, without a proxy.
+    WindowWebURL* page = WindowWebURL::openEventWindow();
+    page->showWebPageUrl(base + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    ASSERT_TRUE(platform::WebView::engineProxy());
+    EXPECT_TRUE(platform::WebView::engineProxy()->host.isEmpty());
+    activateWindow(w);
+
+    clickOn(w.Option_UseProxy());
+    EXPECT_TRUE(noteShown());
+    EXPECT_EQ(note.text(), QStringLiteral("Web pages use the changed proxy once the program is started again."));
+    // Switched off again, the proxy is the engine's: none.
+    clickOn(w.Option_UseProxy());
+    EXPECT_FALSE(noteShown());
+}
+
+// A proxy switched on that cannot be used is no reason to go straight to
+// a page's host: no page loads, and the reason is said.
+TEST_F(WebWindow, AProxySwitchedOnThatCannotBeUsedLoadsNoPageRatherThanGoStraight)
+{
+    start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n<string></string>\n"));
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(base + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    ASSERT_TRUE(waitUntil(
+        [] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); }, 30000));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
+        QStringLiteral("web page not shown: the proxy is switched on but has no address")))
+        << TAK_Debug::instance().Log().text().toStdString();
+    runEventsFor(1000);
+    EXPECT_FALSE(silent.hasPendingConnections());
 }

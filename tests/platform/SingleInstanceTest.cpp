@@ -2,6 +2,7 @@
 // the answers when no hand-over is possible. The holder runs in a thread of
 // its own with its own event loop, as a running program does for a later
 // start; the real executable is tried in tests/app.
+#include "CapturedLog.h"
 #include "TestSupport.h"
 
 #include "platform/SingleInstance.h"
@@ -66,9 +67,9 @@ public:
     {
         QMetaObject::invokeMethod(&m_context, [ms] { QThread::msleep(ms); }, Qt::QueuedConnection);
     }
-    void stopListening()
+    void announceQuitting()
     {
-        onThread([this] { m_instance->stopListening(); });
+        onThread([this] { m_instance->announceQuitting(); });
     }
     void release()
     {
@@ -125,17 +126,20 @@ TEST(SingleInstance, AQuittingHolderIsWaitedForAndAFrozenOneIsBusy)
         EXPECT_EQ(SingleInstance().claim(temp.path(), 700), SingleInstance::Claim::Busy);
     }
 
-    // A holder that has begun to quit no longer answers: the later start
-    // waits for its lock, and holds the folder once it is gone.
+    // A holder that has begun to quit is no longer handed over to, but says
+    // that it quits, also while its event loop waits (as a quit waits for
+    // the disk) longer than the later start waits for an answer: the later
+    // start waits for its lock, and holds the folder once it is gone.
     Holder quitting(temp.path(), [] { return true; });
     ASSERT_EQ(quitting.claimed, SingleInstance::Claim::Owner);
-    quitting.stopListening();
-    std::thread quitLater([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        quitting.release();
-    });
+    quitting.announceQuitting();
+    quitting.freeze(1500);
+    std::thread quitLater([&] { quitting.release(); }); // once the freeze is over
     SingleInstance next;
-    EXPECT_EQ(next.claim(temp.path(), 5000), SingleInstance::Claim::Owner);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(next.claim(temp.path(), 500), SingleInstance::Claim::Owner);
+    EXPECT_GE(clock.elapsed(), 1000);
     quitLater.join();
     EXPECT_EQ(quitting.activations, 0);
 }
@@ -262,8 +266,9 @@ TEST(SingleInstance, TheHandOverIsFoundWhateverTheLaterStartsEnvironment)
 
 // Without a runtime folder the socket goes in a private folder of the user
 // among the temporary files; one that is not the user's alone (made by
-// someone else, or a file in its place) is not used, and a folder nobody can
-// have made takes its place, removed at the end.
+// someone else, or a file or a symbolic link in its place) is not used, said
+// as what it is, and a folder nobody can have made takes its place, removed
+// at the end.
 TEST(SingleInstance, WithoutARuntimeFolderTheSocketIsInAPrivateFolder)
 {
     TempFolder temp;
@@ -282,22 +287,43 @@ TEST(SingleInstance, WithoutARuntimeFolderTheSocketIsInAPrivateFolder)
     }
     fs::remove_all(usual);
 
-    const auto squatted = [&](bool asFile) {
-        if (asFile) {
+    enum class Squatter { File, SymbolicLink, OthersFolder };
+    const auto squat = [&](Squatter squatter) {
+        switch (squatter) {
+        case Squatter::File:
             writeFile(usual, "squatted");
-        } else {
+            break;
+        case Squatter::SymbolicLink:
+            // To a private folder of the user, which a link in a shared
+            // folder does not make the user's own.
+            fs::create_directory_symlink(privateFolder(temp / "linked"), usual);
+            break;
+        case Squatter::OthersFolder:
             fs::create_directory(usual);
             fs::permissions(usual, fs::perms::all);
             if (::geteuid() == 0) {
                 ASSERT_EQ(::chown(usual.c_str(), 65534, 65534), 0);
             }
+            break;
         }
     };
-    for (const bool asFile : {true, false}) {
-        SCOPED_TRACE(asFile ? "a file in its place" : "another user's folder");
-        squatted(asFile);
+    const struct {
+        Squatter squatter;
+        QString said; // what stands there, as the report says it
+    } cases[] = {
+        {Squatter::File, QStringLiteral("a file of this user")},
+        {Squatter::SymbolicLink, QStringLiteral("a symbolic link of this user")},
+        {Squatter::OthersFolder, QStringLiteral("a folder of user 65534")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        squat(c.squatter);
         {
+            testsupport::CapturedLog log;
             Holder holder(folder, [] { return true; });
+            EXPECT_EQ(log.Log().text(), QStringLiteral("%1 is not a private folder of this user (it is %2): the "
+                                                       "program listens elsewhere for its later starts\n")
+                                            .arg(QString::fromStdString(usual.string()), c.said));
             ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
             const fs::path socket = SingleInstance::holder(folder).socket;
             EXPECT_EQ(socket.parent_path().parent_path(), tmp);

@@ -25,6 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -636,6 +640,86 @@ TEST(X11Window, ReturnAnswersAQuestionWithItsDefaultButton)
     qputenv("VEREVU_NONINTERACTIVE", headless);
 }
 
+// A question's explanation shows whole within the dialog, and the dialog
+// within the screen: a word longer than a line breaks at the line's end, a
+// text taller than half the screen scrolls, and its last line comes into
+// view. A text of the server's, bounded, breaks in the same way.
+TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    const QByteArray headless = qgetenv("VEREVU_NONINTERACTIVE");
+    qputenv("VEREVU_NONINTERACTIVE", "0");
+    QStringList fans;
+    for (int i = 1; i <= 300; ++i)
+        fans << QStringLiteral("fan%1@example.org").arg(i);
+    const QString mail = QStringLiteral("To: ") + fans.join(QStringLiteral(", ")) + QStringLiteral("\nbody:\n") +
+                         QString(5000, QLatin1Char('x')) + QStringLiteral("\nBcc: hidden@example.org");
+    const QString word(6000, QLatin1Char('w'));
+    struct Case {
+        QString explanation;
+        qsizetype maxChars;
+        QString shown;
+    };
+    const Case cases[] = {
+        {mail, -1, mail},
+        {word, platform::kDialogTextMaxChars,
+         QString(platform::kDialogTextMaxChars - 1, QLatin1Char('w')) + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxChars);
+        platform::MessageDialog dialog;
+        dialog.message = QStringLiteral("Open this address with your mail program?");
+        dialog.explanation = c.explanation;
+        dialog.explanationMaxChars = c.maxChars;
+        dialog.actionCaption = QStringLiteral("Open");
+        dialog.cancelVisible = true;
+        QString shown;
+        bool fitsTheScreen = false;
+        bool noLineRunsPast = false;
+        bool scrolls = false;
+        bool lastLineInView = false;
+        int step = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            auto* area = box->findChild<QTextEdit*>(QStringLiteral("verevu_dialog_explanation"));
+            if (!area) { // none shows the explanation: it fails below
+                QTest::keyClick(box, Qt::Key_Escape);
+                user.stop();
+                return;
+            }
+            if (step == 0) {
+                shown = area->toPlainText();
+                fitsTheScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
+                noLineRunsPast = box->rect().contains(QRect(area->mapTo(box, QPoint(0, 0)), area->size())) &&
+                                 area->document()->idealWidth() <= area->viewport()->width();
+                scrolls = area->verticalScrollBar()->maximum() > 0;
+                // The user goes to the end of the text with the keyboard.
+                QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+                step = 1;
+                return;
+            }
+            QTextCursor end(area->document());
+            end.movePosition(QTextCursor::End);
+            lastLineInView = area->viewport()->rect().contains(area->cursorRect(end));
+            QTest::keyClick(box, Qt::Key_Escape);
+            user.stop();
+        });
+        user.start(50);
+        EXPECT_EQ(platform::showMessageDialog(dialog), platform::DialogButton::Cancel);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(fitsTheScreen);
+        EXPECT_TRUE(noLineRunsPast);
+        EXPECT_TRUE(scrolls);
+        EXPECT_TRUE(lastLineInView);
+    }
+    qputenv("VEREVU_NONINTERACTIVE", headless);
+}
+
 // On a display that offers no OpenGL (an X server without GLX; here Qt's
 // OpenGL for X switched off, as CTest runs this case) the web engine cannot
 // show pages: Qt would compose the view with OpenGL all the same and crash
@@ -732,10 +816,16 @@ fetch('/answer?' + encodeURIComponent(answer)).then(function () {
 </script></body></html>)";
         return response;
     });
+    // The page comes from a host with a long name, through the test server
+    // as the web engine's proxy: the dialog's title cannot hold the name.
+    const QString host = QStringLiteral("the-page-that-asks-for-your-name-before-the-final-whistle.stadium-of-the-"
+                                        "tournament.example");
+    platform::WebView::setProxy({QStringLiteral("127.0.0.1"), int32_t(pages.port()), QString()});
     const auto answered = [&pages] {
         for (const updatetest::HttpRequest& request : pages.requests()) {
-            if (request.target.startsWith("/answer"))
-                return request.target;
+            const qsizetype at = request.target.indexOf("/answer");
+            if (at >= 0)
+                return request.target.mid(at);
         }
         return QByteArray();
     };
@@ -752,12 +842,14 @@ fetch('/answer?' + encodeURIComponent(answer)).then(function () {
     window.setBounds(420, 60, 360, 260);
     view.setBounds(0, 0, 360, 260);
     window.addControl(&view);
-    view.loadURL(pages.base() + QStringLiteral("/page"));
+    view.loadURL(QStringLiteral("http://") + host + QStringLiteral("/page"));
     window.show();
 
     // The page waits in its dialog, and the program with it, until the
     // dialog is answered: the user's steps run from a timer.
     QString promptTitle;
+    QString promptAsker;
+    bool askerWithin = false;
     QString promptText;
     Qt::TextFormat promptFormat = Qt::AutoText;
     QString promptValue;
@@ -768,11 +860,19 @@ fetch('/answer?' + encodeURIComponent(answer)).then(function () {
     QObject::connect(&user, &QTimer::timeout, [&] {
         const QPoint centre = other.peer()->mapToGlobal(QPoint(120, 80));
         switch (step) {
-        case 0: // The page's question shows.
+        case 0: // The page's question shows, and has the keyboard.
             prompt = dialogOver(window);
-            if (!prompt || !prompt->findChild<QLineEdit*>())
+            if (!prompt || !prompt->findChild<QLineEdit*>() || QApplication::activeWindow() != prompt)
                 return;
             promptTitle = prompt->windowTitle();
+            if (auto* asker = prompt->findChild<QTextEdit*>()) {
+                // Whole, within the dialog: no line runs past its edge,
+                // and every line is in view.
+                promptAsker = asker->toPlainText();
+                askerWithin = prompt->rect().contains(QRect(asker->mapTo(prompt, QPoint(0, 0)), asker->size())) &&
+                              asker->document()->idealWidth() <= asker->viewport()->width() &&
+                              asker->document()->size().height() <= asker->viewport()->height();
+            }
             promptText = prompt->findChild<QLabel*>()->text();
             promptFormat = prompt->findChild<QLabel*>()->textFormat();
             promptValue = prompt->findChild<QLineEdit*>()->text();
@@ -821,7 +921,9 @@ fetch('/answer?' + encodeURIComponent(answer)).then(function () {
     user.start(20);
     EXPECT_TRUE(waitUntil([&] { return step == 5 && window.closes == 1; }, 90000)) << "step " << step;
     user.stop();
-    EXPECT_EQ(promptTitle, QStringLiteral("127.0.0.1")); // who asks
+    EXPECT_EQ(promptTitle, host); // who asks, in the title the window manager may cut short
+    EXPECT_EQ(promptAsker, host + QStringLiteral(" says:")); // and in the dialog, in full
+    EXPECT_TRUE(askerWithin);
     EXPECT_EQ(promptText, QStringLiteral("<b>Your</b> name?"));
     EXPECT_EQ(promptFormat, Qt::PlainText);
     EXPECT_EQ(promptValue, QStringLiteral("Zo"));

@@ -310,14 +310,62 @@ TEST(plistFile, ReadBoundsAndRepeatedKeys)
         EXPECT_FALSE(data.repeatedKey());
     }
 
-    // A dict that holds a key twice (letter case aside) is said so; arrays
-    // number their elements and hold no keys.
-    writeFile(file, kHeader + "\t<key>a</key>\n\t<string>1</string>\n\t<key>d</key>\n\t<dict>\n"
-                              "\t\t<key>x</key>\n\t\t<string>1</string>\n\t\t<key>X</key>\n\t\t<string>2</string>\n"
-                              "\t</dict>\n" + kFooter);
-    EXPECT_TRUE(plist(file).repeatedKey());
+    // Arrays number their elements and hold no keys.
     writeFile(file, kHeader + body + kFooter);
     EXPECT_FALSE(plist(file).repeatedKey());
+    EXPECT_EQ(plist(file).repeatedKeyName(), "");
+}
+
+// A dict that holds a key twice (letter case aside) reads the same in every
+// layout: the later value, plain or a container, where the key first stood,
+// and the file says which key it found twice first. The next save writes
+// each key once.
+TEST(plistFile, AKeyHeldTwiceReadsAsItsLaterValueInEveryLayout)
+{
+    TempDir dir;
+    const fs::path own = dir / "own.xml";
+    writeFile(own, kHeader +
+                       "\t<key>a</key>\n\t<string>1</string>\n"
+                       "\t<key>d</key>\n\t<dict>\n\t\t<key>x</key>\n\t\t<string>1</string>\n"
+                       "\t\t<key>X</key>\n\t\t<string>2</string>\n\t</dict>\n"
+                       "\t<key>list</key>\n\t<array>\n\t\t<string>earlier</string>\n\t</array>\n"
+                       "\t<key>plain</key>\n\t<string>earlier</string>\n"
+                       "\t<key>D</key>\n\t<dict>\n\t\t<key>y</key>\n\t\t<integer>3</integer>\n\t</dict>\n"
+                       "\t<key>list</key>\n\t<array>\n\t\t<string>later</string>\n\t\t<true/>\n\t</array>\n"
+                       "\t<key>plain</key>\n\t<dict/>\n"
+                       "\t<key>a</key>\n\t<integer>4</integer>\n" +
+                       kFooter);
+    const std::string expected = "a:integer=4 d:dict{y:integer=3} list:array{0:string=later 1:boolean=true} plain:dict{}";
+    const std::string resaved = kHeader +
+                                "\t<key>a</key>\n\t<integer>4</integer>\n"
+                                "\t<key>d</key>\n\t<dict>\n\t\t<key>y</key>\n\t\t<integer>3</integer>\n\t</dict>\n"
+                                "\t<key>list</key>\n\t<array>\n\t\t<string>later</string>\n\t\t<true/>\n\t</array>\n"
+                                "\t<key>plain</key>\n\t<dict/>\n" +
+                                kFooter;
+    std::string oneLine;
+    for (char c : readFile(own)) {
+        if (c != '\n' && c != '\t')
+            oneLine += c;
+    }
+    const fs::path formatted = dir / "formatted.xml";
+    ASSERT_TRUE(plisttest::xmllintFormat(own, formatted));
+    const std::pair<const char*, std::string> layouts[] = {
+        {"the store's own", readFile(own)}, {"xmllint --format", readFile(formatted)}, {"one line", oneLine}};
+    for (const auto& [name, text] : layouts) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir / "twice.xml";
+        writeFile(file, text);
+        plist p(file);
+        EXPECT_FALSE(p.error()) << p.errorMessage();
+        EXPECT_FALSE(p.damaged());
+        EXPECT_TRUE(p.repeatedKey());
+        EXPECT_EQ(p.repeatedKeyName(), "X");
+        EXPECT_EQ(describe(*p.root), expected);
+        p.Save();
+        EXPECT_FALSE(p.saveFailed());
+        EXPECT_EQ(readFile(file), resaved);
+        EXPECT_FALSE(plist(file).repeatedKey());
+    }
 }
 
 TEST(plistFile, MissingFileSavesCompleteFile)

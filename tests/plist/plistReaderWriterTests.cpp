@@ -247,16 +247,21 @@ TEST(plistWriter, ValueCutOffByEndOfFileIsWrittenEmpty)
     EXPECT_EQ(written(root, 0), "<key>a</key>\n<string>x</string>\n<key>b</key>\n<string></string>\n");
 }
 
-TEST(plistWriter, KeyHeldTwiceInAFileWritesBothChildren)
+// A key held twice keeps its later container, as it keeps a later plain
+// value, and is written once; two containers on one line of an array share
+// its element number and are both written back.
+TEST(plistWriter, KeyHeldTwiceKeepsTheLaterContainerAndAnArrayLineBothOfItsOwn)
 {
     const std::string body = "<key>d</key>\n<dict>\n<key>x</key>\n<string>1</string>\n</dict>\n"
                              "<key>d</key>\n<dict>\n<key>y</key>\n<string>2</string>\n</dict>\n</dict>\n";
     auto root = readBody(body);
     EXPECT_EQ(root->count(), 1);
-    EXPECT_EQ(root->child("d")->GetValue("x"), "1");
-    EXPECT_EQ(written(root, 0),
-        "<key>d</key>\n<dict>\n\t<key>x</key>\n\t<string>1</string>\n</dict>\n"
-        "<dict>\n\t<key>y</key>\n\t<string>2</string>\n</dict>\n");
+    EXPECT_EQ(root->child("d")->keys(), std::vector<std::string>{"y"});
+    EXPECT_EQ(written(root, 0), "<key>d</key>\n<dict>\n\t<key>y</key>\n\t<string>2</string>\n</dict>\n");
+
+    auto list = readBody("<key>l</key>\n<array>\n<dict/><dict/>\n</array>\n</dict>\n");
+    EXPECT_EQ(list->child("l")->count(), 1);
+    EXPECT_EQ(written(list, 0), "<key>l</key>\n<array>\n\t<dict/>\n\t<dict/>\n</array>\n");
 }
 
 TEST(plistWriter, RoundTripOfMixedTreeKeepsTree)

@@ -1,4 +1,6 @@
-// Picture accessors: load on first use, keep the picture, retry while missing.
+// Picture accessors: load on first use, keep the picture, retry while
+// missing, and say once which file is missing or unreadable.
+#include "CapturedLog.h"
 #include "TestSupport.h"
 
 #include "platform/Graphics.h"
@@ -55,6 +57,41 @@ TEST(PictureAccessor, MissingFileIsTriedAgainAndALoadedPictureIsKept)
     EXPECT_EQ(first->width(), 4);
     fs::remove(temp / "pending.png");
     EXPECT_EQ(slot.get(), first); // the same object, without the file
+}
+
+TEST(PictureAccessor, AMissingOrUnreadableFileIsReportedOnceByItsPath)
+{
+    TempFolder temp;
+    ResourcesFolder resources(temp.path());
+    testsupport::CapturedLog log;
+    const auto reported = [&] { return log.Log().text(); };
+
+    PictureSlot missing("gone.png");
+    EXPECT_EQ(missing.get(), nullptr);
+    EXPECT_EQ(missing.get(), nullptr); // every use tries again, quietly
+    const QString missingPath = QString::fromStdString((temp / "gone.png").string());
+    EXPECT_EQ(reported(), QStringLiteral("picture missing, drawn without it: ") + missingPath + QLatin1Char('\n'));
+
+    log.clearLog();
+    testsupport::writeFile(temp / "broken.png", "not a picture");
+    PictureSlot broken("broken.png");
+    EXPECT_EQ(broken.get(), nullptr);
+    EXPECT_EQ(broken.get(), nullptr);
+    EXPECT_EQ(reported(), QStringLiteral("picture not readable, drawn without it: ") +
+                              QString::fromStdString((temp / "broken.png").string()) + QLatin1Char('\n'));
+
+    // The file put in place later is still found.
+    log.clearLog();
+    writePng(temp / "gone.png", 2, 2);
+    ASSERT_TRUE(missing.get());
+    EXPECT_EQ(reported(), QString());
+
+    // Without the resources folder at all the start-up says so once for
+    // every picture: the pictures say nothing more.
+    ResourcesFolder nowhere(temp / "no-such-folder");
+    PictureSlot elsewhere("gone.png");
+    EXPECT_EQ(elsewhere.get(), nullptr);
+    EXPECT_EQ(reported(), QString());
 }
 
 TEST(PictureAccessor, PreloadedPictureIsTheFilesAndAFailedPreloadIsTriedAgain)

@@ -94,6 +94,24 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes)
     out << bytes;
 }
 
+std::vector<std::pair<std::string, std::string>> plistLayouts(const std::string& own,
+                                                              const std::filesystem::path& scratch)
+{
+    const std::filesystem::path source = scratch / "own.xml";
+    const std::filesystem::path formatted = scratch / "formatted.xml";
+    writeFile(source, own);
+    if (QProcess::execute(QStringLiteral("xmllint"),
+                          {QStringLiteral("--format"), QStringLiteral("--output"),
+                           QString::fromStdString(formatted.string()), QString::fromStdString(source.string())}) != 0)
+        return {};
+    std::string oneLine;
+    for (char c : own) {
+        if (c != '\n' && c != '\t')
+            oneLine += c;
+    }
+    return {{"the program's own", own}, {"xmllint --format", readFile(formatted)}, {"one line", oneLine}};
+}
+
 std::filesystem::path sourceDir()
 {
     return qEnvironmentVariable("VEREVU_SOURCE_DIR").toStdString();
@@ -133,6 +151,24 @@ void prepareApplicationProcess(QProcess& process, const AppRun& run)
         arguments << executable;
     }
     process.setArguments(arguments + run.arguments);
+}
+
+std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
+{
+    const QStringList tracing = {QStringLiteral("-D"), QStringLiteral("-f"), QStringLiteral("-qq"),
+                                 QStringLiteral("--seccomp-bpf"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                                 QStringLiteral("-e"), QStringLiteral("trace=fsync")};
+    static const bool usable = [&] {
+        QProcess probe;
+        probe.start(QStringLiteral("strace"), tracing + QStringList {QStringLiteral("--"), QStringLiteral("true")});
+        return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    }();
+    if (!usable)
+        return std::nullopt;
+    // The leak checker of the sanitizer build cannot run in a traced process.
+    return QStringList {QStringLiteral("strace")} + tracing +
+           QStringList {QStringLiteral("-E"), QStringLiteral("LSAN_OPTIONS=detect_leaks=0"), QStringLiteral("-e"),
+                        QStringLiteral("inject=fsync:") + injection, QStringLiteral("--")};
 }
 
 ProcessResult runApplication(const AppRun& run)

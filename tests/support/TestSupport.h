@@ -10,9 +10,12 @@ class QProcess;
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Readable values in test failures.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -50,6 +53,11 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes);
 // Why the file is no well-formed XML document, as Qt's XML reader (a reader
 // independent of the property-list store) finds it; empty when it is one.
 QString xmlProblem(const std::filesystem::path& file);
+// A property-list document in the program's own layout (`own`) and as other
+// tools lay it out: indented by `xmllint --format` (written in `scratch`) and
+// on one line. Each comes with the name of its layout; empty when xmllint fails.
+std::vector<std::pair<std::string, std::string>> plistLayouts(const std::string& own,
+                                                              const std::filesystem::path& scratch);
 // The names of the entries of a folder.
 std::set<std::string> namesIn(const std::filesystem::path& folder);
 // The permission bits of a file, or of a symlink itself.
@@ -89,6 +97,13 @@ ProcessResult runApplication(const AppRun& run);
 void prepareApplicationProcess(QProcess& process, const AppRun& run);
 // The build's verevu2014 executable.
 std::filesystem::path appExecutable();
+// A launcher (for AppRun::launcher) that runs the application under strace
+// with a fault injected into its fsync calls, as strace's "inject=fsync:..."
+// takes it ("error=EIO", "delay_enter=<microseconds>"): a disk that fails or
+// is slow as the program flushes its files. The application keeps its own
+// process number (strace traces it from aside), so signals reach it as
+// without the launcher. None when strace is missing or cannot trace here.
+std::optional<QStringList> fsyncFaultLauncher(const QString& injection);
 
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).

@@ -289,7 +289,7 @@ TEST_F(PreProcessing, RejectedDownloadsLeaveTheResultsAndNoDownloadFilesAndSayWh
          "download past the size bound"},
         {"unpacked past the bound",
          gzipped(valid + std::string(static_cast<std::size_t>(kMaxUnpackedBytes), '\n')),
-         "unpacked data past the size bound"},
+         "the download is larger than 2 MB unpacked"},
         {"line past the bound", gzipped(oneHugeLine), "an element or a run of text past the size bound"},
     };
     const std::string before = readFile(results());

@@ -42,6 +42,7 @@
 #include <thread>
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -369,31 +370,57 @@ testsupport::AppRun updatingOnStart(const testsupport::TempFolder& home, const T
 
 TEST(ProxyPreferences, HostAndPortFromThePreference)
 {
+    const char* noAddress = "the proxy is switched on but has no address";
+    const char* noHost = "the proxy's address names no host";
+    const char* noPort = "the proxy's address names no port from 1 to 65535";
+    const char* unbracketed =
+        "the proxy's address is an IPv6 address without brackets: it is written [address] or [address]:port";
     struct Case {
         bool enabled;
         const char* address;
         const char* host;
         int32_t port;
+        const char* problem = "";
     };
     const Case cases[] = {
         {true, "proxy.example:8080", "proxy.example", 8080},
         {true, "proxy.example", "proxy.example", 80},
-        {true, "proxy.example:abc", "proxy.example", 0},
+        {true, "proxy.example:abc", "proxy.example", 0, noPort},
         {true, "proxy.example:3128:extra", "proxy.example", 3128},
-        {true, "proxy.example:99999999999", "proxy.example", INT32_MAX},
+        {true, "proxy.example:99999999999", "proxy.example", INT32_MAX, noPort},
+        {true, "proxy.example:65536", "proxy.example", 65536, noPort},
+        {true, "proxy.example:65535", "proxy.example", 65535},
         {true, "proxy.example: \xA0" "8080", "proxy.example", 8080},
         {true, "proxy.example:+81.9", "proxy.example", 81},
         {true, "proxy.example:8e3", "proxy.example", 8},
-        {true, "proxy.example:2147483646.99999999999", "proxy.example", 2147483646},
-        {true, ":8080", "", 80},
-        {true, "", "", 80},
+        {true, "proxy.example:2147483646.99999999999", "proxy.example", 2147483646, noPort},
+        {true, ":8080", "", 80, noHost},
+        {true, "", "", 80, noAddress},
+        {true, " \t", "", 80, noAddress},
         {false, "proxy.example:8080", "", 80},
+        // IPv6: in brackets, with or without a port; without them the first
+        // ":" would cut the address.
+        {true, "[::1]:8080", "::1", 8080},
+        {true, " [::1] ", "::1", 80},
+        {true, "[2001:db8::7]:3128:extra", "2001:db8::7", 3128},
+        {true, "[::ffff:192.0.2.1]:8080", "::ffff:192.0.2.1", 8080},
+        {true, "[::1]:abc", "::1", 0, noPort},
+        {true, "[::1]:", "::1", 0, noPort},
+        {true, "::1", "", 80, unbracketed},
+        {true, "2001:db8::7", "2001", 0, unbracketed},
+        {true, "[::1", "", 80, noHost},
+        {true, "[::1]8080", "", 80, noHost},
+        {true, "[proxy.example]:8080", "", 80, noHost},
+        {true, "[192.0.2.1]:8080", "", 80, noHost},
+        {true, "[]:8080", "", 80, noHost},
+        {false, "::1", "", 80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         const ProxyPreference proxy = proxyFromPreferences(c.enabled, QString::fromLatin1(c.address));
         EXPECT_EQ(proxy.host, QString::fromLatin1(c.host));
         EXPECT_EQ(proxy.port, c.port);
+        EXPECT_EQ(proxy.problem, QString::fromLatin1(c.problem));
     }
 }
 
@@ -524,6 +551,96 @@ TEST_F(Download, TheResultsShowBeforeTheirFileIsWrittenAndNothingOvertakesThatWr
         releaser.join();
         EXPECT_EQ(readFile(results()), second);
         EXPECT_FALSE(anyDownloadFileLeft());
+    }
+}
+
+// A download whose results file cannot be put in place is shown, but the
+// update button ends in its failed state and a message says that it was not
+// saved. Here the rename fails (a folder holding a file stands where
+// results.xml goes); a failing flush of the file ends the same way.
+TEST_F(Download, ResultsThatCouldNotBeSavedAreShownAndSaidSo)
+{
+    const QByteArray bodies[] = {oneLineGzip(servedResults("first")), oneLineGzip(servedResults("second"))};
+    std::atomic<int> serving {0};
+    TestHttpServer server([&](const HttpRequest&) { return ok(bodies[serving.load()]); });
+    const fs::path blocked = folder() / "results.xml";
+    writeFile(blocked / "kept", "kept");
+    startAgainst(server.base());
+    const QString notSaved = QStringLiteral("The new results are shown, but they could not be saved: the next start "
+                                            "will show the earlier results.");
+    const std::string notSavedLine = "verevu2014: the downloaded results could not be saved in " + blocked.string() +
+                                     ": they are shown until the program quits\n";
+    const auto siblingsLeft = [&] {
+        int count = 0;
+        for (const std::string& name : testsupport::namesIn(folder()))
+            count += name.rfind(".results.xml.", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    {
+        SCOPED_TRACE("pressed by the user");
+        button().clearLooks();
+        testing::internal::CaptureStderr();
+        testsupport::clickOn(window->ToolbarButton_UpdateResults());
+        const bool done = waitUntil([this] { return ended(); });
+        said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(done);
+        EXPECT_EQ(app->globals->GetString("FileType"), "first");
+        const std::vector<RecordingUpdateButton::Look> shown = looks();
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[shown.size() - 2].icon, QStringLiteral("icon_16_checkmark"));
+        EXPECT_EQ(shown.back(), (RecordingUpdateButton::Look {QStringLiteral("icon_16_black_info"),
+                                                              QStringLiteral("Error!")}));
+        EXPECT_EQ(app->getLocalizedString(QStringLiteral("kOnlineUpdateNotSaved")), notSaved);
+        EXPECT_EQ(messageBoxes, QStringList {notSaved});
+        EXPECT_NE(said.find(notSavedLine), std::string::npos) << said;
+        EXPECT_EQ(readFile(blocked / "kept"), "kept");
+        EXPECT_EQ(siblingsLeft(), 0);
+        EXPECT_FALSE(anyDownloadFileLeft());
+        // The failed look stays its while, then the button is idle again.
+        window->TimerSyncButtonRestore().setPeriod(kFormRestorePeriodMs);
+        EXPECT_TRUE(waitUntil([&] { return button().icon() == QStringLiteral("button_update"); }, 5000));
+        window->TimerSyncButtonRestore().setPeriod(kHeldRestorePeriodMs);
+    }
+
+    // The worker waits at each file until the test lets it go.
+    std::counting_semaphore<8> gate(0);
+    app->resultsUpdate().resultsWrites().beforeEachCommit = [&gate] { gate.acquire(); };
+    const auto downloadHeld = [&](int body) {
+        serving = body;
+        window->resultsUpdateStart();
+        ASSERT_TRUE(waitUntil([&] { return shownEnded(); }));
+    };
+    {
+        SCOPED_TRACE("a later download that is saved decides what the next start shows");
+        messageBoxes.clear();
+        downloadHeld(0);
+        downloadHeld(1);
+        gate.release();
+        ASSERT_TRUE(waitUntil([&] { return siblingsLeft() == 1; }));
+        fs::remove_all(blocked);
+        gate.release();
+        ASSERT_TRUE(waitUntil([&] { return !app->resultsUpdate().isSavingResults(); }));
+        EXPECT_EQ(readFile(blocked), servedResults("second"));
+        EXPECT_EQ(app->globals->GetString("FileType"), "second");
+        EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+        EXPECT_TRUE(messageBoxes.isEmpty()) << messageBoxes.join(QLatin1Char('\n')).toStdString();
+    }
+    {
+        SCOPED_TRACE("quitting while the file is under way: said on standard error alone");
+        fs::remove(blocked);
+        writeFile(blocked / "kept", "kept");
+        downloadHeld(0);
+        testing::internal::CaptureStderr();
+        std::thread releaser([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            gate.release();
+        });
+        app->closeApplication();
+        releaser.join();
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(notSavedLine), std::string::npos) << said;
+        EXPECT_TRUE(messageBoxes.isEmpty()) << messageBoxes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(readFile(blocked / "kept"), "kept");
     }
 }
 
@@ -743,6 +860,12 @@ TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
         {"past the size bound", [](const HttpRequest&) {
              return ok(QByteArray(static_cast<qsizetype>(resultslimits::kMaxDownloadBytes) + 4096, 'x'));
          }, 1, "past the size bound"},
+        {"a plain body a byte over 2 MB", [](const HttpRequest&) {
+             return ok(QByteArray(static_cast<qsizetype>(resultslimits::kMaxUnpackedBytes) + 1, 'x'));
+         }, 1, "the download is larger than 2 MB"},
+        {"a redirect with a Location of a megabyte", [](const HttpRequest&) {
+             return redirect(302, "/" + QByteArray(1024 * 1024, 'a'));
+         }, 1, "the header of the server's answer did not end within 64 KB"},
     };
     startAgainst(QStringLiteral("http://127.0.0.1:1"));
     const std::string before = readFile(results());
@@ -756,10 +879,29 @@ TEST_F(Download, FailuresLeaveTheResultsAsTheyWere)
         EXPECT_EQ(server.requestCount(), c.requests);
     }
 
-    SCOPED_TRACE("refused connection");
-    app->resultsServerBaseUrl = QStringLiteral("http://127.0.0.1:") + QString::number(TestHttpServer::closedPort());
-    download();
-    expectFailedAndUnchanged(before, "the server refused the connection");
+    // Where no connection is made: to the server, and through a proxy that
+    // the failure names.
+    struct Unreached {
+        const char* server;
+        const char* proxy;
+        const char* reason;
+    };
+    const QByteArray closed = QByteArray::number(TestHttpServer::closedPort());
+    const Unreached unreached[] = {
+        {"http://127.0.0.1:<closed>", "", "the server refused the connection"},
+        {"http://[::127.0.0.1]:<closed>", "", "the server could not be reached over the network"},
+        {"http://results.test", "127.0.0.1:<closed>", "the proxy refused the connection"},
+        {"http://results.test", "[::127.0.0.1]:<closed>", "the proxy could not be reached over the network"},
+        {"http://results.test", "proxy.invalid:8080", "the proxy's name was not found"},
+    };
+    for (const Unreached& c : unreached) {
+        SCOPED_TRACE(std::string(c.server) + " " + c.proxy);
+        app->resultsServerBaseUrl = QString::fromLatin1(QByteArray(c.server).replace("<closed>", closed));
+        app->pref_ProxyEnabled = *c.proxy != '\0';
+        app->pref_ProxyAddress = QString::fromLatin1(QByteArray(c.proxy).replace("<closed>", closed));
+        download();
+        expectFailedAndUnchanged(before, c.reason);
+    }
 }
 
 TEST_F(Download, EveryLayoutOfRealResultsGivesTheSameFileAndFigures)
@@ -1207,6 +1349,51 @@ TEST_F(Download, RedirectsStayOnPublicAddressesAndOnHttps)
     expectFailedAndUnchanged(before, "the server's certificate is not trusted");
 }
 
+// A results server on this computer given by a name of its own (not
+// "localhost") is no public server: it is judged by the address its
+// connection went to, and its redirects to itself are followed. This
+// computer's own name serves, where the system resolves it to a loopback
+// address.
+TEST_F(Download, AServerOnThisComputerGivenByNameRedirectsToItself)
+{
+    const QString name = QHostInfo::localHostName();
+    QHostAddress loopback;
+    for (const QHostAddress& address : QHostInfo::fromName(name).addresses()) {
+        if (address.isLoopback() && address.protocol() == QAbstractSocket::IPv4Protocol) {
+            loopback = address;
+            break;
+        }
+    }
+    if (platform::reachOfHost(name) != platform::HostReach::Name || loopback.isNull())
+        GTEST_SKIP() << "this computer's name (" << name.toStdString() << ") leads to no IPv4 loopback address";
+
+    const QByteArray valid = oneLineGzip(servedResults("from a named local server"));
+    QByteArray location;
+    TestHttpServer server([&](const HttpRequest& request) {
+        if (request.target == "/results.gz")
+            return ok(valid);
+        return redirect(302, location);
+    },
+                          TestHttpServer::Transport::Http, loopback);
+    const QByteArray base = "http://" + name.toLatin1() + ":" + QByteArray::number(server.port());
+    startAgainst(QString::fromLatin1(base));
+    const std::string before = readFile(results());
+    for (const QByteArray& target : {QByteArray("/results.gz"), base + "/results.gz"}) {
+        SCOPED_TRACE(target.toStdString());
+        location = target;
+        download();
+        EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark")) << said;
+        EXPECT_EQ(app->globals->GetString("FileType"), "from a named local server");
+        EXPECT_TRUE(window->HTTPSocketUpdate().serverAddress().isLoopback());
+        writeFile(results(), before);
+        app->loadResultsData();
+    }
+    EXPECT_EQ(server.requestCount(), 4);
+}
+
+// A proxy switched on that gives no host or port a request can use fails
+// the download with the reason, and never sends it around the proxy; one
+// given as an IPv6 address in brackets carries it.
 TEST_F(Download, ProxyPreferencesThatNameNoUsableProxy)
 {
     const QByteArray valid = oneLineGzip(servedResults("direct"));
@@ -1214,31 +1401,65 @@ TEST_F(Download, ProxyPreferencesThatNameNoUsableProxy)
     startAgainst(server.base());
     const std::string before = readFile(results());
 
-    // A port that is no number: refused without any request.
+    struct Case {
+        const char* address;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:abc", "the proxy's address names no port from 1 to 65535"},
+        {"127.0.0.1:0", "the proxy's address names no port from 1 to 65535"},
+        {"127.0.0.1:65536", "the proxy's address names no port from 1 to 65535"},
+        {"[::1]:abc", "the proxy's address names no port from 1 to 65535"},
+        {":8080", "the proxy's address names no host"},
+        {"[127.0.0.1]:8080", "the proxy's address names no host"},
+        {"::1", "the proxy's address is an IPv6 address without brackets: it is written [address] or "
+                "[address]:port"},
+        {"", "the proxy is switched on but has no address"},
+    };
     app->pref_ProxyEnabled = true;
-    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:abc");
-    download();
-    expectFailedAndUnchanged(before, "no address or proxy it can use");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        app->pref_ProxyAddress = QString::fromLatin1(c.address);
+        download();
+        expectFailedAndUnchanged(before, c.reason);
+    }
     EXPECT_EQ(server.requestCount(), 0);
 
-    // Switched off, or switched on without an address: straight to the server.
+    // Switched off: straight to the server, whatever address is stored.
     app->pref_ProxyEnabled = false;
-    app->pref_ProxyAddress = QStringLiteral("127.0.0.1:1");
+    app->pref_ProxyAddress = QStringLiteral("::1");
     download();
     EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
+    EXPECT_EQ(server.requestCount(), 1);
+
+    // A proxy on ::1, given in brackets: the request goes to it.
+    const QByteArray viaProxy = oneLineGzip(servedResults("via the IPv6 proxy"));
+    std::unique_ptr<TestHttpServer> proxy;
+    try {
+        proxy = std::make_unique<TestHttpServer>([&](const HttpRequest&) { return ok(viaProxy); },
+                                                 TestHttpServer::Transport::Http,
+                                                 QHostAddress(QHostAddress::LocalHostIPv6));
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "no IPv6 loopback address on this machine";
+    }
     app->pref_ProxyEnabled = true;
-    app->pref_ProxyAddress.clear();
+    app->pref_ProxyAddress = QStringLiteral("[::1]:") + QString::number(proxy->port());
     download();
-    EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark"));
-    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(button().icon(), QStringLiteral("icon_16_checkmark")) << said;
+    EXPECT_EQ(app->globals->GetString("FileType"), "via the IPv6 proxy");
+    ASSERT_EQ(proxy->requestCount(), 1);
+    EXPECT_EQ(proxy->requests()[0].target, server.base().toLatin1() + kRequestTarget);
+    EXPECT_EQ(server.requestCount(), 1);
 }
 
 // A server whose every answer is the start of a header that never ends,
 // sent as fast as the connection takes it until the client ends the
-// connection. Counts the connections the client ended.
+// connection: a header line, or (with the start given) the status line.
+// Counts the connections the client ended.
 class EndlessHeaderServer {
 public:
-    EndlessHeaderServer()
+    explicit EndlessHeaderServer(std::string start = "HTTP/1.1 200 OK\r\nX-Endless: ")
+        : m_start(std::move(start))
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
@@ -1267,7 +1488,7 @@ public:
 private:
     void serve()
     {
-        const std::string start = "HTTP/1.1 200 OK\r\nX-Endless: ";
+        const std::string& start = m_start;
         const std::string piece(64 * 1024, 'a');
         while (!m_stop) {
             const int client = ::accept(m_listener, nullptr, nullptr);
@@ -1292,6 +1513,7 @@ private:
         }
     }
 
+    std::string m_start;
     int m_listener = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop {false};
@@ -1337,6 +1559,24 @@ TEST_F(Download, ARequestInAnEndlessHeaderEndsWithItsConnection)
         EXPECT_EQ(lastError, c.error);
         ++ended;
         EXPECT_TRUE(waitUntil([&] { return server.endedByClient() == ended; }, 5000));
+    }
+}
+
+// A header that keeps coming is said to be one, not a silent server, and
+// ends the download once its connection has brought more than a header may
+// hold, long before the time-out for silence.
+TEST_F(Download, AnAnswerWhoseHeaderDoesNotEndIsSaidSo)
+{
+    startAgainst(QStringLiteral("http://127.0.0.1:1"));
+    const std::string before = readFile(results());
+    const char* starts[] = {"HTTP/1.1 200 OK\r\nX-Endless: ", "HTTP/1.1 200 "};
+    for (const char* start : starts) {
+        SCOPED_TRACE(start);
+        EndlessHeaderServer server(start);
+        app->resultsServerBaseUrl = QStringLiteral("http://127.0.0.1:") + QString::number(server.port());
+        download();
+        expectFailedAndUnchanged(before, "the header of the server's answer did not end within 64 KB");
+        EXPECT_TRUE(waitUntil([&] { return server.endedByClient() == 1; }, 5000));
     }
 }
 
@@ -1522,6 +1762,41 @@ TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
     EXPECT_FALSE(fs::exists(folder / "results_db.downloaded"));
 }
 
+// The flush of the new results.xml fails (an I/O error at fsync, as a
+// failing disk, a network file system or a quota gives it): the results are
+// shown, the window says that they could not be saved, standard error says
+// where, and the old file stays whole for the next start.
+TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays)
+{
+    const std::optional<QStringList> failingDisk = testsupport::fsyncFaultLauncher(QStringLiteral("error=EIO"));
+    if (!failingDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(servedResults("new"))); });
+    testsupport::TempFolder home;
+    const fs::path folder = home / "ZarvoVerevu2014";
+    const std::string old = servedResults("old");
+    writeFile(folder / "results.xml", old);
+    testsupport::AppRun run = updatingOnStart(home, server);
+    run.launcher = *failingDisk;
+    run.terminateWhenStderrHas = "message: ";
+    const testsupport::ProcessResult result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_EQ(server.requestCount(), 1);
+    EXPECT_TRUE(result.standardError.contains(
+        "\nmessage: The new results are shown, but they could not be saved: the next start will show the earlier "
+        "results.\n"))
+        << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains(QByteArray::fromStdString(
+        "\nverevu2014: the downloaded results could not be saved in " + (folder / "results.xml").string() +
+        ": they are shown until the program quits\n")))
+        << result.standardError.constData();
+    EXPECT_FALSE(result.standardError.contains("results download failed")) << result.standardError.constData();
+    EXPECT_EQ(readFile(folder / "results.xml"), old);
+    for (const std::string& name : testsupport::namesIn(folder))
+        EXPECT_NE(name.rfind(".results.xml.", 0), 0u) << name;
+}
+
 TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
 {
     // A download of a few kilobytes whose unpacked text, within the bound
@@ -1614,21 +1889,22 @@ TEST(ResultsDownloadRun, AHostileServerGetsTextShownAndDownloadsRefusedOnly)
     EXPECT_FALSE(result.standardError.contains("\nverevu2014: forged")) << result.standardError.constData();
 }
 
-// A disk that fills up while the download is unpacked is said to be full,
-// not taken for damaged data, and the results stay as they were.
-TEST(ResultsDownloadRun, AFullDiskWhileUnpackingIsSaidSo)
+// A disk that fills up, so that the download itself or its unpacked text
+// cannot be written, is said to be full, not taken for damaged data, and
+// the results stay as they were.
+TEST(ResultsDownloadRun, AFullDiskIsSaidSo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a file system of its own that fills up needs root";
     // In a mount namespace of its own: a small data folder with the
     // preferences; once the start has written its files, the folder fills
-    // up but for 64 kB and the server may answer.
+    // up but for the space given and the server may answer.
     const QString script = QStringLiteral(
         "mount -t tmpfs -o size=2m tmpfs \"$1\" && cp \"$2\" \"$1/prefs.xml\" || exit 9\n"
-        "folder=$1; out=$3; shift 3\n"
+        "folder=$1; out=$3; free=$4; shift 4\n"
         "\"$@\" & app=$!\n"
         "while [ ! -e \"$folder/results.xml\" ] && kill -0 $app 2>/dev/null; do sleep 0.05; done\n"
-        "{ dd if=/dev/zero of=\"$folder/filler\" bs=4k; truncate -s -64K \"$folder/filler\"; } 2>/dev/null\n"
+        "{ dd if=/dev/zero of=\"$folder/filler\" bs=4k; truncate -s -$free \"$folder/filler\"; } 2>/dev/null\n"
         "cp \"$folder/results.xml\" \"$out/results-before.xml\"; touch \"$out/filled\"\n"
         "trap 'kill -TERM $app' TERM\n"
         "wait $app; wait $app; status=$?\n"
@@ -1644,28 +1920,43 @@ TEST(ResultsDownloadRun, AFullDiskWhileUnpackingIsSaidSo)
     if (launcher.isEmpty())
         GTEST_SKIP() << "no mount namespaces on this machine";
 
-    // Unpacked, the download takes about a megabyte; packed, a few kilobytes.
-    const QByteArray body = QByteArray::fromStdString(gzipped(withElementFlood(realShapedResults(), 150'000)));
-    testsupport::TempFolder home;
-    fs::create_directories(home / "out");
-    HttpResponse response = ok(body);
-    response.sendNextWhen = [&](qint64) { return fs::exists(home / "out" / "filled"); };
-    TestHttpServer server([&](const HttpRequest&) { return response; });
-    testsupport::AppRun run = updatingOnStart(home, server);
-    fs::rename(home / "ZarvoVerevu2014" / "prefs.xml", home / "prefs.xml");
-    run.launcher = launcher;
-    run.launcher << QString::fromStdString((home / "ZarvoVerevu2014").string())
-                 << QString::fromStdString((home / "prefs.xml").string())
-                 << QString::fromStdString((home / "out").string());
-    run.terminateWhenStderrHas = "results download failed";
-    run.timeoutMs = 60000;
-    const testsupport::ProcessResult result = testsupport::runApplication(run);
-    ASSERT_FALSE(result.crashed) << result.standardError.constData();
-    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-    EXPECT_TRUE(result.standardError.contains(
-        "verevu2014: results download failed: the disk is full: the unpacked download could not be written\n"))
-        << result.standardError.constData();
-    EXPECT_EQ(server.requestCount(), 1);
-    EXPECT_EQ(readFile(home / "out" / "results-after.xml"), readFile(home / "out" / "results-before.xml"));
-    EXPECT_EQ(readFile(home / "out" / "names"), "filler\nprefs.xml\nresults.xml\n");
+    struct Case {
+        const char* freeSpace;
+        QByteArray body;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Unpacked, the download takes about a megabyte; packed, a few
+        // kilobytes.
+        {"64K", QByteArray::fromStdString(gzipped(withElementFlood(realShapedResults(), 150'000))),
+         "the disk is full: the unpacked download could not be written"},
+        // The download itself finds no room, or less than it brings.
+        {"0", QByteArray(64 * 1024, 'x'), "the disk is full: the download could not be written"},
+        {"4K", QByteArray(64 * 1024, 'x'), "the disk is full: the download could not be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freeSpace);
+        testsupport::TempFolder home;
+        fs::create_directories(home / "out");
+        HttpResponse response = ok(c.body);
+        response.sendNextWhen = [&](qint64) { return fs::exists(home / "out" / "filled"); };
+        TestHttpServer server([&](const HttpRequest&) { return response; });
+        testsupport::AppRun run = updatingOnStart(home, server);
+        fs::rename(home / "ZarvoVerevu2014" / "prefs.xml", home / "prefs.xml");
+        run.launcher = launcher;
+        run.launcher << QString::fromStdString((home / "ZarvoVerevu2014").string())
+                     << QString::fromStdString((home / "prefs.xml").string())
+                     << QString::fromStdString((home / "out").string()) << QString::fromLatin1(c.freeSpace);
+        run.terminateWhenStderrHas = "results download failed";
+        run.timeoutMs = 60000;
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        ASSERT_FALSE(result.crashed) << result.standardError.constData();
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+        EXPECT_TRUE(result.standardError.contains(QByteArray("verevu2014: results download failed: ") + c.reason +
+                                                  "\n"))
+            << result.standardError.constData();
+        EXPECT_EQ(server.requestCount(), 1);
+        EXPECT_EQ(readFile(home / "out" / "results-after.xml"), readFile(home / "out" / "results-before.xml"));
+        EXPECT_EQ(readFile(home / "out" / "names"), "filler\nprefs.xml\nresults.xml\n");
+    }
 }

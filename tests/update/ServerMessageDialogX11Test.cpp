@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -54,7 +55,7 @@ struct SeenDialog {
     bool seen = false;
     QString main;
     QString explanation;
-    Qt::TextFormat explanationFormat = Qt::AutoText;
+    bool richText = true;
     bool linksOpen = true;
     QStringList buttons;
 };
@@ -74,10 +75,10 @@ void whenADialogShows(SeenDialog& seen, std::function<void(QMessageBox&)> act)
         seen.seen = true;
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             seen.main = label->text();
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-            seen.explanation = label->text();
-            seen.explanationFormat = label->textFormat();
-            seen.linksOpen = label->openExternalLinks();
+        if (auto* area = box->findChild<QTextEdit*>(QStringLiteral("verevu_dialog_explanation"))) {
+            seen.explanation = area->toPlainText();
+            seen.richText = area->acceptRichText();
+            seen.linksOpen = area->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse);
         }
         for (QAbstractButton* button : box->buttons())
             seen.buttons << button->text();
@@ -142,7 +143,7 @@ TEST_F(ServerMessageDialogs, AOneButtonMessageShowsPlainTextAndOpensItsAddressOn
     EXPECT_EQ(escaped.main, QStringLiteral("Info"));
     EXPECT_EQ(escaped.explanation,
               QStringLiteral("<a href=\"file:///etc/passwd\">news</a><img src=\"/dev/zero\"> abcgnp.exe"));
-    EXPECT_EQ(escaped.explanationFormat, Qt::PlainText);
+    EXPECT_FALSE(escaped.richText);
     EXPECT_FALSE(escaped.linksOpen);
     EXPECT_EQ(escaped.buttons, QStringList {QStringLiteral("Ok")});
     EXPECT_TRUE(openedUrls.isEmpty()) << openedUrls.join(QLatin1Char(' ')).toStdString();

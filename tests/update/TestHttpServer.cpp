@@ -94,7 +94,7 @@ struct TestHttpServer::Worker : QObject {
         } else {
             server = new QTcpServer(this);
         }
-        if (!server->listen(QHostAddress::LocalHost, 0))
+        if (!server->listen(owner->m_address, 0))
             return;
         // A secure connection is pending once its handshake is done.
         const auto acceptPending = [this] {
@@ -237,10 +237,11 @@ struct TestHttpServer::Worker : QObject {
     }
 };
 
-TestHttpServer::TestHttpServer(Handler handler, Transport transport)
+TestHttpServer::TestHttpServer(Handler handler, Transport transport, const QHostAddress& address)
     : m_handler(std::move(handler))
     , m_thread(std::make_unique<QThread>())
     , m_transport(transport)
+    , m_address(address)
 {
     m_worker = new Worker;
     m_worker->owner = this;
@@ -270,8 +271,11 @@ TestHttpServer::~TestHttpServer()
 
 QString TestHttpServer::base() const
 {
-    return (m_transport == Transport::Https ? QStringLiteral("https://127.0.0.1:") : QStringLiteral("http://127.0.0.1:")) +
-           QString::number(m_port);
+    const QString host = m_address.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + m_address.toString() + QLatin1Char(']')
+                             : m_address.toString();
+    return (m_transport == Transport::Https ? QStringLiteral("https://") : QStringLiteral("http://")) + host +
+           QLatin1Char(':') + QString::number(m_port);
 }
 
 QList<HttpRequest> TestHttpServer::requests() const

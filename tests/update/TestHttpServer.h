@@ -9,6 +9,7 @@
 // asked, with the certificate of tests/update/tls (trusted by
 // trustTestCertificate).
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QPair>
@@ -65,13 +66,16 @@ public:
 
     enum class Transport { Http, Https };
 
-    explicit TestHttpServer(Handler handler, Transport transport = Transport::Http);
+    // Listens on 127.0.0.1, or on the address given (a loopback one).
+    explicit TestHttpServer(Handler handler, Transport transport = Transport::Http,
+                            const QHostAddress& address = QHostAddress(QHostAddress::LocalHost));
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:<port>" ("https://..." for HTTPS)
+    // "http://127.0.0.1:<port>" ("https://..." for HTTPS; "[::1]" and the
+    // like for an IPv6 address)
     QString base() const;
     QList<HttpRequest> requests() const;
     int requestCount() const;
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<QThread> m_thread;
     Worker* m_worker = nullptr;
     Transport m_transport;
+    QHostAddress m_address;
     quint16 m_port = 0;
     mutable QMutex m_mutex;
     QList<HttpRequest> m_requests;

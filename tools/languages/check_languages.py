@@ -21,8 +21,8 @@ What a language file must look like:
   "Spanish-MEX" for esm, "Spanish-ARG" for esa, otherwise the table's English
   name), Credits (16 to 44 characters, crediting the Zarvo team, naming no
   person);
-- UIStrings: the 80 interface keys in their fixed order; da, nb, vi, bg, he,
-  zh and zht lack the two classic-appearance keys (78);
+- UIStrings: the 81 interface keys in their fixed order; da, nb, vi, bg, he,
+  zh and zht lack the two classic-appearance keys (79);
 - Teams: the 32 team codes in their fixed order, BRA named with the language's
   form of "Zodada"; Stages: the 13 stage identifiers; Locations: the 12 venue
   codes, each a dict of Stadium, City (strings), Geo_X and Geo_Y (integer 0);
@@ -64,7 +64,7 @@ UI_KEYS = """
 kOk kNo kLoadStepMatchesData kLoadStepResultsData kLoadStepBuildingIndexes
 kLoadStepBuildingTable kLoadStepBuildingDone kFirstLaunchTitle kFirstLaunchMessage
 kOnlineUpdateContactingServer kOnlineUpdateDownloadingData kOnlineUpdateDone
-kOnlineUpdateError kMatchDetailsViewTitle kHomeViewTitle kHomeViewCounterToStart
+kOnlineUpdateError kOnlineUpdateNotSaved kMatchDetailsViewTitle kHomeViewTitle kHomeViewCounterToStart
 kHomeViewCounterToFinal kHomeViewCounterFromFinal kHomeViewCounterAbbrDays
 kHomeViewCounterAbbrHours kHomeViewCounterAbbrMinutes kHomeViewCounterAbbrSeconds
 kMatchesViewTitle kMatchesbyDate kMatchesbyStage kGroupsViewTitle kGroupsViewMP
@@ -143,6 +143,8 @@ SIZE_MIN, SIZE_MAX = 8_000, 24_000
 ENGLISH_TEXTS = {
     ("UIStrings", "kOk"): "OK",
     ("UIStrings", "kOnlineUpdateError"): "Error!",
+    ("UIStrings", "kOnlineUpdateNotSaved"): "The new results are shown, but they could not be saved: the next start will "
+                                            "show the earlier results.",
     ("UIStrings", "kMatchDetailsViewTitle"): "Match details",
     ("UIStrings", "kMatchesViewTitle"): "Matches",
     ("UIStrings", "kMatchesbyDate"): "by Date",
@@ -158,15 +160,15 @@ ENGLISH_TEXTS = {
     ("UIStrings", "kStage2ViewTitle"): "2nd Stage",
     ("UIStrings", "kOptionsViewTitle"): "Options",
     ("UIStrings", "kOptionsViewLanguageLabel"): "Language",
-    ("UIStrings", "kOptionsViewUpdateOnStartLabel"): "Update result on start",
-    ("UIStrings", "kOptionsViewUpdateOnStartText"): "Update the results automatically when the app start",
+    ("UIStrings", "kOptionsViewUpdateOnStartLabel"): "Update results on start",
+    ("UIStrings", "kOptionsViewUpdateOnStartText"): "Update the results automatically when the app starts",
     ("UIStrings", "kOptionsViewRestoreLastTabLabel"): "Restore last screen",
-    ("UIStrings", "kOptionsViewRestoreLastTabText"): "Restore last active tab when app will be relaunched",
+    ("UIStrings", "kOptionsViewRestoreLastTabText"): "Restore the last active tab when the app is relaunched",
     ("UIStrings", "kOptionsViewTimezoneConversionLabel"): "Timezone conversion",
-    ("UIStrings", "kOptionsViewTimezoneConversionText"): "Translate matches date and time with your timezone area",
+    ("UIStrings", "kOptionsViewTimezoneConversionText"): "Translate match dates and times to your time zone",
     ("UIStrings", "kOptionsViewResetDataLabel"): "Reset all data...",
     ("UIStrings", "kOptionsViewResetDataTitle"): "Confirm",
-    ("UIStrings", "kOptionsViewResetDataMessage"): "Are you sure that you wan't to reset all data?",
+    ("UIStrings", "kOptionsViewResetDataMessage"): "Are you sure that you want to reset all data?",
     ("UIStrings", "kScorersPaneTitle"): "Scorers",
     ("UIStrings", "kFormationsPaneTitle"): "Formations",
     ("UIStrings", "kEventsPaneTitle"): "Events",
@@ -177,11 +179,11 @@ ENGLISH_TEXTS = {
     ("UIStrings", "kEventTxt_T1E"): "First half end",
     ("UIStrings", "kEventTxt_T2S"): "Second half start",
     ("UIStrings", "kEventTxt_T2E"): "Second half end",
-    ("UIStrings", "kEventTxt_TE1S"): "First extra time begin",
+    ("UIStrings", "kEventTxt_TE1S"): "First extra time start",
     ("UIStrings", "kEventTxt_TE1E"): "First extra time end",
-    ("UIStrings", "kEventTxt_TE2S"): "Second extra time begin",
+    ("UIStrings", "kEventTxt_TE2S"): "Second extra time start",
     ("UIStrings", "kEventTxt_TE2E"): "Second extra time end",
-    ("UIStrings", "kEventTxt_TEPS"): "Penalty shootout begin",
+    ("UIStrings", "kEventTxt_TEPS"): "Penalty shootout start",
     ("UIStrings", "kEventTxt_TEPE"): "Penalty shootout end",
     ("UIStrings", "kEventTxt_TME"): "Match end",
     ("UIStrings", "kStatGoals"): "Goals",
@@ -208,7 +210,7 @@ ENGLISH_TEXTS.update({("Teams", code): name for code, name in zip(TEAM_CODES, [
     "Algeria", "Korea Republic"])})
 ENGLISH_TEXTS.update({("Stages", sid): name for sid, name in zip(STAGE_IDS, [
     "Group A", "Group B", "Group C", "Group D", "Group E", "Group F", "Group G", "Group H",
-    "Round of 16", "Quater-finals", "Semi-finals", "Third Place", "Final"])})
+    "Round of 16", "Quarter-finals", "Semi-finals", "Third Place", "Final"])})
 for _code, _stadium, _city in (
         ("BEL", "Estadio Mineirao", "Belo Horizonte"), ("BRA", "Estadio Nacional", "Brasilia"),
         ("CUI", "Arena Pantanal", "Cuiaba"), ("CUR", "Arena Da Baixada", "Curitiba"),

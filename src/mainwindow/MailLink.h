@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// A mail address as a page's link gives it ("mailto:" followed by
+// recipients and, after "?", fields such as subject, body, cc and bcc), read
+// as mail programs read it: what opening it asks the mail program to do.
+class MailLink {
+public:
+    // Past these bounds a link is refused: a real mail link fits in them,
+    // and a question that shows every recipient and every field stays one a
+    // person can read. The length is that of the address as the page gives
+    // it (encoded), which also keeps it within what one argument of the
+    // mail program's command may hold.
+    static constexpr int kMaxRecipients = 500;
+    static constexpr qsizetype kMaxAddressChars = 65536;
+
+    explicit MailLink(const QString& address);
+
+    // The recipients of each kind, decoded, in the order the link names
+    // them: those before "?" and in "to" fields, then "cc" and "bcc".
+    const QStringList& to() const { return m_to; }
+    const QStringList& cc() const { return m_cc; }
+    const QStringList& bcc() const { return m_bcc; }
+    int recipientCount() const { return int(m_to.size() + m_cc.size() + m_bcc.size()); }
+    // Every other field ("subject", "body", "in-reply-to", ...), its name as
+    // the link writes it, decoded, in the link's order.
+    const QList<QPair<QString, QString>>& fields() const { return m_fields; }
+
+    // Whether a field asks the mail program to attach a file: mail programs
+    // that honour "attach" or "attachment" take a local path there.
+    bool asksForAttachment() const;
+
+    // Why the link is refused (an attachment, a bound passed); empty when
+    // it may be offered to the user.
+    QString refusal() const;
+
+    // What opening the link agrees to, for the user to read before: a line
+    // for each kind of recipient with every one of them (and how many, when
+    // more than one), each field by its name, the body last and whole, its
+    // own lines kept. Every character
+    // that would not show (controls, direction overrides, zero widths) is
+    // written as an escape.
+    QString description() const;
+
+private:
+    qsizetype m_addressChars = 0;
+    QStringList m_to;
+    QStringList m_cc;
+    QStringList m_bcc;
+    QList<QPair<QString, QString>> m_fields;
+};
