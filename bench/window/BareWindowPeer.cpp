@@ -111,7 +111,7 @@ int main(int argc, char** argv)
 {
     windowbench::Options options;
     if (!windowbench::parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench_window_peer [--samples N] [--out FILE] [--only NAME,...]\n");
+        std::fprintf(stderr, "usage: bench_window_peer [--samples N] [--out FILE] [--only NAME,...] [--size WxH]\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);

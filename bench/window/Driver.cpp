@@ -2,6 +2,7 @@
 
 #include "Input.h"
 #include "LoopWatch.h"
+#include "Memory.h"
 #include "ResultsServer.h"
 
 #include <QApplication>
@@ -90,6 +91,14 @@ bool parseOptions(int argc, char** argv, Options& options)
             for (std::string name; std::getline(names, name, ',');)
                 options.only.push_back(name);
         }
+        else if (argument == "--size" && i + 1 < argc) {
+            int width = 0, height = 0;
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1)
+                return false;
+            options.contentSize = QSize(width, height);
+        }
+        else if (argument == "--built-in-results")
+            options.builtInResults = true;
         else
             return false;
     }
@@ -228,6 +237,14 @@ void Driver::drive()
                 m_configuration = where + ", " + std::to_string(m_options.contentSize.width()) + "x" +
                                   std::to_string(m_options.contentSize.height()) + ", " +
                                   (ratio == 1.0 ? std::string("1x") : std::to_string(int(ratio)) + "x");
+                // Blocks a thread freed and malloc keeps for it count as in
+                // use; without those caches the bytes in use are the blocks
+                // held.
+                const char* tunables = std::getenv("GLIBC_TUNABLES");
+                if (tunables && std::string_view(tunables).find("tcache_count=0") != std::string_view::npos)
+                    m_configuration += ", malloc's thread caches off";
+                if (m_options.builtInResults)
+                    m_configuration += ", built-in results";
                 return {};
             } catch (const std::exception& error) {
                 return error.what();
@@ -242,8 +259,12 @@ void Driver::drive()
         if (!m_options.out.empty()) {
             std::ofstream out(m_options.out, std::ios::app);
             writeRows(out, rows);
+            writeGrowthRows(out, m_growth);
         }
-        printTables(std::cout, rows);
+        if (!rows.empty())
+            printTables(std::cout, rows);
+        if (!m_growth.empty())
+            printGrowthTables(std::cout, m_growth);
         m_succeeded = true;
     } else {
         std::fprintf(stderr, "window benchmark: %s: %s\n", m_subjectName.c_str(), failure.c_str());
@@ -282,6 +303,9 @@ void Driver::scenario()
     run("sounds", &Driver::sounds);
     run("dialog", &Driver::resetDialog);
     run("frame", &Driver::frameChanges);
+    // Long: only when asked for.
+    if (std::find(m_options.only.begin(), m_options.only.end(), "memory") != m_options.only.end())
+        memorySession();
 }
 
 // ---- Measuring -------------------------------------------------------------
@@ -525,14 +549,19 @@ void Driver::wheelSteps()
 void Driver::languageChanges()
 {
     showPage(kOptions);
-    for (int change = 0; change < m_options.samples; ++change) {
-        click(spot(Subject::Spot::LanguageButton));
-        const Input::Key arrow = change % 2 ? Input::Key::Up : Input::Key::Down;
-        measure([&] { m_input->key(arrow, true); });
-        measure([&] { m_input->key(arrow, false); });
-        m_results.add("language change, Enter to drawn", measure([this] { m_input->key(Input::Key::Return, true); }));
-        measure([this] { m_input->key(Input::Key::Return, false); });
-    }
+    for (int change = 0; change < m_options.samples; ++change)
+        m_results.add("language change, Enter to drawn", languageChange(change));
+}
+
+Sample Driver::languageChange(int change)
+{
+    click(spot(Subject::Spot::LanguageButton));
+    const Input::Key arrow = change % 2 ? Input::Key::Up : Input::Key::Down;
+    measure([&] { m_input->key(arrow, true); });
+    measure([&] { m_input->key(arrow, false); });
+    const Sample sample = measure([this] { m_input->key(Input::Key::Return, true); });
+    measure([this] { m_input->key(Input::Key::Return, false); });
+    return sample;
 }
 
 // The controls within the pages, each measured from the input that acts:
@@ -713,29 +742,37 @@ void Driver::downloads()
     showPage(kCalendar);
     const int downloads = std::max(3, m_options.samples / 2);
     for (int download = 0; download < downloads; ++download) {
-        pressAt(spot(Subject::Spot::UpdateButton));
-        const int answered = m_server->answered();
-        const long paints = m_watch->paints();
-        m_watch->forgetPaintedPasses();
-        const double released = nowMs();
-        m_input->release();
-        while (m_server->answered() == answered && nowMs() - released < kTimeoutMs)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (m_server->answered() == answered) {
-            std::fprintf(stderr, "window benchmark: %s: the download asked nothing of the server\n",
-                         m_subjectName.c_str());
+        const std::optional<Sample> sample = this->download();
+        if (!sample)
             return;
-        }
-        const ResultsServer::Answer answer = m_server->lastAnswer();
-        const Settled settled = settle(answer.lastByteAt);
-        Sample sample;
-        sample.cpuMs = std::max(0.0, settled.cpuMs - answer.programCpuMs);
-        sample.screenMs = settled.screenAt > 0 ? settled.screenAt - answer.lastByteAt : -1;
-        sample.paints = m_watch->paints() - paints;
-        m_results.add("results download, last byte to shown", sample);
-        const double now = nowMs();
-        settle(now, released + kOutcomeShownMs + 200);
+        m_results.add("results download, last byte to shown", *sample);
     }
+}
+
+std::optional<Sample> Driver::download()
+{
+    pressAt(spot(Subject::Spot::UpdateButton));
+    const int answered = m_server->answered();
+    const long paints = m_watch->paints();
+    m_watch->forgetPaintedPasses();
+    const double released = nowMs();
+    m_input->release();
+    while (m_server->answered() == answered && nowMs() - released < kTimeoutMs)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (m_server->answered() == answered) {
+        std::fprintf(stderr, "window benchmark: %s: the download asked nothing of the server\n",
+                     m_subjectName.c_str());
+        return std::nullopt;
+    }
+    const ResultsServer::Answer answer = m_server->lastAnswer();
+    const Settled settled = settle(answer.lastByteAt);
+    Sample sample;
+    sample.cpuMs = std::max(0.0, settled.cpuMs - answer.programCpuMs);
+    sample.screenMs = settled.screenAt > 0 ? settled.screenAt - answer.lastByteAt : -1;
+    sample.paints = m_watch->paints() - paints;
+    const double now = nowMs();
+    settle(now, released + kOutcomeShownMs + 200);
+    return sample;
 }
 
 // ---- More of a person's interactions -------------------------------------------
@@ -937,6 +974,140 @@ void Driver::frameChanges()
                       measure([this] { m_input->cover(true); }, kManagerMs));
         m_results.add("uncovered (the other window closed)", measure([this] { m_input->cover(false); }, kManagerMs));
     }
+}
+
+// ---- Memory over a long session ---------------------------------------------
+
+// What a person's long session leaves in memory, from the four kinds of step
+// that could keep something each time: page switches, language changes
+// (there and back), results downloads, and live resize steps (a drag of the
+// frame's corner back and forth over the same sizes, 6 pixels a step, on
+// each page in turn). First each kind on its own, two blocks of its steps as
+// a warm-up and then five more, then all of them mixed, a round of each
+// kind's block as a warm-up and then ten more rounds (1,000 page switches,
+// 100 language changes, 40 downloads, 2,000 resize steps). The memory is
+// read after a block (a round), when the window is idle on the same page at
+// the same size, having just done the same steps, so that what the program
+// keeps for a while (the pictures of the last sizes and pages, the texts of
+// the last language) is the same at each reading; what the readings add up
+// to from the first to the last is what the steps kept, reported per step.
+void Driver::memorySession()
+{
+    constexpr int kWarmUpBlocks = 2;
+    constexpr int kBlocks = 5;
+    constexpr int kRounds = 10;
+    // A block of each kind of step: so many switches, changes, downloads
+    // (an even number: the server's answers take turns), and a sweep of so
+    // many resize steps each way on each page.
+    constexpr int kPageSwitches = 100;
+    constexpr int kLanguageChanges = 10;
+    constexpr int kDownloads = 4;
+    constexpr int kSweepSteps = 20;
+    constexpr int kResizeBy = 6;
+    struct Kind {
+        const char* name;
+        int steps;
+        std::function<void()> run;
+    };
+    const auto pageSwitches = [this] {
+        showPage(kCalendar);
+        for (int step = 0; step < kPageSwitches; ++step) {
+            const int page = (m_page + 1) % kPageCount;
+            click(spot(Subject::Spot::PageButton, page));
+            m_page = page;
+        }
+    };
+    const auto languageChanges = [this] {
+        showPage(kOptions);
+        for (int change = 0; change < kLanguageChanges; ++change)
+            languageChange(change);
+    };
+    const auto downloads = [this] {
+        showPage(kCalendar);
+        for (int step = 0; step < kDownloads && m_server; ++step) {
+            if (!download())
+                break;
+        }
+    };
+    // Out and back on each page, ending at the size it began at.
+    const auto resizeSteps = [this] {
+        for (int page = 0; page < kPageCount; ++page) {
+            showPage(page);
+            const QSize before = onMain([this] { return m_window->size(); });
+            measure([this] { m_input->beginResize(); });
+            for (int step = 0; step < 2 * kSweepSteps; ++step) {
+                const int by = step < kSweepSteps ? kResizeBy : -kResizeBy;
+                // The window manager starts the resize at the first motion.
+                if (step == 0)
+                    measure([&] { m_input->resizeStep(QSize(by, by)); });
+                else
+                    resizeStep(QSize(by, by));
+            }
+            measure([this] { m_input->endResize(); }, kResizedDelayMs + 50);
+            const QSize after = onMain([this] { return m_window->size(); });
+            if (after != before) {
+                std::fprintf(stderr, "window benchmark: %s: the live resize left the window %dx%d, not %dx%d\n",
+                             m_subjectName.c_str(), after.width(), after.height(), before.width(),
+                             before.height());
+                restoreSize();
+            }
+        }
+    };
+    const Kind kinds[] = {{"page switch", kPageSwitches, pageSwitches},
+                          {"language change", kLanguageChanges, languageChanges},
+                          {"results download", kDownloads, downloads},
+                          {"live resize step", 2 * kSweepSteps * kPageCount, resizeSteps}};
+
+    const auto settledUse = [this] {
+        const double at = nowMs();
+        settle(at, at + 100);
+        return memoryUse();
+    };
+    const auto report = [this](const std::string& when, const MemoryUse& use) {
+        std::fprintf(stderr, "window benchmark: %s: memory %s: %.3f MB in use, %.3f MB resident\n",
+                     m_subjectName.c_str(), when.c_str(), use.inUse / 1e6, use.resident / 1e6);
+    };
+    const auto add = [this](const std::string& kind, int steps, const MemoryUse& first, const MemoryUse& last) {
+        m_growth.push_back({m_configuration, m_subjectName, kind, steps, (last.inUse - first.inUse) / steps,
+                            (last.resident - first.resident) / steps});
+    };
+
+    restoreSize();
+    report("at the start", settledUse());
+    for (const Kind& kind : kinds) {
+        for (int block = 0; block < kWarmUpBlocks; ++block)
+            kind.run();
+        const MemoryUse first = settledUse();
+        MemoryUse last = first;
+        report(std::string("after ") + std::to_string(kind.steps * kWarmUpBlocks) + " steps of \"" + kind.name +
+                   "\" (the warm-up)",
+               first);
+        for (int block = 1; block <= kBlocks; ++block) {
+            kind.run();
+            last = settledUse();
+            report(std::string("after ") + std::to_string(kind.steps * (kWarmUpBlocks + block)) + " steps of \"" +
+                       kind.name + "\"",
+                   last);
+        }
+        add(kind.name, kind.steps * kBlocks, first, last);
+    }
+
+    const auto round = [&] {
+        for (const Kind& kind : kinds)
+            kind.run();
+        return settledUse();
+    };
+    const MemoryUse first = round();
+    report("after the mixed session's warm-up round", first);
+    MemoryUse last = first;
+    int steps = 0;
+    for (int done = 1; done <= kRounds; ++done) {
+        last = round();
+        for (const Kind& kind : kinds)
+            steps += kind.steps;
+        report("after mixed round " + std::to_string(done), last);
+    }
+    add("mixed session", steps, first, last);
 }
 
 } // namespace windowbench

@@ -107,13 +107,19 @@ struct Options {
     // The interactions to run (names of the scenario's parts: switches,
     // wheel, language, resize, visits, drag, download, controls, pointer,
     // frame, menus, navigation, options, sounds, dialog); empty: all of
-    // them.
+    // them. The long session that weighs the memory left behind (memory)
+    // runs only when named.
     std::vector<std::string> only;
+    // The program starts with its built-in results (no match played), and
+    // the server's downloads leave the matches unplayed but the first.
+    bool builtInResults = false;
 };
 
 // --samples N (each interaction N times, 10 by default), --out FILE (the
-// rows added to that file) and --only NAME,NAME (some of the interactions,
-// while profiling one); false when an argument is not one of these.
+// rows added to that file), --only NAME,NAME (some of the interactions,
+// while profiling one), --size WxH (the window's content size, 1280x900 by
+// default) and --built-in-results; false when an argument is not one of
+// these.
 bool parseOptions(int argc, char** argv, Options& options);
 
 class Driver {
@@ -163,6 +169,13 @@ private:
     // The program's CPU and paints per second over that many seconds in
     // which the driver gives no input.
     Sample perSecond(double seconds);
+    // The language menu opened with a click, the next (change even) or the
+    // previous language taken with an arrow key, measured from Enter.
+    Sample languageChange(int change);
+    // A results download with the toolbar button, measured from the last
+    // byte the server sent, and the outcome shown; none when the server was
+    // not asked.
+    std::optional<Sample> download();
     QPoint spot(Subject::Spot spot, int page = 0);
     void showPage(int page);
     void restoreSize();
@@ -185,6 +198,7 @@ private:
     void optionControls();
     void sounds();
     void resetDialog();
+    void memorySession();
 
     Subject& m_subject;
     std::string m_subjectName;
@@ -192,6 +206,7 @@ private:
     ResultsServer* m_server = nullptr;
     CpuClock m_cpu;
     Results m_results;
+    std::vector<GrowthRow> m_growth;
     std::string m_configuration;
     std::thread m_thread;
     bool m_succeeded = false;

@@ -10,6 +10,8 @@
 namespace windowbench {
 namespace {
 
+constexpr const char* kGrowthTag = "growth";
+
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -46,6 +48,35 @@ std::string shown(double value)
     else
         std::snprintf(text, sizeof text, "%.0f", value);
     return text;
+}
+
+// Bytes a step, as a reader compares them: whole bytes, thousands apart.
+std::string bytes(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    std::string digits = text;
+    const std::size_t first = digits[0] == '-' ? 1 : 0;
+    for (std::size_t at = digits.size(); at > first + 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+// A growth, which may be negative, as a field of a row.
+std::string bytesField(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::vector<std::string> tabFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');)
+        fields.push_back(field);
+    return fields;
 }
 
 std::string pair(double median, double max)
@@ -114,7 +145,7 @@ std::vector<Row> readRows(std::istream& in)
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, '\t');)
             fields.push_back(field);
-        if (fields.size() != 10)
+        if (fields.size() != 10 || fields[0] == kGrowthTag)
             continue;
         Row row;
         row.configuration = fields[0];
@@ -163,6 +194,67 @@ void printTables(std::ostream& out, const std::vector<Row>& rows)
                 << " | ";
             out << (bare ? pair(bare->cpuMedian, bare->cpuMax) : "") << " | ";
             out << (bare ? pair(bare->screenMedian, bare->screenMax) : "") << " |\n";
+        }
+    }
+}
+
+void writeGrowthRows(std::ostream& out, const std::vector<GrowthRow>& rows)
+{
+    for (const GrowthRow& row : rows) {
+        out << kGrowthTag << '\t' << row.configuration << '\t' << row.subject << '\t' << row.kind << '\t'
+            << row.steps << '\t' << bytesField(row.inUsePerStep) << '\t' << bytesField(row.residentPerStep) << '\n';
+    }
+}
+
+std::vector<GrowthRow> readGrowthRows(std::istream& in)
+{
+    std::vector<GrowthRow> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> fields = tabFields(line);
+        if (fields.size() != 7 || fields[0] != kGrowthTag)
+            continue;
+        GrowthRow row;
+        row.configuration = fields[1];
+        row.subject = fields[2];
+        row.kind = fields[3];
+        row.steps = std::stoi(fields[4]);
+        row.inUsePerStep = std::stod(fields[5]);
+        row.residentPerStep = std::stod(fields[6]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void printGrowthTables(std::ostream& out, const std::vector<GrowthRow>& rows)
+{
+    std::vector<std::string> configurations;
+    for (const GrowthRow& row : rows) {
+        if (std::find(configurations.begin(), configurations.end(), row.configuration) == configurations.end())
+            configurations.push_back(row.configuration);
+    }
+    for (const std::string& configuration : configurations) {
+        std::vector<std::string> kinds;
+        std::map<std::pair<std::string, std::string>, const GrowthRow*> byKey;
+        for (const GrowthRow& row : rows) {
+            if (row.configuration != configuration)
+                continue;
+            if (std::find(kinds.begin(), kinds.end(), row.kind) == kinds.end())
+                kinds.push_back(row.kind);
+            byKey[{row.kind, row.subject}] = &row;
+        }
+        out << "\n" << configuration << " (memory left per step after the warm-up, bytes)\n\n";
+        out << "| step | steps | program in use | program resident | bare window in use | bare window resident |\n";
+        out << "|---|---|---|---|---|---|\n";
+        for (const std::string& kind : kinds) {
+            const GrowthRow* program = byKey.count({kind, "program"}) ? byKey[{kind, "program"}] : nullptr;
+            const GrowthRow* bare = byKey.count({kind, "bare window"}) ? byKey[{kind, "bare window"}] : nullptr;
+            const GrowthRow* any = program ? program : bare;
+            out << "| " << kind << " | " << any->steps << " | ";
+            out << (program ? bytes(program->inUsePerStep) : "") << " | ";
+            out << (program ? bytes(program->residentPerStep) : "") << " | ";
+            out << (bare ? bytes(bare->inUsePerStep) : "") << " | ";
+            out << (bare ? bytes(bare->residentPerStep) : "") << " |\n";
         }
     }
 }

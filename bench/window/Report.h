@@ -3,7 +3,8 @@
 // The window benchmark's figures: the samples of each interaction, their
 // rows (one per interaction, measured process and configuration) written as
 // tab-separated lines, and the tables printed from the rows of several runs,
-// the program beside its bare-window peer.
+// the program beside its bare-window peer; and so the memory a long session
+// left behind, per kind of step.
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -43,5 +44,23 @@ void writeRows(std::ostream& out, const std::vector<Row>& rows);
 std::vector<Row> readRows(std::istream& in);
 // One table per configuration, in the order the rows came.
 void printTables(std::ostream& out, const std::vector<Row>& rows);
+
+// What a long session of one kind of step left in memory, after a warm-up:
+// the growth of malloc's bytes in use and of the resident set, per step.
+struct GrowthRow {
+    std::string configuration;
+    std::string subject;
+    std::string kind; // "page switch", ..., or "whole session"
+    int steps = 0;
+    double inUsePerStep = 0;    // bytes
+    double residentPerStep = 0; // bytes
+};
+
+// Written among the rows above (each line tagged "growth"), which readRows
+// passes over.
+void writeGrowthRows(std::ostream& out, const std::vector<GrowthRow>& rows);
+std::vector<GrowthRow> readGrowthRows(std::istream& in);
+// One table per configuration, the program beside its peer.
+void printGrowthTables(std::ostream& out, const std::vector<GrowthRow>& rows);
 
 } // namespace windowbench

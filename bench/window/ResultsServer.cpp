@@ -135,4 +135,9 @@ std::vector<std::string> tournamentDownloads()
     return {gzipped(oneLine(updatetest::firstRecordsOnly(63))), gzipped(oneLine(updatetest::realShapedResults()))};
 }
 
+std::vector<std::string> openingDownloads()
+{
+    return {gzipped(oneLine(updatetest::firstRecordsOnly(0))), gzipped(oneLine(updatetest::firstRecordsOnly(1)))};
+}
+
 } // namespace windowbench

@@ -55,5 +55,8 @@ private:
 // with the final not yet played, then played; so every download changes a
 // result.
 std::vector<std::string> tournamentDownloads();
+// The same before the tournament: no match played, then the opening match
+// played.
+std::vector<std::string> openingDownloads();
 
 } // namespace windowbench

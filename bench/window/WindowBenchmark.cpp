@@ -5,7 +5,7 @@
 // Driver.h). Its peer, bench_window_peer, is a bare Qt window driven and
 // measured the same way.
 //
-//   bench_window [--samples N] [--out FILE] [--only NAME,...]
+//   bench_window [--samples N] [--out FILE] [--only NAME,...] [--size WxH] [--built-in-results]
 //   bench_window --table FILE...   prints the tables of the rows in the files
 //
 // The platform is offscreen unless QT_QPA_PLATFORM names another (xcb, with
@@ -168,12 +168,18 @@ private:
 int printTables(int argc, char** argv)
 {
     std::vector<windowbench::Row> rows;
+    std::vector<windowbench::GrowthRow> growth;
     for (int i = 2; i < argc; ++i) {
         std::ifstream in(argv[i]);
         const std::vector<windowbench::Row> read = windowbench::readRows(in);
         rows.insert(rows.end(), read.begin(), read.end());
+        in.clear();
+        in.seekg(0);
+        const std::vector<windowbench::GrowthRow> grown = windowbench::readGrowthRows(in);
+        growth.insert(growth.end(), grown.begin(), grown.end());
     }
     windowbench::printTables(std::cout, rows);
+    windowbench::printGrowthTables(std::cout, growth);
     return 0;
 }
 
@@ -185,7 +191,8 @@ int main(int argc, char** argv)
         return printTables(argc, argv);
     windowbench::Options options;
     if (!windowbench::parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: bench_window [--samples N] [--out FILE] [--only NAME,...] | --table FILE...\n");
+        std::fprintf(stderr, "usage: bench_window [--samples N] [--out FILE] [--only NAME,...] [--size WxH] "
+                             "[--built-in-results] | --table FILE...\n");
         return 2;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -195,7 +202,7 @@ int main(int argc, char** argv)
     ::setenv("VEREVU_RESOURCES_DIR", VEREVU_BENCH_RESOURCES_DIR, 0);
 
     // A user of their own (data and run-time folders) whose results are
-    // those of the finished tournament.
+    // those of the finished tournament (or the program's own, none played).
     char pattern[] = "/tmp/bench-window-XXXXXX";
     const char* made = ::mkdtemp(pattern);
     if (!made) {
@@ -207,7 +214,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(folder);
     std::filesystem::create_directories(home / "runtime");
     std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-    std::ofstream(folder / "results.xml", std::ios::binary) << updatetest::realShapedResults();
+    if (!options.builtInResults)
+        std::ofstream(folder / "results.xml", std::ios::binary) << updatetest::realShapedResults();
     ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
 
@@ -215,7 +223,9 @@ int main(int argc, char** argv)
     {
         ProgramWindow program;
         windowbench::Driver driver(program, "program", options);
-        windowbench::ResultsServer server(windowbench::tournamentDownloads(), driver.cpu());
+        windowbench::ResultsServer server(options.builtInResults ? windowbench::openingDownloads()
+                                                                 : windowbench::tournamentDownloads(),
+                                          driver.cpu());
         ::setenv("VEREVU_RESULTS_SERVER", server.base().c_str(), 1);
         driver.start(&server);
         char name[] = "bench_window";

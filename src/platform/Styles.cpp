@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -32,6 +33,12 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
+        QStyleOptionSlider lasting;
+        if (const auto* bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider*>(option) : nullptr) {
+            lasting = *bar;
+            lasting.palette = lastingPalette(bar->palette);
+            option = &lasting;
+        }
         const qreal ratio = painter && painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         if (control != CC_ScrollBar || !option || !painter || option->rect.height() * ratio <= kBandDeviceRows ||
             ratio < 1 || ratio != std::floor(ratio) || painter->transform().type() > QTransform::TxTranslate) {
@@ -107,7 +114,32 @@ public:
     }
 
 private:
+    // The style keeps pictures of a bar's parts (its arrows) in Qt's pixmap
+    // cache under a name made of the palette's identity, and a palette set
+    // anew has an identity of its own whatever its colours: a window whose
+    // colour follows its activation would add the bar's pictures once more
+    // at every change (until the cache's 10,240 entries are full, pushing
+    // out what it held). A bar is drawn with the first palette of its
+    // colours seen (of the last few), whose pictures are found again.
+    QPalette lastingPalette(const QPalette& palette) const
+    {
+        const auto same = std::find(m_palettes.begin(), m_palettes.end(), palette);
+        if (same != m_palettes.end()) {
+            std::rotate(same, same + 1, m_palettes.end());
+        } else {
+            if (m_palettes.size() == kPalettesKept)
+                m_palettes.erase(m_palettes.begin());
+            m_palettes.push_back(palette);
+        }
+        QPalette lasting = m_palettes.back();
+        lasting.setCurrentColorGroup(palette.currentColorGroup());
+        return lasting;
+    }
+
     static constexpr int kBandDeviceRows = 40;
+    // The most recently used last.
+    static constexpr std::size_t kPalettesKept = 8;
+    mutable std::vector<QPalette> m_palettes;
 };
 
 // The application's style, without the animation of a widget's move: the

@@ -10,6 +10,7 @@
 #include "platform/Styles.h"
 #include "platform/Timer.h"
 #include "platform/UntrustedText.h"
+#include "platform/WindowSystemLeftovers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -465,6 +466,8 @@ protected:
 Window::Window()
     : m_resizedTimer(std::make_unique<Timer>())
 {
+    // Its title, its menus and dialogs leave nothing behind.
+    watchWindowSystemLeftovers();
     m_peer = new WindowPeer(this);
     m_peer->setAttribute(Qt::WA_DeleteOnClose, false);
     m_content = new ContentWidget([this](int, int, int nw, int nh) { contentResized(nw, nh, false); });

@@ -367,3 +367,31 @@ TEST(PopupMenu, AMenuIsMadeOnceForItsModelAndFilledAgainOnlyWhenItsEntriesChange
     showAndLeave(other);
     EXPECT_TRUE(ofFirstModel.isNull());
 }
+
+// Qt links the focus window to its tracking of the focused object, and
+// unlinks it when another window gets the focus; a menu whose surface goes
+// as it closes, with the focus, is not unlinked by Qt, and a menu kept for
+// its next showing would gain a link at each. Shown from a window again and
+// again, it keeps none once closed.
+TEST(PopupMenu, AMenuShownAgainAndAgainKeepsNoLinkToTheFocusOnceClosed)
+{
+    platform::Window window;
+    window.setBounds(40, 40, 200, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.peer()));
+    auto root = std::make_shared<platform::MenuItem>();
+    root->append(entry(QStringLiteral("English"), true));
+    root->append(entry(QStringLiteral("Italiano")));
+
+    QPointer<QMenu> menu;
+    for (int showing = 0; showing < 3; ++showing) {
+        menu = showAndLeave(root).menu;
+        ASSERT_NE(menu, nullptr);
+        waitUntilIdle();
+    }
+    QWindow* menuWindow = menu->windowHandle();
+    ASSERT_NE(menuWindow, nullptr);
+    // Qt's own link, by its name: none is left to undo.
+    EXPECT_FALSE(QObject::disconnect(menuWindow, SIGNAL(focusObjectChanged(QObject*)), qApp,
+                                     SLOT(_q_updateFocusObject(QObject*))));
+}

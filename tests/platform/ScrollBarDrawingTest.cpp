@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QTest>
 
@@ -83,4 +84,59 @@ TEST(ScrollBar, DrawnInBandsLooksAsTheStyleDrawsIt)
     for (QWidget* widget : {static_cast<QWidget*>(shown), static_cast<QWidget*>(plain)})
         QTest::mouseRelease(widget, Qt::LeftButton, {}, thumb, 50);
     EXPECT_EQ(bar.value(), 300);
+}
+
+// A window whose colour follows its activation (as the main window's does)
+// gives its bars a new palette at each change. The style keeps pictures of a
+// bar's parts (its arrows) in Qt's pixmap cache under a name made of the
+// palette's identity: the bar drawn again and again in the same two colours
+// finds the pictures it made the first time, instead of adding new ones at
+// every change, which would push out of the cache what it held before them
+// (and fill it up to its 10,240 entries).
+TEST(ScrollBar, AWindowColourTakingTurnsAddsNoPicturesOfTheBarToQtsCache)
+{
+    struct TakingTurns : platform::Window {
+        void Event_Activate() override { setBackgroundColor(QColor(232, 232, 232)); }
+        void Event_Deactivate() override { setBackgroundColor(QColor(246, 246, 246)); }
+    } window;
+    window.setBounds(0, 0, 100, 300);
+    platform::ScrollBar bar("bar");
+    bar.setBounds(10, 10, 16, 260);
+    bar.setMaximum(1000);
+    bar.setPageStep(200);
+    window.addControl(&bar);
+    platform::Window other;
+    other.setBounds(200, 0, 100, 300);
+    window.show();
+    other.show();
+    auto* shown = qobject_cast<QScrollBar*>(bar.peer());
+    ASSERT_NE(shown, nullptr);
+
+    // The window activated and its bar drawn, then the other window
+    // activated and the bar drawn again.
+    const auto turn = [&] {
+        for (platform::Window* active : {static_cast<platform::Window*>(&window), &other}) {
+            active->peer()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(active->peer()));
+            QApplication::processEvents();
+            shown->grab();
+        }
+    };
+    for (int round = 0; round < 2; ++round)
+        turn();
+    EXPECT_EQ(window.backgroundColor(), QColor(246, 246, 246));
+
+    // A cache with room for about 64 small pictures, the last of them put in
+    // before the turns.
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(64);
+    QPixmap earlier(8, 8);
+    earlier.fill(Qt::blue);
+    ASSERT_TRUE(QPixmapCache::insert(QStringLiteral("earlier picture"), earlier));
+    for (int round = 0; round < 50; ++round)
+        turn();
+    EXPECT_EQ(shown->palette().color(QPalette::Window), QColor(246, 246, 246));
+    QPixmap found;
+    EXPECT_TRUE(QPixmapCache::find(QStringLiteral("earlier picture"), &found));
+    QPixmapCache::setCacheLimit(limit);
 }

@@ -4,11 +4,14 @@
 #include "CapturedLog.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "XlibRequestSpan.h"
 
 #include "platform/Canvas.h"
 #include "platform/Dialogs.h"
 #include "platform/Graphics.h"
 #include "platform/LiveResize.h"
+#include "platform/Menu.h"
+#include "platform/PopupMenu.h"
 #include "platform/WebView.h"
 #include "platform/Window.h"
 
@@ -290,6 +293,56 @@ TEST(X11Window, ALiveResizeEndsWhenTheWindowManagerGivesTheFocusBack)
     EXPECT_FALSE(platform::liveResizeInProgress());
     testsupport::runEventsFor(300);
     EXPECT_EQ(window.resized, 1);
+}
+
+// Qt names a window through Xlib too (when it makes it and at each title),
+// and Xlib keeps a note of each request it sends until it sees the server
+// has handled it: the requests from the last it knows handled to the next it
+// sends. A title changed again and again (at every page switch) and a menu
+// shown again and again leave no note behind for the rest of the run, so
+// that span stays short.
+TEST(X11Window, TitlesChangedAndMenusShownAgainAndAgainLeaveXlibNoNotesToKeep)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    FilledCanvas canvas;
+    platform::Window window;
+    showFilledBy(window, canvas, QRect(120, 140, 320, 200));
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && window.isActive(); }));
+    const auto menu = std::make_shared<platform::MenuItem>();
+    menu->append(std::make_shared<platform::MenuItem>(QStringLiteral("one"), QStringLiteral("One")));
+    menu->append(std::make_shared<platform::MenuItem>(QStringLiteral("two"), QStringLiteral("Two")));
+
+    struct Case {
+        const char* what;
+        int times;
+        std::function<void(int)> once;
+    };
+    const Case cases[] = {
+        {"a title changed", 4000,
+         [&](int time) {
+             window.setTitle(time % 2 ? QStringLiteral("Matches") : QStringLiteral("Groups"));
+             QCoreApplication::processEvents();
+         }},
+        {"a menu shown and closed", 300,
+         [&](int) {
+             // Closed as soon as it shows, as a person's Escape would.
+             QTimer closer;
+             QObject::connect(&closer, &QTimer::timeout, [] {
+                 if (QWidget* shown = QApplication::activePopupWidget())
+                     shown->close();
+             });
+             closer.start(5);
+             platform::popUpMenu(menu);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int time = 0; time < c.times; ++time)
+            c.once(time);
+        testsupport::runEventsFor(100);
+        EXPECT_LT(testsupport::xlibRequestsNotSeenHandled(), 1000u) << c.what;
+    }
+    EXPECT_EQ(window.title(), QStringLiteral("Matches"));
 }
 
 // Maximised by the window manager (as a taskbar or wmctrl asks it) and
