@@ -118,7 +118,7 @@ private:
     // cache under a name made of the palette's identity, and a palette set
     // anew has an identity of its own whatever its colours: a window whose
     // colour follows its activation would add the bar's pictures once more
-    // at every change (until the cache's 10,240 entries are full, pushing
+    // at every change (until the cache's 10 MB are full, pushing
     // out what it held). A bar is drawn with the first palette of its
     // colours seen (of the last few), whose pictures are found again.
     QPalette lastingPalette(const QPalette& palette) const

@@ -92,7 +92,7 @@ TEST(ScrollBar, DrawnInBandsLooksAsTheStyleDrawsIt)
 // palette's identity: the bar drawn again and again in the same two colours
 // finds the pictures it made the first time, instead of adding new ones at
 // every change, which would push out of the cache what it held before them
-// (and fill it up to its 10,240 entries).
+// (and fill it up to its 10 MB).
 TEST(ScrollBar, AWindowColourTakingTurnsAddsNoPicturesOfTheBarToQtsCache)
 {
     struct TakingTurns : platform::Window {
@@ -126,8 +126,8 @@ TEST(ScrollBar, AWindowColourTakingTurnsAddsNoPicturesOfTheBarToQtsCache)
         turn();
     EXPECT_EQ(window.backgroundColor(), QColor(246, 246, 246));
 
-    // A cache with room for about 64 small pictures, the last of them put in
-    // before the turns.
+    // A cache of 64 KB (room for a few dozen small pictures), the last of
+    // them put in before the turns.
     const int limit = QPixmapCache::cacheLimit();
     QPixmapCache::setCacheLimit(64);
     QPixmap earlier(8, 8);
