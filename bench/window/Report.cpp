@@ -141,10 +141,7 @@ std::vector<Row> readRows(std::istream& in)
     std::vector<Row> rows;
     std::string line;
     while (std::getline(in, line)) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
+        const std::vector<std::string> fields = tabFields(line);
         if (fields.size() != 10 || fields[0] == kGrowthTag)
             continue;
         Row row;
@@ -247,8 +244,12 @@ void printGrowthTables(std::ostream& out, const std::vector<GrowthRow>& rows)
         out << "| step | steps | program in use | program resident | bare window in use | bare window resident |\n";
         out << "|---|---|---|---|---|---|\n";
         for (const std::string& kind : kinds) {
-            const GrowthRow* program = byKey.count({kind, "program"}) ? byKey[{kind, "program"}] : nullptr;
-            const GrowthRow* bare = byKey.count({kind, "bare window"}) ? byKey[{kind, "bare window"}] : nullptr;
+            const auto of = [&](const char* subject) -> const GrowthRow* {
+                const auto found = byKey.find({kind, subject});
+                return found == byKey.end() ? nullptr : found->second;
+            };
+            const GrowthRow* program = of("program");
+            const GrowthRow* bare = of("bare window");
             const GrowthRow* any = program ? program : bare;
             out << "| " << kind << " | " << any->steps << " | ";
             out << (program ? bytes(program->inUsePerStep) : "") << " | ";

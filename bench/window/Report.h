@@ -50,7 +50,7 @@ void printTables(std::ostream& out, const std::vector<Row>& rows);
 struct GrowthRow {
     std::string configuration;
     std::string subject;
-    std::string kind; // "page switch", ..., or "whole session"
+    std::string kind; // "page switch", ..., or "mixed session"
     int steps = 0;
     double inUsePerStep = 0;    // bytes
     double residentPerStep = 0; // bytes
