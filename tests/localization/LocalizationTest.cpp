@@ -38,7 +38,7 @@ QStringList menuTextsOf(const LanguageDataTable& table)
 
 // The interface keys the program shows; every language must have them.
 const char* const kReadKeys[] = {
-    "kOk", "kOnlineUpdateError", "kOnlineUpdateNotSaved", "kMatchDetailsViewTitle", "kMatchesViewTitle",
+    "kOk", "kOnlineUpdateError", "kOnlineUpdateNotSaved", "kOnlineUpdateNotSavedDiskFull", "kMatchDetailsViewTitle", "kMatchesViewTitle",
     "kMatchesbyDate", "kMatchesbyStage", "kGroupsViewTitle", "kGroupsViewMP", "kGroupsViewMW", "kGroupsViewMD",
     "kGroupsViewML", "kGroupsViewGF", "kGroupsViewGA", "kGroupsViewPT", "kStage2ViewTitle", "kOptionsViewTitle",
     "kOptionsViewLanguageLabel", "kOptionsViewUpdateOnStartLabel", "kOptionsViewUpdateOnStartText",
@@ -157,7 +157,7 @@ TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
     const ::Localization::Node english = expectedLanguage(QStringLiteral("en"));
     ASSERT_TRUE(english);
     const ::Localization::Node englishStrings = english->child("UIStrings");
-    ASSERT_EQ(englishStrings->count(), 81);
+    ASSERT_EQ(englishStrings->count(), 82);
 
     for (const auto& [code, entry] : *languages.LanguageDataDict) {
         SCOPED_TRACE(code.toStdString());

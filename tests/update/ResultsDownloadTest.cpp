@@ -1765,36 +1765,51 @@ TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
 // The flush of the new results.xml fails (an I/O error at fsync, as a
 // failing disk, a network file system or a quota gives it): the results are
 // shown, the window says that they could not be saved, standard error says
-// where, and the old file stays whole for the next start.
+// where, and the old file stays whole for the next start. A disk that
+// fills up as the file is flushed (as one that writes lazily does) is named
+// as full in both.
 TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays)
 {
-    const std::optional<QStringList> failingDisk = testsupport::fsyncFaultLauncher(QStringLiteral("error=EIO"));
-    if (!failingDisk)
-        GTEST_SKIP() << "strace is missing or cannot trace here";
-    TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(servedResults("new"))); });
-    testsupport::TempFolder home;
-    const fs::path folder = home / "ZarvoVerevu2014";
-    const std::string old = servedResults("old");
-    writeFile(folder / "results.xml", old);
-    testsupport::AppRun run = updatingOnStart(home, server);
-    run.launcher = *failingDisk;
-    run.terminateWhenStderrHas = "message: ";
-    const testsupport::ProcessResult result = testsupport::runApplication(run);
-    ASSERT_FALSE(result.crashed) << result.standardError.constData();
-    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-    EXPECT_EQ(server.requestCount(), 1);
-    EXPECT_TRUE(result.standardError.contains(
-        "\nmessage: The new results are shown, but they could not be saved: the next start will show the earlier "
-        "results.\n"))
-        << result.standardError.constData();
-    EXPECT_TRUE(result.standardError.contains(QByteArray::fromStdString(
-        "\nverevu2014: the downloaded results could not be saved in " + (folder / "results.xml").string() +
-        ": they are shown until the program quits\n")))
-        << result.standardError.constData();
-    EXPECT_FALSE(result.standardError.contains("results download failed")) << result.standardError.constData();
-    EXPECT_EQ(readFile(folder / "results.xml"), old);
-    for (const std::string& name : testsupport::namesIn(folder))
-        EXPECT_NE(name.rfind(".results.xml.", 0), 0u) << name;
+    const QByteArray notSaved = "The new results are shown, but they could not be saved";
+    const QByteArray nextStart = ": the next start will show the earlier results.";
+    struct Case {
+        const char* error;
+        QByteArray message;
+        QByteArray reason;
+    };
+    const Case cases[] = {
+        {"EIO", notSaved + nextStart, ""},
+        {"ENOSPC", notSaved + " because the disk is full" + nextStart, " (the disk is full)"},
+        {"EDQUOT", notSaved + " because the disk is full" + nextStart, " (the disk is full)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::optional<QStringList> failingDisk =
+            testsupport::fsyncFaultLauncher(QStringLiteral("error=") + QString::fromLatin1(c.error));
+        if (!failingDisk)
+            GTEST_SKIP() << "strace is missing or cannot trace here";
+        TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(servedResults("new"))); });
+        testsupport::TempFolder home;
+        const fs::path folder = home / "ZarvoVerevu2014";
+        const std::string old = servedResults("old");
+        writeFile(folder / "results.xml", old);
+        testsupport::AppRun run = updatingOnStart(home, server);
+        run.launcher = *failingDisk;
+        run.terminateWhenStderrHas = "message: ";
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        ASSERT_FALSE(result.crashed) << result.standardError.constData();
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+        EXPECT_EQ(server.requestCount(), 1);
+        EXPECT_TRUE(result.standardError.contains("\nmessage: " + c.message + "\n")) << result.standardError.constData();
+        EXPECT_TRUE(result.standardError.contains(QByteArray::fromStdString(
+                        "\nverevu2014: the downloaded results could not be saved in " + (folder / "results.xml").string()) +
+                    c.reason + ": they are shown until the program quits\n"))
+            << result.standardError.constData();
+        EXPECT_FALSE(result.standardError.contains("results download failed")) << result.standardError.constData();
+        EXPECT_EQ(readFile(folder / "results.xml"), old);
+        for (const std::string& name : testsupport::namesIn(folder))
+            EXPECT_NE(name.rfind(".results.xml.", 0), 0u) << name;
+    }
 }
 
 TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
