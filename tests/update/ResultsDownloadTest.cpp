@@ -1762,6 +1762,40 @@ TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
     EXPECT_FALSE(fs::exists(folder / "results_db.downloaded"));
 }
 
+// A proxy that refuses the credentials, as the real program meets it: Qt
+// warns about its cache of credentials as it retries, but standard error
+// carries the program's own line alone.
+TEST(ResultsDownloadRun, AProxyThatRefusesTheCredentialsLeavesTheProgramsLineAloneOnStandardError)
+{
+    TestHttpServer proxy([&](const HttpRequest&) {
+        HttpResponse refused = status(407);
+        refused.reason = "Proxy Authentication Required";
+        refused.headers = {{"Proxy-Authenticate", "Basic realm=\"verevu test\""}};
+        return refused;
+    });
+    testsupport::TempFolder home;
+    writeFile(home / "ZarvoVerevu2014" / "prefs.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+              "\t<key>UpdateOnStart</key>\n\t<true/>\n\t<key>ProxyEnabled</key>\n\t<true/>\n"
+              "\t<key>ProxyAddress</key>\n\t<string>127.0.0.1:" +
+                  std::to_string(proxy.port()) +
+                  "</string>\n\t<key>ProxyUsername</key>\n\t<string>user</string>\n"
+                  "\t<key>ProxyPassword</key>\n\t<string>wrong</string>\n</dict>\n</plist>\n");
+    testsupport::AppRun run;
+    run.dataHome = home.path();
+    run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=http://results.test")
+                    << QStringLiteral("VEREVU_TEST_SECRET_STORE=unreachable");
+    run.terminateWhenStderrHas = "results download failed";
+    run.timeoutMs = 30000;
+    const testsupport::ProcessResult result = testsupport::runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_GE(proxy.requestCount(), 2);
+    EXPECT_EQ(result.standardError.toStdString(),
+              "verevu2014: results download failed: the proxy requires authentication: the user name and password "
+              "were refused or not given\n");
+}
+
 // The flush of the new results.xml fails (an I/O error at fsync, as a
 // failing disk, a network file system or a quota gives it): the results are
 // shown, the window says that they could not be saved, standard error says
