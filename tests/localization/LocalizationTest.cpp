@@ -181,7 +181,7 @@ TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
         // classic-appearance keys.
         const bool withoutClassic = kWithoutClassicKeys.count(code.toStdString()) > 0;
         const ::Localization::Node strings = root->child("UIStrings");
-        EXPECT_EQ(strings->count(), withoutClassic ? 79 : 81);
+        EXPECT_EQ(strings->count(), withoutClassic ? 80 : 82);
         std::vector<std::string> expectedKeys;
         for (englishStrings->MoveFirst(); !englishStrings->eof; englishStrings->MoveNext()) {
             const std::string key = englishStrings->CurrentKey();

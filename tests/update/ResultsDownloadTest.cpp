@@ -1835,9 +1835,10 @@ TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays
         EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
         EXPECT_EQ(server.requestCount(), 1);
         EXPECT_TRUE(result.standardError.contains("\nmessage: " + c.message + "\n")) << result.standardError.constData();
-        EXPECT_TRUE(result.standardError.contains(QByteArray::fromStdString(
-                        "\nverevu2014: the downloaded results could not be saved in " + (folder / "results.xml").string()) +
-                    c.reason + ": they are shown until the program quits\n"))
+        EXPECT_TRUE(("\n" + result.standardError)
+                        .contains(QByteArray::fromStdString("\nverevu2014: the downloaded results could not be saved in " +
+                                                            (folder / "results.xml").string()) +
+                                  c.reason + ": they are shown until the program quits\n"))
             << result.standardError.constData();
         EXPECT_FALSE(result.standardError.contains("results download failed")) << result.standardError.constData();
         EXPECT_EQ(readFile(folder / "results.xml"), old);
@@ -1906,7 +1907,8 @@ TEST(ResultsDownloadRun, AHostileServerGetsTextShownAndDownloadsRefusedOnly)
     run.timeoutMs = 30000;
     testsupport::ProcessResult result = testsupport::runApplication(run);
     ASSERT_FALSE(result.crashed) << result.standardError.constData();
-    EXPECT_TRUE(result.standardError.contains(
+    // A line of its own, the first one included.
+    EXPECT_TRUE(("\n" + result.standardError).contains(
         "\ndialog: Info | <a href=\"file:///etc/passwd\">click</a> <img src=\"/dev/zero\"> "
         "abcgnp.exe\\u000averevu2014: forged | Ok\n"))
         << result.standardError.constData();
