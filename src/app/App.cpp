@@ -125,7 +125,7 @@ void App::plugInMainWindowContext()
     context.downloadedResultsFile = [this] { return getDownloadedResultsFile(); };
     context.deleteDownloadedResultsData = [this] { deleteDownloadedResultsData(); };
     context.loadDownloadedResultsData = [this](const std::function<void()>& whenAccepted,
-                                               const std::function<void()>& whenNotSaved) {
+                                               const std::function<void(bool diskFull)>& whenNotSaved) {
         return loadDownloadedResultsData(whenAccepted, whenNotSaved);
     };
     MainWindowContext::plugIn(&context);

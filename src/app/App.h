@@ -280,9 +280,10 @@ public:
     // when the download was rejected (nothing changed); whenAccepted runs
     // once the download is accepted, before the reload. A worker puts the
     // new results.xml in place meanwhile; whenNotSaved runs later, from the
-    // event loop, when it could not while these results are still shown.
+    // event loop, when it could not while these results are still shown,
+    // told whether the disk was full.
     bool loadDownloadedResultsData(const std::function<void()>& whenAccepted = {},
-                                   const std::function<void()>& whenNotSaved = {});
+                                   const std::function<void(bool diskFull)>& whenNotSaved = {});
 
     // Unpacks and rewrites the download one element per line, checks that it
     // reads as results data and moves it over the results file. On false the
@@ -317,7 +318,8 @@ private:
     void plugInMainWindowContext();
     // What the results data must fill, from the matches data.
     resultsdata::Tournament expectedResults() const;
-    void establishDataFolder();
+    // Empty when the data folder is there (made if need be), else why not.
+    QString establishDataFolder();
     void setPreferenceDefaults();
     // Moves the proxy password into the secret store when it needs to go
     // there; returns what prefs.xml must keep (empty once the store holds it).

@@ -51,7 +51,7 @@ void App::deleteDownloadedResultsData()
 }
 
 bool App::loadDownloadedResultsData(const std::function<void()>& whenAccepted,
-                                    const std::function<void()>& whenNotSaved)
+                                    const std::function<void(bool diskFull)>& whenNotSaved)
 {
     // The tree that passed the check is the one loaded: the new results.xml
     // is not read a second time. It is shown at once, while a worker puts

@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "platform/Screens.h"
 #include "platform/SingleInstance.h"
+#include "platform/UntrustedText.h"
 #include "platform/Version.h"
 #include "sound/TAK_SoundMixer.h"
 
@@ -74,10 +75,12 @@ void App::Event_Open()
     localGMTOffset = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     tournamentGMTOffset = -3.0;
 
-    establishDataFolder();
-    std::error_code ec;
-    if (appDataFolder.empty() || !fs::is_directory(appDataFolder, ec)) {
-        platform::messageBox(QStringLiteral("Unable to continue."));
+    const QString noDataFolder = establishDataFolder();
+    if (!noDataFolder.isEmpty()) {
+        platform::messageBox(QStringLiteral("Unable to start: the data folder %1 cannot be created: %2")
+                                 .arg(platform::printableText(
+                                          platform::displayPath(appBaseDataFolder / appDataFolderName.toStdString())),
+                                      noDataFolder));
         quit(1);
         return;
     }
@@ -197,26 +200,17 @@ void App::setPreferenceDefaults()
     pref_ProxyPassword.clear();
 }
 
-// Makes sure of the user's application-data folder and of the program's
-// folder inside it. The data folder is private to the user (0700).
-void App::establishDataFolder()
+// Makes sure of the program's folder inside the user's application-data
+// folder, creating both as needed; a new folder is private to the user
+// (0700). Empty when the folder is there, else why not.
+QString App::establishDataFolder()
 {
-    std::error_code ec;
-    if (!fs::is_directory(appBaseDataFolder, ec)) {
-        if (platform::folderIsWritableOrCreatable(appBaseDataFolder))
-            platform::createFolder(appBaseDataFolder);
-        else
-            platform::messageBox(QStringLiteral("Unable to create main data folder"));
-    }
-    if (!fs::is_directory(appBaseDataFolder, ec))
-        return;
-    appDataFolder = appBaseDataFolder / appDataFolderName.toStdString();
-    if (!fs::is_directory(appDataFolder, ec)) {
-        if (platform::folderIsWritableOrCreatable(appDataFolder))
-            platform::createFolder(appDataFolder);
-        else
-            platform::messageBox(QStringLiteral("Unable to create app data folder"));
-    }
+    const fs::path folder = appBaseDataFolder / appDataFolderName.toStdString();
+    QString why;
+    if (!platform::createFolder(folder, fs::perms::owner_all, &why))
+        return why;
+    appDataFolder = folder;
+    return QString();
 }
 
 void App::closeApplication()

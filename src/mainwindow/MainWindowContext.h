@@ -49,8 +49,10 @@ struct MainWindowContext {
     // refused (nothing changed). whenAccepted runs once the download is
     // accepted, before the results data are reloaded; whenNotSaved runs
     // later, from the event loop, when the new results file could not be
-    // put in place while its results are still the ones shown.
-    std::function<bool(const std::function<void()>& whenAccepted, const std::function<void()>& whenNotSaved)>
+    // put in place while its results are still the ones shown, told whether
+    // the disk was full.
+    std::function<bool(const std::function<void()>& whenAccepted,
+                       const std::function<void(bool diskFull)>& whenNotSaved)>
         loadDownloadedResultsData = {};
 
     // The context plugged in (throws when there is none); plugIn(nullptr)

@@ -249,8 +249,9 @@ public:
     void resultsUpdateFailed(const QString& why);
     // The results of the last download are shown, but their file could not
     // be saved: the update button ends in its failed state after all, and a
-    // message says that the next start shows the earlier results.
-    void resultsNotSaved();
+    // message says that the next start shows the earlier results, and names
+    // a full disk.
+    void resultsNotSaved(bool diskFull);
     void resultsUpdateStart();
     // The time a results download may take from its start to its end,
     // redirects included; past it the download fails like any other.

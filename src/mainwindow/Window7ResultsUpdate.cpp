@@ -214,9 +214,9 @@ void Window7::resultsUpdateDone(bool success)
                 button.setIconPressed(QString());
                 button.refreshNow();
             },
-            [] {
+            [](bool diskFull) {
                 if (Window7::exists())
-                    Window7::instance().resultsNotSaved();
+                    Window7::instance().resultsNotSaved(diskFull);
             });
         if (accepted) {
             showNewResults();
@@ -234,7 +234,7 @@ void Window7::resultsUpdateDone(bool success)
     TimerSyncButtonRestore().setMode(platform::Timer::Single);
 }
 
-void Window7::resultsNotSaved()
+void Window7::resultsNotSaved(bool diskFull)
 {
     MainWindowContext& context = MainWindowContext::current();
     // A download under way shows its own states; otherwise the one that
@@ -250,7 +250,8 @@ void Window7::resultsNotSaved()
         button.setCaption(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateError")));
         button.refreshNow();
     }
-    platform::messageBox(context.localization.getLocalizedString(QStringLiteral("kOnlineUpdateNotSaved")));
+    platform::messageBox(context.localization.getLocalizedString(
+        diskFull ? QStringLiteral("kOnlineUpdateNotSavedDiskFull") : QStringLiteral("kOnlineUpdateNotSaved")));
     if (showOnButton && !m_resultsUpdateRunning)
         TimerSyncButtonRestore().setMode(platform::Timer::Single);
 }

@@ -89,7 +89,10 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
             g_handlerBeforeStart(type, context, message);
         return;
     }
-    report(QStringLiteral("start-up failed: ") + message.section(QLatin1Char('\n'), 0, 0).trimmed());
+    // Qt's own words ("...Reinstalling the application may fix this
+    // problem.") would mislead: the log keeps them, standard error gets the
+    // plain line alone.
+    log(QStringLiteral("start-up failed: ") + message.section(QLatin1Char('\n'), 0, 0).trimmed());
     const QByteArray line =
         (QStringLiteral("message: Unable to start: ") + plainStartFailure(message) + QLatin1Char('\n')).toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
@@ -196,6 +199,7 @@ void Application::construct(int& argc, char** argv)
         // No OpenGL at the start: the web engine's shared graphics context is
         // made when the first web page opens (WebView.cpp), not here for
         // every run.
+        keepQtMessagesInTheLog();
         g_handlerBeforeStart = qInstallMessageHandler(startUpMessageHandler);
         try {
             d->app = std::make_unique<GuardedApplication>(argc, argv);

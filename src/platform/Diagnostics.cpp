@@ -2,11 +2,55 @@
 
 #include "platform/Environment.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <cstdio>
+
 namespace platform {
 
 namespace {
 DiagnosticSink* g_sink = nullptr;
+QtMessageHandler g_beforeQtMessagesInLog = nullptr;
+
+void qtMessageToLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        if (g_beforeQtMessagesInLog) {
+            g_beforeQtMessagesInLog(type, context, message);
+        } else {
+            const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
+            std::fprintf(stderr, "%s\n", line.constData());
+        }
+        return;
+    }
+    // A line the log itself makes Qt say is not logged again.
+    static thread_local bool logging = false;
+    if (logging)
+        return;
+    const QString line = QStringLiteral("Qt: ") + message;
+    // The log lives on the event loop's thread: a message from another
+    // thread is handed to it.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(application, [line] { log(line); }, Qt::QueuedConnection);
+        return;
+    }
+    logging = true;
+    log(line);
+    logging = false;
+}
 } // namespace
+
+void keepQtMessagesInTheLog()
+{
+    static const bool installed = [] {
+        g_beforeQtMessagesInLog = qInstallMessageHandler(qtMessageToLog);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 void setDiagnosticSink(DiagnosticSink* sink)
 {

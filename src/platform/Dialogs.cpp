@@ -12,6 +12,8 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace platform {
 
@@ -45,9 +47,55 @@ QString shownText(const QString& text, qsizetype maxChars = kDialogTextMaxChars)
 
 QString shownCaption(const QString& caption)
 {
-    return boundedText(withoutBidiControls(caption), kDialogCaptionMaxChars).replace(QLatin1Char('&'),
-                                                                                   QStringLiteral("&&"));
+    return boundedText(withoutBidiControls(caption), kDialogCaptionMaxChars);
 }
+
+// A caption's "&" is a character, not the mark of a shortcut key.
+QString withoutShortcutMarks(QString caption)
+{
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// A dialog's button whose caption, when the dialog has less room than the
+// caption asks for (a message box is no wider than a part of the screen),
+// is cut at its end with "…", so that its start shows, instead of being
+// clipped on both sides around its middle. The button still asks for the
+// room of its whole caption.
+class CaptionButton : public QPushButton {
+public:
+    explicit CaptionButton(const QString& caption)
+        : QPushButton(withoutShortcutMarks(caption))
+        , m_caption(caption)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        ensurePolished();
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = withoutShortcutMarks(m_caption);
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, option.text);
+        return style()
+            ->sizeFromContents(QStyle::CT_PushButton, &option, text, this)
+            .expandedTo(QPushButton::sizeHint());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QPushButton::resizeEvent(event);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+        const QString shown = withoutShortcutMarks(fontMetrics().elidedText(m_caption, Qt::ElideRight, room));
+        if (shown != text())
+            setText(shown);
+    }
+
+private:
+    QString m_caption;
+};
 
 // A message box that Escape and the window's close button dismiss: it ends
 // with no button clicked, whatever buttons it has. (Qt makes a lone button
@@ -149,13 +197,18 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     DismissibleMessageBox box(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message));
     const QString explanation = shownText(dialog.explanation, dialog.explanationMaxChars);
     box.setInformativeText(explanation);
-    QPushButton* action = box.addButton(shownCaption(dialog.actionCaption), QMessageBox::AcceptRole);
+    const auto addButton = [&box](const QString& caption, QMessageBox::ButtonRole role) {
+        auto* button = new CaptionButton(shownCaption(caption));
+        box.addButton(button, role);
+        return button;
+    };
+    QPushButton* action = addButton(dialog.actionCaption, QMessageBox::AcceptRole);
     QPushButton* alternate = nullptr;
     if (dialog.alternateVisible)
-        alternate = box.addButton(shownCaption(dialog.alternateCaption), QMessageBox::DestructiveRole);
+        alternate = addButton(dialog.alternateCaption, QMessageBox::DestructiveRole);
     QPushButton* cancel = nullptr;
     if (dialog.cancelVisible)
-        cancel = box.addButton(shownCaption(dialog.cancelCaption), QMessageBox::RejectRole);
+        cancel = addButton(dialog.cancelCaption, QMessageBox::RejectRole);
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     box.makeTextsPlain();
     if (!explanation.isEmpty())

@@ -44,9 +44,10 @@ void FileCommitQueue::commit(std::unique_ptr<FileReplacement> replacement, Done 
                 // ones (there are none without a worker), and told at once.
                 lock.unlock();
                 const bool committed = job->replacement && job->replacement->commit(job->durability);
+                const int error = job->replacement ? job->replacement->error() : 0;
                 job->replacement.reset();
                 if (job->done)
-                    job->done(committed);
+                    job->done(committed, error);
                 return;
             }
         }
@@ -100,13 +101,16 @@ void FileCommitQueue::work()
         if (beforeEachCommit)
             beforeEachCommit();
         bool committed = false;
+        int error = 0;
         if (job->replacement) {
             committed = job->replacement->commit(job->durability);
+            error = job->replacement->error();
             job->replacement.reset();
         }
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             job->committed = committed;
+            job->error = error;
             job->finished = true;
         }
         m_changed.notify_all();
@@ -126,7 +130,7 @@ void FileCommitQueue::deliver()
     }
     for (const std::shared_ptr<Job>& job : finished) {
         if (job->done)
-            job->done(job->committed);
+            job->done(job->committed, job->error);
     }
 }
 

@@ -28,8 +28,10 @@ namespace platform {
 // committed, but runs no `done` any more.
 class FileCommitQueue {
 public:
-    // Told, on the thread of the event loop, whether the replacement is in place.
-    using Done = std::function<void(bool committed)>;
+    // Told, on the thread of the event loop, whether the replacement is in
+    // place, and when it is not the system's error that stopped it
+    // (FileReplacement::error()).
+    using Done = std::function<void(bool committed, int error)>;
 
     FileCommitQueue();
     ~FileCommitQueue();
@@ -59,6 +61,7 @@ private:
         FileReplacement::Durability durability;
         Done done;
         bool committed = false;
+        int error = 0;
         bool finished = false;
     };
 

@@ -141,8 +141,15 @@ FileReplacement::FileReplacement(fs::path target, std::optional<fs::perms> permi
 {
     const mode_t mode = modeFor(m_target, permissions);
     m_fd = createSibling(m_target, m_sibling);
-    if (m_fd >= 0 && ::fchmod(m_fd, mode) != 0)
-        m_failed = true;
+    if (m_fd < 0 || ::fchmod(m_fd, mode) != 0)
+        fail();
+}
+
+void FileReplacement::fail()
+{
+    m_failed = true;
+    if (m_error == 0)
+        m_error = errno != 0 ? errno : EIO;
 }
 
 FileReplacement::~FileReplacement()
@@ -155,7 +162,7 @@ std::FILE* FileReplacement::stream()
     if (!m_stream && m_fd >= 0) {
         m_stream = ::fdopen(m_fd, "wb");
         if (!m_stream)
-            m_failed = true;
+            fail();
     }
     return m_stream;
 }
@@ -166,7 +173,7 @@ bool FileReplacement::write(std::string_view bytes)
         return false;
     if (m_stream) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), m_stream) != bytes.size())
-            m_failed = true;
+            fail();
         return !m_failed;
     }
     std::size_t written = 0;
@@ -175,7 +182,7 @@ bool FileReplacement::write(std::string_view bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            m_failed = true;
+            fail();
             return false;
         }
         written += static_cast<std::size_t>(n);
@@ -187,22 +194,21 @@ bool FileReplacement::commit(Durability durability)
 {
     if (m_fd < 0)
         return false;
-    bool ok = !m_failed;
-    if (m_stream && std::fflush(m_stream) != 0)
-        ok = false;
-    if (ok && durability == Durability::Durable && ::fsync(m_fd) != 0)
-        ok = false;
+    if (!m_failed && m_stream && std::fflush(m_stream) != 0)
+        fail();
+    if (!m_failed && durability == Durability::Durable && ::fsync(m_fd) != 0)
+        fail();
     if (m_stream) {
-        if (std::fclose(m_stream) != 0)
-            ok = false;
+        if (std::fclose(m_stream) != 0 && !m_failed)
+            fail();
         m_stream = nullptr;
-    } else if (::close(m_fd) != 0) {
-        ok = false;
+    } else if (::close(m_fd) != 0 && !m_failed) {
+        fail();
     }
     m_fd = -1;
-    if (ok && ::rename(m_sibling.c_str(), m_target.c_str()) != 0)
-        ok = false;
-    if (!ok) {
+    if (!m_failed && ::rename(m_sibling.c_str(), m_target.c_str()) != 0)
+        fail();
+    if (m_failed) {
         ::unlink(m_sibling.c_str());
         m_sibling.clear();
         return false;

@@ -48,6 +48,9 @@ public:
     // as it was and the sibling removed, when anything failed, including an
     // earlier write.
     bool commit(Durability durability = Durability::Durable);
+    // The system's error (errno) of the first step that failed, 0 while none
+    // did: ENOSPC or EDQUOT when the disk is full.
+    int error() const { return m_error; }
     // Gives up: the sibling is removed, the target left as it was.
     void discard();
 
@@ -57,6 +60,10 @@ private:
     int m_fd = -1;
     std::FILE* m_stream = nullptr;
     bool m_failed = false;
+    int m_error = 0;
+
+    // Notes a failed step and the system's error it left.
+    void fail();
 };
 
 // Replaces the file's contents with `bytes` through a FileReplacement.

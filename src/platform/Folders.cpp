@@ -1,5 +1,7 @@
 #include "platform/Folders.h"
 
+#include "platform/UntrustedText.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -35,6 +38,17 @@ fs::path homeFolder()
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         return fs::path(found->pw_dir);
     return fs::path("/");
+}
+
+// A system error in plain words, as a reason after a colon.
+QString systemReason(int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("the disk is full");
+    QString reason = QString::fromLocal8Bit(std::strerror(error));
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return reason;
 }
 
 } // namespace
@@ -113,16 +127,42 @@ bool folderIsWritableOrCreatable(const fs::path& folder)
     return false;
 }
 
-bool createFolder(const fs::path& folder, fs::perms permissions)
+bool createFolder(const fs::path& folder, fs::perms permissions, QString* why)
 {
-    std::error_code ec;
-    if (fs::is_directory(folder, ec))
-        return true;
-    if (folder.has_parent_path() && folder.parent_path() != folder && !fs::exists(folder.parent_path(), ec))
-        createFolder(folder.parent_path(), permissions);
-    if (::mkdir(folder.c_str(), static_cast<mode_t>(permissions)) != 0 && errno != EEXIST)
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
         return false;
-    return fs::is_directory(folder, ec);
+    };
+    const auto notAFolder = [&fail](const fs::path& path) {
+        return fail(printableText(displayPath(path)) + QStringLiteral(" is not a folder"));
+    };
+    // The folders to make, the innermost first: up to the nearest one that
+    // is there. A file on the way is found as the first thing that is there.
+    std::vector<fs::path> missing;
+    for (fs::path probe = folder;; probe = probe.parent_path()) {
+        struct stat st {};
+        if (::stat(probe.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return notAFolder(probe);
+            break;
+        }
+        if (errno != ENOENT && errno != ENOTDIR)
+            return fail(systemReason(errno));
+        if (errno == ENOENT)
+            missing.push_back(probe);
+        if (probe.parent_path().empty() || probe.parent_path() == probe)
+            break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), static_cast<mode_t>(permissions)) == 0 || errno == EEXIST)
+            continue;
+        return fail(systemReason(errno));
+    }
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return notAFolder(folder);
+    return true;
 }
 
 void deleteFileIfExists(const fs::path& file)

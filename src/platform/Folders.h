@@ -42,9 +42,11 @@ std::filesystem::path resourcesFolder();
 bool folderIsWritableOrCreatable(const std::filesystem::path& folder);
 
 // Creates the folder and its missing ancestors; new folders get the given
-// permissions. False when the folder does not exist afterwards.
+// permissions. False when the folder does not exist afterwards; `why` then
+// says why in plain words ("permission denied", "read-only file system",
+// "the disk is full", "/a/b is not a folder").
 bool createFolder(const std::filesystem::path& folder,
-                  std::filesystem::perms permissions = std::filesystem::perms::owner_all);
+                  std::filesystem::perms permissions = std::filesystem::perms::owner_all, QString* why = nullptr);
 
 // Deletes a file when it exists; missing files are not an error.
 void deleteFileIfExists(const std::filesystem::path& file);

@@ -30,7 +30,7 @@ QtMessageHandler g_nextMessageHandler = nullptr;
 // Qt's network layer warns with the key of its cache of credentials, which
 // names the proxy's user ("overriding active cache entry
 // 'auth:proxy-http://<user>@host:port'"): the name is taken out before the
-// message goes on to standard error.
+// message goes on to the log.
 void withoutProxyUser(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     static const QRegularExpression user(QStringLiteral("(auth:proxy-[A-Za-z]+://)[^@/'\\s]*@"));

@@ -38,10 +38,17 @@ namespace {
 constexpr int32_t kBlock = 4096;
 constexpr std::size_t kWriteBlock = 64 * 1024;
 
+// Whether the system's error says that the disk (or the user's quota on it)
+// is full.
+bool isDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
 // Why a file of the download could not be written, from the system's error.
 std::string writeFailure(const std::string& what, int error)
 {
-    if (error == ENOSPC || error == EDQUOT)
+    if (isDiskFull(error))
         return "the disk is full: " + what + " could not be written";
     return what + " could not be written (" + std::strerror(error) + ")";
 }
@@ -165,7 +172,7 @@ bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::pa
 
 bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& results,
                                  const resultsdata::Tournament& expected, Node* accepted,
-                                 std::function<void()> notSaved)
+                                 std::function<void(bool diskFull)> notSaved)
 {
     std::unique_ptr<platform::FileReplacement> replacement;
     if (!prepareResultsReplacement(download, results, expected, accepted, replacement))
@@ -173,17 +180,20 @@ bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& resul
     // The results are shown at once; the worker puts the file in place after
     // any earlier one still under way.
     const uint64_t taken = ++m_downloadsTaken;
-    resultsWrites().commit(std::move(replacement), [this, results, taken, notSaved = std::move(notSaved)](bool committed) {
+    resultsWrites().commit(std::move(replacement), [this, results, taken, notSaved = std::move(notSaved)](
+                                                       bool committed, int error) {
         if (committed)
             return;
+        const bool diskFull = isDiskFull(error);
         platform::report(QStringLiteral("the downloaded results could not be saved in ") +
                          QString::fromStdString(results.string()) +
+                         (diskFull ? QStringLiteral(" (the disk is full)") : QString()) +
                          QStringLiteral(": they are shown until the program quits"));
         // A later download's file decides what the next start shows, and
         // results about to be replaced or a program that quits are no
         // longer the user's to look at.
         if (notSaved && taken == m_downloadsTaken && !m_finishingSaves)
-            notSaved();
+            notSaved(diskFull);
     });
     return true;
 }

@@ -90,10 +90,10 @@ public:
     // quits, and `notSaved` runs on the event loop while the download's
     // results are still the ones shown (no later download was taken, and no
     // caller waits in finishSavingResults to read, remove or rewrite the
-    // results file, or to quit).
+    // results file, or to quit), told whether the disk was full.
     bool takeDownload(const std::filesystem::path& download, const std::filesystem::path& resultsFile,
                       const resultsdata::Tournament& expected, Node* accepted,
-                      std::function<void()> notSaved = {});
+                      std::function<void(bool diskFull)> notSaved = {});
     // Whether a download's results file is still being put in place.
     bool isSavingResults() const;
     // The worker that puts the downloads' results files in place.

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <limits>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::AppRun;
@@ -125,23 +131,95 @@ TEST(ApplicationRun, DeletesLeftoverTransientFiles)
         EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
-TEST(ApplicationRun, DataHomeBelowARegularFileCannotContinue)
+// A start that finds no usable data folder and cannot make one ends with
+// one message that names the folder and says why, and status 1, leaving
+// what stands in the way as it was.
+TEST(ApplicationRun, NoUsableDataFolderEndsWithOneMessageNamingTheFolderAndWhy)
 {
-    TempFolder temp;
-    writeFile(temp / "plain-file", "not a folder");
-    AppRun run;
-    run.dataHome = temp / "plain-file" / "data";
-    run.timeoutMs = 30000;
-    const auto result = runApplication(run);
-    ASSERT_FALSE(result.crashed);
-    EXPECT_EQ(result.exitCode, 1);
-    const QByteArray err = result.standardError;
-    const qsizetype first = err.indexOf("message: Unable to create main data folder");
-    const qsizetype second = err.indexOf("message: Unable to continue.");
-    EXPECT_GE(first, 0) << err.constData();
-    EXPECT_GT(second, first) << err.constData();
-    EXPECT_EQ(err.indexOf("first-paint"), -1);
-    EXPECT_EQ(readFile(temp / "plain-file"), "not a folder");
+    // As root every folder takes new folders: the permission case runs as
+    // another user where the system can start one.
+    const QStringList nobody = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                                QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    QStringList asAnotherUser;
+    if (::geteuid() == 0 && QProcess::execute(nobody.first(), nobody.mid(1) << QStringLiteral("true")) == 0)
+        asAnotherUser = nobody;
+    // A read-only file system of its own at the data home, in a mount
+    // namespace; the data home follows the launcher.
+    QStringList onReadOnlyDisk;
+    const QString mountReadOnly =
+        QStringLiteral("mount -t tmpfs -o ro,size=64k tmpfs \"$1\" || exit 9; shift; exec \"$@\"");
+    for (const char* options : {"-m", "-rm"}) {
+        if (QProcess::execute(QStringLiteral("unshare"), {QString::fromLatin1(options), QStringLiteral("true")}) == 0) {
+            onReadOnlyDisk = {QStringLiteral("unshare"), QString::fromLatin1(options), QStringLiteral("sh"),
+                              QStringLiteral("-c"), mountReadOnly, QStringLiteral("sh")};
+            break;
+        }
+    }
+    const auto lockedFolder = [](const fs::path& temp) {
+        // Others may pass through the temporary folder, and read the locked one.
+        fs::permissions(temp, fs::perms::others_exec, fs::perm_options::add);
+        fs::create_directories(temp / "locked");
+        fs::permissions(temp / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                             fs::perms::others_exec);
+    };
+
+    enum class Launch { Plain, AsAnotherUser, OnReadOnlyDisk };
+    struct Case {
+        const char* what;
+        // Below the temporary folder: the data home, and the data folder as
+        // the message shows it.
+        std::string dataHome;
+        std::string shownFolder;
+        std::function<void(const fs::path& temp)> prepare;
+        // Why, after the temporary folder when it starts with "/".
+        std::string why;
+        // A file that stands in the way, and stays as it was.
+        std::string kept;
+        Launch launch = Launch::Plain;
+    };
+    const Case cases[] = {
+        {"below a file", "plain-file/data", "plain-file/data/ZarvoVerevu2014",
+         [](const fs::path& temp) { writeFile(temp / "plain-file", "in the way"); }, "/plain-file is not a folder",
+         "plain-file"},
+        {"a file in its place", "home", "home/ZarvoVerevu2014",
+         [](const fs::path& temp) { writeFile(temp / "home" / "ZarvoVerevu2014", "in the way"); },
+         "/home/ZarvoVerevu2014 is not a folder", "home/ZarvoVerevu2014"},
+        {"a line break in a name", "new\nline", "new\\u000aline/ZarvoVerevu2014",
+         [](const fs::path& temp) { writeFile(temp / "new\nline" / "ZarvoVerevu2014", "in the way"); },
+         "/new\\u000aline/ZarvoVerevu2014 is not a folder", "new\nline/ZarvoVerevu2014"},
+        {"no permission", "locked/data", "locked/data/ZarvoVerevu2014", lockedFolder, "permission denied", "",
+         ::geteuid() == 0 ? Launch::AsAnotherUser : Launch::Plain},
+        {"a read-only file system", "read-only", "read-only/ZarvoVerevu2014",
+         [](const fs::path& temp) { fs::create_directories(temp / "read-only"); }, "read-only file system", "",
+         Launch::OnReadOnlyDisk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.launch == Launch::AsAnotherUser && asAnotherUser.isEmpty()) ||
+            (c.launch == Launch::OnReadOnlyDisk && onReadOnlyDisk.isEmpty())) {
+            std::cout << "not possible here, skipped: " << c.what << "\n";
+            continue;
+        }
+        TempFolder temp;
+        c.prepare(temp.path());
+        AppRun run;
+        run.dataHome = temp / c.dataHome;
+        run.timeoutMs = 30000;
+        if (c.launch == Launch::AsAnotherUser)
+            run.launcher = asAnotherUser;
+        if (c.launch == Launch::OnReadOnlyDisk)
+            run.launcher = onReadOnlyDisk + QStringList {QString::fromStdString(run.dataHome.string())};
+        const auto result = runApplication(run);
+        ASSERT_FALSE(result.crashed) << result.standardError.constData();
+        EXPECT_EQ(result.exitCode, 1) << result.standardError.constData();
+        const std::string why = c.why.front() == '/' ? temp.path().string() + c.why : c.why;
+        EXPECT_EQ(result.standardError.toStdString(), "message: Unable to start: the data folder " +
+                                                          temp.path().string() + "/" + c.shownFolder +
+                                                          " cannot be created: " + why + "\n");
+        if (!c.kept.empty()) {
+            EXPECT_EQ(readFile(temp / c.kept), "in the way");
+        }
+    }
 }
 
 TEST(ApplicationRun, StoredWindowGeometryIsBroughtWithinTheScreenFrameIncluded)

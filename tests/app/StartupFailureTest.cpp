@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <stdexcept>
 #include <utility>
 
@@ -77,36 +78,49 @@ TEST_F(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
 
 // The real program, failing before its open event: where the system can
 // start no thread (a stack size for threads larger than the address space:
-// the font worker and the picture preloads fail as when memory is short), and
-// without a display. It ends with its message in plain words and status 1,
-// not an abort, before touching the data folder.
+// the font worker and the picture preloads fail as when memory is short),
+// without a display, and with a display that is not there. It ends with its
+// message in plain words and status 1, not an abort, before touching the
+// data folder; standard error carries the program's lines alone, none of
+// Qt's own about the display or its advice to reinstall.
 TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
 {
+    // A display number no X server answers on.
+    int absent = 1999;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(absent)))
+        ++absent;
+    const QString absentDisplay = QStringLiteral(":") + QString::number(absent);
     struct Case {
         const char* what;
         QStringList launcher;
+        QStringList environment;
         QStringList unset;
         std::string message;
     };
     const Case cases[] = {
-        {"no thread", {QStringLiteral("prlimit"), QStringLiteral("--stack=70368744177664")}, {},
+        {"no thread", {QStringLiteral("prlimit"), QStringLiteral("--stack=70368744177664")}, {}, {},
          "verevu2014: start-up failed: Resource temporarily unavailable (std::system_error)\n"
          "message: Unable to start: Resource temporarily unavailable\n"},
-        {"no display", {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")},
+        {"no display", {}, {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")},
          "message: Unable to start: no display to show the window on (DISPLAY is not set)\n"},
+        {"a display that is not there", {},
+         {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + absentDisplay},
+         {QStringLiteral("WAYLAND_DISPLAY")},
+         "message: Unable to start: the display could not be opened (DISPLAY=" + absentDisplay.toStdString() + ")\n"},
     };
     for (const Case& c : cases) {
         TempFolder caseHome;
         testsupport::AppRun run;
         run.dataHome = caseHome.path();
         run.launcher = c.launcher;
+        run.environment = c.environment;
         run.unsetEnvironment = c.unset;
         run.timeoutMs = 30000;
         const testsupport::ProcessResult result = testsupport::runApplication(run);
         const std::string err = result.standardError.toStdString();
         EXPECT_FALSE(result.crashed) << c.what << "\n" << err;
         EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << err;
-        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << "\n" << err;
+        EXPECT_EQ(err, c.message) << c.what;
         EXPECT_FALSE(fs::exists(caseHome / "ZarvoVerevu2014" / "prefs.xml")) << c.what;
     }
 }

@@ -38,7 +38,7 @@ QStringList menuTextsOf(const LanguageDataTable& table)
 
 // The interface keys the program shows; every language must have them.
 const char* const kReadKeys[] = {
-    "kOk", "kOnlineUpdateError", "kOnlineUpdateNotSaved", "kMatchDetailsViewTitle", "kMatchesViewTitle",
+    "kOk", "kOnlineUpdateError", "kOnlineUpdateNotSaved", "kOnlineUpdateNotSavedDiskFull", "kMatchDetailsViewTitle", "kMatchesViewTitle",
     "kMatchesbyDate", "kMatchesbyStage", "kGroupsViewTitle", "kGroupsViewMP", "kGroupsViewMW", "kGroupsViewMD",
     "kGroupsViewML", "kGroupsViewGF", "kGroupsViewGA", "kGroupsViewPT", "kStage2ViewTitle", "kOptionsViewTitle",
     "kOptionsViewLanguageLabel", "kOptionsViewUpdateOnStartLabel", "kOptionsViewUpdateOnStartText",
@@ -157,7 +157,7 @@ TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
     const ::Localization::Node english = expectedLanguage(QStringLiteral("en"));
     ASSERT_TRUE(english);
     const ::Localization::Node englishStrings = english->child("UIStrings");
-    ASSERT_EQ(englishStrings->count(), 81);
+    ASSERT_EQ(englishStrings->count(), 82);
 
     for (const auto& [code, entry] : *languages.LanguageDataDict) {
         SCOPED_TRACE(code.toStdString());
@@ -181,7 +181,7 @@ TEST_F(Localization, EveryLanguageDecodesToCompleteLanguageData)
         // classic-appearance keys.
         const bool withoutClassic = kWithoutClassicKeys.count(code.toStdString()) > 0;
         const ::Localization::Node strings = root->child("UIStrings");
-        EXPECT_EQ(strings->count(), withoutClassic ? 79 : 81);
+        EXPECT_EQ(strings->count(), withoutClassic ? 80 : 82);
         std::vector<std::string> expectedKeys;
         for (englishStrings->MoveFirst(); !englishStrings->eof; englishStrings->MoveNext()) {
             const std::string key = englishStrings->CurrentKey();

@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <chrono>
 #include <semaphore>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,14 +63,15 @@ protected:
     TempFolder temp;
     std::counting_semaphore<64> gate {0};
     std::unique_ptr<FileCommitQueue> queue;
-    // What each `done` was told, and on which thread it ran.
-    std::vector<std::pair<std::string, bool>> reported;
+    // What each `done` was told (whether committed, and the error), and on
+    // which thread it ran.
+    std::vector<std::tuple<std::string, bool, int>> reported;
     std::vector<std::thread::id> reportedOn;
 
     FileCommitQueue::Done noting(const std::string& name)
     {
-        return [this, name](bool committed) {
-            reported.emplace_back(name, committed);
+        return [this, name](bool committed, int error) {
+            reported.emplace_back(name, committed, error);
             reportedOn.push_back(std::this_thread::get_id());
         };
     }
@@ -99,8 +102,9 @@ TEST_F(HeldQueue, CommitsInTheOrderHandedOverAndReportsOnTheEventLoop)
     ASSERT_TRUE(waitUntil([&] { return !queue->busy(); }));
     EXPECT_EQ(readFile(target), "third");
     EXPECT_TRUE(fs::is_directory(blocked));
-    const std::vector<std::pair<std::string, bool>> expected = {
-        {"first", true}, {"second", true}, {"blocked", false}, {"third", true}};
+    // The blocked one is told the system's error that stopped it.
+    const std::vector<std::tuple<std::string, bool, int>> expected = {
+        {"first", true, 0}, {"second", true, 0}, {"blocked", false, EISDIR}, {"third", true, 0}};
     EXPECT_EQ(reported, expected);
     for (const std::thread::id& thread : reportedOn)
         EXPECT_EQ(thread, std::this_thread::get_id());
@@ -121,7 +125,7 @@ TEST_F(HeldQueue, FinishWaitsForTheWorkerAndReportsAtOnce)
     // Waited for, not left to the event loop.
     EXPECT_EQ(readFile(target), "newer");
     EXPECT_FALSE(queue->busy());
-    EXPECT_EQ(reported, (std::vector<std::pair<std::string, bool>> {{"new", true}, {"newer", true}}));
+    EXPECT_EQ(reported, (std::vector<std::tuple<std::string, bool, int>> {{"new", true, 0}, {"newer", true, 0}}));
 
     // Nothing handed over: finish returns at once.
     queue->finish();

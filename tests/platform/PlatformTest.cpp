@@ -1,6 +1,8 @@
+#include "CapturedLog.h"
 #include "TestSupport.h"
 
 #include "platform/Control.h"
+#include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/Folders.h"
 #include "platform/Graphics.h"
@@ -14,6 +16,8 @@
 #include "platform/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include <QAbstractAnimation>
 #include <QAbstractEventDispatcher>
@@ -50,6 +54,27 @@ TEST(Folders, CreateFolderIsPrivate)
     const fs::path folder = temp / "one" / "two";
     ASSERT_TRUE(platform::createFolder(folder, fs::perms::owner_all));
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// Qt's own notes and warnings, from any thread, reach the log and never
+// standard error, which carries the program's lines; Qt's critical
+// messages still reach standard error.
+TEST(Diagnostics, QtsOwnWarningsGoToTheLogNotToStandardError)
+{
+    testsupport::CapturedLog log;
+    platform::keepQtMessagesInTheLog();
+    testing::internal::CaptureStderr();
+    qWarning("QNetworkAccessCache::addEntry: overriding active cache entry 'x'");
+    qInfo("a note");
+    std::thread([] { qWarning("from another thread"); }).join();
+    const bool delivered = testsupport::waitUntil(
+        [&] { return log.Log().text().contains(QStringLiteral("from another thread")); });
+    qCritical("something critical");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(log.Log().text(), QStringLiteral("Qt: QNetworkAccessCache::addEntry: overriding active cache entry 'x'\n"
+                                               "Qt: a note\nQt: from another thread\n"));
+    EXPECT_EQ(said, "something critical\n");
 }
 
 TEST(Dialogs, HeadlessDialogsPrintAndTakeTheHarmlessAnswer)

@@ -1762,39 +1762,89 @@ TEST(ResultsDownloadRun, UpdateOnStartDownloadsAndShowsTheServerMessage)
     EXPECT_FALSE(fs::exists(folder / "results_db.downloaded"));
 }
 
-// The flush of the new results.xml fails (an I/O error at fsync, as a
-// failing disk, a network file system or a quota gives it): the results are
-// shown, the window says that they could not be saved, standard error says
-// where, and the old file stays whole for the next start.
-TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays)
+// A proxy that refuses the credentials, as the real program meets it: Qt
+// warns about its cache of credentials as it retries, but standard error
+// carries the program's own line alone.
+TEST(ResultsDownloadRun, AProxyThatRefusesTheCredentialsLeavesTheProgramsLineAloneOnStandardError)
 {
-    const std::optional<QStringList> failingDisk = testsupport::fsyncFaultLauncher(QStringLiteral("error=EIO"));
-    if (!failingDisk)
-        GTEST_SKIP() << "strace is missing or cannot trace here";
-    TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(servedResults("new"))); });
+    TestHttpServer proxy([&](const HttpRequest&) {
+        HttpResponse refused = status(407);
+        refused.reason = "Proxy Authentication Required";
+        refused.headers = {{"Proxy-Authenticate", "Basic realm=\"verevu test\""}};
+        return refused;
+    });
     testsupport::TempFolder home;
-    const fs::path folder = home / "ZarvoVerevu2014";
-    const std::string old = servedResults("old");
-    writeFile(folder / "results.xml", old);
-    testsupport::AppRun run = updatingOnStart(home, server);
-    run.launcher = *failingDisk;
-    run.terminateWhenStderrHas = "message: ";
+    writeFile(home / "ZarvoVerevu2014" / "prefs.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+              "\t<key>UpdateOnStart</key>\n\t<true/>\n\t<key>ProxyEnabled</key>\n\t<true/>\n"
+              "\t<key>ProxyAddress</key>\n\t<string>127.0.0.1:" +
+                  std::to_string(proxy.port()) +
+                  "</string>\n\t<key>ProxyUsername</key>\n\t<string>user</string>\n"
+                  "\t<key>ProxyPassword</key>\n\t<string>wrong</string>\n</dict>\n</plist>\n");
+    testsupport::AppRun run;
+    run.dataHome = home.path();
+    run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=http://results.test")
+                    << QStringLiteral("VEREVU_TEST_SECRET_STORE=unreachable");
+    run.terminateWhenStderrHas = "results download failed";
+    run.timeoutMs = 30000;
     const testsupport::ProcessResult result = testsupport::runApplication(run);
     ASSERT_FALSE(result.crashed) << result.standardError.constData();
     EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-    EXPECT_EQ(server.requestCount(), 1);
-    EXPECT_TRUE(result.standardError.contains(
-        "\nmessage: The new results are shown, but they could not be saved: the next start will show the earlier "
-        "results.\n"))
-        << result.standardError.constData();
-    EXPECT_TRUE(result.standardError.contains(QByteArray::fromStdString(
-        "\nverevu2014: the downloaded results could not be saved in " + (folder / "results.xml").string() +
-        ": they are shown until the program quits\n")))
-        << result.standardError.constData();
-    EXPECT_FALSE(result.standardError.contains("results download failed")) << result.standardError.constData();
-    EXPECT_EQ(readFile(folder / "results.xml"), old);
-    for (const std::string& name : testsupport::namesIn(folder))
-        EXPECT_NE(name.rfind(".results.xml.", 0), 0u) << name;
+    EXPECT_GE(proxy.requestCount(), 2);
+    EXPECT_EQ(result.standardError.toStdString(),
+              "verevu2014: results download failed: the proxy requires authentication: the user name and password "
+              "were refused or not given\n");
+}
+
+// The flush of the new results.xml fails (an I/O error at fsync, as a
+// failing disk, a network file system or a quota gives it): the results are
+// shown, the window says that they could not be saved, standard error says
+// where, and the old file stays whole for the next start. A disk that
+// fills up as the file is flushed (as one that writes lazily does) is named
+// as full in both.
+TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays)
+{
+    const QByteArray notSaved = "The new results are shown, but they could not be saved";
+    const QByteArray nextStart = ": the next start will show the earlier results.";
+    struct Case {
+        const char* error;
+        QByteArray message;
+        QByteArray reason;
+    };
+    const Case cases[] = {
+        {"EIO", notSaved + nextStart, ""},
+        {"ENOSPC", notSaved + " because the disk is full" + nextStart, " (the disk is full)"},
+        {"EDQUOT", notSaved + " because the disk is full" + nextStart, " (the disk is full)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::optional<QStringList> failingDisk =
+            testsupport::fsyncFaultLauncher(QStringLiteral("error=") + QString::fromLatin1(c.error));
+        if (!failingDisk)
+            GTEST_SKIP() << "strace is missing or cannot trace here";
+        TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(servedResults("new"))); });
+        testsupport::TempFolder home;
+        const fs::path folder = home / "ZarvoVerevu2014";
+        const std::string old = servedResults("old");
+        writeFile(folder / "results.xml", old);
+        testsupport::AppRun run = updatingOnStart(home, server);
+        run.launcher = *failingDisk;
+        run.terminateWhenStderrHas = "message: ";
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        ASSERT_FALSE(result.crashed) << result.standardError.constData();
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+        EXPECT_EQ(server.requestCount(), 1);
+        EXPECT_TRUE(result.standardError.contains("\nmessage: " + c.message + "\n")) << result.standardError.constData();
+        EXPECT_TRUE(("\n" + result.standardError)
+                        .contains(QByteArray::fromStdString("\nverevu2014: the downloaded results could not be saved in " +
+                                                            (folder / "results.xml").string()) +
+                                  c.reason + ": they are shown until the program quits\n"))
+            << result.standardError.constData();
+        EXPECT_FALSE(result.standardError.contains("results download failed")) << result.standardError.constData();
+        EXPECT_EQ(readFile(folder / "results.xml"), old);
+        for (const std::string& name : testsupport::namesIn(folder))
+            EXPECT_NE(name.rfind(".results.xml.", 0), 0u) << name;
+    }
 }
 
 TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
@@ -1857,7 +1907,8 @@ TEST(ResultsDownloadRun, AHostileServerGetsTextShownAndDownloadsRefusedOnly)
     run.timeoutMs = 30000;
     testsupport::ProcessResult result = testsupport::runApplication(run);
     ASSERT_FALSE(result.crashed) << result.standardError.constData();
-    EXPECT_TRUE(result.standardError.contains(
+    // A line of its own, the first one included.
+    EXPECT_TRUE(("\n" + result.standardError).contains(
         "\ndialog: Info | <a href=\"file:///etc/passwd\">click</a> <img src=\"/dev/zero\"> "
         "abcgnp.exe\\u000averevu2014: forged | Ok\n"))
         << result.standardError.constData();

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextEdit>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -58,6 +60,9 @@ struct SeenDialog {
     bool richText = true;
     bool linksOpen = true;
     QStringList buttons;
+    // Each button's caption as it shows, and whether it fits the button
+    // and the button the dialog.
+    QStringList fitting;
 };
 
 // A dialog runs its own event loop inside the download's end: the steps
@@ -80,8 +85,17 @@ void whenADialogShows(SeenDialog& seen, std::function<void(QMessageBox&)> act)
             seen.richText = area->acceptRichText();
             seen.linksOpen = area->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse);
         }
-        for (QAbstractButton* button : box->buttons())
+        for (QAbstractButton* button : box->buttons()) {
             seen.buttons << button->text();
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const int room =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+            const bool inBox = box->rect().contains(QRect(button->mapTo(box, QPoint(0, 0)), button->size()));
+            const bool textFits = button->fontMetrics().horizontalAdvance(button->text()) <= room;
+            if (inBox && textFits)
+                seen.fitting << button->text();
+        }
         act(*box);
     });
     poll->start(20);
@@ -164,4 +178,40 @@ TEST_F(ServerMessageDialogs, AOneButtonMessageShowsPlainTextAndOpensItsAddressOn
         });
     }));
     EXPECT_EQ(openedUrls, QStringList {QStringLiteral("https://news.example/today")});
+}
+
+// A caption longer than the dialog has room for (the server's up to 100
+// characters of wide letters) is cut at its end with "…", so that its start
+// shows, and never runs past the button or the button past the dialog.
+TEST_F(ServerMessageDialogs, ACaptionTooWideForTheDialogIsCutAtItsEnd)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    const std::string wide = "START " + std::string(110, 'W') + " END";
+    const std::string served = resultsWithGlobals(
+        "<key>ResultsDataMessage</key>\n<dict>\n" +
+        messageEntry("Default", "<key>AlwaysForceMessageDisplay</key>\n<true/>\n"
+                                "<key>Message</key>\n<string>Hello</string>\n"
+                                "<key>MessageCloseString</key>\n<string>" + wide + "</string>\n"
+                                "<key>MessageMoreString</key>\n<string>More</string>\n"
+                                "<key>MessageMoreURL</key>\n<string>https://news.example/today</string>\n") +
+        "</dict>\n");
+    const QByteArray body = QByteArray::fromStdString(gzipped(served));
+    TestHttpServer server([&](const HttpRequest&) {
+        HttpResponse response;
+        response.body = body;
+        return response;
+    });
+    ::setenv("VEREVU_RESULTS_SERVER", server.base().toUtf8().constData(), 1);
+    start();
+
+    SeenDialog seen;
+    ASSERT_TRUE(downloadAnswering(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
+    ASSERT_EQ(seen.buttons.size(), 2);
+    EXPECT_EQ(seen.fitting, seen.buttons);
+    EXPECT_TRUE(seen.buttons.contains(QStringLiteral("More")));
+    const QString cut = seen.buttons.value(seen.buttons.indexOf(QStringLiteral("More")) == 0 ? 1 : 0);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("START WWW"))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("W…"))) << cut.toStdString();
+    EXPECT_TRUE(openedUrls.isEmpty()) << openedUrls.join(QLatin1Char(' ')).toStdString();
 }

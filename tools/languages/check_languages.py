@@ -64,7 +64,7 @@ UI_KEYS = """
 kOk kNo kLoadStepMatchesData kLoadStepResultsData kLoadStepBuildingIndexes
 kLoadStepBuildingTable kLoadStepBuildingDone kFirstLaunchTitle kFirstLaunchMessage
 kOnlineUpdateContactingServer kOnlineUpdateDownloadingData kOnlineUpdateDone
-kOnlineUpdateError kOnlineUpdateNotSaved kMatchDetailsViewTitle kHomeViewTitle kHomeViewCounterToStart
+kOnlineUpdateError kOnlineUpdateNotSaved kOnlineUpdateNotSavedDiskFull kMatchDetailsViewTitle kHomeViewTitle kHomeViewCounterToStart
 kHomeViewCounterToFinal kHomeViewCounterFromFinal kHomeViewCounterAbbrDays
 kHomeViewCounterAbbrHours kHomeViewCounterAbbrMinutes kHomeViewCounterAbbrSeconds
 kMatchesViewTitle kMatchesbyDate kMatchesbyStage kGroupsViewTitle kGroupsViewMP
@@ -145,6 +145,8 @@ ENGLISH_TEXTS = {
     ("UIStrings", "kOnlineUpdateError"): "Error!",
     ("UIStrings", "kOnlineUpdateNotSaved"): "The new results are shown, but they could not be saved: the next start will "
                                             "show the earlier results.",
+    ("UIStrings", "kOnlineUpdateNotSavedDiskFull"): "The new results are shown, but they could not be saved because the "
+                                                    "disk is full: the next start will show the earlier results.",
     ("UIStrings", "kMatchDetailsViewTitle"): "Match details",
     ("UIStrings", "kMatchesViewTitle"): "Matches",
     ("UIStrings", "kMatchesbyDate"): "by Date",
