@@ -1,6 +1,7 @@
 // The web engine module: the web view over Qt WebEngine, loaded by the
 // program the first time it shows a web page.
 #include "platform/DialogText.h"
+#include "platform/HostDisplay.h"
 #include "platform/UntrustedText.h"
 #include "platform/WebViewBackend.h"
 
@@ -148,12 +149,14 @@ private:
         if (!window || m_closing)
             return false;
 
+        // Who asks, named as the address bar of a browser names it: a host
+        // that could pass for another in its own letters shows in ASCII.
+        const QString host = platform::displayedHost(origin.host());
         const QPointer<QDialog> dialog = new QDialog(window);
-        dialog->setWindowTitle(origin.host());
+        dialog->setWindowTitle(host);
         auto* layout = new QVBoxLayout(dialog);
         // Who asks, in full: the title above may be cut short, and the
         // page's own text could name anyone.
-        const QString host = origin.host();
         layout->addWidget(new platform::DialogText(
             host.isEmpty() ? QStringLiteral("This page says:")
                            : platform::withoutBidiControls(host) + QStringLiteral(" says:"),

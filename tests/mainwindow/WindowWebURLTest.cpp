@@ -17,11 +17,14 @@
 #include "TestHttpServer.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QHostAddress>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
+#include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -796,6 +799,74 @@ TEST_F(WebWindow, AnEventPageAndEachOfItsRequestsGoThroughTheProxyWithItsUserNam
         << TAK_Debug::instance().Log().text().toStdString();
     EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
     EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("s3cret")));
+}
+
+// A page's question names its host as a browser's address bar names it: in
+// its own letters only where it cannot be read as another host, else in its
+// ASCII form, in the dialog's title and above its text. The test server is
+// the engine's proxy, so that it serves hosts no name server knows.
+TEST_F(WebWindow, APagesQuestionNamesItsHostAsBrowsersDo)
+{
+    updatetest::TestHttpServer hosts([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target.endsWith("/ask"))
+            response.body = R"(<!DOCTYPE html><html><body>question<script>
+const answer = prompt('Your name?', 'Zo');
+new Image().src = '/answered?' + encodeURIComponent(answer);
+</script></body></html>)";
+        return response;
+    });
+    start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n<string>127.0.0.1:" +
+                          std::to_string(hosts.port()) + "</string>\n"));
+    const auto answered = [&hosts](const QString& host) {
+        const QByteArray target = "http://" + host.toLatin1() + "/answered?null";
+        for (const updatetest::HttpRequest& request : hosts.requests()) {
+            if (request.target == target)
+                return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* host;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"xn--pple-43d.com", "xn--pple-43d.com"},     // "аpple.com", its first letter Cyrillic
+        {"xn--80ak6aa92e.com", "xn--80ak6aa92e.com"}, // "аррӏе.com", all Cyrillic
+        {"xn--mller-kva.de", "müller.de"},
+        {"goal.example", "goal.example"},
+    };
+    WindowWebURL* window = openActivePage(QStringLiteral("http://goal.example/start"));
+    // The page waits in its question, and the program with it: the user
+    // reads it and presses Escape from a timer.
+    QString title;
+    QString asker;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible() || !dialog->parentWidget() ||
+                dialog->parentWidget()->window() != window->peer())
+                continue;
+            title = dialog->windowTitle();
+            if (auto* text = dialog->findChild<QTextEdit*>())
+                asker = text->toPlainText();
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            return;
+        }
+    });
+    user.start(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        title.clear();
+        asker.clear();
+        const QString host = QString::fromLatin1(c.host);
+        window->HTMLViewer1().loadURL(QStringLiteral("http://") + host + QStringLiteral("/ask"));
+        ASSERT_TRUE(waitUntil([&] { return answered(host); }, 60000));
+        EXPECT_EQ(title, QString::fromUtf8(c.shown));
+        EXPECT_EQ(asker, QString::fromUtf8(c.shown) + QStringLiteral(" says:"));
+    }
 }
 
 // The web engine keeps the proxy it started with: a proxy changed after the

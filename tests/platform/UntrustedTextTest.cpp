@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/HostDisplay.h"
 #include "platform/HostReach.h"
 #include "platform/UntrustedText.h"
 
@@ -172,6 +173,65 @@ TEST(HostReach, LiteralAddressesAndLocalNames)
     }
     EXPECT_TRUE(platform::isLocalAddress(QHostAddress(QHostAddress::LocalHostIPv6)));
     EXPECT_FALSE(platform::isLocalAddress(QHostAddress(QStringLiteral("93.184.216.34"))));
+}
+
+// A host names who speaks in its own letters only where it cannot be read as
+// another: else in its ASCII form, whole.
+TEST(HostDisplay, UnicodeOnlyForANameThatCannotBeMistaken)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"goal.example", "goal.example"},
+        {"xn--mller-kva.de", "müller.de"},
+        {"müller.de", "müller.de"},
+        {"xn--mller-kva.de.", "müller.de."},
+        // Cyrillic: a real word anywhere; one of Latin look-alikes only under
+        // a Cyrillic top-level domain.
+        {"xn--e1afmkfd.xn--p1ai", "пример.рф"},
+        {"xn--e1afmkfd.com", "пример.com"},
+        {"xn--80ak6aa92e.ru", "аррӏе.ru"},
+        {"xn--80ak6aa92e.com", "xn--80ak6aa92e.com"},
+        {"аррӏе.com", "xn--80ak6aa92e.com"},
+        {"xn--80ak6aa92e", "xn--80ak6aa92e"},
+        {"www.xn--80ak6aa92e.xn--80ak6aa92e.com", "www.xn--80ak6aa92e.xn--80ak6aa92e.com"},
+        // Latin and Cyrillic in one label ("аpple", its first letter Cyrillic),
+        // Latin and Greek ("pαypal").
+        {"xn--pple-43d.com", "xn--pple-43d.com"},
+        {"xn--pple-43d.ru", "xn--pple-43d.ru"},
+        {"xn--pypal-d9d.com", "xn--pypal-d9d.com"},
+        // Greek: look-alikes only ("οκ"), a real word ("ελλάδα").
+        {"xn--vxaj.com", "xn--vxaj.com"},
+        {"xn--vxaj.gr", "οκ.gr"},
+        {"xn--hxakic4aa.com", "ελλάδα.com"},
+        // Japanese (Han with Hiragana, Katakana with Han and Latin), Korean
+        // with Latin; Japanese with Hangul is no writing of anyone's.
+        {"例え.jp", "例え.jp"},
+        {"ドメイン名例abc.jp", "ドメイン名例abc.jp"},
+        {"한국abc.kr", "한국abc.kr"},
+        {"カタ한국.jp", "xn--lckxby694dln7a.jp"},
+        // Invisible or deprecated characters, symbols, and digits of two
+        // systems.
+        {"a\u200db.com", "xn--ab-m1t.com"},
+        {"goal\u2044replay.com", "xn--goalreplay-596e.com"},
+        {"xn--ls8h.la", "xn--ls8h.la"},
+        {"\u1780\u1784.kh", "\u1780\u1784.kh"},
+        {"\u1780\u17a3.kh", "xn--i2e4e.kh"}, // a deprecated vowel
+        {"\u0968\u0969\u0967\u0968.in", "\u0968\u0969\u0967\u0968.in"},
+        {"\u0968\u0969\u0967\u09682.in", "xn--2-izdcbd.in"},
+        // Labels that encode nothing valid keep their ASCII form.
+        {"xn--zz.com", "xn--zz.com"},
+        {"xn--apple.com", "xn--apple.com"},
+        {"xn--mller-kva.xn--zz", "xn--mller-kva.xn--zz"},
+        {"xn--abc-.com", "xn--abc-.com"},
+        {"аррӏе..com", "%D0%B0%D1%80%D1%80%D3%8F%D0%B5..com"},
+        // Addresses.
+        {"127.0.0.1", "127.0.0.1"},
+        {"::1", "::1"},
+        {"[2001:db8::1]", "[2001:db8::1]"},
+    };
+    for (const auto& [host, shown] : cases) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(spelled(platform::displayedHost(QString::fromUtf8(host))), spelled(QString::fromUtf8(shown)));
+    }
 }
 
 TEST(Dialogs, AHeadlessDialogPrintsItsTextsOnOneLineAsTheDialogShowsThem)
