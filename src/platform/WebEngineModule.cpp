@@ -52,7 +52,10 @@ public:
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
-        connect(this, &QWebEnginePage::loadStarted, this, [this] { m_proxyAnswered.clear(); });
+        connect(this, &QWebEnginePage::loadStarted, this, [this] {
+            m_proxyAnswered.clear();
+            m_proxyGivenUp = false;
+        });
     }
 
 protected:
@@ -95,20 +98,26 @@ private:
     // The proxy asks for credentials for a request of the page. The engine
     // asks again for the same address while the proxy refuses them: the
     // owner is told, and the request given up (an authenticator left as it
-    // comes would send an empty name and password, again and again). A new
-    // load of the page may send them once more.
+    // comes would send an empty name and password, again and again). Once
+    // one request is given up, so is every later one of the load that the
+    // proxy asks them for, without asking the owner: a page of many
+    // addresses would otherwise send them again and be told again for each.
+    // A new load of the page may send them once more.
     void answerProxy(const QUrl& address, QAuthenticator* authenticator, const QString& proxyHost)
     {
-        const bool refused = m_proxyAnswered.contains(address);
-        m_proxyAnswered.insert(address);
-        QString name;
-        QString password;
-        if (m_proxyCredentials && m_proxyCredentials(proxyHost, refused, name, password)) {
-            authenticator->setUser(name);
-            authenticator->setPassword(password);
-        } else {
-            *authenticator = QAuthenticator();
+        if (!m_proxyGivenUp) {
+            const bool refused = m_proxyAnswered.contains(address);
+            m_proxyAnswered.insert(address);
+            QString name;
+            QString password;
+            if (m_proxyCredentials && m_proxyCredentials(proxyHost, refused, name, password)) {
+                authenticator->setUser(name);
+                authenticator->setPassword(password);
+                return;
+            }
+            m_proxyGivenUp = true;
         }
+        *authenticator = QAuthenticator();
     }
 
     // Closing the page's window while its dialog is shown: the close waits
@@ -225,8 +234,10 @@ private:
     std::function<void(const QString&)> m_otherAddress;
     platform::WebViewBackend::ProxyCredentials m_proxyCredentials;
     // The addresses whose proxy credentials were asked for since the page's
-    // load began.
+    // load began, and whether a request of that load was given up for want
+    // of them.
     QSet<QUrl> m_proxyAnswered;
+    bool m_proxyGivenUp = false;
     // The user closed the window: the page's dialogs are answered at once.
     bool m_closing = false;
 };
