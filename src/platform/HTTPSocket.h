@@ -67,10 +67,10 @@ public:
     int deadlineMs = 0;
     // A body past this many bytes fails the request; 0 or below: no bound.
     int64_t maximumDownloadBytes = 0;
-    // When set, a request to a host on this computer or a private network
-    // (platform::HostReach::Local) fails with kErrorLocalAddress before any
-    // connection; a host name is looked up first, and fails when any of its
-    // addresses is such a one.
+    // When set, a request to a host on this computer, a private network or
+    // another address off the public internet (platform::HostReach::Local)
+    // fails with kErrorLocalAddress before any connection; a host name is
+    // looked up first, and fails when any of its addresses is such a one.
     bool publicAddressesOnly = false;
 
     // Starts a GET of the address into the file (created anew, replacing

@@ -8,9 +8,13 @@ namespace platform {
 
 // Where the host of an address lies, as far as its text tells.
 enum class HostReach {
-    // This computer or a network of its own: a loopback, link-local, private
-    // or unique-local address (IPv4 or IPv6, an IPv4 address mapped into
-    // IPv6 included), the unspecified address, or a "localhost" name.
+    // Not on the public internet: this computer or a network of its own (a
+    // loopback, link-local, private or unique-local address, the
+    // unspecified address, a "localhost" name), or an address of a range set
+    // aside for a special use that no public server has (documentation,
+    // benchmarking, shared carrier space, multicast, broadcast, reserved). An
+    // IPv6 address that carries an IPv4 one (mapped, compatible, NAT64,
+    // 6to4) lies where that IPv4 address lies.
     Local,
     // An address of the public internet.
     Public,

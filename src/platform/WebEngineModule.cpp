@@ -1,6 +1,7 @@
 // The web engine module: the web view over Qt WebEngine, loaded by the
 // program the first time it shows a web page.
 #include "platform/DialogText.h"
+#include "platform/HostDisplay.h"
 #include "platform/UntrustedText.h"
 #include "platform/WebViewBackend.h"
 
@@ -51,7 +52,10 @@ public:
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
-        connect(this, &QWebEnginePage::loadStarted, this, [this] { m_proxyAnswered.clear(); });
+        connect(this, &QWebEnginePage::loadStarted, this, [this] {
+            m_proxyAnswered.clear();
+            m_proxyGivenUp = false;
+        });
     }
 
 protected:
@@ -94,20 +98,26 @@ private:
     // The proxy asks for credentials for a request of the page. The engine
     // asks again for the same address while the proxy refuses them: the
     // owner is told, and the request given up (an authenticator left as it
-    // comes would send an empty name and password, again and again). A new
-    // load of the page may send them once more.
+    // comes would send an empty name and password, again and again). Once
+    // one request is given up, so is every later one of the load that the
+    // proxy asks them for, without asking the owner: a page of many
+    // addresses would otherwise send them again and be told again for each.
+    // A new load of the page may send them once more.
     void answerProxy(const QUrl& address, QAuthenticator* authenticator, const QString& proxyHost)
     {
-        const bool refused = m_proxyAnswered.contains(address);
-        m_proxyAnswered.insert(address);
-        QString name;
-        QString password;
-        if (m_proxyCredentials && m_proxyCredentials(proxyHost, refused, name, password)) {
-            authenticator->setUser(name);
-            authenticator->setPassword(password);
-        } else {
-            *authenticator = QAuthenticator();
+        if (!m_proxyGivenUp) {
+            const bool refused = m_proxyAnswered.contains(address);
+            m_proxyAnswered.insert(address);
+            QString name;
+            QString password;
+            if (m_proxyCredentials && m_proxyCredentials(proxyHost, refused, name, password)) {
+                authenticator->setUser(name);
+                authenticator->setPassword(password);
+                return;
+            }
+            m_proxyGivenUp = true;
         }
+        *authenticator = QAuthenticator();
     }
 
     // Closing the page's window while its dialog is shown: the close waits
@@ -148,12 +158,14 @@ private:
         if (!window || m_closing)
             return false;
 
+        // Who asks, named as the address bar of a browser names it: a host
+        // that could pass for another in its own letters shows in ASCII.
+        const QString host = platform::displayedHost(origin.host());
         const QPointer<QDialog> dialog = new QDialog(window);
-        dialog->setWindowTitle(origin.host());
+        dialog->setWindowTitle(host);
         auto* layout = new QVBoxLayout(dialog);
         // Who asks, in full: the title above may be cut short, and the
         // page's own text could name anyone.
-        const QString host = origin.host();
         layout->addWidget(new platform::DialogText(
             host.isEmpty() ? QStringLiteral("This page says:")
                            : platform::withoutBidiControls(host) + QStringLiteral(" says:"),
@@ -222,8 +234,10 @@ private:
     std::function<void(const QString&)> m_otherAddress;
     platform::WebViewBackend::ProxyCredentials m_proxyCredentials;
     // The addresses whose proxy credentials were asked for since the page's
-    // load began.
+    // load began, and whether a request of that load was given up for want
+    // of them.
     QSet<QUrl> m_proxyAnswered;
+    bool m_proxyGivenUp = false;
     // The user closed the window: the page's dialogs are answered at once.
     bool m_closing = false;
 };

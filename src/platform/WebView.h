@@ -31,7 +31,9 @@ public:
     // (when not, the request is given up). Asked only for the proxy that
     // setProxy gave the engine, and at most once for an address within a
     // load of the page: a proxy that asks again refused them, which is
-    // reported, and the request is given up.
+    // reported, and the request is given up. Once a request is given up, the
+    // load's later requests that the proxy asks them for are given up too,
+    // neither asked for nor reported again.
     std::function<bool(QString& name, QString& password)> proxyAuthenticationRequired;
 
     // The HTTP proxy of every web page and each of its requests: a host (an

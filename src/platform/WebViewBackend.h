@@ -18,7 +18,8 @@ public:
     // for a request of the page; refused: it asked before for the same
     // address since the page's load began, so it refused what it got. Fills
     // name and password and answers whether to send them; when not, the
-    // request is given up.
+    // request is given up, and with it every later request of that load that
+    // the proxy asks them for, without asking again.
     using ProxyCredentials =
         std::function<bool(const QString& proxyHost, bool refused, QString& name, QString& password)>;
 

@@ -11,7 +11,8 @@ namespace resultsdownload {
 // the web (http and https), never steps down from https to http, and once
 // it has been on a public server (one not on this computer or a private
 // network) it never goes on to this computer or a private network, where a
-// stranger's redirect could reach services that trust the local side.
+// stranger's redirect could reach services that trust the local side, nor
+// to any other address off the public internet (platform::HostReach::Local).
 
 // Whether the address's server counts as public: by the address its
 // connection really went to when that is known (`connectedTo`), otherwise

@@ -17,11 +17,14 @@
 #include "TestHttpServer.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QHostAddress>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
+#include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -796,6 +799,159 @@ TEST_F(WebWindow, AnEventPageAndEachOfItsRequestsGoThroughTheProxyWithItsUserNam
         << TAK_Debug::instance().Log().text().toStdString();
     EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
     EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("s3cret")));
+}
+
+// A proxy that refuses the user name and password gets them once in a load
+// of a page: every later request of that load that the proxy asks them for
+// is given up without them, and the refusal is said once. The next load of
+// the page tries them again. The proxy lets the page through and asks for
+// the rest: the page's pictures, and its script's requests to other hosts.
+// One picture first; once the proxy has refused that, twenty more and ten
+// requests to ten hosts.
+TEST_F(WebWindow, AProxyThatRefusedTheUserNameAndPasswordIsNotAskedAgainWithinALoad)
+{
+    updatetest::TestHttpServer proxy([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        if (request.target.startsWith("http://gallery.example/page") || request.target == "http://gallery.example/done") {
+            response.headers = {{"Content-Type", "text/html"}};
+            response.body = R"(<!DOCTYPE html><html><body>gallery<script>
+let left = 30;
+function settled() {
+    if (--left === 0)
+        fetch('/done');
+}
+const first = new Image();
+first.onload = first.onerror = function () {
+    for (let i = 1; i <= 20; ++i) {
+        const picture = new Image();
+        picture.onload = picture.onerror = settled;
+        picture.src = '/picture' + i + '.png';
+    }
+    for (let i = 1; i <= 10; ++i)
+        fetch('http://host' + i + '.example/data').then(settled, settled);
+};
+first.src = '/picture0.png';
+</script></body></html>)";
+            return response;
+        }
+        response.status = 407;
+        response.reason = "Proxy Authentication Required";
+        response.headers = {{"Proxy-Authenticate", "Basic realm=\"stadium\""}};
+        return response;
+    });
+    const auto count = [&proxy](const QByteArray& target) {
+        int n = 0;
+        for (const updatetest::HttpRequest& request : proxy.requests())
+            n += request.target == target ? 1 : 0;
+        return n;
+    };
+    const auto sent = [&proxy] {
+        int n = 0;
+        for (const updatetest::HttpRequest& request : proxy.requests())
+            n += request.header("Proxy-Authorization").isEmpty() ? 0 : 1;
+        return n;
+    };
+    start(proxyPreferences(proxy.port()));
+    app->setProxyPassword(QStringLiteral("s3cret"));
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    const auto givenUp = [] {
+        return TAK_Debug::instance().Log().text().count(QStringLiteral("web page request given up"));
+    };
+    testing::internal::CaptureStderr();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(QStringLiteral("http://gallery.example/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    const bool loaded = waitUntil([&] { return count("http://gallery.example/done") == 1; }, 60000);
+    runEventsFor(500);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded) << err;
+    // Every address was asked for through the proxy; the user name and
+    // password went to it once, for the first picture.
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_GE(count("http://gallery.example/picture" + QByteArray::number(i) + ".png"), 1) << i;
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_GE(count("http://host" + QByteArray::number(i) + ".example/data"), 1) << i;
+    EXPECT_EQ(sent(), 1);
+    EXPECT_EQ(givenUp(), 1) << TAK_Debug::instance().Log().text().toStdString();
+    const std::string line = "verevu2014: web page request given up";
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find(line), err.rfind(line)) << err;
+
+    // The next load asks for them again, once.
+    window->HTMLViewer1().loadURL(QStringLiteral("http://gallery.example/page?again"));
+    ASSERT_TRUE(waitUntil([&] { return count("http://gallery.example/done") == 2; }, 60000));
+    runEventsFor(500);
+    EXPECT_EQ(sent(), 2);
+    EXPECT_EQ(givenUp(), 2);
+}
+
+// A page's question names its host as a browser's address bar names it: in
+// its own letters only where it cannot be read as another host, else in its
+// ASCII form, in the dialog's title and above its text. The test server is
+// the engine's proxy, so that it serves hosts no name server knows.
+TEST_F(WebWindow, APagesQuestionNamesItsHostAsBrowsersDo)
+{
+    updatetest::TestHttpServer hosts([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target.endsWith("/ask"))
+            response.body = R"(<!DOCTYPE html><html><body>question<script>
+const answer = prompt('Your name?', 'Zo');
+new Image().src = '/answered?' + encodeURIComponent(answer);
+</script></body></html>)";
+        return response;
+    });
+    start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n<string>127.0.0.1:" +
+                          std::to_string(hosts.port()) + "</string>\n"));
+    const auto answered = [&hosts](const QString& host) {
+        const QByteArray target = "http://" + host.toLatin1() + "/answered?null";
+        for (const updatetest::HttpRequest& request : hosts.requests()) {
+            if (request.target == target)
+                return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char* host;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"xn--pple-43d.com", "xn--pple-43d.com"},     // "аpple.com", its first letter Cyrillic
+        {"xn--80ak6aa92e.com", "xn--80ak6aa92e.com"}, // "аррӏе.com", all Cyrillic
+        {"xn--mller-kva.de", "müller.de"},
+        {"goal.example", "goal.example"},
+    };
+    WindowWebURL* window = openActivePage(QStringLiteral("http://goal.example/start"));
+    // The page waits in its question, and the program with it: the user
+    // reads it and presses Escape from a timer.
+    QString title;
+    QString asker;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible() || !dialog->parentWidget() ||
+                dialog->parentWidget()->window() != window->peer())
+                continue;
+            title = dialog->windowTitle();
+            if (auto* text = dialog->findChild<QTextEdit*>())
+                asker = text->toPlainText();
+            QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            return;
+        }
+    });
+    user.start(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        title.clear();
+        asker.clear();
+        const QString host = QString::fromLatin1(c.host);
+        window->HTMLViewer1().loadURL(QStringLiteral("http://") + host + QStringLiteral("/ask"));
+        ASSERT_TRUE(waitUntil([&] { return answered(host); }, 60000));
+        EXPECT_EQ(title, QString::fromUtf8(c.shown));
+        EXPECT_EQ(asker, QString::fromUtf8(c.shown) + QStringLiteral(" says:"));
+    }
 }
 
 // The web engine keeps the proxy it started with: a proxy changed after the

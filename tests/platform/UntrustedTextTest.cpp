@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/HostDisplay.h"
 #include "platform/HostReach.h"
 #include "platform/UntrustedText.h"
 
@@ -144,7 +145,24 @@ TEST(HostReach, LiteralAddressesAndLocalNames)
         {"::1", HostReach::Local},           {"[::1]", HostReach::Local},       {"::", HostReach::Local},
         {"fe80::1", HostReach::Local},       {"fd12:3456::1", HostReach::Local}, {"fec0::1", HostReach::Local},
         {"::ffff:127.0.0.1", HostReach::Local}, {"::ffff:192.168.0.1", HostReach::Local},
-        {"::ffff:8.8.8.8", HostReach::Public}, {"2001:db8::1", HostReach::Public},
+        {"::ffff:8.8.8.8", HostReach::Public},
+        // Ranges set aside for special use: no public server is there.
+        {"192.0.0.8", HostReach::Local},     {"192.0.2.1", HostReach::Local},   {"192.0.3.1", HostReach::Public},
+        {"192.88.99.1", HostReach::Local},   {"198.18.0.1", HostReach::Local},  {"198.19.255.255", HostReach::Local},
+        {"198.20.0.1", HostReach::Public},   {"198.51.100.7", HostReach::Local}, {"203.0.113.9", HostReach::Local},
+        {"224.0.0.1", HostReach::Local},     {"239.255.255.250", HostReach::Local},
+        {"223.255.255.255", HostReach::Public}, {"240.0.0.1", HostReach::Local},
+        {"255.255.255.255", HostReach::Local},
+        {"2001:db8::1", HostReach::Local},   {"3fff::1", HostReach::Local},     {"2001::1", HostReach::Local},
+        {"100::1", HostReach::Local},        {"ff02::1", HostReach::Local},     {"ff0e::1", HostReach::Local},
+        {"64:ff9b:1::1", HostReach::Local},  {"2606:4700::1111", HostReach::Public},
+        {"2a00:1450:4001::1", HostReach::Public},
+        // IPv6 addresses that carry an IPv4 one lie where it lies.
+        {"[::127.0.0.1]", HostReach::Local}, {"::7f00:1", HostReach::Local},    {"::8.8.8.8", HostReach::Public},
+        {"64:ff9b::7f00:1", HostReach::Local}, {"[64:ff9b::192.168.0.1]", HostReach::Local},
+        {"64:ff9b::198.18.0.1", HostReach::Local}, {"64:ff9b::8.8.8.8", HostReach::Public},
+        {"2002:7f00:1::", HostReach::Local}, {"2002:c0a8:101::1", HostReach::Local},
+        {"2002:808:808::1", HostReach::Public},
         {"localhost", HostReach::Local},     {"LocalHost.", HostReach::Local},  {"db.localhost", HostReach::Local},
         {"", HostReach::Local},              {"results.example", HostReach::Name},
         {"localhost.example", HostReach::Name},
@@ -155,6 +173,65 @@ TEST(HostReach, LiteralAddressesAndLocalNames)
     }
     EXPECT_TRUE(platform::isLocalAddress(QHostAddress(QHostAddress::LocalHostIPv6)));
     EXPECT_FALSE(platform::isLocalAddress(QHostAddress(QStringLiteral("93.184.216.34"))));
+}
+
+// A host names who speaks in its own letters only where it cannot be read as
+// another: else in its ASCII form, whole.
+TEST(HostDisplay, UnicodeOnlyForANameThatCannotBeMistaken)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"goal.example", "goal.example"},
+        {"xn--mller-kva.de", "müller.de"},
+        {"müller.de", "müller.de"},
+        {"xn--mller-kva.de.", "müller.de."},
+        // Cyrillic: a real word anywhere; one of Latin look-alikes only under
+        // a Cyrillic top-level domain.
+        {"xn--e1afmkfd.xn--p1ai", "пример.рф"},
+        {"xn--e1afmkfd.com", "пример.com"},
+        {"xn--80ak6aa92e.ru", "аррӏе.ru"},
+        {"xn--80ak6aa92e.com", "xn--80ak6aa92e.com"},
+        {"аррӏе.com", "xn--80ak6aa92e.com"},
+        {"xn--80ak6aa92e", "xn--80ak6aa92e"},
+        {"www.xn--80ak6aa92e.xn--80ak6aa92e.com", "www.xn--80ak6aa92e.xn--80ak6aa92e.com"},
+        // Latin and Cyrillic in one label ("аpple", its first letter Cyrillic),
+        // Latin and Greek ("pαypal").
+        {"xn--pple-43d.com", "xn--pple-43d.com"},
+        {"xn--pple-43d.ru", "xn--pple-43d.ru"},
+        {"xn--pypal-d9d.com", "xn--pypal-d9d.com"},
+        // Greek: look-alikes only ("οκ"), a real word ("ελλάδα").
+        {"xn--vxaj.com", "xn--vxaj.com"},
+        {"xn--vxaj.gr", "οκ.gr"},
+        {"xn--hxakic4aa.com", "ελλάδα.com"},
+        // Japanese (Han with Hiragana, Katakana with Han and Latin), Korean
+        // with Latin; Japanese with Hangul is no writing of anyone's.
+        {"例え.jp", "例え.jp"},
+        {"ドメイン名例abc.jp", "ドメイン名例abc.jp"},
+        {"한국abc.kr", "한국abc.kr"},
+        {"カタ한국.jp", "xn--lckxby694dln7a.jp"},
+        // Invisible or deprecated characters, symbols, and digits of two
+        // systems.
+        {"a\u200db.com", "xn--ab-m1t.com"},
+        {"goal\u2044replay.com", "xn--goalreplay-596e.com"},
+        {"xn--ls8h.la", "xn--ls8h.la"},
+        {"\u1780\u1784.kh", "\u1780\u1784.kh"},
+        {"\u1780\u17a3.kh", "xn--i2e4e.kh"}, // a deprecated vowel
+        {"\u0968\u0969\u0967\u0968.in", "\u0968\u0969\u0967\u0968.in"},
+        {"\u0968\u0969\u0967\u09682.in", "xn--2-izdcbd.in"},
+        // Labels that encode nothing valid keep their ASCII form.
+        {"xn--zz.com", "xn--zz.com"},
+        {"xn--apple.com", "xn--apple.com"},
+        {"xn--mller-kva.xn--zz", "xn--mller-kva.xn--zz"},
+        {"xn--abc-.com", "xn--abc-.com"},
+        {"аррӏе..com", "%D0%B0%D1%80%D1%80%D3%8F%D0%B5..com"},
+        // Addresses.
+        {"127.0.0.1", "127.0.0.1"},
+        {"::1", "::1"},
+        {"[2001:db8::1]", "[2001:db8::1]"},
+    };
+    for (const auto& [host, shown] : cases) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(spelled(platform::displayedHost(QString::fromUtf8(host))), spelled(QString::fromUtf8(shown)));
+    }
 }
 
 TEST(Dialogs, AHeadlessDialogPrintsItsTextsOnOneLineAsTheDialogShowsThem)

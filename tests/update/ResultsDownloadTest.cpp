@@ -1295,6 +1295,19 @@ TEST_F(Download, RedirectsStayOnPublicAddressesAndOnHttps)
         {"http://[::1]:" + localPort + "/r", refused + ("http://[::1]:" + localPort + "/r").toStdString()},
         {"http://192.168.1.1/router", std::string(refused) + "http://192.168.1.1/router"},
         {"https://169.254.169.254/latest", std::string(refused) + "https://169.254.169.254/latest"},
+        // This computer written as IPv6 addresses that carry its IPv4 one.
+        {"http://[::ffff:127.0.0.1]:" + localPort + "/r",
+         refused + ("http://[::ffff:127.0.0.1]:" + localPort + "/r").toStdString()},
+        {"http://[::127.0.0.1]:" + localPort + "/r", refused + ("http://[::127.0.0.1]:" + localPort + "/r").toStdString()},
+        {"http://[64:ff9b::7f00:1]:" + localPort + "/r",
+         refused + ("http://[64:ff9b::7f00:1]:" + localPort + "/r").toStdString()},
+        {"http://[2002:7f00:1::1]:" + localPort + "/r",
+         refused + ("http://[2002:7f00:1::1]:" + localPort + "/r").toStdString()},
+        // Ranges where no public server is.
+        {"http://198.18.0.1/bench", std::string(refused) + "http://198.18.0.1/bench"},
+        {"http://224.0.0.251/r", std::string(refused) + "http://224.0.0.251/r"},
+        {"http://255.255.255.255/r", std::string(refused) + "http://255.255.255.255/r"},
+        {"http://[ff02::1]/r", std::string(refused) + "http://[ff02::1]/r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location.toStdString());
@@ -1317,10 +1330,14 @@ TEST_F(Download, RedirectsStayOnPublicAddressesAndOnHttps)
     }
 
     // Public to public is followed.
-    location = "http://192.0.2.10/mirror/results.gz";
+    location = "http://93.184.216.34/mirror/results.gz";
     download();
     followed();
-    EXPECT_EQ(proxy.requests().last().target, "http://192.0.2.10/mirror/results.gz");
+    EXPECT_EQ(proxy.requests().last().target, "http://93.184.216.34/mirror/results.gz");
+    location = "http://[64:ff9b::5db8:d822]/mirror/results.gz";
+    download();
+    followed();
+    EXPECT_EQ(proxy.requests().last().target, "http://[64:ff9b::5db8:d822]/mirror/results.gz");
 
     // From https, only to https.
     app->pref_ProxyEnabled = false;
