@@ -38,14 +38,6 @@ int dpiOf(int dotsPerMeter)
     return int(std::lround(dotsPerMeter * 0.0254));
 }
 
-const artwork::ArtworkFile* inventoryEntry(std::string_view file)
-{
-    for (const artwork::ArtworkFile& entry : artwork::kArtworkFiles)
-        if (entry.fileName == file)
-            return &entry;
-    return nullptr;
-}
-
 std::string str(const QString& s)
 {
     return s.toStdString();
