@@ -109,24 +109,6 @@ fs::path resourcesFolder()
     return (executableFolder / ".." / "Resources").lexically_normal();
 }
 
-bool folderIsWritableOrCreatable(const fs::path& folder)
-{
-    std::error_code ec;
-    fs::path probe = folder;
-    while (!probe.empty()) {
-        const fs::file_status status = fs::status(probe, ec);
-        if (fs::exists(status)) {
-            if (!fs::is_directory(status))
-                return false;
-            return ::access(probe.c_str(), W_OK | X_OK) == 0;
-        }
-        if (!probe.has_parent_path() || probe.parent_path() == probe)
-            break;
-        probe = probe.parent_path();
-    }
-    return false;
-}
-
 bool createFolder(const fs::path& folder, fs::perms permissions, QString* why)
 {
     const auto fail = [why](const QString& reason) {

@@ -35,12 +35,6 @@ bool openFile(QFile& file, const std::filesystem::path& path, QIODevice::OpenMod
 // else <folder of the executable>/../Resources (the build tree).
 std::filesystem::path resourcesFolder();
 
-// Whether a folder at this path exists or could be created: true when the
-// path is a folder, or when it does not exist and its nearest existing
-// ancestor is a writable folder. A path that exists as something other than
-// a folder is unusable.
-bool folderIsWritableOrCreatable(const std::filesystem::path& folder);
-
 // Creates the folder and its missing ancestors; new folders get the given
 // permissions. False when the folder does not exist afterwards; `why` then
 // says why in plain words ("permission denied", "read-only file system",

@@ -33,21 +33,6 @@ using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
-TEST(Folders, WritableOrCreatableFollowsTheNearestExistingAncestor)
-{
-    TempFolder temp;
-    writeFile(temp / "file", "x");
-    fs::create_directory(temp / "locked");
-    fs::permissions(temp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_TRUE(platform::folderIsWritableOrCreatable(temp.path()));
-    EXPECT_TRUE(platform::folderIsWritableOrCreatable(temp / "a" / "b" / "c"));
-    EXPECT_FALSE(platform::folderIsWritableOrCreatable(temp / "file"));
-    EXPECT_FALSE(platform::folderIsWritableOrCreatable(temp / "file" / "below"));
-    if (::geteuid() != 0) { // root writes everywhere
-        EXPECT_FALSE(platform::folderIsWritableOrCreatable(temp / "locked" / "new"));
-    }
-}
-
 TEST(Folders, CreateFolderIsPrivate)
 {
     TempFolder temp;
