@@ -102,6 +102,15 @@ protected:
     }
 };
 
+// The cancel button's caption; Qt's own in its translation when the dialog
+// gives none.
+QString cancelCaptionOf(const MessageDialog& dialog)
+{
+    if (!dialog.cancelCaption.isEmpty())
+        return dialog.cancelCaption;
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
+
 QMessageBox::Icon toQtIcon(DialogIcon icon)
 {
     switch (icon) {
@@ -138,7 +147,7 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
         QString line = QStringLiteral("dialog: ") + printableText(shownText(dialog.message), kDialogTextMaxChars);
         for (const QString& field : {dialog.title, dialog.explanation, dialog.actionCaption,
                                      dialog.alternateVisible ? dialog.alternateCaption : QString(),
-                                     dialog.cancelVisible ? dialog.cancelCaption : QString()}) {
+                                     dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()}) {
             if (!field.isEmpty())
                 line += QStringLiteral(" | ") + printableText(shownText(field), kDialogTextMaxChars);
         }
@@ -154,7 +163,9 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (dialog.alternateVisible)
         alternate = box.addButton(shownCaption(dialog.alternateCaption), QMessageBox::DestructiveRole);
     QPushButton* cancel = nullptr;
-    if (dialog.cancelVisible)
+    if (dialog.cancelVisible && dialog.cancelCaption.isEmpty())
+        cancel = box.addButton(QMessageBox::Cancel);
+    else if (dialog.cancelVisible)
         cancel = box.addButton(shownCaption(dialog.cancelCaption), QMessageBox::RejectRole);
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     box.makeTextsPlain();
