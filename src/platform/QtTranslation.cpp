@@ -1,11 +1,13 @@
 #include "platform/QtTranslation.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <QWidget>
 
 #include <memory>
 
@@ -19,6 +21,30 @@ QPointer<QTranslator>& installedTranslator()
 {
     static QPointer<QTranslator> translator;
     return translator;
+}
+
+// Keeps Qt's notice of a new translation from the windows open now: a
+// widget that gets it repaints whole, and none of them shows a text Qt
+// translates for as long as it is shown (Qt's menus and dialogs take their
+// texts as they open, a text field's context menu included). It sits on
+// the windows alone, which pass the notice on to their widgets.
+class LanguageChangeStop : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::LanguageChange; }
+};
+
+void keepLanguageChangesFromTheWindows(QCoreApplication* application)
+{
+    static QPointer<LanguageChangeStop> stop;
+    if (!stop)
+        stop = new LanguageChangeStop(application);
+    if (qobject_cast<QApplication*>(application)) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->installEventFilter(stop);
+    }
 }
 
 // Qt's translation for the locale; null when English or none is installed.
@@ -53,6 +79,7 @@ QString useQtTranslation(const QString& localeName)
     // set, to the direction the program started with.
     if (qGuiApp)
         QGuiApplication::setLayoutDirection(QGuiApplication::layoutDirection());
+    keepLanguageChangesFromTheWindows(application);
     if (installed) {
         QCoreApplication::removeTranslator(installed);
         delete installed;
