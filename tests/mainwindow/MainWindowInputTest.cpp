@@ -70,6 +70,15 @@ protected:
     {
         return w.peer()->findChild<QAction*>(QString::fromLatin1(name));
     }
+
+    // An item as its menu shows it: its text and, after a tab, its keys,
+    // which Qt names from the item's shortcut where the text gives none.
+    static QString shownText(const QAction* action)
+    {
+        if (action->text().contains(QLatin1Char('\t')) || action->shortcut().isEmpty())
+            return action->text();
+        return action->text() + QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText);
+    }
 };
 
 } // namespace
@@ -338,7 +347,8 @@ TEST_F(MainWindowInput, AClickOnTheSearchFieldsMarksOrOnAButtonLeavesTheFocusInT
 // its language (Argentina's Spanish is Qt's Spanish, Portuguese Zodada's,
 // Chinese traditional Taiwan's), in English where Qt has none (Swedish) and
 // back in English. Qt's translation of a right-to-left language turns the
-// direction of no widget.
+// direction of no widget. The File and Edit menus stay English, the names of
+// their keys included.
 TEST_F(MainWindowInput, ATextFieldsContextMenuSpeaksTheLanguageChosenOnTheOptionsPage)
 {
     Window7& w = shownOn(QStringLiteral("options"));
@@ -376,6 +386,9 @@ TEST_F(MainWindowInput, ATextFieldsContextMenuSpeaksTheLanguageChosenOnTheOption
         EXPECT_EQ(items, c.menu);
         EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         EXPECT_EQ(w.TeamFilterField().peer()->layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(shownText(editAction(w, "EditUndo")), QStringLiteral("Undo\tCtrl+Z"));
+        EXPECT_EQ(shownText(editAction(w, "EditClear")), QStringLiteral("Clear"));
+        EXPECT_EQ(shownText(editAction(w, "FileQuit")), QStringLiteral("Quit\tCtrl+Q"));
         clickOn(w.ToolbarButton_Options());
     }
 }
