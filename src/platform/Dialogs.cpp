@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -163,10 +164,14 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (dialog.alternateVisible)
         alternate = box.addButton(shownCaption(dialog.alternateCaption), QMessageBox::DestructiveRole);
     QPushButton* cancel = nullptr;
-    if (dialog.cancelVisible && dialog.cancelCaption.isEmpty())
+    if (dialog.cancelVisible && dialog.cancelCaption.isEmpty()) {
+        // Qt's button in Qt's words, without the icon some styles give it:
+        // it looks as the action button beside it does.
         cancel = box.addButton(QMessageBox::Cancel);
-    else if (dialog.cancelVisible)
+        cancel->setIcon(QIcon());
+    } else if (dialog.cancelVisible) {
         cancel = box.addButton(shownCaption(dialog.cancelCaption), QMessageBox::RejectRole);
+    }
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     box.makeTextsPlain();
     if (!explanation.isEmpty())

@@ -1,6 +1,7 @@
 // The reset question in the real dialog on a real X server with a window
 // manager (the tests run under tests/support/x11-session): its buttons speak
-// the interface language, the second one through Qt's translation.
+// the interface language, the second one through Qt's translation, and look
+// alike (Qt's Cancel without the icon some styles give it).
 #include "HeadlessAppFixture.h"
 #include "WindowInput.h"
 
@@ -17,8 +18,8 @@ using namespace testsupport;
 
 namespace {
 
-// The captions of the buttons of the next message box shown, which Escape
-// then closes. The box runs its own event loop inside the click that asked
+// The captions of the buttons of the next message box shown ("[icon]" after
+// the caption of a button that shows one), which Escape then closes. The box runs its own event loop inside the click that asked
 // the question: the steps run from a timer.
 void readButtonsThenEscape(QStringList& buttons)
 {
@@ -31,7 +32,8 @@ void readButtonsThenEscape(QStringList& buttons)
         poll->stop();
         poll->deleteLater();
         for (QAbstractButton* button : box->buttons())
-            buttons << button->text().remove(QLatin1Char('&'));
+            buttons << button->text().remove(QLatin1Char('&')) +
+                           (button->icon().isNull() ? QString() : QStringLiteral(" [icon]"));
         QTest::keyClick(box, Qt::Key_Escape);
     });
     poll->start(20);
