@@ -1,8 +1,10 @@
 // The application's language operations, forwarded to the Localization
 // object of src/localization: the language goes through the data folder's
-// transient file, and what loads becomes the language preference and the
-// names the tournament queries show.
+// transient file, and what loads becomes the language preference, the names
+// the tournament queries show and the language of Qt's own texts.
 #include "app/App.h"
+
+#include "platform/QtTranslation.h"
 
 void App::setLocalizationData()
 {
@@ -18,6 +20,7 @@ void App::loadLocalizationData(const QString& languageCode)
     m_tournament.teams = m_localization.teams;
     m_tournament.stages = m_localization.stages;
     m_tournament.locations = m_localization.locations;
+    platform::useQtTranslation(m_localization.currentLanguageLocale);
 }
 
 QString App::getLocalizedString(const QString& key)

@@ -7,6 +7,7 @@ struct BuiltInLanguage {
     const char* code;        // language code, e.g. "en", "esm", "zht"
     const char* name;        // the language's name in its own language (UTF-8, NFC)
     const char* englishName; // its English name, shown in parentheses in the language menu
+    const char* locale;      // the locale of Qt's texts in this language, e.g. "de", "pt_BR", "zh_TW"
     const char* base64Data;  // the language's property list as one line of standard padded Base64
 };
 

@@ -10,6 +10,7 @@ struct LanguageEntry {
     QString NAME;         // the language's name in its own language
     QString ENGLISH_NAME; // its English name
     QByteArray DATA;      // its property list as standard Base64 text (one line, padded)
+    QString LOCALE;       // the locale of Qt's own texts in the language (BuiltInLanguage::locale)
 
     // The text of the language's item in the language menu: NAME (ENGLISH_NAME).
     QString menuText() const;

@@ -51,6 +51,7 @@ bool runLanguagePass(Localization& localization, const QString& code, const Lang
     localization.currentLanguageLabel = textOf(localization.uiStrings, kLanguageLabelKey);
     localization.currentLanguageCredits = textOf(localization.language, "Credits");
     localization.currentLanguageID = code;
+    localization.currentLanguageLocale = entry.LOCALE;
     return true;
 }
 
@@ -69,6 +70,7 @@ void Localization::setLocalizationData()
         LanguageEntry entry;
         entry.NAME = QString::fromUtf8(language.name);
         entry.ENGLISH_NAME = QString::fromUtf8(language.englishName);
+        entry.LOCALE = QString::fromLatin1(language.locale);
         // The Base64 text stays where the program holds it; the entry only refers to it.
         entry.DATA = QByteArray::fromRawData(language.base64Data, static_cast<qsizetype>(qstrlen(language.base64Data)));
         table->insert(QString::fromLatin1(language.code), std::move(entry));

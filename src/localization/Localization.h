@@ -39,6 +39,8 @@ public:
     // Its options-page label and its translators' credits.
     QString currentLanguageLabel;
     QString currentLanguageCredits;
+    // The locale of Qt's own texts in it (LanguageEntry::LOCALE).
+    QString currentLanguageLocale;
 
     // Builds the language table of the built-in languages.
     void setLocalizationData();

@@ -20,6 +20,8 @@ void Window7::resetAllData()
     dialog.message = context.localization.getLocalizedString(QStringLiteral("kOptionsViewResetDataMessage"));
     dialog.actionCaption = context.localization.getLocalizedString(QStringLiteral("kOk"));
     dialog.alternateVisible = false;
+    // The language files hold no "Cancel": the button is Qt's own, which
+    // speaks the interface language where Qt has a translation for it.
     dialog.cancelVisible = true;
     if (platform::showMessageDialog(dialog) != platform::DialogButton::Action)
         return;

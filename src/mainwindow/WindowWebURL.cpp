@@ -225,7 +225,10 @@ void WindowWebURL::openOtherAddress(const QString& address)
     // Every recipient and every field, whole: the user agrees to all of it.
     dialog.explanation = mail.description();
     dialog.explanationMaxChars = -1;
+    // The question is one of the program's English texts, and so are its
+    // buttons.
     dialog.actionCaption = QStringLiteral("Open");
+    dialog.cancelCaption = QStringLiteral("Cancel");
     dialog.cancelVisible = true;
     // The page chose the moment the question comes: a key the user
     // pressed for the page, or holds down, must not answer it.

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -150,6 +151,15 @@ protected:
     }
 };
 
+// The cancel button's caption; Qt's own in its translation when the dialog
+// gives none.
+QString cancelCaptionOf(const MessageDialog& dialog)
+{
+    if (!dialog.cancelCaption.isEmpty())
+        return dialog.cancelCaption;
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
+
 QMessageBox::Icon toQtIcon(DialogIcon icon)
 {
     switch (icon) {
@@ -186,7 +196,7 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
         QString line = QStringLiteral("dialog: ") + printableText(shownText(dialog.message), kDialogTextMaxChars);
         for (const QString& field : {dialog.title, dialog.explanation, dialog.actionCaption,
                                      dialog.alternateVisible ? dialog.alternateCaption : QString(),
-                                     dialog.cancelVisible ? dialog.cancelCaption : QString()}) {
+                                     dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()}) {
             if (!field.isEmpty())
                 line += QStringLiteral(" | ") + printableText(shownText(field), kDialogTextMaxChars);
         }
@@ -207,8 +217,14 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (dialog.alternateVisible)
         alternate = addButton(dialog.alternateCaption, QMessageBox::DestructiveRole);
     QPushButton* cancel = nullptr;
-    if (dialog.cancelVisible)
+    if (dialog.cancelVisible && dialog.cancelCaption.isEmpty()) {
+        // Qt's button in Qt's words, without the icon some styles give it:
+        // it looks as the action button beside it does.
+        cancel = box.addButton(QMessageBox::Cancel);
+        cancel->setIcon(QIcon());
+    } else if (dialog.cancelVisible) {
         cancel = addButton(dialog.cancelCaption, QMessageBox::RejectRole);
+    }
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     box.makeTextsPlain();
     if (!explanation.isEmpty())

@@ -34,7 +34,9 @@ struct MessageDialog {
     QString actionCaption = QStringLiteral("OK");
     QString alternateCaption;
     bool alternateVisible = false;
-    QString cancelCaption = QStringLiteral("Cancel");
+    // Empty: Qt's own Cancel button, in the language of Qt's texts
+    // (useQtTranslation).
+    QString cancelCaption;
     bool cancelVisible = false;
     // Return and Enter answer Cancel (when shown) rather than the action:
     // for an action that a key pressed for something else must not take.

@@ -1081,9 +1081,17 @@ void Window::buildMenus()
                 menu->addSeparator()->setObjectName(item->name);
                 continue;
             }
-            QAction* action = menu->addAction(item->text);
+            // The menus are the program's English texts, the names of their
+            // keys included, in whatever language Qt's own texts are: the
+            // keys are written beside the text, where Qt writes them in its
+            // translation ("Strg+Z").
+            const QKeySequence keys = toKeySequence(item->shortcut);
+            QString text = item->text;
+            if (!keys.isEmpty())
+                text += QLatin1Char('\t') + keys.toString(QKeySequence::PortableText);
+            QAction* action = menu->addAction(text);
             action->setObjectName(item->name);
-            action->setShortcut(toKeySequence(item->shortcut));
+            action->setShortcut(keys);
             action->setVisible(item->visible);
             action->setMenuRole(item->kind == MenuItem::Kind::Quit ? QAction::QuitRole : QAction::NoRole);
             const QString name = item->name;

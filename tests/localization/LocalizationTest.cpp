@@ -7,13 +7,17 @@
 #include "localization/LanguageDataTable.h"
 #include "localization/Localization.h"
 #include "platform/Dialogs.h"
+#include "platform/QtTranslation.h"
 #include "plist/plistDict.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -133,6 +137,36 @@ TEST_F(Localization, TableHoldsEveryBuiltInLanguageInMenuOrder)
     // The menu's texts are NFC, as the language names are stored.
     for (const QString& text : menu)
         EXPECT_EQ(text, text.normalized(QString::NormalizationForm_C)) << text.toStdString();
+}
+
+// Each language brings Qt's translation of its own texts where Debian ships
+// one (qt6-translations-l10n): the locale's, else its language's; English and
+// the languages Qt has no translation for bring none.
+TEST_F(Localization, EachLanguageBringsQtsTranslationOfItsLocale)
+{
+    // Language code -> the locale of Qt's file.
+    const std::map<QString, QString> translated {
+        {"ar", "ar"}, {"bg", "bg"}, {"cs", "cs"}, {"da", "da"}, {"de", "de"}, {"es", "es"},
+        {"esa", "es"}, {"esm", "es"}, {"fa", "fa"}, {"fi", "fi"}, {"fr", "fr"}, {"he", "he"},
+        {"hr", "hr"}, {"hu", "hu"}, {"it", "it"}, {"nl", "nl"}, {"pl", "pl"}, {"pt", "pt_BR"},
+        {"ru", "ru"}, {"sk", "sk"}, {"tr", "tr"}, {"uk", "uk"}, {"zh", "zh_CN"}, {"zht", "zh_TW"},
+    };
+    languages.setLocalizationData();
+    for (const auto& [code, entry] : *languages.LanguageDataDict) {
+        SCOPED_TRACE(code.toStdString());
+        load(code);
+        ASSERT_EQ(languages.currentLanguageID, code);
+        const QString file = platform::useQtTranslation(languages.currentLanguageLocale);
+        const auto expected = translated.find(code);
+        if (expected == translated.end()) {
+            EXPECT_EQ(file, QString());
+            EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+        } else {
+            EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("qtbase_%1.qm").arg(expected->second));
+            EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
+        }
+    }
+    EXPECT_EQ(platform::useQtTranslation(QStringLiteral("en")), QString());
 }
 
 TEST_F(Localization, TableFindsCodesWithoutRegardToCase)

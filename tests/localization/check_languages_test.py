@@ -15,7 +15,7 @@ import check_languages  # noqa: E402
 from language_table import LANGUAGES  # noqa: E402
 
 ENGLISH = (ROOT / "data" / "languages" / "en.plist").read_text(encoding="utf-8")
-TABLE = {code: (name, english) for code, name, english in LANGUAGES}
+TABLE = {code: (name, english) for code, name, english, _ in LANGUAGES}
 
 
 def as_language(code, text=ENGLISH):

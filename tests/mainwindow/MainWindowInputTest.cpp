@@ -70,6 +70,15 @@ protected:
     {
         return w.peer()->findChild<QAction*>(QString::fromLatin1(name));
     }
+
+    // An item as its menu shows it: its text and, after a tab, its keys,
+    // which Qt names from the item's shortcut where the text gives none.
+    static QString shownText(const QAction* action)
+    {
+        if (action->text().contains(QLatin1Char('\t')) || action->shortcut().isEmpty())
+            return action->text();
+        return action->text() + QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText);
+    }
 };
 
 } // namespace
@@ -331,6 +340,57 @@ TEST_F(MainWindowInput, AClickOnTheSearchFieldsMarksOrOnAButtonLeavesTheFocusInT
     EXPECT_EQ(QApplication::focusWidget(), field);
     // The list follows what was typed.
     EXPECT_GT(w.TableMatches().getSubViewCount(), 0);
+}
+
+// Qt's own texts, here the search field's context menu, speak the language
+// chosen on the options page: from Qt's translation of its locale or else of
+// its language (Argentina's Spanish is Qt's Spanish, Portuguese Zodada's,
+// Chinese traditional Taiwan's), in English where Qt has none (Swedish) and
+// back in English. Qt's translation of a right-to-left language turns the
+// direction of no widget. The File and Edit menus stay English, the names of
+// their keys included.
+TEST_F(MainWindowInput, ATextFieldsContextMenuSpeaksTheLanguageChosenOnTheOptionsPage)
+{
+    Window7& w = shownOn(QStringLiteral("options"));
+    struct Case {
+        const char* code;
+        const char* language;
+        QStringList menu; // the items without their shortcuts, separators left out
+    };
+    const QStringList english {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"};
+    const std::vector<Case> cases {
+        {"esa", "Español - Argentina",
+         {"&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar", "Borrar", "Seleccionar todo"}},
+        {"it", "Italiano", {"Ann&ulla", "&Rifai", "&Taglia", "&Copia", "&Incolla", "Elimina", "Seleziona tutto"}},
+        {"sv", "Svenska", english},
+        {"pt", "Português", {"&Desfazer", "&Refazer", "Recor&tar", "&Copiar", "C&olar", "Excluir", "Selecionar tudo"}},
+        {"zht", "中文(繁體)", {"復原(&U)", "重做(&R)", "剪下(&T)", "複製(&C)", "貼上(&P)", "刪除", "全部選擇"}},
+        {"ar", "العربية", {"&تراجع", "أ&عد", "&قصّ", "ا&نسخ", "أل&صق", "احذف", "حدّد الكلّ"}},
+        {"en", "English", english},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        {
+            MenuChoice choice(QString::fromUtf8(c.language));
+            clickOn(w.Option_LanguageMenu());
+        }
+        ASSERT_EQ(app->pref_CurrentLanguageID, QString::fromLatin1(c.code));
+        clickOn(w.ToolbarButton_Matches());
+        MenuChoice contextMenu {QString()};
+        clickOn(w.TeamFilterField(), QPoint(-1, -1), Qt::RightButton);
+        ASSERT_TRUE(contextMenu.shown);
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+        QStringList items;
+        for (const QString& item : contextMenu.items)
+            items << item.section(QLatin1Char('\t'), 0, 0);
+        EXPECT_EQ(items, c.menu);
+        EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(w.TeamFilterField().peer()->layoutDirection(), Qt::LeftToRight);
+        EXPECT_EQ(shownText(editAction(w, "EditUndo")), QStringLiteral("Undo\tCtrl+Z"));
+        EXPECT_EQ(shownText(editAction(w, "EditClear")), QStringLiteral("Clear"));
+        EXPECT_EQ(shownText(editAction(w, "FileQuit")), QStringLiteral("Quit\tCtrl+Q"));
+        clickOn(w.ToolbarButton_Options());
+    }
 }
 
 TEST_F(MainWindowInput, EditClearRemovesTheSelectedTextAndNothingElse)

@@ -78,19 +78,21 @@ inline bool playInTime(const std::vector<TimedStep>& steps, int timeoutMs = 2000
     return waitUntil([&] { return *finished == steps.size(); }, timeoutMs);
 }
 
-// A press of the primary button at a point of the control (its centre by
-// default) and, after a person's pause, its release, delivered through its
-// window. A pop-up menu opened by the press gets the release as it gets the
+// A press of the button (the primary one by default) at a point of the
+// control (its centre by default) and, after a person's pause, its release,
+// delivered through its window. A pop-up menu opened by the press (a menu
+// button's, or a text field's context menu) gets the release as it gets the
 // user's.
-inline void clickOn(platform::Control& control, QPoint local = QPoint(-1, -1))
+inline void clickOn(platform::Control& control, QPoint local = QPoint(-1, -1),
+                    Qt::MouseButton button = Qt::LeftButton)
 {
     ASSERT_NE(control.peer(), nullptr) << control.name().toStdString();
     const QPointer<QWindow> handle = handleOf(control);
     const QPoint at = windowPoint(control, local);
-    ASSERT_TRUE(playInTime({{0, [handle, at] { if (handle) QTest::mousePress(handle, Qt::LeftButton, {}, at); }},
-                            {kHumanClickMs, [handle, at] {
+    ASSERT_TRUE(playInTime({{0, [handle, at, button] { if (handle) QTest::mousePress(handle, button, {}, at); }},
+                            {kHumanClickMs, [handle, at, button] {
                                  if (handle)
-                                     QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+                                     QTest::mouseRelease(handle, button, {}, at);
                              }}}))
         << control.name().toStdString();
     waitUntilIdle();

@@ -614,7 +614,7 @@ def main(argv=None):
     parser.add_argument("files", nargs="*", type=pathlib.Path, help="check only these files")
     args = parser.parse_args(argv)
 
-    table = {code: (name, english) for code, name, english in LANGUAGES}
+    table = {code: (name, english) for code, name, english, _ in LANGUAGES}
     checker = Checker()
 
     if args.files:
@@ -623,7 +623,7 @@ def main(argv=None):
         files = sorted(args.dir.glob("*.plist"))
         if not args.allow_missing:
             present = {f.stem for f in files}
-            for code, _, _ in LANGUAGES:
+            for code, *_ in LANGUAGES:
                 if code not in present:
                     checker.error(args.dir / f"{code}.plist", 0, "missing language file")
 

@@ -38,7 +38,7 @@ def c_string(text):
 
 
 def language_files(data_dir):
-    return [pathlib.Path(data_dir) / f"{code}.plist" for code, _, _ in LANGUAGES]
+    return [pathlib.Path(data_dir) / f"{code}.plist" for code, *_ in LANGUAGES]
 
 
 def generate(data_dir):
@@ -50,7 +50,7 @@ def generate(data_dir):
         "namespace {",
         "",
     ]
-    for (code, _, _), path in zip(LANGUAGES, language_files(data_dir)):
+    for (code, *_), path in zip(LANGUAGES, language_files(data_dir)):
         data = path.read_bytes()
         try:
             data.decode("utf-8", errors="strict")
@@ -64,8 +64,9 @@ def generate(data_dir):
         parts[-1] += ";"
         parts.append("")
     parts.append("const BuiltInLanguage kLanguages[] = {")
-    for code, name, english_name in LANGUAGES:
-        parts.append(f"    {{{c_string(code)}, {c_string(name)}, {c_string(english_name)}, kData_{code}}},")
+    for code, name, english_name, locale in LANGUAGES:
+        parts.append(f"    {{{c_string(code)}, {c_string(name)}, {c_string(english_name)}, {c_string(locale)}, "
+                     f"kData_{code}}},")
     parts += [
         "};",
         "",

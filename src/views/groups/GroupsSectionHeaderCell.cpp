@@ -8,6 +8,8 @@
 #include "views/groups/GroupStatisticColumns.h"
 #include "views/groups/GroupTableColumns.h"
 
+#include <algorithm>
+
 using platform::Color;
 using platform::toInt32;
 
@@ -24,6 +26,18 @@ int GroupsSectionHeaderCell::groupNameSize(int W)
 int GroupsSectionHeaderCell::captionSize(int W)
 {
     return byWidth(W, 11, 13, 15);
+}
+
+void GroupsSectionHeaderCell::fitCaptionSize(platform::Graphics& g, double columnWidth) const
+{
+    const auto widest = [&] {
+        double width = 0;
+        for (const GroupStatisticColumn& column : kGroupStatisticColumns)
+            width = std::max(width, g.stringWidth(this->*column.caption));
+        return width;
+    };
+    while (g.textSize() > kSmallestCaptionSize && widest() + 2 * kCaptionClearance > columnWidth)
+        g.setTextSize(g.textSize() - 1);
 }
 
 void GroupsSectionHeaderCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
@@ -49,6 +63,7 @@ void GroupsSectionHeaderCell::drawView(platform::Graphics& g, TAK_UI_Rect& rect)
     drawShadowedString(g, groupName, nameArea.x_med(), nameArea.y_med(), 2, 2);
 
     g.setTextSize(captionSize(W));
+    fitCaptionSize(g, columns.figureWidth);
     const int centreY = toInt32(rect.y + rect.h / 2);
     for (int k = 0; k < kGroupStatisticColumnCount; ++k) {
         const GroupStatisticColumn& column = kGroupStatisticColumns[k];

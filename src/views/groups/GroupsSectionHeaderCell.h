@@ -26,6 +26,16 @@ public:
     // Text sizes for a surface width: small below 750, large above 1150.
     static int groupNameSize(int surfaceWidth);
     static int captionSize(int surfaceWidth);
+    // Takes the surface's text size down, a pixel at a time, while the
+    // widest caption would not stand clear within a column of that width in
+    // the fonts at hand (down to kSmallestCaptionSize): one size for all the
+    // captions of a header, the width class's wherever they fit.
+    void fitCaptionSize(platform::Graphics& g, double columnWidth) const;
+
+    // What a caption leaves free at either side of its column, and the
+    // smallest size a caption is drawn in.
+    static constexpr double kCaptionClearance = 2;
+    static constexpr int kSmallestCaptionSize = 7;
 
 protected:
     void drawView(platform::Graphics& g, TAK_UI_Rect& rect) override;
