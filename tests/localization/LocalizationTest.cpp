@@ -172,9 +172,9 @@ TEST_F(Localization, EachLanguageBringsQtsTranslationOfItsLocale)
 TEST_F(Localization, TableFindsCodesWithoutRegardToCase)
 {
     LanguageDataTable table;
-    table.insert(QStringLiteral("en"), {QStringLiteral("English"), QStringLiteral("English"), "QQ=="});
-    table.insert(QStringLiteral("esm"), {QStringLiteral("Español - Mexico"), QStringLiteral("Spanish - Mexico"), {}});
-    table.insert(QStringLiteral("EN"), {QStringLiteral("Anglais"), QStringLiteral("English"), {}});
+    table.insert(QStringLiteral("en"), {QStringLiteral("English"), QStringLiteral("English"), "QQ==", {}});
+    table.insert(QStringLiteral("esm"), {QStringLiteral("Español - Mexico"), QStringLiteral("Spanish - Mexico"), {}, {}});
+    table.insert(QStringLiteral("EN"), {QStringLiteral("Anglais"), QStringLiteral("English"), {}, {}});
     ASSERT_EQ(table.count(), 2);
     EXPECT_EQ(table.keyAt(0), QStringLiteral("en"));
     EXPECT_EQ(table.valueAt(0).NAME, QStringLiteral("Anglais"));
