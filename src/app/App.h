@@ -180,10 +180,9 @@ public:
     // answer, naming its lock file.
     void reportBusyHolder();
     // Says that this start waits for the program that holds the data folder
-    // (it is starting or quitting), on standard error and in a notice whose
-    // button gives the wait up.
-    std::unique_ptr<platform::WaitNotice> noticeWaitForHolder(const platform::SingleInstance::Holder& held,
-                                                              platform::SingleInstance::HolderState state);
+    // (m_waitedFor, which is starting or quitting), on standard error and in
+    // a notice whose button gives the wait up.
+    std::unique_ptr<platform::WaitNotice> noticeWaitForHolder(platform::SingleInstance::HolderState state);
     // Says that the wait ended without the folder: given up, or ended by a
     // termination signal.
     void reportWaitGivenUp();
@@ -348,7 +347,7 @@ private:
     // This start holds the data folder (or runs unguarded in it): what it
     // leaves there is its own to remove.
     bool m_folderHeld = false;
-    // The program this start waited for, as its notice named it.
+    // The program this start waits for, as the lock names it last.
     QString m_waitedFor;
     bool m_cannotSaveReported = false;
     // The shutdown's saving and clearing has begun: a display lost from then

@@ -101,10 +101,11 @@ void App::Event_Open()
     std::unique_ptr<platform::WaitNotice> waitNotice;
     m_instance->whileWaiting = [&](const platform::SingleInstance::Holder& held,
                                    platform::SingleInstance::HolderState state, int waitedMs) {
+        m_waitedFor = describeHolder(held);
         if (quitRequested())
             return false;
         if (!waitNotice && waitedMs >= kWaitNoticeAfterMs)
-            waitNotice = noticeWaitForHolder(held, state);
+            waitNotice = noticeWaitForHolder(state);
         return !waitNotice || !waitNotice->givenUp();
     };
     const platform::SingleInstance::Claim claim = m_instance->claim(appDataFolder);
@@ -182,11 +183,9 @@ void App::Event_Open()
     m_instance->announceRunning();
 }
 
-std::unique_ptr<platform::WaitNotice> App::noticeWaitForHolder(const platform::SingleInstance::Holder& held,
-                                                                platform::SingleInstance::HolderState state)
+std::unique_ptr<platform::WaitNotice> App::noticeWaitForHolder(platform::SingleInstance::HolderState state)
 {
     const bool quitting = state == platform::SingleInstance::HolderState::Quitting;
-    m_waitedFor = describeHolder(held);
     const QString lock = platform::displayPath(platform::SingleInstance::lockFile(appDataFolder));
     TAK_Debug::report(
         (quitting ? QStringLiteral("this start waits for %1, which holds %2 and is quitting: it runs once that "
@@ -206,11 +205,9 @@ std::unique_ptr<platform::WaitNotice> App::noticeWaitForHolder(const platform::S
 
 void App::reportWaitGivenUp()
 {
-    const QString waitedFor = m_waitedFor.isEmpty() ? QStringLiteral("the program that holds the data folder")
-                                                    : m_waitedFor;
     TAK_Debug::report(quitRequested()
-                          ? QStringLiteral("this start was ended while it waited for %1").arg(waitedFor)
-                          : QStringLiteral("this start was given up while it waited for %1").arg(waitedFor));
+                          ? QStringLiteral("this start was ended while it waited for %1").arg(m_waitedFor)
+                          : QStringLiteral("this start was given up while it waited for %1").arg(m_waitedFor));
 }
 
 QString App::describeHolder(const platform::SingleInstance::Holder& held)
