@@ -144,8 +144,12 @@ void App::requestQuit()
         Window7::instance().close();
         return;
     }
-    if (m_instance)
+    // Still starting: a start that holds the data folder leaves nothing of
+    // its own behind; one that waits for, or was answered by, the program
+    // that holds it touches nothing of that program's.
+    if (m_folderHeld) {
         m_instance->announceQuitting();
-    cleanUpFiles();
+        cleanUpFiles();
+    }
     quit(0);
 }

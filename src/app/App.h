@@ -3,6 +3,7 @@
 #include "localization/Localization.h"
 #include "mainwindow/MainWindowContext.h"
 #include "platform/Application.h"
+#include "platform/SingleInstance.h"
 #include "tournament/Tournament.h"
 #include "update/ResultsUpdate.h"
 
@@ -17,7 +18,7 @@ class plist;
 class plistDict;
 namespace platform {
 class Picture;
-class SingleInstance;
+class WaitNotice;
 }
 namespace platform {
 struct Color;
@@ -178,6 +179,15 @@ public:
     // Tells the user that the program holding the data folder does not
     // answer, naming its lock file.
     void reportBusyHolder();
+    // Says that this start waits for the program that holds the data folder
+    // (m_waitedFor, which is starting or quitting), on standard error and in
+    // a notice whose button gives the wait up.
+    std::unique_ptr<platform::WaitNotice> noticeWaitForHolder(platform::SingleInstance::HolderState state);
+    // Says that the wait ended without the folder: given up, or ended by a
+    // termination signal.
+    void reportWaitGivenUp();
+    // "process 1234" (and the computer, when not this one) from a lock file.
+    static QString describeHolder(const platform::SingleInstance::Holder& held);
 
     // Closes the main window through the normal shutdown (quit command,
     // termination signals); quits directly when there is no main window.
@@ -324,8 +334,9 @@ private:
     // Moves the proxy password into the secret store when it needs to go
     // there; returns what prefs.xml must keep (empty once the store holds it).
     QString storeProxyPasswordSecret();
-    // The shutdown's saving and clearing, whichever way the program ends.
-    void keepDataAndCleanUp();
+    // The shutdown's saving and clearing, whichever way the program ends;
+    // the windows are taken off the screen first while it has them there.
+    void keepDataAndCleanUp(bool windowsOnScreen);
 
     // Whether pref_ProxyPassword holds the secret (read from the store, set by
     // the user, or found in clear in an old prefs.xml).
@@ -335,6 +346,11 @@ private:
     std::shared_ptr<MenuBarDefault> m_menuBar;
     // This process's hold on the data folder (one running program per folder).
     std::unique_ptr<platform::SingleInstance> m_instance;
+    // This start holds the data folder (or runs unguarded in it): what it
+    // leaves there is its own to remove.
+    bool m_folderHeld = false;
+    // The program this start waits for, as the lock names it last.
+    QString m_waitedFor;
     bool m_cannotSaveReported = false;
     // The shutdown's saving and clearing has begun: a display lost from then
     // on leaves it to finish or not, never starts it again.

@@ -12,6 +12,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UntrustedText.h"
 #include "platform/Version.h"
+#include "platform/Window.h"
 #include "sound/TAK_SoundMixer.h"
 
 #include <QDateTime>
@@ -20,6 +21,10 @@
 namespace fs = std::filesystem;
 
 namespace {
+// How long a start waits for a program that starts or quits before it says
+// so.
+constexpr int kWaitNoticeAfterMs = 3000;
+
 // The maker's web host and the product's pages on it.
 const QString kMakerHost = QStringLiteral("https://www.morvel.example");
 const QString kProductPage = kMakerHost + QStringLiteral("/zarvo/");
@@ -94,7 +99,22 @@ void App::Event_Open()
             Window7::instance().bringToFront();
     };
     m_instance->windowShown = [] { return Window7::exists() && Window7::instance().isShownOnScreen(); };
-    switch (m_instance->claim(appDataFolder)) {
+    // A holder that is starting or quitting is waited for; after a while the
+    // wait is said, with a button that gives it up.
+    std::unique_ptr<platform::WaitNotice> waitNotice;
+    m_instance->whileWaiting = [&](const platform::SingleInstance::Holder& held,
+                                   platform::SingleInstance::HolderState state, int waitedMs) {
+        m_waitedFor = describeHolder(held);
+        if (quitRequested())
+            return false;
+        if (!waitNotice && waitedMs >= kWaitNoticeAfterMs)
+            waitNotice = noticeWaitForHolder(state);
+        return !waitNotice || !waitNotice->givenUp();
+    };
+    const platform::SingleInstance::Claim claim = m_instance->claim(appDataFolder);
+    m_instance->whileWaiting = nullptr;
+    waitNotice.reset();
+    switch (claim) {
     case platform::SingleInstance::Claim::HandedOver:
         platform::printDiagnostic(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder: "
                                                  "its window was brought to the front"));
@@ -115,6 +135,10 @@ void App::Event_Open()
                                  .arg(m_instance->problem()));
         quit(1);
         return;
+    case platform::SingleInstance::Claim::GivenUp:
+        reportWaitGivenUp();
+        quit(1);
+        return;
     case platform::SingleInstance::Claim::Owner:
         // What a killed run left half-written is of no use to anyone.
         platform::removeStaleReplacements(appDataFolder);
@@ -130,6 +154,7 @@ void App::Event_Open()
                               QStringLiteral("); a second start with this folder would run beside this one"));
         break;
     }
+    m_folderHeld = true;
     // The preferences may hold the proxy password: the folder and the file
     // are the user's alone before anything is read.
     platform::makePrivateFolder(appDataFolder);
@@ -144,6 +169,10 @@ void App::Event_Open()
     loadLocalizationData(pref_CurrentLanguageID);
     loadResultsData();
     buildIndexes();
+    // Ended while it started (a termination signal during a dialog): no
+    // window comes up only to go.
+    if (quitRequested())
+        return;
 
     // The window is mapped once, at its final place and size: a show, hide
     // and show within milliseconds races the window manager, which may then
@@ -152,15 +181,50 @@ void App::Event_Open()
     window.setBoundsWithinScreen(pref_MainWindowLeft, pref_MainWindowTop, pref_MainWindowWidth,
                                  pref_MainWindowHeight);
     window.show();
+    // Later starts are handed over to this program from now on; until now
+    // they heard that it starts, and waited.
+    m_instance->announceRunning();
+}
+
+std::unique_ptr<platform::WaitNotice> App::noticeWaitForHolder(platform::SingleInstance::HolderState state)
+{
+    const bool quitting = state == platform::SingleInstance::HolderState::Quitting;
+    const QString lock = platform::displayPath(platform::SingleInstance::lockFile(appDataFolder));
+    TAK_Debug::report(
+        (quitting ? QStringLiteral("this start waits for %1, which holds %2 and is quitting: it runs once that "
+                                   "process has ended")
+                  : QStringLiteral("this start waits for %1, which holds %2 and is starting: it brings that "
+                                   "process's window to the front once it has started"))
+            .arg(m_waitedFor, lock));
+    return std::make_unique<platform::WaitNotice>(
+        QStringLiteral("Zarvo Verevu 2014"),
+        quitting ? QStringLiteral("Waiting for Zarvo Verevu 2014 to finish quitting…")
+                 : QStringLiteral("Waiting for Zarvo Verevu 2014 to finish starting…"),
+        QStringLiteral("%1 holds %2. %3")
+            .arg(m_waitedFor.left(1).toUpper() + m_waitedFor.mid(1), lock,
+                 quitting ? QStringLiteral("This start goes on once it has ended.")
+                          : QStringLiteral("Its window comes to the front once it has started.")));
+}
+
+void App::reportWaitGivenUp()
+{
+    TAK_Debug::report(quitRequested()
+                          ? QStringLiteral("this start was ended while it waited for %1").arg(m_waitedFor)
+                          : QStringLiteral("this start was given up while it waited for %1").arg(m_waitedFor));
+}
+
+QString App::describeHolder(const platform::SingleInstance::Holder& held)
+{
+    QString holder = held.pid > 0 ? QStringLiteral("process %1").arg(held.pid) : QStringLiteral("another program");
+    if (!held.thisHost)
+        holder += QStringLiteral(" on the computer ") + QString::fromStdString(held.host);
+    return holder;
 }
 
 void App::reportBusyHolder()
 {
     const QString lock = platform::displayPath(platform::SingleInstance::lockFile(appDataFolder));
-    const platform::SingleInstance::Holder held = platform::SingleInstance::holder(appDataFolder);
-    QString holder = held.pid > 0 ? QStringLiteral("process %1").arg(held.pid) : QStringLiteral("another program");
-    if (!held.thisHost)
-        holder += QStringLiteral(" on the computer ") + QString::fromStdString(held.host);
+    const QString holder = describeHolder(platform::SingleInstance::holder(appDataFolder));
     platform::messageBox(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder, but it does not "
                                         "answer: %1 is held by %2. Try again once it has finished, or end it.")
                              .arg(lock, holder));
@@ -215,7 +279,7 @@ QString App::establishDataFolder()
 
 void App::closeApplication()
 {
-    keepDataAndCleanUp();
+    keepDataAndCleanUp(true);
     quit(0);
 }
 
@@ -228,10 +292,10 @@ void App::displayLost()
     TAK_Debug::report(QStringLiteral("the connection to the display was lost: the preferences are saved "
                                      "as at a quit before the program ends"));
     m_secretStoreUnusable = true;
-    keepDataAndCleanUp();
+    keepDataAndCleanUp(false);
 }
 
-void App::keepDataAndCleanUp()
+void App::keepDataAndCleanUp(bool windowsOnScreen)
 {
     m_shuttingDown = true;
     // A later start no longer hands over to a program that is quitting: it
@@ -242,6 +306,11 @@ void App::keepDataAndCleanUp()
     // The web page windows close with the program, after the preferences
     // are saved: what their closing stores is stored first.
     WindowWebURL::storeGeometryOfOpenWindows();
+    // The windows go as the quit begins: what follows may wait for a slow
+    // disk, and a window left on the screen meanwhile would not answer. (A
+    // message that saving failed shows on its own.)
+    if (windowsOnScreen)
+        platform::hideAllWindows();
     savePreferences();
     // The last download's results are on the disk before the program ends.
     m_results.finishSavingResults();

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -160,6 +161,24 @@ QString cancelCaptionOf(const MessageDialog& dialog)
     return QCoreApplication::translate("QPlatformTheme", "Cancel");
 }
 
+// The line a dialog prints without a user: its message, then its other texts.
+QString headlessLine(const QString& message, const QStringList& fields)
+{
+    QString line = QStringLiteral("dialog: ") + printableText(shownText(message), kDialogTextMaxChars);
+    for (const QString& field : fields) {
+        if (!field.isEmpty())
+            line += QStringLiteral(" | ") + printableText(shownText(field), kDialogTextMaxChars);
+    }
+    return line;
+}
+
+QString headlessLine(const MessageDialog& dialog)
+{
+    return headlessLine(dialog.message, {dialog.title, dialog.explanation, dialog.actionCaption,
+                                         dialog.alternateVisible ? dialog.alternateCaption : QString(),
+                                         dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()});
+}
+
 QMessageBox::Icon toQtIcon(DialogIcon icon)
 {
     switch (icon) {
@@ -186,6 +205,10 @@ void messageBox(const QString& text)
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), shownText(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    // Closed because the program is being ended: what the box said stays
+    // said.
+    if (isNonInteractive())
+        printDiagnostic(QStringLiteral("message: ") + text);
 }
 
 DialogButton showMessageDialog(const MessageDialog& dialog)
@@ -193,14 +216,7 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (dialogResponder())
         return dialogResponder()(dialog);
     if (isNonInteractive() || !qApp) {
-        QString line = QStringLiteral("dialog: ") + printableText(shownText(dialog.message), kDialogTextMaxChars);
-        for (const QString& field : {dialog.title, dialog.explanation, dialog.actionCaption,
-                                     dialog.alternateVisible ? dialog.alternateCaption : QString(),
-                                     dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()}) {
-            if (!field.isEmpty())
-                line += QStringLiteral(" | ") + printableText(shownText(field), kDialogTextMaxChars);
-        }
-        printDiagnostic(line);
+        printDiagnostic(headlessLine(dialog));
         // Without a user, a dialog takes the answer that changes nothing.
         return dismissedAnswer(dialog);
     }
@@ -230,6 +246,12 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (!explanation.isEmpty())
         box.showExplanationInTextArea(explanation);
     box.exec();
+    // Closed because the program is being ended: said as without a user,
+    // and answered so.
+    if (isNonInteractive()) {
+        printDiagnostic(headlessLine(dialog));
+        return dismissedAnswer(dialog);
+    }
     // Only a click on the action button is the action; a dismissed box
     // (Escape, the close button) answers as its cancel or alternate button.
     QAbstractButton* clicked = box.clickedButton();
@@ -238,6 +260,48 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (alternate && clicked == alternate)
         return DialogButton::Alternate;
     return dismissedAnswer(dialog);
+}
+
+void abandonDialogs()
+{
+    setUserUnreachable();
+    if (!qApp)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+WaitNotice::WaitNotice(const QString& title, const QString& message, const QString& explanation,
+                       const QString& giveUpCaption)
+{
+    if (isNonInteractive() || !qApp) {
+        printDiagnostic(headlessLine(message, {title, explanation, giveUpCaption}));
+        return;
+    }
+    auto box = std::make_unique<DismissibleMessageBox>(QMessageBox::Information, shownText(title), shownText(message));
+    const QString shownExplanation = shownText(explanation);
+    box->setInformativeText(shownExplanation);
+    QPushButton* giveUp = box->addButton(shownCaption(giveUpCaption), QMessageBox::RejectRole);
+    box->setDefaultButton(giveUp);
+    box->setEscapeButton(giveUp);
+    box->makeTextsPlain();
+    if (!shownExplanation.isEmpty())
+        box->showExplanationInTextArea(shownExplanation);
+    // The caller goes on waiting while it shows.
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box.get(), &QDialog::finished, box.get(), [this] { m_givenUp = true; });
+    box->show();
+    m_box = std::move(box);
+}
+
+WaitNotice::~WaitNotice()
+{
+    if (m_box) {
+        QObject::disconnect(m_box.get(), nullptr, nullptr, nullptr);
+        m_box->hide();
+    }
 }
 
 } // namespace platform

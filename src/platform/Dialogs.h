@@ -3,7 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QDialog;
 
 namespace platform {
 
@@ -48,6 +51,34 @@ struct MessageDialog {
 // button is shown, else Alternate (also for a dialog with the action button
 // alone).
 DialogButton showMessageDialog(const MessageDialog& dialog);
+
+// The program is being ended (a termination signal): every dialog that is
+// open is closed as Escape closes it, and from now on no dialog waits for a
+// user. Each of them, and each later one, says its text on standard error as
+// without a user ("message: ...", "dialog: ...") and takes the answer of
+// Escape, so that the program goes on to its end.
+void abandonDialogs();
+
+// A notice that the program waits for something, with a button that gives
+// the wait up. It does not hold the caller, which goes on waiting (running
+// the event loop) and asks now and then whether the wait was given up: by
+// the button, Escape or the window's close button. Without a user it prints
+// its line, as a dialog does then ("dialog: <message> | <title> |
+// <explanation> | <button>"), and is never given up. It goes with the object.
+class WaitNotice {
+public:
+    WaitNotice(const QString& title, const QString& message, const QString& explanation,
+               const QString& giveUpCaption = QStringLiteral("Cancel"));
+    ~WaitNotice();
+    WaitNotice(const WaitNotice&) = delete;
+    WaitNotice& operator=(const WaitNotice&) = delete;
+
+    bool givenUp() const { return m_givenUp; }
+
+private:
+    std::unique_ptr<QDialog> m_box;
+    bool m_givenUp = false;
+};
 
 // Test doubles: observers see every box and dialog; a responder, when set,
 // answers dialogs instead of the user (or the headless rule).

@@ -10,7 +10,8 @@ namespace platform {
 // answer by themselves.
 bool isNonInteractive();
 // From now on nobody can answer a dialog: the connection to the display is
-// gone, so a dialog could neither show nor end.
+// gone, so a dialog could neither show nor end, or the program is being
+// ended by a termination signal.
 void setUserUnreachable();
 
 // Writes one line to standard error at once (headless dialogs, diagnostics).

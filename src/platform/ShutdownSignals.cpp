@@ -1,6 +1,7 @@
 #include "platform/ShutdownSignals.h"
 
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Environment.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,11 @@ void installShutdownSignalHandler(std::function<void()> handler)
             char buffer[64];
             while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
             }
+            // The signal may come while a dialog holds the program in its
+            // own event loop (a quit that asks the user, a start that waits
+            // for one): nobody answers dialogs any more, so the program
+            // goes on to its end whatever dialog is up.
+            guarded(abandonDialogs);
             if (s_handler)
                 guarded(s_handler);
         });

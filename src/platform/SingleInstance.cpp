@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QSysInfo>
@@ -38,11 +39,13 @@ const char kLockName[] = "verevu2014.lock";
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
 const QByteArray kShown = QByteArrayLiteral("shown\n");
 const QByteArray kNotShown = QByteArrayLiteral("not-shown\n");
-// The answer of a program that quits (sent from a thread without Qt).
+// The answers of a program that starts or quits (sent from a thread
+// without Qt).
+constexpr char kStarting[] = "starting\n";
 constexpr char kQuitting[] = "quitting\n";
-// How long a program that quits waits for a later start's request before it
-// answers anyway.
-constexpr int kQuittingRequestWaitMs = 500;
+// How long a program that starts or quits waits for a later start's request
+// before it answers anyway.
+constexpr int kBusyRequestWaitMs = 500;
 // How often a holder looks whether its window is shown yet.
 constexpr int kShowPollMs = 20;
 constexpr int kRetryMs = 50;
@@ -159,6 +162,7 @@ struct Descriptor {
 enum class Answer {
     Shown,
     NotShown,
+    Starting,    // the holder is starting: it hands over once its window is shown
     Quitting,    // the holder is quitting: it lets go of the lock once its files are saved
     Silent,      // connected, but no answer came in time
     None,        // nobody listens, or the holder closed without answering (it began to quit)
@@ -226,15 +230,18 @@ Answer handOver(const fs::path& address, int waitMs, QString* problem)
         return Answer::Shown;
     if (answer == kNotShown)
         return Answer::NotShown;
+    if (answer == kStarting)
+        return Answer::Starting;
     if (answer == kQuitting)
         return Answer::Quitting;
     return Answer::None;
 }
 
-// Answers every start that asks, until `stop` is readable: the program is
-// quitting. Runs on a thread of its own, without Qt, so it goes on answering
-// while the quit waits for the disk.
-void answerQuitting(int listenFd, int stop)
+// Answers every start that asks with what `answer` holds, until `stop` is
+// readable: the program is starting or quitting. Runs on a thread of its
+// own, without Qt, so it goes on answering while the program waits for the
+// disk.
+void answerBusy(int listenFd, int stop, const std::atomic<const char*>* answer)
 {
     for (;;) {
         pollfd waiting[] = {{listenFd, POLLIN, 0}, {stop, POLLIN, 0}};
@@ -259,13 +266,33 @@ void answerQuitting(int listenFd, int stop)
             // The request is read before the answer goes: a connection
             // closed with a request unread is reset rather than ended.
             pollfd request {fd, POLLIN, 0};
-            if (::poll(&request, 1, kQuittingRequestWaitMs) > 0) {
+            if (::poll(&request, 1, kBusyRequestWaitMs) > 0) {
                 char buffer[64];
                 (void)::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
             }
-            (void)::send(fd, kQuitting, sizeof kQuitting - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            const char* said = answer->load();
+            (void)::send(fd, said, std::strlen(said), MSG_NOSIGNAL | MSG_DONTWAIT);
         }
     }
+}
+
+// Waits before the next try; with `serveEvents`, the event loop of this
+// thread runs meanwhile (when it is the application's).
+void pauseBeforeRetry(bool serveEvents)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!serveEvents || !application || QThread::currentThread() != application->thread()) {
+        QThread::msleep(kRetryMs);
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop pause;
+    QTimer::singleShot(kRetryMs, &pause, &QEventLoop::quit);
+    pause.exec();
+    // A loop told to end already (the program quits) returns at once.
+    if (const qint64 left = kRetryMs - clock.elapsed(); left > 0)
+        QThread::msleep(static_cast<unsigned long>(left));
 }
 
 enum class LockAttempt { Acquired, Held, Unusable };
@@ -392,13 +419,21 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
         return Claim::Owner;
     m_problem.clear();
     const fs::path lock = lockFile(folder);
-    QElapsedTimer clock;
+    QElapsedTimer clock, waited;
     clock.start();
+    waited.start();
+    // Whether the holder said last that it starts or quits, and which.
+    bool busy = false;
+    HolderState state = HolderState::Starting;
     for (;;) {
         switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem)) {
         case LockAttempt::Acquired:
             m_lockPath = lock;
             listen(folder);
+            // Later starts hear that this program starts, from the moment
+            // the lock names its socket until it runs.
+            m_busyAnswer = kStarting;
+            startBusyAnswers();
             writeLockContent();
             return Claim::Owner;
         case LockAttempt::Unusable:
@@ -406,20 +441,28 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
         case LockAttempt::Held:
             break;
         }
-        // A holder that is starting writes its address once it listens and
-        // answers once its window is shown; one that is quitting says so, and
-        // lets go of the lock once its files are saved, which on a slow disk
+        // A holder writes its address once it listens. One that is starting
+        // says so until its window is up, and one that is quitting until it
+        // lets go of the lock once its files are saved; on a slow disk either
         // may take longer than the wait for an answer: it is waited for as
         // long as it answers.
         bool complete = false;
         const Holder held = parseLock(readLock(lock), &complete);
+        busy = false;
         if (complete && held.thisHost && !held.socket.empty()) {
             switch (handOver(held.socket, std::max(0, waitMs - static_cast<int>(clock.elapsed())), &m_problem)) {
             case Answer::Shown:
                 return Claim::HandedOver;
             case Answer::NotShown:
                 return Claim::NotShown;
+            case Answer::Starting:
+                busy = true;
+                state = HolderState::Starting;
+                clock.restart();
+                break;
             case Answer::Quitting:
+                busy = true;
+                state = HolderState::Quitting;
                 clock.restart();
                 break;
             case Answer::Silent:
@@ -432,7 +475,13 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
         }
         if (clock.elapsed() >= waitMs)
             return Claim::Busy;
-        QThread::msleep(kRetryMs);
+        if (busy && whileWaiting) {
+            bool goOn = true;
+            guarded([&] { goOn = whileWaiting(held, state, static_cast<int>(waited.elapsed())); });
+            if (!goOn)
+                return Claim::GivenUp;
+        }
+        pauseBeforeRetry(busy && whileWaiting);
     }
 }
 
@@ -519,13 +568,8 @@ void SingleInstance::listen(const fs::path& folder)
             m_madeFolder.clear();
         }
     }
-    if (!listening) {
+    if (!listening)
         report(QStringLiteral("no local socket can be made: a later start cannot bring this window to the front"));
-        return;
-    }
-
-    m_notifier = std::make_unique<QSocketNotifier>(m_listenFd, QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { acceptConnections(); });
 }
 
 void SingleInstance::writeLockContent()
@@ -551,24 +595,55 @@ void SingleInstance::writeLockContent()
     }
 }
 
-void SingleInstance::announceQuitting()
+void SingleInstance::startBusyAnswers()
 {
-    // Connections not answered yet are closed: their starts ask again and
-    // are told that the program quits.
-    m_notifier.reset();
-    if (m_listenFd < 0 || m_quittingAnswers.joinable())
+    if (m_listenFd < 0 || m_busyAnswers.joinable())
         return;
     m_stopAnswering = ::eventfd(0, EFD_CLOEXEC);
     if (m_stopAnswering < 0)
         return;
     try {
-        m_quittingAnswers = std::thread(answerQuitting, m_listenFd, m_stopAnswering);
+        m_busyAnswers = std::thread(answerBusy, m_listenFd, m_stopAnswering, &m_busyAnswer);
     } catch (const std::system_error&) {
-        // No thread to be had: the later starts wait for the lock as long
-        // as they wait for an answer.
+        // No thread to be had: the later starts wait for an answer as long
+        // as they wait for one.
         ::close(m_stopAnswering);
         m_stopAnswering = -1;
     }
+}
+
+void SingleInstance::stopBusyAnswers()
+{
+    if (m_busyAnswers.joinable()) {
+        const uint64_t stop = 1;
+        (void)::write(m_stopAnswering, &stop, sizeof stop);
+        m_busyAnswers.join();
+    }
+    if (m_stopAnswering >= 0) {
+        ::close(m_stopAnswering);
+        m_stopAnswering = -1;
+    }
+}
+
+void SingleInstance::announceRunning()
+{
+    if (m_listenFd < 0 || m_notifier || m_busyAnswer.load() == kQuitting)
+        return;
+    // Connections the thread has not taken wait in the listener's queue
+    // for the event loop.
+    stopBusyAnswers();
+    m_busyAnswer = nullptr;
+    m_notifier = std::make_unique<QSocketNotifier>(m_listenFd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { acceptConnections(); });
+}
+
+void SingleInstance::announceQuitting()
+{
+    // Connections not answered yet are closed: their starts ask again and
+    // are told that the program quits.
+    m_notifier.reset();
+    m_busyAnswer = kQuitting;
+    startBusyAnswers();
 }
 
 void SingleInstance::stopListening()
@@ -576,15 +651,7 @@ void SingleInstance::stopListening()
     // Connections not answered yet are closed with the listener: their
     // starts wait for the lock instead.
     m_notifier.reset();
-    if (m_quittingAnswers.joinable()) {
-        const uint64_t stop = 1;
-        (void)::write(m_stopAnswering, &stop, sizeof stop);
-        m_quittingAnswers.join();
-    }
-    if (m_stopAnswering >= 0) {
-        ::close(m_stopAnswering);
-        m_stopAnswering = -1;
-    }
+    stopBusyAnswers();
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
         m_listenFd = -1;

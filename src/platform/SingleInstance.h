@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,11 +25,15 @@ namespace platform {
 // program that no longer runs is taken over at once, whatever process now
 // carries the number it names.
 //
-// A program that quits keeps answering on its socket, from a thread of its
-// own, that it is quitting, until it lets go of the lock: a later start then
-// waits for it as long as it says so, however long its quit waits for the
-// disk, while a program that says nothing (hung, or stopped) is reported once
-// the later start's wait is over.
+// A program that is still starting (its window not up yet, its data perhaps
+// written to a slow disk) answers, from a thread of its own, that it is
+// starting; one that quits answers so that it is quitting, until it lets go
+// of the lock. A later start waits for it as long as it says so, however
+// long its start or its quit waits for the disk, and then hands over or
+// takes the folder; a program that says nothing (hung, or stopped) is
+// reported once the later start's wait is over. Copies that do not know an
+// answer (older ones) take it for no answer, as they took the silence of a
+// starting program before.
 //
 // The socket lives in $XDG_RUNTIME_DIR when that is a folder of this user's
 // alone, else in a private folder of the user in the temporary folder. The
@@ -44,12 +49,23 @@ public:
         Busy,        // another process holds it and did not answer
         Unreachable, // another process holds it, and its address is not the program's socket: problem() says why
         Unguarded,   // no lock can be made there (a read-only folder): run without one; problem() says why
+        GivenUp,     // the holder was starting or quitting, and whileWaiting gave the wait up
     };
+    // What a holder that cannot hand over yet says.
+    enum class HolderState { Starting, Quitting };
 
     SingleInstance();
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // What a folder's lock file says of the process that holds it.
+    struct Holder {
+        int64_t pid = 0;     // 0 when it does not say
+        std::string host;    // the computer it runs on, as its lock says
+        bool thisHost = true; // whether that is this computer
+        std::filesystem::path socket; // the address it listens on; empty when it does not say
+    };
 
     // In the holding process, when a later start hands over to it:
     // activationRequested brings the window to the front; the later start is
@@ -58,11 +74,20 @@ public:
     std::function<bool()> windowShown;
     int showWaitMs = 5000;
 
+    // In a later start, while claim waits for a holder that says it is
+    // starting or quitting: called before each new try, with what the lock
+    // says of the holder, what it said and how long the claim has waited;
+    // false gives the wait up. While it is set, the event loop of the thread
+    // runs between the tries, so that the program's dialogs and signals are
+    // served meanwhile.
+    std::function<bool(const Holder& holder, HolderState state, int waitedMs)> whileWaiting;
+
     // Takes the folder for this process, or hands over to the process that
-    // holds it. Waits up to waitMs for a holder that is still starting and
-    // for its answer; waits for one that is quitting to let go of the lock
-    // as long as it answers that it quits, and up to waitMs after its last
-    // answer.
+    // holds it. Waits up to waitMs for the holder's answer; waits for one
+    // that is starting (to hand over once its window is shown) or quitting
+    // (to take the folder once it has let go of the lock) as long as it says
+    // so, and up to waitMs after its last answer. A holder that took the
+    // folder answers that it is starting until announceRunning().
     Claim claim(const std::filesystem::path& folder, int waitMs = 10000);
     // Why the last claim could not reach the holder (Unreachable) or take
     // the lock (Unguarded), in words.
@@ -71,16 +96,14 @@ public:
     // The lock file of a folder.
     static std::filesystem::path lockFile(const std::filesystem::path& folder);
     // What the folder's lock file says of the process that holds it.
-    struct Holder {
-        int64_t pid = 0;     // 0 when it does not say
-        std::string host;    // the computer it runs on, as its lock says
-        bool thisHost = true; // whether that is this computer
-        std::filesystem::path socket; // the address it listens on; empty when it does not say
-    };
     static Holder holder(const std::filesystem::path& folder);
     // The address this process listens on (empty when it does not).
     const std::filesystem::path& socketAddress() const { return m_socket; }
 
+    // The program has started (its window is up, its event loop about to
+    // run): from now on later starts are handed over to it, on the event
+    // loop of this thread.
+    void announceRunning();
     // The program is quitting: from now on later starts are no longer
     // handed over to it but answered, from a thread of its own (the quit may
     // wait for the disk meanwhile), that it quits, so they wait for the lock.
@@ -92,6 +115,9 @@ private:
     void stopListening();
     void writeLockContent();
     void acceptConnections();
+    // Answers later starts from a thread of its own with m_busyAnswer.
+    void startBusyAnswers();
+    void stopBusyAnswers();
     void answerWhenShown(QLocalSocket* socket, int waitedMs);
     void releaseLock();
 
@@ -100,9 +126,10 @@ private:
     bool m_lockWritable = false;
     int m_listenFd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    // While the program quits: the thread that answers later starts, and
-    // the descriptor that tells it to stop.
-    std::thread m_quittingAnswers;
+    // While the program starts or quits: the thread that answers later
+    // starts, what it answers, and the descriptor that tells it to stop.
+    std::thread m_busyAnswers;
+    std::atomic<const char*> m_busyAnswer {nullptr};
     int m_stopAnswering = -1;
     std::filesystem::path m_socket;
     uint64_t m_socketInode = 0;

@@ -220,6 +220,19 @@ void setQuitRequestHandler(std::function<void()> handler)
     quitRequestHandler() = std::move(handler);
 }
 
+void hideAllWindows()
+{
+    if (!qApp)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            window->hide();
+    }
+    // Sent now: nothing may run the event loop before the process ends.
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection())
+        xcb_flush(x11->connection());
+}
+
 // The Qt side of a Window: a main window (for its menu bar) whose central
 // widget is the content area.
 class WindowPeer : public QMainWindow {

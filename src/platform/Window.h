@@ -254,4 +254,10 @@ QWidget* editingFocusWidget();
 // What the File menu's quit item (and Ctrl+Q) does: set by the application.
 void setQuitRequestHandler(std::function<void()> handler);
 
+// Takes every window of the program off the screen at once (windows,
+// dialogs, menus), as a quit begins: the windowing system hears of it before
+// this returns, so none stays on the screen, unanswered, while the quit
+// waits for the disk.
+void hideAllWindows();
+
 } // namespace platform

@@ -1,6 +1,7 @@
 // The real executable on an X server that ends under it, as at a logout:
 // the toolkit ends the process at once, and what a quit keeps is kept.
 #include "DataFolderRunSupport.h"
+#include "DesktopRunSupport.h"
 #include "PlistXml.h"
 #include "TestSupport.h"
 
@@ -24,62 +25,7 @@ using testsupport::readFile;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
-namespace {
-
-// An Xvfb server of its own, without a window manager, ended by the test.
-class XServer {
-public:
-    XServer()
-    {
-        m_server.setProgram(QStringLiteral("Xvfb"));
-        m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")});
-        m_server.start();
-        if (!m_server.waitForStarted(10000))
-            return;
-        QByteArray number;
-        QElapsedTimer clock;
-        clock.start();
-        while (!number.contains('\n') && m_server.state() == QProcess::Running && clock.elapsed() < 20000) {
-            m_server.waitForReadyRead(50);
-            number += m_server.readAllStandardOutput();
-        }
-        if (number.contains('\n'))
-            m_display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    }
-    ~XServer() { end(); }
-
-    const QString& display() const { return m_display; }
-    void end()
-    {
-        if (m_server.state() == QProcess::NotRunning)
-            return;
-        m_server.terminate();
-        if (!m_server.waitForFinished(10000)) {
-            m_server.kill();
-            m_server.waitForFinished(10000);
-        }
-    }
-
-    // Runs xdotool on this server; its standard output.
-    QByteArray xdotool(const QStringList& arguments) const
-    {
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForFinished(10000);
-        return tool.readAllStandardOutput().trimmed();
-    }
-
-private:
-    QProcess m_server;
-    QString m_display;
-};
-
-} // namespace
+using desktoprun::XServer;
 
 // The user makes the window wider and goes to another page, then the X
 // server ends: the next start finds both, and no transient file is left.

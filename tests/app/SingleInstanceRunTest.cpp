@@ -1,11 +1,15 @@
 // One program per data folder, tried with the real executable: two starts
-// at once, a later start while the first runs, is frozen or is quitting, and
-// lock files that no running program can answer for.
+// at once, a later start while the first runs, is frozen, is starting or is
+// quitting, and lock files that no running program can answer for.
 #include "DataFolderRunSupport.h"
+#include "DesktopRunSupport.h"
 #include "TestSupport.h"
+
+#include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSysInfo>
@@ -25,69 +29,8 @@ using testsupport::runApplication;
 using testsupport::TempFolder;
 using testsupport::writeFile;
 
-namespace {
-
-// A program started and left running, once its window is shown unless
-// asked not to wait for that.
-class RunningProgram {
-public:
-    explicit RunningProgram(const AppRun& run, bool waitUntilShown = true)
-    {
-        testsupport::prepareApplicationProcess(m_process, run);
-        m_process.start();
-        EXPECT_TRUE(m_process.waitForStarted(10000));
-        m_pid = m_process.processId();
-        if (waitUntilShown)
-            waitFor("first-paint");
-    }
-    ~RunningProgram()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            signal(SIGCONT);
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-
-    bool waitFor(const QByteArray& text, int timeoutMs = 60000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!m_err.contains(text) && m_process.state() == QProcess::Running && clock.elapsed() < timeoutMs) {
-            m_process.waitForReadyRead(20);
-            m_err += m_process.readAllStandardError();
-        }
-        return m_err.contains(text);
-    }
-    // Only while it runs: its number may be another process's afterwards.
-    void signal(int number)
-    {
-        if (m_pid > 1 && m_process.state() == QProcess::Running)
-            ::kill(static_cast<pid_t>(m_pid), number);
-    }
-    // Asks it to quit and waits for its exit status.
-    int quit()
-    {
-        signal(SIGCONT);
-        signal(SIGTERM);
-        if (m_process.state() != QProcess::NotRunning) {
-            EXPECT_TRUE(m_process.waitForFinished(60000));
-        }
-        m_err += m_process.readAllStandardError();
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-    qint64 pid() const { return m_pid; }
-    bool running() const { return m_process.state() == QProcess::Running; }
-    QProcess& process() { return m_process; }
-    const QByteArray& standardError() const { return m_err; }
-
-private:
-    QProcess m_process;
-    qint64 m_pid = 0;
-    QByteArray m_err;
-};
-
-} // namespace
+using desktoprun::RunningProgram;
+using desktoprun::XServer;
 
 TEST(SingleInstanceRun, TwoStartsTogetherLeaveOneProgramAndALeftLockIsTakenOver)
 {
@@ -307,4 +250,122 @@ TEST(SingleInstanceRun, ALockFileThatCannotBeUsedIsSaidAndTheProgramRuns)
         EXPECT_TRUE(fs::is_directory(lock) || fs::is_symlink(lock));
     }
     EXPECT_EQ(readFile(elsewhere / "target"), "kept");
+}
+
+// A first start on a fresh data folder writes the built-in results, with
+// two flushes of 6 seconds each here (a slow disk), before its window is up.
+// A second start meanwhile hears that it is starting, says after a few
+// seconds that it waits and for which process, and hands over once the
+// first one's window is shown, however long that took.
+TEST(SingleInstanceRun, AStartWhileTheProgramStartsSlowlyWaitsSaysSoAndHandsOver)
+{
+    const std::optional<QStringList> slowDisk = testsupport::fsyncFaultLauncher(QStringLiteral("delay_enter=6000000"));
+    if (!slowDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    TempFolder home;
+    const fs::path lock = dataFolder(home) / "verevu2014.lock";
+    AppRun slow = untilShown(home.path());
+    slow.launcher = *slowDisk;
+    RunningProgram first(slow, false);
+    // The first holds the folder once its lock names its socket.
+    QElapsedTimer clock;
+    clock.start();
+    while (QByteArray::fromStdString(fs::exists(lock) ? readFile(lock) : std::string()).count('\n') < 6 &&
+           first.running() && clock.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(first.standardError().contains("first-paint")) << "the start was not slow";
+
+    RunningProgram second(untilShown(home.path()), false);
+    QElapsedTimer waiting;
+    waiting.start();
+    EXPECT_EQ(second.waitForExit(120000), 0) << second.standardError().constData();
+    // The start outlasted a start's wait for an answer (10 seconds), or this
+    // test would have tried nothing.
+    EXPECT_GT(waiting.elapsed(), 10500);
+    const QByteArray err = second.standardError();
+    const QByteArray holder = "process " + QByteArray::number(first.pid());
+    EXPECT_TRUE(err.contains("verevu2014: this start waits for " + holder + ", which holds " +
+                             QByteArray(lock.c_str()) + " and is starting: it brings that process's window to "
+                                                        "the front once it has started\n"))
+        << err.constData();
+    EXPECT_TRUE(err.contains("dialog: Waiting for Zarvo Verevu 2014 to finish starting… | Zarvo Verevu 2014 | P" +
+                             holder.mid(1) + " holds " + QByteArray(lock.c_str()) +
+                             ". Its window comes to the front once it has started. | Cancel\n"))
+        << err.constData();
+    EXPECT_TRUE(err.contains("its window was brought to the front")) << err.constData();
+    EXPECT_FALSE(err.contains("message:")) << err.constData();
+    EXPECT_FALSE(err.contains("first-paint")) << err.constData();
+    EXPECT_TRUE(first.waitFor("first-paint"));
+    EXPECT_EQ(first.quit(), 0) << first.standardError().constData();
+}
+
+// A start that waits for a program that hangs in its quit (here one that
+// answers "quitting" for ever: this test holds the folder) says so after a
+// few seconds, in a notice with a button to give the wait up, and goes on
+// waiting; a Cancel, or a termination signal, ends it with status 1, said.
+TEST(SingleInstanceRun, AStartWaitingForAHangingQuitSaysSoAndEndsOnCancelOrASignal)
+{
+    const std::optional<QString> missing = desktoprun::missingTool(
+        {QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("openbox"), QStringLiteral("dbus-daemon"),
+         QStringLiteral("xprop")});
+    if (missing)
+        GTEST_SKIP() << missing->toStdString() << " is missing (tools/install-deps installs it)";
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop());
+    const struct {
+        const char* what;
+        bool onDisplay;
+        bool cancel; // else a termination signal
+    } cases[] = {
+        {"headless, ended by a signal", false, false},
+        {"on a display, Cancel", true, true},
+        {"on a display, ended by a signal", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        fs::create_directories(dataFolder(home));
+        platform::SingleInstance hanging;
+        ASSERT_EQ(hanging.claim(dataFolder(home)), platform::SingleInstance::Claim::Owner);
+        hanging.announceQuitting();
+        const QByteArray lock = QByteArray(platform::SingleInstance::lockFile(dataFolder(home)).c_str());
+        const QByteArray holder = "process " + QByteArray::number(QCoreApplication::applicationPid());
+
+        RunningProgram later(c.onDisplay ? desktop.shown(untilShown(home.path())) : untilShown(home.path()), false);
+        EXPECT_TRUE(later.waitFor("verevu2014: this start waits for " + holder + ", which holds " + lock +
+                                  " and is quitting: it runs once that process has ended\n"))
+            << later.standardError().constData();
+        QByteArray notice;
+        if (c.onDisplay) {
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] {
+                    notice = desktop.visibleWindows(later.pid(), QStringLiteral("^Zarvo Verevu 2014$")).value(0);
+                    return !notice.isEmpty();
+                },
+                30000))
+                << later.standardError().constData();
+        } else {
+            EXPECT_TRUE(later.waitFor("dialog: Waiting for Zarvo Verevu 2014 to finish quitting… | Zarvo Verevu 2014 | P" +
+                                      holder.mid(1) + " holds " + lock + ". This start goes on once it has ended. | Cancel\n"))
+                << later.standardError().constData();
+        }
+        EXPECT_TRUE(later.running());
+        if (c.cancel) {
+            // The notice's one button, from the keyboard.
+            desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(notice),
+                             QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"),
+                             QStringLiteral("Return")});
+        } else {
+            later.signal(SIGTERM);
+        }
+        EXPECT_EQ(later.waitForExit(30000), 1) << later.standardError().constData();
+        EXPECT_TRUE(later.standardError().contains(
+            (c.cancel ? "verevu2014: this start was given up while it waited for "
+                      : "verevu2014: this start was ended while it waited for ") +
+            holder + "\n"))
+            << later.standardError().constData();
+        EXPECT_FALSE(later.standardError().contains("message:")) << later.standardError().constData();
+        EXPECT_FALSE(later.standardError().contains("first-paint"));
+    }
 }

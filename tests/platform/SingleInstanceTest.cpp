@@ -14,11 +14,14 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include <fcntl.h>
@@ -36,9 +39,13 @@ using testsupport::writeFile;
 
 namespace {
 
+// A holding program: it has started (announced running) once made, unless
+// asked to stay starting.
 class Holder {
 public:
-    Holder(const fs::path& folder, std::function<bool()> shown)
+    enum class Stage { Running, Starting };
+
+    Holder(const fs::path& folder, std::function<bool()> shown, Stage stage = Stage::Running)
     {
         m_context.moveToThread(&m_thread);
         m_thread.start();
@@ -48,6 +55,8 @@ public:
             m_instance->windowShown = std::move(shown);
             m_instance->showWaitMs = 300;
             claimed = m_instance->claim(folder);
+            if (stage == Stage::Running)
+                m_instance->announceRunning();
         });
     }
     ~Holder()
@@ -66,6 +75,10 @@ public:
     void freeze(int ms)
     {
         QMetaObject::invokeMethod(&m_context, [ms] { QThread::msleep(ms); }, Qt::QueuedConnection);
+    }
+    void announceRunning()
+    {
+        onThread([this] { m_instance->announceRunning(); });
     }
     void announceQuitting()
     {
@@ -142,6 +155,101 @@ TEST(SingleInstance, AQuittingHolderIsWaitedForAndAFrozenOneIsBusy)
     EXPECT_GE(clock.elapsed(), 1000);
     quitLater.join();
     EXPECT_EQ(quitting.activations, 0);
+}
+
+namespace {
+
+// The line the holder at the address answers to a start's request, read as
+// any copy of the program reads it.
+std::string answerOf(const fs::path& address)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un socketAddress {};
+    socketAddress.sun_family = AF_UNIX;
+    std::memcpy(socketAddress.sun_path, address.c_str(), address.native().size());
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&socketAddress), sizeof socketAddress) == 0 &&
+        ::send(fd, "activate\n", 9, MSG_NOSIGNAL) == 9) {
+        char buffer[64];
+        ssize_t got = 0;
+        while (answer.find('\n') == std::string::npos && (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return answer;
+}
+
+} // namespace
+
+// A holder that is still starting (its event loop not running yet, as while
+// it writes its data to a slow disk) says so, for longer than a later start
+// waits for an answer: the later start waits, and hands over once the holder
+// runs and its window is shown. (Copies that know no such answer take it for
+// none, as they took the silence of a starting holder.)
+TEST(SingleInstance, AStartingHolderIsWaitedForAndHandsOverOnceItRuns)
+{
+    TempFolder temp;
+    Holder starting(temp.path(), [] { return true; }, Holder::Stage::Starting);
+    ASSERT_EQ(starting.claimed, SingleInstance::Claim::Owner);
+    const fs::path address = SingleInstance::holder(temp.path()).socket;
+    EXPECT_EQ(answerOf(address), "starting\n");
+
+    std::thread runLater([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        starting.announceRunning();
+    });
+    SingleInstance next;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(next.claim(temp.path(), 500), SingleInstance::Claim::HandedOver);
+    EXPECT_GE(clock.elapsed(), 1000);
+    runLater.join();
+    EXPECT_EQ(starting.activations, 1);
+    EXPECT_EQ(answerOf(address), "shown\n");
+    EXPECT_EQ(starting.activations, 2);
+
+    // Quitting, it says so; running again is not for a program that quits.
+    starting.announceQuitting();
+    starting.announceRunning();
+    EXPECT_EQ(answerOf(address), "quitting\n");
+}
+
+// While it waits for a holder that starts or quits, a later start is told
+// who it waits for, what that one said and how long it has waited; its
+// event loop runs between the tries, and it can give the wait up.
+TEST(SingleInstance, AStartThatWaitsIsToldSoAndCanGiveTheWaitUp)
+{
+    for (const SingleInstance::HolderState state :
+         {SingleInstance::HolderState::Starting, SingleInstance::HolderState::Quitting}) {
+        const bool quitting = state == SingleInstance::HolderState::Quitting;
+        SCOPED_TRACE(quitting ? "quitting" : "starting");
+        TempFolder temp;
+        Holder holder(temp.path(), [] { return true; }, quitting ? Holder::Stage::Running : Holder::Stage::Starting);
+        ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
+        if (quitting)
+            holder.announceQuitting();
+
+        SingleInstance later;
+        std::vector<int> waited;
+        std::set<SingleInstance::HolderState> said;
+        int64_t pid = 0;
+        later.whileWaiting = [&](const SingleInstance::Holder& held, SingleInstance::HolderState heard, int waitedMs) {
+            waited.push_back(waitedMs);
+            said.insert(heard);
+            pid = held.pid;
+            return waitedMs < 600;
+        };
+        bool served = false;
+        QTimer::singleShot(100, qApp, [&] { served = true; });
+        EXPECT_EQ(later.claim(temp.path(), 300), SingleInstance::Claim::GivenUp);
+        EXPECT_TRUE(served);
+        EXPECT_EQ(said, std::set<SingleInstance::HolderState>{state});
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+        ASSERT_FALSE(waited.empty());
+        EXPECT_GE(waited.back(), 600);
+        EXPECT_TRUE(std::is_sorted(waited.begin(), waited.end()));
+        EXPECT_EQ(holder.activations, 0);
+    }
 }
 
 // The lock is the system's advisory lock on the lock file, which ends with

@@ -1,0 +1,186 @@
+// The real executable quitting on a desktop (an X server with a window
+// manager of the test's own): its windows go as the quit begins, and a
+// termination signal ends it whatever dialog is up.
+#include "DataFolderRunSupport.h"
+#include "DesktopRunSupport.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace datafolderrun;
+using desktoprun::RunningProgram;
+using desktoprun::XServer;
+using testsupport::AppRun;
+using testsupport::TempFolder;
+
+namespace {
+
+// A desktop for the program, or why there is none.
+std::optional<std::string> missingForDesktop()
+{
+    if (const std::optional<QString> tool = desktoprun::missingTool(
+            {QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("openbox"),
+             QStringLiteral("dbus-daemon"), QStringLiteral("xprop")}))
+        return tool->toStdString() + " is missing (tools/install-deps installs it)";
+    return std::nullopt;
+}
+
+// The file's inode: a file replaced whole (written beside, renamed into
+// place) has another one.
+ino_t inodeOf(const fs::path& file)
+{
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The title of the program's message boxes (its main window's names its page).
+const QString kBoxTitle = QStringLiteral("^Zarvo Verevu 2014$");
+
+// A key chord pressed on the window and released 100 ms later.
+void pressOn(const XServer& desktop, const QByteArray& window, const QString& keys)
+{
+    desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window),
+                     QStringLiteral("keydown"), keys, QStringLiteral("sleep"), QStringLiteral("0.1"),
+                     QStringLiteral("keyup"), keys});
+}
+
+} // namespace
+
+// Every flush of a file to the disk takes 6 seconds here, as on a slow disk:
+// the quit that saves the preferences waits for it. However the quit is
+// asked for (a termination signal, File > Quit from the keyboard, the window
+// manager's close), the window is off the screen while the preferences are
+// still being flushed, not after.
+TEST(ShutdownRun, AQuitTakesTheWindowsAwayBeforeItWaitsForTheDisk)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    const std::optional<QStringList> slowDisk = testsupport::fsyncFaultLauncher(QStringLiteral("delay_enter=6000000"));
+    if (!slowDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop());
+    TempFolder home;
+    const fs::path prefs = dataFolder(home) / "prefs.xml";
+    // A first run writes the data folder's files, so that the slow runs
+    // flush nothing before they quit.
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+
+    enum class Quit { Signal, FileQuit, WindowManagersClose };
+    const struct {
+        const char* what;
+        Quit quit;
+    } cases[] = {
+        {"SIGTERM", Quit::Signal},
+        {"File > Quit (Ctrl+Q)", Quit::FileQuit},
+        {"the window manager's close (Alt+F4)", Quit::WindowManagersClose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppRun slow = desktop.shown(untilShown(home.path()));
+        slow.launcher = *slowDisk;
+        RunningProgram program(slow);
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        QByteArray window;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                window = desktop.visibleWindows(program.pid()).value(0);
+                return !window.isEmpty();
+            },
+            30000));
+        const ino_t saved = inodeOf(prefs);
+        ASSERT_NE(saved, 0u);
+
+        switch (c.quit) {
+        case Quit::Signal:
+            program.signal(SIGTERM);
+            break;
+        case Quit::FileQuit:
+            pressOn(desktop, window, QStringLiteral("ctrl+q"));
+            break;
+        case Quit::WindowManagersClose:
+            pressOn(desktop, window, QStringLiteral("alt+F4"));
+            break;
+        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.visibleWindows(program.pid()).isEmpty(); }, 60000));
+        // Gone while the new preferences are still on their way to the disk.
+        EXPECT_TRUE(program.running());
+        EXPECT_EQ(inodeOf(prefs), saved);
+        EXPECT_EQ(program.waitForExit(120000), 0) << program.standardError().constData();
+        EXPECT_NE(inodeOf(prefs), saved);
+        EXPECT_FALSE(program.standardError().contains("message:")) << program.standardError().constData();
+    }
+}
+
+// A termination signal (a logout, a shutdown) ends the program whatever box
+// is up: the quit's own box that saving failed (every flush fails here, as
+// on a failing disk), or a later start's box that the running program does
+// not answer. The box goes, what it said is said on standard error, and the
+// program ends as it would have after an OK.
+TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    const std::optional<QStringList> failingDisk = testsupport::fsyncFaultLauncher(QStringLiteral("error=EIO"));
+    if (!failingDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop());
+
+    {
+        SCOPED_TRACE("the quit's box: saving failed");
+        TempFolder home;
+        const fs::path folder = dataFolder(home);
+        expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+        AppRun failing = desktop.shown(untilShown(home.path()));
+        failing.launcher = *failingDisk;
+        RunningProgram program(failing);
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        QByteArray window;
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] {
+                window = desktop.visibleWindows(program.pid()).value(0);
+                return !window.isEmpty();
+            },
+            30000));
+        pressOn(desktop, window, QStringLiteral("ctrl+q"));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !desktop.visibleWindows(program.pid(), kBoxTitle).isEmpty(); },
+                                           60000))
+            << program.standardError().constData();
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(30000), 0) << program.standardError().constData();
+        EXPECT_TRUE(program.standardError().contains("message: Unable to save in the data folder " +
+                                                     QByteArray(folder.c_str()) +
+                                                     ": the changes of this run will not be kept.\n"))
+            << program.standardError().constData();
+    }
+    {
+        SCOPED_TRACE("a later start's box: the running program does not answer");
+        TempFolder home;
+        const fs::path folder = dataFolder(home);
+        RunningProgram holder(untilShown(home.path()));
+        ASSERT_TRUE(holder.standardError().contains("first-paint")) << holder.standardError().constData();
+        holder.signal(SIGSTOP);
+        RunningProgram later(desktop.shown(untilShown(home.path())), false);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return !desktop.visibleWindows(later.pid(), kBoxTitle).isEmpty(); },
+                                           60000))
+            << later.standardError().constData();
+        later.signal(SIGTERM);
+        EXPECT_EQ(later.waitForExit(30000), 1) << later.standardError().constData();
+        EXPECT_TRUE(later.standardError().contains(
+            "message: Zarvo Verevu 2014 is already running with this data folder, but it does not answer: " +
+            QByteArray((folder / "verevu2014.lock").c_str()) + " is held by process " +
+            QByteArray::number(holder.pid()) + ". Try again once it has finished, or end it.\n"))
+            << later.standardError().constData();
+        EXPECT_FALSE(later.standardError().contains("first-paint"));
+        EXPECT_EQ(holder.quit(), 0);
+    }
+}
