@@ -2,7 +2,7 @@
 
 #include "platform/UntrustedText.h"
 
-#include <QRegularExpression>
+#include <QStringTokenizer>
 #include <QUrl>
 
 #include <algorithm>
@@ -44,7 +44,7 @@ QString decoded(QStringView encoded)
 }
 
 // A text on one line of the description, every character shown.
-QString shown(const QString& text)
+QString shown(QStringView text)
 {
     return platform::printableText(text, std::numeric_limits<qsizetype>::max());
 }
@@ -230,8 +230,9 @@ QString MailLink::description() const
             continue;
         }
         bodies.append(shown(name) + QLatin1Char(':'));
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-        for (const QString& line : value.split(lineBreak))
+        QString lined = value;
+        lined.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        for (const QStringView line : QStringTokenizer(lined, QLatin1Char('\n')))
             bodies.append(shown(line));
     }
     return (lines + bodies).join(QLatin1Char('\n'));
