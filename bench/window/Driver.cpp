@@ -944,7 +944,8 @@ std::vector<MailLinkCase> mailLinksAtTheBounds()
     for (int line = 0; line < kLines; ++line)
         lines += line == 0 ? QStringLiteral("x") : QStringLiteral("%0Ax");
     lines += QString(kLength - lines.size(), QLatin1Char('x'));
-    return {{"16,374 lines of body", lines}, {"a one-word body of 65,000 characters", head + QString(65000, QLatin1Char('x'))}};
+    return {{"16,374 lines of body", lines},
+            {"a one-word body of 65,000 characters", head + QString(65000, QLatin1Char('x'))}};
 }
 
 // A web page's mail link at the bounds: from the page's click handed to the
@@ -956,11 +957,11 @@ void Driver::mailQuestions()
         for (int round = 0; round < m_options.samples; ++round) {
             // Not waited for: the question keeps the main thread in its own
             // loop until it is answered.
-            m_results.add(std::string("mail question shown, ") + mail.shown, measure([this, &mail] {
-                              QMetaObject::invokeMethod(
-                                  qApp, [this, link = mail.link] { m_subject.openMailLink(link); },
-                                  Qt::QueuedConnection);
-                          }));
+            const auto handOver = [this, &mail] {
+                QMetaObject::invokeMethod(
+                    qApp, [this, link = mail.link] { m_subject.openMailLink(link); }, Qt::QueuedConnection);
+            };
+            m_results.add(std::string("mail question shown, ") + mail.shown, measure(handOver));
             m_results.add(std::string("mail question closed (Escape), ") + mail.shown,
                           keyStroke(Input::Key::Escape));
         }

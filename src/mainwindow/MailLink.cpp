@@ -91,7 +91,8 @@ void appendAddresses(QStringList& list, const QString& addresses, bool& controls
 QString leniently(const QString& name)
 {
     const qsizetype equals = name.indexOf(QLatin1Char('='));
-    QString read = name.left(equals < 0 ? name.size() : equals).normalized(QString::NormalizationForm_KC).toCaseFolded();
+    QString read = name.left(equals < 0 ? name.size() : equals).normalized(QString::NormalizationForm_KC);
+    read = read.toCaseFolded();
     read.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
     return read;
 }

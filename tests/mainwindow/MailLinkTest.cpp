@@ -55,7 +55,8 @@ TEST(MailLink, ShowsEveryRecipientAndEveryFieldByName)
         // own lines; "+" is a plus sign.
         {"mailto:news@example.org?body=first%0D%0Asecond%0Athird&subject=1+1%20goals&In-Reply-To=%3Cid@example.org%3E",
          "To: news@example.org\nsubject: 1+1 goals\nIn-Reply-To: <id@example.org>\nbody:\nfirst\nsecond\nthird",
-         "mailto:news@example.org?subject=1%2B1%20goals&In-Reply-To=%3Cid%40example.org%3E&body=first%0D%0Asecond%0Athird"},
+         "mailto:news@example.org?subject=1%2B1%20goals&In-Reply-To=%3Cid%40example.org%3E&"
+         "body=first%0D%0Asecond%0Athird"},
         // A line break in a header would start another header: it shows as
         // an escape, on the header's own line. So do direction overrides
         // and zero widths anywhere.
