@@ -6,13 +6,20 @@
 // whole area (a program's change redraws its page); the pointer's moves
 // draw nothing; a click on the place of the program's results button
 // fetches the same results from the same server with Qt's network access
-// and redraws once the last byte is in. It takes the same arguments as
-// bench_window.
+// and redraws once the last byte is in; a mail link handed to it shows its
+// text, decoded, in a dialog that scrolls (Qt's plain text view, which lays
+// out only what it shows) with Open and Cancel, until Escape. It takes the
+// same arguments as bench_window.
 
 #include "Driver.h"
 #include "ResultsServer.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPlainTextEdit>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -103,6 +110,19 @@ public:
     void setContentSize(QSize size) override { bare->resize(size); }
     QPoint spot(Spot spot, int page) override { return placeOf(spot, page); }
     void quit() override { QCoreApplication::quit(); }
+
+    void openMailLink(const QString& link) override
+    {
+        QDialog question(bare);
+        auto* layout = new QVBoxLayout(&question);
+        auto* text = new QPlainTextEdit(QUrl::fromPercentEncoding(link.toUtf8()), &question);
+        text->setReadOnly(true);
+        layout->addWidget(text);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Open | QDialogButtonBox::Cancel, &question);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &question, &QDialog::reject);
+        layout->addWidget(buttons);
+        question.exec();
+    }
 };
 
 } // namespace

@@ -302,6 +302,7 @@ void Driver::scenario()
     run("options", &Driver::optionControls);
     run("sounds", &Driver::sounds);
     run("dialog", &Driver::resetDialog);
+    run("mail", &Driver::mailQuestions);
     run("frame", &Driver::frameChanges);
     // Long: only when asked for.
     if (std::find(m_options.only.begin(), m_options.only.end(), "memory") != m_options.only.end())
@@ -928,6 +929,42 @@ void Driver::resetDialog()
     for (int round = 0; round < m_options.samples; ++round) {
         m_results.add("reset question shown (release of its button)", click(spot(Subject::Spot::ResetButton)));
         m_results.add("reset question closed (Escape)", keyStroke(Input::Key::Escape));
+    }
+}
+
+std::vector<MailLinkCase> mailLinksAtTheBounds()
+{
+    // 65,535 characters: the head, 16,374 lines of "x" (the last one longer,
+    // to the full length) joined by encoded line breaks.
+    const QString head = QStringLiteral("mailto:news@example.org?body=");
+    constexpr int kLines = 16374;
+    constexpr int kLength = 65535;
+    QString lines = head;
+    lines.reserve(kLength);
+    for (int line = 0; line < kLines; ++line)
+        lines += line == 0 ? QStringLiteral("x") : QStringLiteral("%0Ax");
+    lines += QString(kLength - lines.size(), QLatin1Char('x'));
+    return {{"16,374 lines of body", lines},
+            {"a one-word body of 65,000 characters", head + QString(65000, QLatin1Char('x'))}};
+}
+
+// A web page's mail link at the bounds: from the page's click handed to the
+// program until the question is on the screen, and the question closed
+// with Escape (nothing opened).
+void Driver::mailQuestions()
+{
+    for (const MailLinkCase& mail : mailLinksAtTheBounds()) {
+        for (int round = 0; round < m_options.samples; ++round) {
+            // Not waited for: the question keeps the main thread in its own
+            // loop until it is answered.
+            const auto handOver = [this, &mail] {
+                QMetaObject::invokeMethod(
+                    qApp, [this, link = mail.link] { m_subject.openMailLink(link); }, Qt::QueuedConnection);
+            };
+            m_results.add(std::string("mail question shown, ") + mail.shown, measure(handOver));
+            m_results.add(std::string("mail question closed (Escape), ") + mail.shown,
+                          keyStroke(Input::Key::Escape));
+        }
     }
 }
 

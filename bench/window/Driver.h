@@ -18,6 +18,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QString>
 
 #include <condition_variable>
 #include <functional>
@@ -84,6 +85,10 @@ public:
     // The calendar's search field emptied by the program's own code (not
     // measured: a double-click on a team fills it).
     virtual void clearSearch() {}
+    // A web page's mail link as the page's click hands it over: the question
+    // before it shown, its answer awaited in a loop of its own (the driver
+    // answers with Escape).
+    virtual void openMailLink(const QString& link) = 0;
     virtual void quit() = 0;
 };
 
@@ -100,13 +105,21 @@ inline constexpr int kPageCount = 5;
 inline constexpr int kCalendar = 1;
 inline constexpr int kOptions = 4;
 
+// Mail links at the bounds the program takes: the longest link, its body
+// as many lines as that length holds, and a body that is one long word.
+struct MailLinkCase {
+    const char* shown; // as the report names it
+    QString link;
+};
+std::vector<MailLinkCase> mailLinksAtTheBounds();
+
 struct Options {
     int samples = 10;
     std::string out; // the rows' file; none: standard output only
     QSize contentSize {1280, 900};
     // The interactions to run (names of the scenario's parts: switches,
     // wheel, language, resize, visits, drag, download, controls, pointer,
-    // frame, menus, navigation, options, sounds, dialog); empty: all of
+    // frame, menus, navigation, options, sounds, dialog, mail); empty: all of
     // them. The long session that weighs the memory left behind (memory)
     // runs only when named.
     std::vector<std::string> only;
@@ -198,6 +211,7 @@ private:
     void optionControls();
     void sounds();
     void resetDialog();
+    void mailQuestions();
     void memorySession();
 
     Subject& m_subject;

@@ -19,6 +19,7 @@
 
 #include "app/App.h"
 #include "mainwindow/Window7.h"
+#include "mainwindow/WindowWebURL.h"
 #include "platform/Control.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
@@ -121,6 +122,9 @@ public:
     }
 
     void clearSearch() override { Window7::instance().TeamFilterField().setText(QString()); }
+
+    // Where a web page window's click on a mail link goes.
+    void openMailLink(const QString& link) override { WindowWebURL::openOtherAddress(link); }
 
     void quit() override { App::instance().requestQuit(); }
 

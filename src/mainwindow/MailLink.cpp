@@ -2,39 +2,146 @@
 
 #include "platform/UntrustedText.h"
 
-#include <QRegularExpression>
+#include <QStringTokenizer>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
 
-// An encoded part of the link, decoded (UTF-8; "+" stays a plus sign, as
-// mail addresses read it).
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// An encoded part of the link, decoded as mail programs decode it: each "%"
+// and two hex digits is a byte of UTF-8, any other "%" is itself, and "+"
+// stays a plus sign. (QUrl, given a "%" that starts no escape, would take
+// every "%" of the part as itself.)
 QString decoded(QStringView encoded)
 {
-    return QUrl::fromPercentEncoding(encoded.toUtf8());
+    const QByteArray bytes = encoded.toUtf8();
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int high = bytes[i] == '%' && i + 2 < bytes.size() ? hexDigit(bytes[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(bytes[i + 2]) : -1;
+        if (low >= 0) {
+            out += char(high * 16 + low);
+            i += 2;
+        } else {
+            out += bytes[i];
+        }
+    }
+    return QString::fromUtf8(out);
 }
 
 // A text on one line of the description, every character shown.
-QString shown(const QString& text)
+QString shown(QStringView text)
 {
     return platform::printableText(text, std::numeric_limits<qsizetype>::max());
 }
 
-bool named(const QString& name, const char* expected)
+// Field names are compared decoded and case-folded ("BCC", "%62cc").
+bool named(const QString& name, QLatin1StringView expected)
 {
-    return name.trimmed().compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
+    return name.compare(expected, Qt::CaseInsensitive) == 0;
+}
+
+bool isBody(const QString& name) { return named(name, QLatin1StringView("body")); }
+
+// A character a recipient may not hold: one that would start another header
+// or end the address where the mail program reads it (controls, line and
+// paragraph separators). The question could only show it as an escape.
+bool isControl(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Appends the addresses of a comma-separated list.
-void appendAddresses(QStringList& list, const QString& addresses)
+void appendAddresses(QStringList& list, const QString& addresses, bool& controls)
 {
+    controls = controls || std::any_of(addresses.cbegin(), addresses.cend(), isControl);
     for (const QString& address : addresses.split(QLatin1Char(','))) {
         const QString trimmed = address.trimmed();
         if (!trimmed.isEmpty())
             list.append(trimmed);
     }
+}
+
+// A field's name as a lenient mail program may end up reading it: one that
+// decodes the whole query before it splits it reads the name only up to a
+// "=" the page encoded; blanks, NULs (where a C string ends) and characters
+// that do not show are trimmed or dropped; full-width letters and capitals
+// read as the plain small letters.
+QString leniently(const QString& name)
+{
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    QString read = name.left(equals < 0 ? name.size() : equals).normalized(QString::NormalizationForm_KC);
+    read = read.toCaseFolded();
+    read.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
+    return read;
+}
+
+// The fields that have a mail program read a local file, which it would then
+// send: "attach" and "attachment" (Evolution and KMail take either, and
+// Thunderbird the second, as a file to attach; xdg-email writes "attach" in
+// the addresses it hands to the programs it drives) and "insert" (Claws Mail
+// puts the file's content into the body). Mutt, through xdg-email, takes
+// neither. Compared leniently: a variant a program may still read as one of
+// them counts as it.
+enum class FileRead { None, Attach, Insert };
+
+FileRead readsFile(const QString& name)
+{
+    const QString read = leniently(name);
+    if (read == QLatin1String("attach") || read == QLatin1String("attachment"))
+        return FileRead::Attach;
+    if (read == QLatin1String("insert"))
+        return FileRead::Insert;
+    return FileRead::None;
+}
+
+// A header's name as mail programs know them: letters, digits, "-", "_" and
+// ".". Any other character (a blank, an invisible or control character, a
+// "=" or "%" that a second decoding would read otherwise, a letter outside
+// ASCII that case folding may turn into another) leaves it to each program
+// how it reads the name, which the question could not show.
+bool isPlainName(const QString& name)
+{
+    return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_') ||
+               c == QLatin1Char('.');
+    });
+}
+
+QString encoded(const QString& text, const QByteArray& kept = {})
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, kept));
+}
+
+QString encodedList(const QStringList& addresses)
+{
+    QStringList each;
+    each.reserve(addresses.size());
+    for (const QString& address : addresses)
+        each.append(encoded(address, "@"));
+    return each.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -44,41 +151,54 @@ MailLink::MailLink(const QString& address)
 {
     if (m_addressChars > kMaxAddressChars)
         return;
-    const QUrl url(address);
-    appendAddresses(m_to, decoded(url.path(QUrl::FullyEncoded)));
-    const QString query = url.query(QUrl::FullyEncoded);
-    if (query.isEmpty())
+    // After the scheme: the recipients, then after "?" the fields. What
+    // follows "#" is no part of them, but mail programs and the web engine
+    // read fields there too; "//" starts a host part, which mail programs
+    // read as a recipient. Both are looked for here, and such a link refused.
+    const QStringView text = QStringView(address).mid(address.indexOf(QLatin1Char(':')) + 1);
+    m_hasFragment = text.contains(QLatin1Char('#'));
+    m_hasAuthority = text.startsWith(QLatin1String("//"));
+    const qsizetype question = text.indexOf(QLatin1Char('?'));
+    appendAddresses(m_to, decoded(question < 0 ? text : text.left(question)), m_controlInRecipients);
+    if (question < 0)
         return;
-    for (const QString& item : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+    for (const QStringView item : text.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf(QLatin1Char('='));
-        const QString name = decoded(QStringView(item).left(equals < 0 ? item.size() : equals));
-        const QString value = equals < 0 ? QString() : decoded(QStringView(item).mid(equals + 1));
-        if (named(name, "to"))
-            appendAddresses(m_to, value);
-        else if (named(name, "cc"))
-            appendAddresses(m_cc, value);
-        else if (named(name, "bcc"))
-            appendAddresses(m_bcc, value);
+        const QString name = decoded(item.left(equals < 0 ? item.size() : equals));
+        const QString value = equals < 0 ? QString() : decoded(item.mid(equals + 1));
+        if (named(name, QLatin1StringView("to")))
+            appendAddresses(m_to, value, m_controlInRecipients);
+        else if (named(name, QLatin1StringView("cc")))
+            appendAddresses(m_cc, value, m_controlInRecipients);
+        else if (named(name, QLatin1StringView("bcc")))
+            appendAddresses(m_bcc, value, m_controlInRecipients);
         else
             m_fields.append({name, value});
     }
-}
-
-bool MailLink::asksForAttachment() const
-{
-    for (const auto& [name, value] : m_fields) {
-        if (named(name, "attach") || named(name, "attachment"))
-            return true;
-    }
-    return false;
 }
 
 QString MailLink::refusal() const
 {
     if (m_addressChars > kMaxAddressChars)
         return QStringLiteral("a mail address longer than %1 characters").arg(kMaxAddressChars);
-    if (asksForAttachment())
-        return QStringLiteral("a mail address that attaches a file");
+    if (m_hasFragment)
+        return QStringLiteral("a mail address with a part after \"#\"");
+    if (m_hasAuthority)
+        return QStringLiteral("a mail address with a host part (\"mailto://\")");
+    for (const auto& [name, value] : m_fields) {
+        switch (readsFile(name)) {
+        case FileRead::Attach: return QStringLiteral("a mail address that attaches a file");
+        case FileRead::Insert: return QStringLiteral("a mail address that inserts a file");
+        case FileRead::None: break;
+        }
+    }
+    for (const auto& [name, value] : m_fields) {
+        if (!isPlainName(name))
+            return QStringLiteral("a mail address with a field name that is not a plain header name: \"%1\"")
+                .arg(platform::printableText(name));
+    }
+    if (m_controlInRecipients)
+        return QStringLiteral("a mail address with a control character or line break in a recipient");
     if (recipientCount() > kMaxRecipients)
         return QStringLiteral("a mail address with more than %1 recipients").arg(kMaxRecipients);
     return QString();
@@ -106,14 +226,34 @@ QString MailLink::description() const
     // of its own.
     QStringList bodies;
     for (const auto& [name, value] : m_fields) {
-        if (!named(name, "body")) {
+        if (!isBody(name)) {
             lines.append(shown(name) + QStringLiteral(": ") + shown(value));
             continue;
         }
         bodies.append(shown(name) + QLatin1Char(':'));
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-        for (const QString& line : value.split(lineBreak))
+        QString lined = value;
+        lined.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        for (const QStringView line : QStringTokenizer(lined, QLatin1Char('\n')))
             bodies.append(shown(line));
     }
     return (lines + bodies).join(QLatin1Char('\n'));
+}
+
+QString MailLink::address() const
+{
+    // In the description's order: the recipients of each kind, the header
+    // fields, the body.
+    QStringList fields;
+    if (!m_cc.isEmpty())
+        fields.append(QStringLiteral("cc=") + encodedList(m_cc));
+    if (!m_bcc.isEmpty())
+        fields.append(QStringLiteral("bcc=") + encodedList(m_bcc));
+    QStringList bodies;
+    for (const auto& [name, value] : m_fields)
+        (isBody(name) ? bodies : fields).append(encoded(name) + QLatin1Char('=') + encoded(value));
+    fields += bodies;
+    QString address = QStringLiteral("mailto:") + encodedList(m_to);
+    if (!fields.isEmpty())
+        address += QLatin1Char('?') + fields.join(QLatin1Char('&'));
+    return address;
 }

@@ -8,6 +8,10 @@
 // A mail address as a page's link gives it ("mailto:" followed by
 // recipients and, after "?", fields such as subject, body, cc and bcc), read
 // as mail programs read it: what opening it asks the mail program to do.
+// The mail program is never given the page's own text, which mail programs
+// read in more ways than one, but an address made again from what the
+// question before it shows (address()); a link that cannot be shown as a
+// mail program would read it is refused.
 class MailLink {
 public:
     // Past these bounds a link is refused: a real mail link fits in them,
@@ -30,12 +34,9 @@ public:
     // the link writes it, decoded, in the link's order.
     const QList<QPair<QString, QString>>& fields() const { return m_fields; }
 
-    // Whether a field asks the mail program to attach a file: mail programs
-    // that honour "attach" or "attachment" take a local path there.
-    bool asksForAttachment() const;
-
-    // Why the link is refused (an attachment, a bound passed); empty when
-    // it may be offered to the user.
+    // Why the link is refused (a field that has the mail program read a
+    // file, a part that the question could not show as it would be read, a
+    // bound passed); empty when it may be offered to the user.
     QString refusal() const;
 
     // What opening the link agrees to, for the user to read before: a line
@@ -46,8 +47,20 @@ public:
     // written as an escape.
     QString description() const;
 
+    // The address the mail program is given: the recipients and fields as
+    // the description shows them, in its order, each percent-encoded (all
+    // but letters, digits, "-", ".", "_", "~" and a recipient's "@"), so
+    // that every mail program reads the same from it. Only for a link that
+    // is not refused.
+    QString address() const;
+
 private:
     qsizetype m_addressChars = 0;
+    // Parts of the page's text that the recipients and fields leave out.
+    bool m_hasFragment = false;
+    bool m_hasAuthority = false;
+    // A control character or line break in the recipients as decoded.
+    bool m_controlInRecipients = false;
     QStringList m_to;
     QStringList m_cc;
     QStringList m_bcc;

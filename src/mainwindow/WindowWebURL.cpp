@@ -233,8 +233,9 @@ void WindowWebURL::openOtherAddress(const QString& address)
     // The page chose the moment the question comes: a key the user
     // pressed for the page, or holds down, must not answer it.
     dialog.cancelIsDefault = true;
+    // The mail program gets what the question showed, never the page's text.
     if (platform::showMessageDialog(dialog) == platform::DialogButton::Action)
-        platform::openUrl(address);
+        platform::openUrl(mail.address());
 }
 
 bool WindowWebURL::canShow(const QString& url)

@@ -35,9 +35,10 @@ public:
 
     // The user clicked a link to an address that is no web address: a mail
     // address is opened by the mail program once the user agrees in a
-    // dialog that shows every recipient and field it gives; any other is
-    // refused, and said so, as is a mail address that attaches a file or
-    // passes MailLink's bounds.
+    // dialog that shows every recipient and field it gives, with an address
+    // made again from them (MailLink::address); any other is refused, and
+    // said so, as is a mail address that MailLink refuses (a file to attach
+    // or insert, a part the dialog could not show, a bound passed).
     static void openOtherAddress(const QString& address);
 
     // Whether the options name another proxy than the one the web engine

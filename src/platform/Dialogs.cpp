@@ -118,20 +118,23 @@ public:
 
     // The explanation in a text area in place of the box's label, which
     // neither breaks a word longer than the box (a long address runs past
-    // its edge) nor scrolls (a long text runs past the screen's).
+    // its edge) nor scrolls (a long text runs past the screen's). The label
+    // is made with a blank only to mark the place: with the text it would
+    // lay all of it out again at each size the box's layout asks for.
     void showExplanationInTextArea(const QString& text)
     {
+        setInformativeText(QStringLiteral(" "));
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-        if (!label || !layout())
-            return;
         auto* area = new DialogText(text, this);
         area->setObjectName(QStringLiteral("verevu_dialog_explanation"));
-        if (QLayoutItem* replaced = layout()->replaceWidget(label, area)) {
-            delete replaced;
-            label->hide();
-        } else {
+        QLayoutItem* replaced = label && layout() ? layout()->replaceWidget(label, area) : nullptr;
+        if (!replaced) {
             delete area;
+            setInformativeText(text);
+            return;
         }
+        delete replaced;
+        label->hide();
     }
 
 protected:
@@ -222,7 +225,6 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     }
     DismissibleMessageBox box(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message));
     const QString explanation = shownText(dialog.explanation, dialog.explanationMaxChars);
-    box.setInformativeText(explanation);
     const auto addButton = [&box](const QString& caption, QMessageBox::ButtonRole role) {
         auto* button = new CaptionButton(shownCaption(caption));
         box.addButton(button, role);
@@ -242,9 +244,9 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
         cancel = addButton(dialog.cancelCaption, QMessageBox::RejectRole);
     }
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
-    box.makeTextsPlain();
     if (!explanation.isEmpty())
         box.showExplanationInTextArea(explanation);
+    box.makeTextsPlain();
     box.exec();
     // Closed because the program is being ended: said as without a user,
     // and answered so.

@@ -52,6 +52,7 @@ QString printableText(QStringView text, qsizetype maxChars)
             break;
         }
         ++shown;
+        const qsizetype start = i;
         const QChar unit = text[i];
         char32_t c = unit.unicode();
         bool lone = false;
@@ -66,7 +67,7 @@ QString printableText(QStringView text, qsizetype maxChars)
         else if (needsEscape(c, lone))
             appendEscape(out, c);
         else
-            out += QString::fromUcs4(&c, 1);
+            out += text.sliced(start, i - start + 1);
     }
     return out;
 }

@@ -1,17 +1,35 @@
 // A page's mail link read as the mail program reads it: what the question
-// before opening it shows, and the links it refuses.
+// before opening it shows, the address the mail program is then given, and
+// the links it refuses.
 #include "mainwindow/MailLink.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
 struct Described {
     const char* link;
     const char* shown;
+    const char* handed; // the address the mail program is given
 };
+
+// The address handed over reads back as the same question and the same
+// address, and reaches the mail program unchanged: the desktop's opener
+// hands on the address as Qt encodes it.
+void expectHandedAsShown(const MailLink& link)
+{
+    const QString handed = link.address();
+    const MailLink again(handed);
+    EXPECT_EQ(again.description(), link.description());
+    EXPECT_EQ(again.address(), handed);
+    EXPECT_TRUE(again.refusal().isEmpty()) << again.refusal().toStdString();
+    const QUrl opened(handed, QUrl::StrictMode);
+    EXPECT_TRUE(opened.isValid());
+    EXPECT_EQ(QString::fromLatin1(opened.toEncoded()), handed);
+}
 
 // A list of n addresses, "fan1@example.org,fan2@example.org,...".
 QString addresses(int n, const char* prefix)
@@ -31,24 +49,40 @@ TEST(MailLink, ShowsEveryRecipientAndEveryFieldByName)
         // the link's order; field names in any case; blanks around commas.
         {"mailto:a@example.org,b@example.org?cc=c@example.org&BCC=d@example.org,%20e@example.org&to=f@example.org",
          "To (3): a@example.org, b@example.org, f@example.org\nCc: c@example.org\nBcc (2): d@example.org, "
-         "e@example.org"},
+         "e@example.org",
+         "mailto:a@example.org,b@example.org,f@example.org?cc=c@example.org&bcc=d@example.org,e@example.org"},
         // The fields by the names the link gives, the body last with its
         // own lines; "+" is a plus sign.
         {"mailto:news@example.org?body=first%0D%0Asecond%0Athird&subject=1+1%20goals&In-Reply-To=%3Cid@example.org%3E",
-         "To: news@example.org\nsubject: 1+1 goals\nIn-Reply-To: <id@example.org>\nbody:\nfirst\nsecond\nthird"},
+         "To: news@example.org\nsubject: 1+1 goals\nIn-Reply-To: <id@example.org>\nbody:\nfirst\nsecond\nthird",
+         "mailto:news@example.org?subject=1%2B1%20goals&In-Reply-To=%3Cid%40example.org%3E&"
+         "body=first%0D%0Asecond%0Athird"},
         // A line break in a header would start another header: it shows as
         // an escape, on the header's own line. So do direction overrides
         // and zero widths anywhere.
         {"mailto:fan%E2%80%AEgro.elpmaxe@example.org?subject=hi%0ABcc:%20spy@example.org&body=a%E2%80%8Bb",
-         "To: fan\\u202egro.elpmaxe@example.org\nsubject: hi\\u000aBcc: spy@example.org\nbody:\na\\u200bb"},
+         "To: fan\\u202egro.elpmaxe@example.org\nsubject: hi\\u000aBcc: spy@example.org\nbody:\na\\u200bb",
+         "mailto:fan%E2%80%AEgro.elpmaxe@example.org?subject=hi%0ABcc%3A%20spy%40example.org&body=a%E2%80%8Bb"},
         // No recipient at all, a field without a value.
-        {"mailto:?subject", "subject: "},
+        {"mailto:?subject", "subject: ", "mailto:?subject="},
+        // What the page's text leaves to each mail program to read its own
+        // way is handed over as the question reads it: a "%" that starts no
+        // escape, a "?", "&", "=", "," or "+" within a recipient or a value,
+        // blanks, letters beyond ASCII as they are or encoded.
+        {"mailto:%22odd%3Fname%26x%22@example.org?subject=100%&body=a%26b%3Dc+d&cc=%2C%20c%2Bd@example.org",
+         "To: \"odd?name&x\"@example.org\nCc: c+d@example.org\nsubject: 100%\nbody:\na&b=c+d",
+         "mailto:%22odd%3Fname%26x%22@example.org?cc=c%2Bd@example.org&subject=100%25&body=a%26b%3Dc%2Bd"},
+        {"mailto:m\xC3\xBCller@example.org?subject=G%C3%B6l%20%E2%9A%BD",
+         "To: m\xC3\xBCller@example.org\nsubject: G\xC3\xB6l \xE2\x9A\xBD",
+         "mailto:m%C3%BCller@example.org?subject=G%C3%B6l%20%E2%9A%BD"},
     };
     for (const Described& c : cases) {
         SCOPED_TRACE(c.link);
         const MailLink link(QString::fromUtf8(c.link));
         EXPECT_EQ(link.description(), QString::fromUtf8(c.shown));
         EXPECT_TRUE(link.refusal().isEmpty()) << link.refusal().toStdString();
+        EXPECT_EQ(link.address(), QString::fromLatin1(c.handed));
+        expectHandedAsShown(link);
     }
 }
 
@@ -76,5 +110,61 @@ TEST(MailLink, RefusesAnAttachmentAndLinksPastItsBounds)
         SCOPED_TRACE(attaching);
         EXPECT_EQ(MailLink(QString::fromLatin1(attaching)).refusal(),
                   QStringLiteral("a mail address that attaches a file"));
+    }
+}
+
+// What the question could not show as the mail program would read it is
+// refused, and so is every field that has the mail program read a local
+// file, also written so that only some programs read it so.
+TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
+{
+    const QString fragment = QStringLiteral("a mail address with a part after \"#\"");
+    const QString host = QStringLiteral("a mail address with a host part (\"mailto://\")");
+    const QString control = QStringLiteral("a mail address with a control character or line break in a recipient");
+    const QString attaches = QStringLiteral("a mail address that attaches a file");
+    const QString inserts = QStringLiteral("a mail address that inserts a file");
+    const auto odd = [](const char* name) {
+        return QStringLiteral("a mail address with a field name that is not a plain header name: \"%1\"")
+            .arg(QString::fromUtf8(name));
+    };
+    const struct {
+        const char* link;
+        QString reason;
+    } cases[] = {
+        // Parts the recipients and fields leave out, which mail programs
+        // read all the same.
+        {"mailto:a@b.example#?attach=/etc/passwd", fragment},
+        {"mailto:a@b.example?subject=x#&bcc=spy@example.org", fragment},
+        {"mailto:a@b.example#", fragment},
+        {"mailto://evil@attacker.example?subject=x", host},
+        {"MailTo:///a@b.example", host},
+        // A line break would start another header.
+        {"mailto:a@b.example?to=%0d%0abcc:x@y", control},
+        {"mailto:a%0A@b.example", control},
+        {"mailto:a@b.example?cc=c%09d@example.org", control},
+        {"mailto:a@b.example?bcc=c%E2%80%A8d@example.org", control},
+        // Files read: each name, in any case, and variants that a program
+        // that drops what does not show, ends a name at a NUL, decodes the
+        // query whole before it splits it, or folds full-width letters,
+        // reads as one.
+        {"mailto:a@b.example?ATTACH=%2Fetc%2Fpasswd", attaches},
+        {"mailto:a@b.example?attachment=/etc/passwd", attaches},
+        {"mailto:a@b.example?attach%00=/etc/passwd", attaches},
+        {"mailto:a@b.example?attach%E2%80%8B=/etc/passwd", attaches},
+        {"mailto:a@b.example?attach%3D/etc/passwd", attaches},
+        {"mailto:a@b.example?%EF%BD%81ttach=/etc/passwd", attaches},
+        {"mailto:a@b.example?subject=x&insert=/etc/passwd", inserts},
+        {"mailto:a@b.example?In%73ert%20=~/.ssh/id_rsa", inserts},
+        // Other names that programs may read in more than one way.
+        {"mailto:a@b.example?%20subject=x", odd(" subject")},
+        {"mailto:a@b.example?sub%00ject=x", odd("sub\\u0000ject")},
+        {"mailto:a@b.example?%2562cc=spy@example.org", odd("%62cc")},
+        {"mailto:a@b.example?subject%3Dx=y", odd("subject=x")},
+        {"mailto:a@b.example?=x", odd("")},
+        {"mailto:a@b.example?b%C4%B1cc=spy@example.org", odd("b\xC4\xB1" "cc")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        EXPECT_EQ(MailLink(QString::fromUtf8(c.link)).refusal(), c.reason);
     }
 }

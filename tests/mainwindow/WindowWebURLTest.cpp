@@ -681,6 +681,66 @@ document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(
     EXPECT_TRUE(openedUrls.isEmpty());
 }
 
+// The mail program gets the address the question showed, made again from
+// its recipients and fields, never the page's own text; a link whose text
+// mail programs read otherwise than the question would show it, or that has
+// the mail program read a file, is refused and said why.
+TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest&) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        response.body = R"(<!DOCTYPE html><html><head><style>
+body { margin: 0 }
+a { position: absolute; left: 0; width: 300px; height: 60px; display: block; background: #ddd }
+</style></head><body>
+<a href="mailto:fan@example.org?body=first%0Aline&amp;cc=a@example.org,%20b@example.org&amp;SUBJECT=1+1" style="top: 0">mail</a>
+<a href="mailto:fan@example.org#?attach=/etc/passwd" style="top: 80px">fragment</a>
+<a href="mailto://evil@attacker.example?subject=x" style="top: 160px">host</a>
+<a href="mailto:fan@example.org?insert=%2Fetc%2Fpasswd" style="top: 240px">insert</a>
+</body></html>)";
+        return response;
+    });
+    start();
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    dialogAnswer = platform::DialogButton::Action;
+    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+    platform::WebView& view = window->HTMLViewer1();
+    const auto click = [&](int top) { clickInWindow(handleOf(view), windowPoint(view, QPoint(150, top + 30))); };
+    const auto logged = [](const QString& line) { return TAK_Debug::instance().Log().text().contains(line); };
+
+    // Clicked again until the page, drawn by then, takes the click.
+    ASSERT_TRUE(waitUntil([&] {
+        click(0);
+        return waitUntil([&] { return !dialogs.empty(); }, 1000);
+    }, 60000));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].explanation, QStringLiteral("To: fan@example.org\nCc (2): a@example.org, b@example.org\n"
+                                                     "SUBJECT: 1+1\nbody:\nfirst\nline"));
+    EXPECT_EQ(openedUrls, QStringList {QStringLiteral("mailto:fan@example.org?cc=a@example.org,b@example.org&"
+                                                      "SUBJECT=1%2B1&body=first%0Aline")});
+
+    const struct {
+        int top;
+        const char* said;
+    } refused[] = {
+        {80, "link not opened: a mail address with a part after \"#\": \"mailto:fan@example.org#?attach=/etc/passwd\""},
+        {160, "link not opened: a mail address with a host part (\"mailto://\"): "
+              "\"mailto://evil@attacker.example?subject=x\""},
+        {240, "link not opened: a mail address that inserts a file: "
+              "\"mailto:fan@example.org?insert=%2Fetc%2Fpasswd\""},
+    };
+    for (const auto& link : refused) {
+        SCOPED_TRACE(link.said);
+        click(link.top);
+        EXPECT_TRUE(waitUntil([&] { return logged(QString::fromUtf8(link.said)); }, 30000))
+            << TAK_Debug::instance().Log().text().toStdString();
+    }
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(openedUrls.size(), 1);
+}
+
 namespace {
 
 // A proxy on 127.0.0.1 that asks for a user name and password. It serves the

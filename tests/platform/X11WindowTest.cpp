@@ -28,7 +28,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -640,10 +642,32 @@ TEST(X11Window, ReturnAnswersAQuestionWithItsDefaultButton)
     qputenv("VEREVU_NONINTERACTIVE", headless);
 }
 
+namespace {
+
+// Whether every line that a dialog's text view has laid out (those it has
+// shown) fits within the view's width.
+bool linesFitTheView(const QPlainTextEdit& area)
+{
+    int lines = 0;
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i, ++lines) {
+            const QTextLine line = layout->lineAt(i);
+            if (line.x() + line.naturalTextWidth() > area.viewport()->width())
+                return false;
+        }
+    }
+    return lines > 0;
+}
+
+} // namespace
+
 // A question's explanation shows whole within the dialog, and the dialog
 // within the screen: a word longer than a line breaks at the line's end, a
 // text taller than half the screen scrolls, and its last line comes into
-// view. A text of the server's, bounded, breaks in the same way.
+// view; a shorter one shows without scrolling. A text of the server's,
+// bounded, breaks in the same way, and so do a mail question's texts at
+// their bounds (thousands of lines, a word of 65,000 characters).
 TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
 {
     if (!connection())
@@ -656,18 +680,26 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
     const QString mail = QStringLiteral("To: ") + fans.join(QStringLiteral(", ")) + QStringLiteral("\nbody:\n") +
                          QString(5000, QLatin1Char('x')) + QStringLiteral("\nBcc: hidden@example.org");
     const QString word(6000, QLatin1Char('w'));
+    const QString few = QStringLiteral("To: fan@example.org\nsubject: goal\nbody:\n") + fans.mid(0, 12).join(' ');
+    QStringList lines(16374, QStringLiteral("x"));
+    const QString manyLines = QStringLiteral("To: news@example.org\nbody:\n") + lines.join(QLatin1Char('\n'));
+    const QString longestWord = QStringLiteral("To: news@example.org\nbody:\n") + QString(65000, QLatin1Char('x'));
     struct Case {
         QString explanation;
         qsizetype maxChars;
         QString shown;
+        bool scrolls;
     };
     const Case cases[] = {
-        {mail, -1, mail},
+        {mail, -1, mail, true},
         {word, platform::kDialogTextMaxChars,
-         QString(platform::kDialogTextMaxChars - 1, QLatin1Char('w')) + QChar(0x2026)},
+         QString(platform::kDialogTextMaxChars - 1, QLatin1Char('w')) + QChar(0x2026), true},
+        {few, -1, few, false},
+        {manyLines, -1, manyLines, true},
+        {longestWord, -1, longestWord, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.maxChars);
+        SCOPED_TRACE(c.explanation.left(60).toStdString());
         platform::MessageDialog dialog;
         dialog.message = QStringLiteral("Open this address with your mail program?");
         dialog.explanation = c.explanation;
@@ -685,7 +717,7 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
             QWidget* box = QApplication::activeModalWidget();
             if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed())
                 return;
-            auto* area = box->findChild<QTextEdit*>(QStringLiteral("verevu_dialog_explanation"));
+            auto* area = box->findChild<QPlainTextEdit*>(QStringLiteral("verevu_dialog_explanation"));
             if (!area) { // none shows the explanation: it fails below
                 QTest::keyClick(box, Qt::Key_Escape);
                 user.stop();
@@ -695,7 +727,7 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
                 shown = area->toPlainText();
                 fitsTheScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
                 noLineRunsPast = box->rect().contains(QRect(area->mapTo(box, QPoint(0, 0)), area->size())) &&
-                                 area->document()->idealWidth() <= area->viewport()->width();
+                                 linesFitTheView(*area);
                 scrolls = area->verticalScrollBar()->maximum() > 0;
                 // The user goes to the end of the text with the keyboard.
                 QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -714,7 +746,7 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
         EXPECT_EQ(shown, c.shown);
         EXPECT_TRUE(fitsTheScreen);
         EXPECT_TRUE(noLineRunsPast);
-        EXPECT_TRUE(scrolls);
+        EXPECT_EQ(scrolls, c.scrolls);
         EXPECT_TRUE(lastLineInView);
     }
     qputenv("VEREVU_NONINTERACTIVE", headless);
@@ -865,13 +897,16 @@ fetch('/answer?' + encodeURIComponent(answer)).then(function () {
             if (!prompt || !prompt->findChild<QLineEdit*>() || QApplication::activeWindow() != prompt)
                 return;
             promptTitle = prompt->windowTitle();
-            if (auto* asker = prompt->findChild<QTextEdit*>()) {
+            if (auto* asker = prompt->findChild<QPlainTextEdit*>()) {
                 // Whole, within the dialog: no line runs past its edge,
-                // and every line is in view.
+                // and every line is in view, nothing to scroll.
                 promptAsker = asker->toPlainText();
+                QTextCursor end(asker->document());
+                end.movePosition(QTextCursor::End);
                 askerWithin = prompt->rect().contains(QRect(asker->mapTo(prompt, QPoint(0, 0)), asker->size())) &&
-                              asker->document()->idealWidth() <= asker->viewport()->width() &&
-                              asker->document()->size().height() <= asker->viewport()->height();
+                              linesFitTheView(*asker) &&
+                              asker->verticalScrollBar()->maximum() == 0 &&
+                              asker->viewport()->rect().contains(asker->cursorRect(end));
             }
             promptText = prompt->findChild<QLabel*>()->text();
             promptFormat = prompt->findChild<QLabel*>()->textFormat();

@@ -12,9 +12,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextEdit>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -80,9 +80,10 @@ void whenADialogShows(SeenDialog& seen, std::function<void(QMessageBox&)> act)
         seen.seen = true;
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             seen.main = label->text();
-        if (auto* area = box->findChild<QTextEdit*>(QStringLiteral("verevu_dialog_explanation"))) {
+        if (auto* area = box->findChild<QPlainTextEdit*>(QStringLiteral("verevu_dialog_explanation"))) {
             seen.explanation = area->toPlainText();
-            seen.richText = area->acceptRichText();
+            // A plain text view, which never reads its text as rich text.
+            seen.richText = false;
             seen.linksOpen = area->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse);
         }
         for (QAbstractButton* button : box->buttons()) {
