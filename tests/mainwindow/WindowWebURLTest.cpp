@@ -20,10 +20,10 @@
 #include <QDialog>
 #include <QHostAddress>
 #include <QMutex>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
-#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
 
@@ -995,7 +995,7 @@ new Image().src = '/answered?' + encodeURIComponent(answer);
                 dialog->parentWidget()->window() != window->peer())
                 continue;
             title = dialog->windowTitle();
-            if (auto* text = dialog->findChild<QTextEdit*>())
+            if (auto* text = dialog->findChild<QPlainTextEdit*>())
                 asker = text->toPlainText();
             QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
             return;
