@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -235,14 +234,12 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (dialog.alternateVisible)
         alternate = addButton(dialog.alternateCaption, QMessageBox::DestructiveRole);
     QPushButton* cancel = nullptr;
-    if (dialog.cancelVisible && dialog.cancelCaption.isEmpty()) {
-        // Qt's button in Qt's words, without the icon some styles give it:
-        // it looks as the action button beside it does.
-        cancel = box.addButton(QMessageBox::Cancel);
-        cancel->setIcon(QIcon());
-    } else if (dialog.cancelVisible) {
-        cancel = addButton(dialog.cancelCaption, QMessageBox::RejectRole);
-    }
+    // Without a caption of its own, Cancel in Qt's words (its translation
+    // of the interface language); a button of ours all the same, without
+    // the icon Qt's standard button loads from the desktop's theme at every
+    // showing: it looks as the action button beside it does.
+    if (dialog.cancelVisible)
+        cancel = addButton(cancelCaptionOf(dialog), QMessageBox::RejectRole);
     box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     if (!explanation.isEmpty())
         box.showExplanationInTextArea(explanation);

@@ -1,7 +1,7 @@
 // The reset question in the real dialog on a real X server with a window
 // manager (the tests run under tests/support/x11-session): its buttons speak
 // the interface language, the second one through Qt's translation, and look
-// alike (Qt's Cancel without the icon some styles give it).
+// alike (Cancel in Qt's words, without the icon Qt's own button would get).
 #include "HeadlessAppFixture.h"
 #include "WindowInput.h"
 
