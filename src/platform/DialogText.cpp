@@ -55,6 +55,33 @@ QStringView startOf(QStringView text, qsizetype n)
     return text.left(n);
 }
 
+// A text of thousands of lines takes Qt's document longer to take in, a
+// block for each line, than anything else the dialog does (a mail body of
+// 16,374 lines: 25 ms). Its lines are joined into blocks of up to this many
+// lines and characters by line separators (U+2028), which break the line as
+// a new block does, read back as line breaks (toPlainText, a copied
+// selection), and keep each block that the view lays out whole short.
+constexpr qsizetype kLinesPerBlock = 64;
+constexpr qsizetype kCharsPerBlock = 2048;
+
+QString inFewerBlocks(QString text)
+{
+    qsizetype lines = 1;
+    qsizetype blockStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\n'))
+            continue;
+        if (lines < kLinesPerBlock && i - blockStart < kCharsPerBlock) {
+            text[i] = QChar::LineSeparator;
+            ++lines;
+        } else {
+            lines = 1;
+            blockStart = i + 1;
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 DialogText::DialogText(const QString& text, QWidget* parent)
@@ -66,7 +93,7 @@ DialogText::DialogText(const QString& text, QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(hasLongerWord(text, kLongestWordBrokenAtItsEnd) ? QTextOption::WrapAnywhere
                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document()->setPlainText(text);
+    document()->setPlainText(inFewerBlocks(text));
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setFrameShape(QFrame::NoFrame);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -707,6 +708,7 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
         dialog.actionCaption = QStringLiteral("Open");
         dialog.cancelVisible = true;
         QString shown;
+        QString copied;
         bool fitsTheScreen = false;
         bool noLineRunsPast = false;
         bool scrolls = false;
@@ -729,8 +731,12 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
                 noLineRunsPast = box->rect().contains(QRect(area->mapTo(box, QPoint(0, 0)), area->size())) &&
                                  linesFitTheView(*area);
                 scrolls = area->verticalScrollBar()->maximum() > 0;
-                // The user goes to the end of the text with the keyboard.
+                // The user copies the whole text, then goes to its end with
+                // the keyboard.
                 QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+                copied = QGuiApplication::clipboard()->text();
                 QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
                 step = 1;
                 return;
@@ -744,6 +750,7 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
         user.start(50);
         EXPECT_EQ(platform::showMessageDialog(dialog), platform::DialogButton::Cancel);
         EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(copied, c.shown);
         EXPECT_TRUE(fitsTheScreen);
         EXPECT_TRUE(noLineRunsPast);
         EXPECT_EQ(scrolls, c.scrolls);
