@@ -50,6 +50,20 @@ void pressOn(const XServer& desktop, const QByteArray& window, const QString& ke
                      QStringLiteral("keyup"), keys});
 }
 
+// The program's first window on the screen, once it is there (empty when
+// none came within 30 s).
+QByteArray shownWindowOf(const XServer& desktop, const RunningProgram& program)
+{
+    QByteArray window;
+    testsupport::waitUntil(
+        [&] {
+            window = desktop.visibleWindows(program.pid()).value(0);
+            return !window.isEmpty();
+        },
+        30000);
+    return window;
+}
+
 } // namespace
 
 // Every flush of a file to the disk takes 6 seconds here, as on a slow disk:
@@ -88,13 +102,8 @@ TEST(ShutdownRun, AQuitTakesTheWindowsAwayBeforeItWaitsForTheDisk)
         slow.launcher = *slowDisk;
         RunningProgram program(slow);
         ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-        QByteArray window;
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] {
-                window = desktop.visibleWindows(program.pid()).value(0);
-                return !window.isEmpty();
-            },
-            30000));
+        const QByteArray window = shownWindowOf(desktop, program);
+        ASSERT_FALSE(window.isEmpty());
         const ino_t saved = inodeOf(prefs);
         ASSERT_NE(saved, 0u);
 
@@ -144,13 +153,8 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
         failing.launcher = *failingDisk;
         RunningProgram program(failing);
         ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-        QByteArray window;
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] {
-                window = desktop.visibleWindows(program.pid()).value(0);
-                return !window.isEmpty();
-            },
-            30000));
+        const QByteArray window = shownWindowOf(desktop, program);
+        ASSERT_FALSE(window.isEmpty());
         pressOn(desktop, window, QStringLiteral("ctrl+q"));
         ASSERT_TRUE(testsupport::waitUntil([&] { return !desktop.visibleWindows(program.pid(), kBoxTitle).isEmpty(); },
                                            60000))

@@ -2,6 +2,7 @@
 // activation go through the window as the windowing system delivers them,
 // and menus are the real pop-up menus, chosen from as a user clicks them.
 #include "MainWindowFixture.h"
+#include "PaintedWidgets.h"
 #include "WindowInput.h"
 
 #include "localization/LanguageDataTable.h"
@@ -636,26 +637,6 @@ TEST_F(MainWindowInput, AMenuButtonPressLeavesNothingRunningWhenEscapeClosesItsM
     QTest::mouseRelease(handleOf(button), Qt::LeftButton, {}, press);
 }
 
-namespace {
-
-// The widgets painted while it watches, anywhere in the application.
-class PaintedWidgets : public QObject {
-public:
-    PaintedWidgets() { QCoreApplication::instance()->installEventFilter(this); }
-    ~PaintedWidgets() override { QCoreApplication::instance()->removeEventFilter(this); }
-    QSet<QObject*> painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.insert(watched);
-        return false;
-    }
-};
-
-} // namespace
-
 // A page switch from a list with the keyboard focus leaves the focus on the
 // new page itself (it has no control that takes it): a menu opened and
 // closed over it redraws its button, not the whole page.
@@ -667,7 +648,7 @@ TEST_F(MainWindowInput, AMenuOverAPageThatHoldsTheFocusRedrawsOnlyItsButton)
     clickOn(w.ToolbarButton_Options());
     waitUntilIdle();
 
-    PaintedWidgets watch;
+    testsupport::PaintedWidgets watch;
     TAK_UI_Button& button = w.Option_LanguageMenu();
     const QPoint press = windowPoint(button);
     const bool shown = pressOpensAMenuThatEscapeCloses(button, press);

@@ -1,6 +1,7 @@
 // Qt's translations of its own texts on a shown window: a language's
 // translation comes in, and goes again for English, without a repaint of the
 // window's widgets and without turning the application to right-to-left.
+#include "PaintedWidgets.h"
 #include "TestSupport.h"
 
 #include "platform/Control.h"
@@ -12,30 +13,10 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QSet>
 #include <QWidget>
 
 using testsupport::waitUntil;
 using testsupport::waitUntilIdle;
-
-namespace {
-
-class PaintedWidgets : public QObject {
-public:
-    PaintedWidgets() { QCoreApplication::instance()->installEventFilter(this); }
-    ~PaintedWidgets() override { QCoreApplication::instance()->removeEventFilter(this); }
-    QSet<QObject*> painted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted.insert(watched);
-        return false;
-    }
-};
-
-} // namespace
 
 TEST(QtTranslation, ALanguageComesInAndGoesWithoutARepaintAndLeftToRight)
 {
@@ -71,7 +52,7 @@ TEST(QtTranslation, ALanguageComesInAndGoesWithoutARepaintAndLeftToRight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
-        PaintedWidgets watch;
+        testsupport::PaintedWidgets watch;
         const QString file = platform::useQtTranslation(QString::fromLatin1(c.locale));
         waitUntilIdle();
         EXPECT_EQ(QFileInfo(file).fileName(), QString::fromUtf8(c.file));

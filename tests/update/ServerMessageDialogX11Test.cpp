@@ -11,13 +11,15 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
+
+#include <memory>
 
 using namespace updatetest;
 using testsupport::waitUntil;
@@ -111,8 +113,24 @@ protected:
 
     void TearDown() override
     {
+        m_server.reset();
         ::unsetenv("VEREVU_RESULTS_SERVER");
         HeadlessAppFixture::TearDown();
+    }
+
+    // Starts the program with a results server of the test's own, whose
+    // results carry this default message.
+    void startServingMessage(const std::string& entry)
+    {
+        const QByteArray body = QByteArray::fromStdString(gzipped(resultsWithGlobals(
+            "<key>ResultsDataMessage</key>\n<dict>\n" + messageEntry("Default", entry) + "</dict>\n")));
+        m_server = std::make_unique<TestHttpServer>([body](const HttpRequest&) {
+            HttpResponse response;
+            response.body = body;
+            return response;
+        });
+        ::setenv("VEREVU_RESULTS_SERVER", m_server->base().toUtf8().constData(), 1);
+        start();
     }
 
     // Downloads from the server while `act` answers the dialog; true once
@@ -126,6 +144,9 @@ protected:
                                       !QApplication::activeModalWidget(); },
                          30000);
     }
+
+private:
+    std::unique_ptr<TestHttpServer> m_server;
 };
 
 } // namespace
@@ -135,22 +156,11 @@ TEST_F(ServerMessageDialogs, AOneButtonMessageShowsPlainTextAndOpensItsAddressOn
     if (!connection())
         GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
     const std::string rlo = "\xe2\x80\xae";
-    const std::string served = resultsWithGlobals(
-        "<key>ResultsDataMessage</key>\n<dict>\n" +
-        messageEntry("Default", "<key>AlwaysForceMessageDisplay</key>\n<true/>\n"
-                                "<key>Message</key>\n<string>&lt;a href=&quot;file:///etc/passwd&quot;&gt;"
-                                "news&lt;/a&gt;&lt;img src=&quot;/dev/zero&quot;&gt; abc" + rlo + "gnp.exe</string>\n"
-                                "<key>MessageCloseString</key>\n<string>Ok</string>\n"
-                                "<key>MessageMoreURL</key>\n<string>https://news.example/today</string>\n") +
-        "</dict>\n");
-    const QByteArray body = QByteArray::fromStdString(gzipped(served));
-    TestHttpServer server([&](const HttpRequest&) {
-        HttpResponse response;
-        response.body = body;
-        return response;
-    });
-    ::setenv("VEREVU_RESULTS_SERVER", server.base().toUtf8().constData(), 1);
-    start();
+    startServingMessage("<key>AlwaysForceMessageDisplay</key>\n<true/>\n"
+                        "<key>Message</key>\n<string>&lt;a href=&quot;file:///etc/passwd&quot;&gt;"
+                        "news&lt;/a&gt;&lt;img src=&quot;/dev/zero&quot;&gt; abc" + rlo + "gnp.exe</string>\n"
+                        "<key>MessageCloseString</key>\n<string>Ok</string>\n"
+                        "<key>MessageMoreURL</key>\n<string>https://news.example/today</string>\n");
 
     // Escape: the dialog closes, nothing is opened.
     SeenDialog escaped;
@@ -189,22 +199,11 @@ TEST_F(ServerMessageDialogs, ACaptionTooWideForTheDialogIsCutAtItsEnd)
     if (!connection())
         GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
     const std::string wide = "START " + std::string(110, 'W') + " END";
-    const std::string served = resultsWithGlobals(
-        "<key>ResultsDataMessage</key>\n<dict>\n" +
-        messageEntry("Default", "<key>AlwaysForceMessageDisplay</key>\n<true/>\n"
-                                "<key>Message</key>\n<string>Hello</string>\n"
-                                "<key>MessageCloseString</key>\n<string>" + wide + "</string>\n"
-                                "<key>MessageMoreString</key>\n<string>More</string>\n"
-                                "<key>MessageMoreURL</key>\n<string>https://news.example/today</string>\n") +
-        "</dict>\n");
-    const QByteArray body = QByteArray::fromStdString(gzipped(served));
-    TestHttpServer server([&](const HttpRequest&) {
-        HttpResponse response;
-        response.body = body;
-        return response;
-    });
-    ::setenv("VEREVU_RESULTS_SERVER", server.base().toUtf8().constData(), 1);
-    start();
+    startServingMessage("<key>AlwaysForceMessageDisplay</key>\n<true/>\n"
+                        "<key>Message</key>\n<string>Hello</string>\n"
+                        "<key>MessageCloseString</key>\n<string>" + wide + "</string>\n"
+                        "<key>MessageMoreString</key>\n<string>More</string>\n"
+                        "<key>MessageMoreURL</key>\n<string>https://news.example/today</string>\n");
 
     SeenDialog seen;
     ASSERT_TRUE(downloadAnswering(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
