@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 using namespace mainwindowtest;
 using namespace testsupport;
@@ -102,8 +103,47 @@ protected:
         return window;
     }
 
+    // Serves a page of links on 127.0.0.1 (the markup of its body: blocks of
+    // 300 x 60 px, each placed by its own "top"), starts the program with its
+    // log on and shows the page active in an event window.
+    platform::WebView& showLinksPage(const char* links)
+    {
+        const QByteArray body = QByteArray(R"(<!DOCTYPE html><html><head><style>
+body { margin: 0 }
+a { position: absolute; left: 0; width: 300px; height: 60px; display: block; background: #ddd }
+</style></head><body>
+)") + links + "</body></html>";
+        linksPage = std::make_unique<updatetest::TestHttpServer>([body](const updatetest::HttpRequest&) {
+            updatetest::HttpResponse response;
+            response.headers = {{"Content-Type", "text/html"}};
+            response.body = body;
+            return response;
+        });
+        start();
+        TAK_Debug::instance().debugEnabled = true;
+        TAK_Debug::instance().enableLog();
+        return openActivePage(linksPage->base() + QStringLiteral("/page"))->HTMLViewer1();
+    }
+
+    // A click on the middle of the link placed at `top`.
+    static void clickLink(platform::WebView& view, int top)
+    {
+        clickInWindow(handleOf(view), windowPoint(view, QPoint(150, top + 30)));
+    }
+
+    // The first link clicked again until the page, drawn by then, takes the
+    // click and its question shows.
+    bool firstLinkAsks(platform::WebView& view)
+    {
+        return waitUntil([&] {
+            clickLink(view, 0);
+            return waitUntil([&] { return !dialogs.empty(); }, 1000);
+        }, 60000);
+    }
+
     QTcpServer silent;
     QString base;
+    std::unique_ptr<updatetest::TestHttpServer> linksPage;
 };
 
 struct EventLinks {
@@ -480,7 +520,7 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
 
     // The user's clicks on the links.
     platform::WebView& view = window->HTMLViewer1();
-    const auto click = [&](int top) { clickInWindow(handleOf(view), windowPoint(view, QPoint(150, top + 30))); };
+    const auto click = [&](int top) { clickLink(view, top); };
     click(0);
     ASSERT_TRUE(waitUntil([&] { return asked("/share") == 1; }, 30000));
     EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
@@ -626,14 +666,7 @@ f.addEventListener('input', function () { new Image().src = '/value?' + encodeUR
 // said why.
 TEST_F(WebWindow, TheQuestionBeforeAMailLinkShowsEveryRecipientAndFieldOrTheLinkIsRefused)
 {
-    updatetest::TestHttpServer pages([](const updatetest::HttpRequest&) {
-        updatetest::HttpResponse response;
-        response.headers = {{"Content-Type", "text/html"}};
-        response.body = R"(<!DOCTYPE html><html><head><style>
-body { margin: 0 }
-a { position: absolute; left: 0; width: 300px; height: 60px; display: block; background: #ddd }
-</style></head><body>
-<a id="long" style="top: 0">long</a>
+    platform::WebView& view = showLinksPage(R"(<a id="long" style="top: 0">long</a>
 <a id="crowded" style="top: 80px">crowded</a>
 <script>
 function fans(n) {
@@ -645,21 +678,8 @@ function fans(n) {
 document.getElementById('long').href =
     'mailto:' + fans(300) + '?subject=goal&body=' + 'x'.repeat(5000) + '&bcc=hidden@example.org';
 document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(101);
-</script></body></html>)";
-        return response;
-    });
-    start();
-    TAK_Debug::instance().debugEnabled = true;
-    TAK_Debug::instance().enableLog();
-    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
-    platform::WebView& view = window->HTMLViewer1();
-    const auto click = [&](int top) { clickInWindow(handleOf(view), windowPoint(view, QPoint(150, top + 30))); };
-
-    // Clicked again until the page, drawn by then, takes the click.
-    ASSERT_TRUE(waitUntil([&] {
-        click(0);
-        return waitUntil([&] { return !dialogs.empty(); }, 1000);
-    }, 60000));
+</script>)");
+    ASSERT_TRUE(firstLinkAsks(view));
     ASSERT_EQ(dialogs.size(), 1u);
     const QString shown = dialogs[0].explanation;
     EXPECT_EQ(dialogs[0].explanationMaxChars, -1); // whole
@@ -671,7 +691,7 @@ document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(
         << shown.right(200).toStdString();
     EXPECT_TRUE(openedUrls.isEmpty());
 
-    click(80);
+    clickLink(view, 80);
     ASSERT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("link not opened")); },
                           30000));
     EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
@@ -687,34 +707,15 @@ document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(
 // the mail program read a file, is refused and said why.
 TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
 {
-    updatetest::TestHttpServer pages([](const updatetest::HttpRequest&) {
-        updatetest::HttpResponse response;
-        response.headers = {{"Content-Type", "text/html"}};
-        response.body = R"(<!DOCTYPE html><html><head><style>
-body { margin: 0 }
-a { position: absolute; left: 0; width: 300px; height: 60px; display: block; background: #ddd }
-</style></head><body>
-<a href="mailto:fan@example.org?body=first%0Aline&amp;cc=a@example.org,%20b@example.org&amp;SUBJECT=1+1" style="top: 0">mail</a>
+    dialogAnswer = platform::DialogButton::Action;
+    platform::WebView& view = showLinksPage(
+        R"(<a href="mailto:fan@example.org?body=first%0Aline&amp;cc=a@example.org,%20b@example.org&amp;SUBJECT=1+1" style="top: 0">mail</a>
 <a href="mailto:fan@example.org#?attach=/etc/passwd" style="top: 80px">fragment</a>
 <a href="mailto://evil@attacker.example?subject=x" style="top: 160px">host</a>
 <a href="mailto:fan@example.org?insert=%2Fetc%2Fpasswd" style="top: 240px">insert</a>
-</body></html>)";
-        return response;
-    });
-    start();
-    TAK_Debug::instance().debugEnabled = true;
-    TAK_Debug::instance().enableLog();
-    dialogAnswer = platform::DialogButton::Action;
-    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
-    platform::WebView& view = window->HTMLViewer1();
-    const auto click = [&](int top) { clickInWindow(handleOf(view), windowPoint(view, QPoint(150, top + 30))); };
+)");
     const auto logged = [](const QString& line) { return TAK_Debug::instance().Log().text().contains(line); };
-
-    // Clicked again until the page, drawn by then, takes the click.
-    ASSERT_TRUE(waitUntil([&] {
-        click(0);
-        return waitUntil([&] { return !dialogs.empty(); }, 1000);
-    }, 60000));
+    ASSERT_TRUE(firstLinkAsks(view));
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].explanation, QStringLiteral("To: fan@example.org\nCc (2): a@example.org, b@example.org\n"
                                                      "SUBJECT: 1+1\nbody:\nfirst\nline"));
@@ -733,7 +734,7 @@ a { position: absolute; left: 0; width: 300px; height: 60px; display: block; bac
     };
     for (const auto& link : refused) {
         SCOPED_TRACE(link.said);
-        click(link.top);
+        clickLink(view, link.top);
         EXPECT_TRUE(waitUntil([&] { return logged(QString::fromUtf8(link.said)); }, 30000))
             << TAK_Debug::instance().Log().text().toStdString();
     }
