@@ -12,31 +12,21 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 using namespace testsupport;
 
 namespace {
 
 // The captions of the buttons of the next message box shown ("[icon]" after
-// the caption of a button that shows one), which Escape then closes. The box runs its own event loop inside the click that asked
-// the question: the steps run from a timer.
+// the caption of a button that shows one), which Escape then closes.
 void readButtonsThenEscape(QStringList& buttons)
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &buttons] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
-            !box->isActiveWindow())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        for (QAbstractButton* button : box->buttons())
+    testsupport::whenAMessageBoxShows([&buttons](QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons())
             buttons << button->text().remove(QLatin1Char('&')) +
                            (button->icon().isNull() ? QString() : QStringLiteral(" [icon]"));
-        QTest::keyClick(box, Qt::Key_Escape);
+        QTest::keyClick(&box, Qt::Key_Escape);
     });
-    poll->start(20);
 }
 
 class ResetQuestion : public HeadlessAppFixture {

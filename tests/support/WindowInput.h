@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QStyleHints>
@@ -36,6 +37,24 @@ namespace testsupport {
 
 // A click with a person's pause between press and release.
 constexpr int kHumanClickMs = 100;
+
+// Runs `act` on the next message box once it is on the screen and active, as
+// a person meets it. A box runs its own event loop inside the step that
+// asked its question, so `act` runs from a timer.
+inline void whenAMessageBoxShows(std::function<void(QMessageBox&)> act)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
+            !box->isActiveWindow())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(*box);
+    });
+    poll->start(20);
+}
 
 // The window that delivers a control's input, as the windowing system does.
 inline QWindow* handleOf(const platform::Control& control)

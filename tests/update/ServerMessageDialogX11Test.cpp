@@ -67,41 +67,33 @@ struct SeenDialog {
     QStringList fitting;
 };
 
-// A dialog runs its own event loop inside the download's end: the steps
-// run from a timer, once a message box is shown on the screen.
+// What the next message box shows (the download's end asks its question),
+// then `act` answers it.
 void whenADialogShows(SeenDialog& seen, std::function<void(QMessageBox&)> act)
 {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, act] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
-            !box->isActiveWindow())
-            return;
-        poll->stop();
-        poll->deleteLater();
+    testsupport::whenAMessageBoxShows([&seen, act = std::move(act)](QMessageBox& box) {
         seen.seen = true;
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
             seen.main = label->text();
-        if (auto* area = box->findChild<QPlainTextEdit*>(QStringLiteral("verevu_dialog_explanation"))) {
+        if (auto* area = box.findChild<QPlainTextEdit*>(QStringLiteral("verevu_dialog_explanation"))) {
             seen.explanation = area->toPlainText();
             // A plain text view, which never reads its text as rich text.
             seen.richText = false;
             seen.linksOpen = area->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse);
         }
-        for (QAbstractButton* button : box->buttons()) {
+        for (QAbstractButton* button : box.buttons()) {
             seen.buttons << button->text();
             QStyleOptionButton option;
             option.initFrom(button);
             const int room =
                 button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-            const bool inBox = box->rect().contains(QRect(button->mapTo(box, QPoint(0, 0)), button->size()));
+            const bool inBox = box.rect().contains(QRect(button->mapTo(&box, QPoint(0, 0)), button->size()));
             const bool textFits = button->fontMetrics().horizontalAdvance(button->text()) <= room;
             if (inBox && textFits)
                 seen.fitting << button->text();
         }
-        act(*box);
+        act(box);
     });
-    poll->start(20);
 }
 
 class ServerMessageDialogs : public testsupport::HeadlessAppFixture {
