@@ -110,8 +110,8 @@ QStringList splitAddresses(const QString& addresses)
 // The address with its domain named as the program names a host, so that
 // a domain that could pass for another shows, and goes to the mail program,
 // in its ASCII form. The domain follows the address's last "@" (within the
-// angle brackets after a display name) up to a blank or a comment; a
-// domain literal ("[192.0.2.1]") stays as it is.
+// angle brackets after a display name) up to a blank, a comment or the
+// closing bracket; a domain literal ("[192.0.2.1]") stays as it is.
 QString withDisplayedDomain(const QString& address)
 {
     qsizetype end = address.size();
@@ -127,7 +127,8 @@ QString withDisplayedDomain(const QString& address)
     if (at < begin)
         return address;
     qsizetype domainEnd = at + 1;
-    while (domainEnd < end && !address[domainEnd].isSpace() && address[domainEnd] != QLatin1Char('('))
+    while (domainEnd < end && !address[domainEnd].isSpace() && address[domainEnd] != QLatin1Char('(') &&
+           address[domainEnd] != QLatin1Char('>'))
         ++domainEnd;
     const QString domain = address.mid(at + 1, domainEnd - at - 1);
     if (domain.isEmpty() || domain.startsWith(QLatin1Char('[')))

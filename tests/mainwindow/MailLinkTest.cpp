@@ -88,9 +88,10 @@ TEST(MailLink, ShowsEveryRecipientAndEveryFieldByName)
          "To: support@xn--bnk-6cd.example\nCc: fan@m\xC3\xBCller.de\nBcc: \"B\xC3\xA4nk\" <desk@xn--bnk-6cd.example>",
          "mailto:support@xn--bnk-6cd.example?cc=fan@m%C3%BCller.de&bcc=%22B%C3%A4nk%22%20%3Cdesk@xn--bnk-6cd.example%3E"},
         // A comma within a quoted display name or a comment is no separator.
-        {"mailto:%22Doe,%20John%22%20%3Cj@example.org%3E,k@example.org%20(Kay,%20K.)",
-         "To (2): \"Doe, John\" <j@example.org>, k@example.org (Kay, K.)",
-         "mailto:%22Doe%2C%20John%22%20%3Cj@example.org%3E,k@example.org%20%28Kay%2C%20K.%29"},
+        {"mailto:%22Doe,%20John%22%20%3Cj@example.org%3E,k@example.org%20(Kay,%20K.),%3Cl@M%C3%BCller.de%3E%20(L)",
+         "To (3): \"Doe, John\" <j@example.org>, k@example.org (Kay, K.), <l@m\xC3\xBCller.de> (L)",
+         "mailto:%22Doe%2C%20John%22%20%3Cj@example.org%3E,k@example.org%20%28Kay%2C%20K.%29,"
+         "%3Cl@m%C3%BCller.de%3E%20%28L%29"},
         // A "%" that starts no escape stands for itself, the others decode.
         {"mailto:fan@example.org?subject=Save%2050%&body=Dear%20team",
          "To: fan@example.org\nsubject: Save 50%\nbody:\nDear team",
