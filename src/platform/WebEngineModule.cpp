@@ -2,6 +2,7 @@
 // program the first time it shows a web page.
 #include "platform/DialogText.h"
 #include "platform/HostDisplay.h"
+#include "platform/LinkAddress.h"
 #include "platform/UntrustedText.h"
 #include "platform/WebViewBackend.h"
 
@@ -86,7 +87,7 @@ protected:
         if (ownFrame && (!isMainFrame || url.toString() == QLatin1String("about:blank")))
             return true;
         if (type == NavigationTypeLinkClicked && m_otherAddress) {
-            const QString address = url.toString(QUrl::FullyEncoded);
+            const QString address = platform::addressAsWritten(url);
             QTimer::singleShot(0, this, [this, address] { m_otherAddress(address); });
         }
         return false;

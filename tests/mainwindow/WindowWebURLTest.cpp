@@ -349,6 +349,7 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
     const std::string media = base.toStdString() + "/goal.mp4";
     // Each goal carries one kind of address; the table lists the newest first.
     const std::vector<EventLinks> links = {
+        {"ftp://\xD0\xB0\xD1\x80\xD1\x80\xD3\x8F\xD0\xB5.com/goal", ""}, // "аррӏе.com", all Cyrillic
         {"data:text/html,<h1>page</h1>", ""},
         {"file:///etc/passwd", ""},
         {"javascript:alert(1)", ""},
@@ -401,8 +402,12 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
 
     // Every refused address is noted in the log, by name.
     const QString log = TAK_Debug::instance().Log().text();
-    EXPECT_EQ(log.count(QStringLiteral("web page not shown")), 7) << log.toStdString();
-    for (const EventLinks& link : std::vector<EventLinks>(links.begin(), links.begin() + 7)) {
+    EXPECT_EQ(log.count(QStringLiteral("web page not shown")), 8) << log.toStdString();
+    // A host that could pass for another in its ASCII form.
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "web page not shown: not an absolute http or https address: \"ftp://xn--80ak6aa92e.com/goal\"")))
+        << log.toStdString();
+    for (const EventLinks& link : std::vector<EventLinks>(links.begin() + 1, links.begin() + 8)) {
         const QString refused = QString::fromUtf8(*link.page ? link.page : link.media);
         EXPECT_TRUE(log.contains(QStringLiteral("web page not shown: not an absolute http or https address: \"") +
                                  refused + QLatin1Char('"')))
@@ -472,7 +477,7 @@ a { position: absolute; left: 0; width: 300px; height: 60px; display: block; bac
 </style></head><body>
 <a id="share" href="/share" target="_blank" style="top: 0">share</a>
 <a id="mail" href="mailto:news@example.org?subject=goal" style="top: 80px">mail</a>
-<a id="ssh" href="ssh://server.example/" style="top: 160px">ssh</a>
+<a id="ssh" href="ssh://xn--mller-kva.example/" style="top: 160px">ssh</a>
 <a id="attach" href="mailto:news@example.org?subject=goal&amp;%41ttach=%2Fetc%2Fpasswd" style="top: 240px">attach</a>
 <script>
 for (let i = 0; i < 30; ++i)
@@ -538,12 +543,14 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 2; }, 30000));
     EXPECT_EQ(openedUrls, QStringList {QStringLiteral("mailto:news@example.org?subject=goal")});
 
-    // Any other program's address is refused, and said so.
+    // Any other program's address is refused, and said so, its host named
+    // as a page's question names it.
     click(160);
     ASSERT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("link not opened")); },
                           30000));
-    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
-        QStringLiteral("link not opened: only http, https and mailto addresses are opened: \"ssh://server.example/\"")));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(QStringLiteral(
+        "link not opened: only http, https and mailto addresses are opened: \"ssh://müller.example/\"")))
+        << TAK_Debug::instance().Log().text().toStdString();
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(openedUrls.size(), 1);
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(QLatin1Char(' ')).toStdString();
@@ -713,6 +720,7 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
 <a href="mailto:fan@example.org#?attach=/etc/passwd" style="top: 80px">fragment</a>
 <a href="mailto://evil@attacker.example?subject=x" style="top: 160px">host</a>
 <a href="mailto:fan@example.org?insert=%2Fetc%2Fpasswd" style="top: 240px">insert</a>
+<a href="mailto:support@b%D0%B0nk.example,%22Doe,%20John%22%20%3Cj@example.org%3E?subject=Save%2050%&amp;body=Dear%20team%EF%B7%90Bcc:%20x@y.example" style="top: 300px">more</a>
 )");
     const auto logged = [](const QString& line) { return TAK_Debug::instance().Log().text().contains(line); };
     ASSERT_TRUE(firstLinkAsks(view));
@@ -721,6 +729,18 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
                                                      "SUBJECT: 1+1\nbody:\nfirst\nline"));
     EXPECT_EQ(openedUrls, QStringList {QStringLiteral("mailto:fan@example.org?cc=a@example.org,b@example.org&"
                                                       "SUBJECT=1%2B1&body=first%0Aline")});
+
+    // A look-alike domain in its ASCII form, a quoted name with a comma as
+    // one recipient, the page's stray "%" as itself and its other escapes
+    // decoded, a noncharacter as an escape: shown, and handed over so.
+    clickLink(view, 300);
+    ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 2; }, 30000));
+    EXPECT_EQ(dialogs[1].explanation,
+              QStringLiteral("To (2): support@xn--bnk-6cd.example, \"Doe, John\" <j@example.org>\n"
+                             "subject: Save 50%\nbody:\nDear team\\ufdd0Bcc: x@y.example"));
+    ASSERT_EQ(openedUrls.size(), 2);
+    EXPECT_EQ(openedUrls[1], QStringLiteral("mailto:support@xn--bnk-6cd.example,%22Doe%2C%20John%22%20%3Cj@example.org%3E"
+                                            "?subject=Save%2050%25&body=Dear%20team%EF%B7%90Bcc%3A%20x%40y.example"));
 
     const struct {
         int top;
@@ -738,8 +758,8 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
         EXPECT_TRUE(waitUntil([&] { return logged(QString::fromUtf8(link.said)); }, 30000))
             << TAK_Debug::instance().Log().text().toStdString();
     }
-    EXPECT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(openedUrls.size(), 1);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(openedUrls.size(), 2);
 }
 
 namespace {
@@ -953,7 +973,7 @@ first.src = '/picture0.png';
 // the engine's proxy, so that it serves hosts no name server knows.
 TEST_F(WebWindow, APagesQuestionNamesItsHostAsBrowsersDo)
 {
-    updatetest::TestHttpServer hosts([](const updatetest::HttpRequest& request) {
+    const auto asking = [](const updatetest::HttpRequest& request) {
         updatetest::HttpResponse response;
         response.headers = {{"Content-Type", "text/html"}};
         if (request.target.endsWith("/ask"))
@@ -962,16 +982,25 @@ const answer = prompt('Your name?', 'Zo');
 new Image().src = '/answered?' + encodeURIComponent(answer);
 </script></body></html>)";
         return response;
-    });
+    };
+    updatetest::TestHttpServer hosts(asking);
+    updatetest::TestHttpServer ipv6(asking, updatetest::TestHttpServer::Transport::Http,
+                                    QHostAddress(QHostAddress::LocalHostIPv6));
     start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n<string>127.0.0.1:" +
                           std::to_string(hosts.port()) + "</string>\n"));
-    const auto answered = [&hosts](const QString& host) {
-        const QByteArray target = "http://" + host.toLatin1() + "/answered?null";
-        for (const updatetest::HttpRequest& request : hosts.requests()) {
+    // Asked through the proxy (the whole address) or, on this computer,
+    // straight.
+    const auto answered = [&](const QString& host) {
+        const bool straight = host.startsWith(QLatin1Char('['));
+        const QByteArray target = straight ? QByteArray("/answered?null") : "http://" + host.toLatin1() + "/answered?null";
+        for (const updatetest::HttpRequest& request : (straight ? ipv6 : hosts).requests()) {
             if (request.target == target)
                 return true;
         }
         return false;
+    };
+    const auto addressOf = [&](const QString& host) {
+        return host.startsWith(QLatin1Char('[')) ? host + QStringLiteral(":%1").arg(ipv6.port()) : host;
     };
     struct Case {
         const char* host;
@@ -980,8 +1009,12 @@ new Image().src = '/answered?' + encodeURIComponent(answer);
     const Case cases[] = {
         {"xn--pple-43d.com", "xn--pple-43d.com"},     // "аpple.com", its first letter Cyrillic
         {"xn--80ak6aa92e.com", "xn--80ak6aa92e.com"}, // "аррӏе.com", all Cyrillic
+        {"xn--ebb6ba.com", "xn--ebb6ba.com"},         // "հօօ.com", all Armenian
+        {"xn--pple-p5b.com", "xn--pple-p5b.com"},     // "ɑpple.com", a Latin alpha
         {"xn--mller-kva.de", "müller.de"},
         {"goal.example", "goal.example"},
+        // This computer's IPv6 address, which the engine reaches straight.
+        {"[::1]", "[::1]"},
     };
     WindowWebURL* window = openActivePage(QStringLiteral("http://goal.example/start"));
     // The page waits in its question, and the program with it: the user
@@ -1008,7 +1041,7 @@ new Image().src = '/answered?' + encodeURIComponent(answer);
         title.clear();
         asker.clear();
         const QString host = QString::fromLatin1(c.host);
-        window->HTMLViewer1().loadURL(QStringLiteral("http://") + host + QStringLiteral("/ask"));
+        window->HTMLViewer1().loadURL(QStringLiteral("http://") + addressOf(host) + QStringLiteral("/ask"));
         ASSERT_TRUE(waitUntil([&] { return answered(host); }, 60000));
         EXPECT_EQ(title, QString::fromUtf8(c.shown));
         EXPECT_EQ(asker, QString::fromUtf8(c.shown) + QStringLiteral(" says:"));
