@@ -151,6 +151,15 @@ void prepareApplicationProcess(QProcess& process, const AppRun& run)
         arguments << executable;
     }
     process.setArguments(arguments + run.arguments);
+    // The program keeps the signals it was started with ignored: it is
+    // started as from a terminal (a launcher may ignore them again).
+    process.setChildProcessModifier(restoreTerminalSignals);
+}
+
+void restoreTerminalSignals()
+{
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
 }
 
 std::optional<QStringList> fsyncFaultLauncher(const QString& injection)

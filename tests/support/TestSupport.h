@@ -93,8 +93,14 @@ struct AppRun {
 };
 ProcessResult runApplication(const AppRun& run);
 // Sets up a process to run the application as runApplication does (its
-// environment, program and arguments), for tests that drive it themselves.
+// environment, program and arguments, the signals of a terminal), for tests
+// that drive it themselves.
 void prepareApplicationProcess(QProcess& process, const AppRun& run);
+// In a child process before it runs its program: SIGINT and SIGHUP back to
+// their defaults, as a program started from a terminal has them, whatever
+// the test run ignores (run under nohup, or as a script's background job).
+// A test that sets a child-process modifier of its own calls it there.
+void restoreTerminalSignals();
 // The build's verevu2014 executable.
 std::filesystem::path appExecutable();
 // A launcher (for AppRun::launcher) that runs the application under strace
