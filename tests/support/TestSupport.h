@@ -111,6 +111,17 @@ std::filesystem::path appExecutable();
 // without the launcher. None when strace is missing or cannot trace here.
 std::optional<QStringList> fsyncFaultLauncher(const QString& injection);
 
+// A launcher (for AppRun::launcher) that runs the application as user
+// 65534, for cases that need a user whom permissions stop (root passes them
+// all). None, with the reason in `whyNot`, when the tests do not run as root,
+// when setpriv cannot switch users here, or when that user cannot reach the
+// program, a file it reads as it starts (the offscreen platform's settings,
+// the pictures and sounds) or one of the test's folders that it must pass
+// through: as in a build inside a folder only its owner may enter, such as
+// root's home.
+std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
+                                               const std::vector<std::filesystem::path>& foldersToPass = {});
+
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
