@@ -131,11 +131,6 @@ TEST(ApplicationRun, DeletesLeftoverTransientFiles)
         EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
-// A start that finds no usable data folder and cannot make one names the
-// folder it could not make (the user's application-data folder, or the
-// program's folder in it) and says why, then that it cannot continue, and
-// ends with status 1: nothing is written, and what stands in the way stays
-// as it was.
 namespace {
 
 enum class Launch { Plain, AsAnotherUser, OnReadOnlyDisk };
@@ -212,6 +207,11 @@ class NoUsableDataFolder : public testing::TestWithParam<NoDataFolderCase> {};
 
 } // namespace
 
+// A start that finds no usable data folder and cannot make one names the
+// folder it could not make (the user's application-data folder, or the
+// program's folder in it) and says why, then that it cannot continue, and
+// ends with status 1: nothing is written, and what stands in the way stays
+// as it was.
 TEST_P(NoUsableDataFolder, NamesTheFolderAndWhyThenCannotContinue)
 {
     const NoDataFolderCase& c = GetParam();

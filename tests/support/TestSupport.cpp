@@ -216,7 +216,7 @@ std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
     const QByteArray unreachable = probe.readAllStandardOutput();
     if (probe.exitCode() != 0 && !unreachable.isEmpty()) {
         whyNot = "user 65534 cannot reach " + unreachable.toStdString() +
-                 " (a folder on its way is closed to others, as root's home is)";
+                 " (it, or a folder on its way, is closed to others, as root's home is)";
         return std::nullopt;
     }
     if (probe.exitCode() != 0) {
