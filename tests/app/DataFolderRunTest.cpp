@@ -491,7 +491,10 @@ TEST(DataFolderRun, InterruptsOfTheProcessGroupNeverCostThePreferences)
         testsupport::prepareApplicationProcess(process, untilShown(homePath));
         // The program leads a session and a process group of its own, as a
         // program started from a terminal does.
-        process.setChildProcessModifier([] { ::setsid(); });
+        process.setChildProcessModifier([] {
+            testsupport::restoreTerminalSignals();
+            ::setsid();
+        });
         process.start();
         const pid_t group = static_cast<pid_t>(process.processId());
         if (!process.waitForStarted(10000) || group <= 1) {
