@@ -862,6 +862,57 @@ TEST_F(WebWindow, AnEventPageAndEachOfItsRequestsGoThroughTheProxyWithItsUserNam
     EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("s3cret")));
 }
 
+// With the proxy on, every page goes through it, one on a host name without
+// a dot (a printer, a router, "wpad") or on a link-local address too: only
+// the pages of this computer go to it directly.
+TEST_F(WebWindow, WithTheProxyOnOnlyThisComputersPagesGoAroundIt)
+{
+    const auto page = [](const updatetest::HttpRequest&) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        response.body = "<html><body>page</body></html>";
+        return response;
+    };
+    updatetest::TestHttpServer proxy(page);
+    updatetest::TestHttpServer here(page);
+    const auto asked = [](const updatetest::TestHttpServer& server, const QByteArray& target) {
+        for (const updatetest::HttpRequest& request : server.requests()) {
+            if (request.target == target)
+                return true;
+        }
+        return false;
+    };
+    start(proxyPreferences(proxy.port()));
+    struct Case {
+        QString address;
+        bool throughTheProxy;
+    };
+    const QString port = QString::number(here.port());
+    const Case cases[] = {
+        {QStringLiteral("http://printerbox/status"), true},
+        {QStringLiteral("http://router/"), true},
+        {QStringLiteral("http://wpad/wpad.dat"), true},
+        {QStringLiteral("http://169.254.10.20/"), true},
+        {QStringLiteral("http://goal.example/page"), true},
+        {QStringLiteral("http://127.0.0.1:") + port + QStringLiteral("/numeric"), false},
+        {QStringLiteral("http://localhost:") + port + QStringLiteral("/named"), false},
+    };
+    WindowWebURL* window = openActivePage(QStringLiteral("http://goal.example/start"));
+    ASSERT_TRUE(waitUntil([&] { return asked(proxy, "http://goal.example/start"); }, 60000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        window->HTMLViewer1().loadURL(c.address);
+        const QByteArray absolute = c.address.toLatin1();
+        const QByteArray path = QUrl(c.address).path().toLatin1();
+        if (c.throughTheProxy) {
+            EXPECT_TRUE(waitUntil([&] { return asked(proxy, absolute); }, 30000));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return asked(here, path); }, 30000));
+            EXPECT_FALSE(asked(proxy, absolute));
+        }
+    }
+}
+
 // A proxy that refuses the user name and password gets them once in a load
 // of a page: every later request of that load that the proxy asks them for
 // is given up without them, and the refusal is said once. The next load of
@@ -1062,6 +1113,28 @@ TEST_F(WebWindow, AProxySwitchedOnThatCannotBeUsedLoadsNoPageRatherThanGoStraigh
         [] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); }, 30000));
     EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
         QStringLiteral("web page not shown: the proxy is switched on but has no address")))
+        << TAK_Debug::instance().Log().text().toStdString();
+    runEventsFor(1000);
+    EXPECT_FALSE(silent.hasPendingConnections());
+}
+
+// A proxy's host that is no host name or address (a text with blanks, which
+// the web engine's start would read as more than an address) is no proxy
+// the pages can use: none loads, and the reason is said.
+TEST_F(WebWindow, AProxyHostThatIsNoHostNameLoadsNoPage)
+{
+    start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n"
+                          "<string>proxy.example --no-proxy-server --x:3128</string>\n"));
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(base + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    ASSERT_TRUE(waitUntil(
+        [] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); }, 30000));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
+        QStringLiteral("web page not shown: the proxy's address names no host name or IP address: "
+                       "\"proxy.example --no-proxy-server --x\"")))
         << TAK_Debug::instance().Log().text().toStdString();
     runEventsFor(1000);
     EXPECT_FALSE(silent.hasPendingConnections());
