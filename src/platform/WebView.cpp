@@ -101,8 +101,11 @@ QByteArray proxyServerSwitchValue(const WebView::Proxy& proxy, QString* problem)
     return (hostPart + QLatin1Char(':') + QString::number(proxy.port)).toLatin1();
 }
 
-// The switches the engine starts with, after the user's own (the variable
-// as it is):
+// The switches the engine starts with, around the user's own (the variable
+// as it is, for a developer who wants to see the engine's log, for one):
+// - the engine's own log (its errors and notes, from every one of its
+//   processes) is kept off standard error, which carries the program's
+//   lines: only a fatal error, which ends the engine, still shows there;
 // - the proxy of the options for every request of every page, a host name
 //   without a dot (a printer, "wpad") and a link-local address included:
 //   only this computer (localhost and its names, the loopback addresses) is
@@ -113,7 +116,9 @@ void giveEngineSwitches(const WebView::Proxy& proxy)
     EngineSwitches& saved = engineSwitches();
     saved.wasSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
     saved.before = qgetenv(kEngineSwitchesVariable);
-    QByteArray switches = saved.before.trimmed();
+    QByteArray switches = "--log-level=3";
+    if (!saved.before.trimmed().isEmpty())
+        switches += ' ' + saved.before.trimmed();
     if (!proxy.host.isEmpty() && proxy.problem.isEmpty()) {
         const QByteArray server = proxyServerSwitchValue(proxy, &engineProxyProblem());
         if (!server.isEmpty())

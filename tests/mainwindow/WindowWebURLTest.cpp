@@ -5,6 +5,7 @@
 
 #include "app/TAK_Debug.h"
 #include "mainwindow/WindowWebURL.h"
+#include "platform/Diagnostics.h"
 #include "platform/StandardControls.h"
 #include "platform/WebView.h"
 #include "plist/plist.h"
@@ -610,6 +611,42 @@ setTimeout(function () { new Image().src = '/done'; }, 0);
     EXPECT_EQ(err.find("forged by the page"), std::string::npos) << err;
     EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("forged by the page")))
         << TAK_Debug::instance().Log().text().toStdString();
+}
+
+// The web engine's own log (its errors: a picture from a server whose
+// certificate it does not trust, for one) stays off standard error, which
+// carries the program's own lines.
+TEST_F(WebWindow, TheWebEnginesOwnLogStaysOffStandardError)
+{
+    updatetest::TestHttpServer secure([](const updatetest::HttpRequest&) { return updatetest::HttpResponse(); },
+                                      updatetest::TestHttpServer::Transport::Https);
+    const QByteArray pictureAddress = secure.base().toLatin1() + "/crest.png";
+    updatetest::TestHttpServer pages([pictureAddress](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body>page<img src=")" + pictureAddress +
+                            R"(" onerror="new Image().src = '/refused'"></body></html>)";
+        return response;
+    });
+    const auto refused = [&pages] {
+        for (const updatetest::HttpRequest& request : pages.requests()) {
+            if (request.target == "/refused")
+                return true;
+        }
+        return false;
+    };
+    // Qt's own notes go to the log, as in the program.
+    platform::keepQtMessagesInTheLog();
+    start();
+    testing::internal::CaptureStderr();
+    openActivePage(pages.base() + QStringLiteral("/page"));
+    const bool done = waitUntil(refused, 60000);
+    runEventsFor(1000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done);
+    for (const QString& line : QString::fromStdString(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(QStringLiteral("verevu2014: "))) << err;
 }
 
 // Edit > Clear on a page removes what is selected in it, as in the program's
