@@ -17,6 +17,7 @@
 
 #include "TestHttpServer.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QHostAddress>
@@ -647,6 +648,58 @@ TEST_F(WebWindow, TheWebEnginesOwnLogStaysOffStandardError)
     ASSERT_TRUE(done);
     for (const QString& line : QString::fromStdString(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         EXPECT_TRUE(line.startsWith(QStringLiteral("verevu2014: "))) << err;
+}
+
+// A page window that has just opened has the keyboard focus on its page:
+// the Edit menu and its keys act on the page at once, before any click into
+// it. Each way of selecting in a window of its own.
+TEST_F(WebWindow, TheEditMenuActsOnThePageAsItsWindowOpens)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body>Goal by A. Player<script>
+window.addEventListener('load', function () { new Image().src = '/shown'; });
+</script></body></html>)";
+        return response;
+    });
+    const auto shown = [&pages] {
+        int n = 0;
+        for (const updatetest::HttpRequest& request : pages.requests())
+            n += request.target == "/shown" ? 1 : 0;
+        return n;
+    };
+    start();
+    struct Case {
+        const char* selection;
+        std::function<void(WindowWebURL&)> selectAll;
+    };
+    const Case cases[] = {
+        {"Edit > Select All",
+         [](WindowWebURL& window) {
+             chooseFromMenuBar(window, QStringLiteral("EditMenu"), QStringLiteral("EditSelectAll"));
+         }},
+        {"Ctrl+A",
+         [](WindowWebURL& window) {
+             QTest::keyClick(window.peer()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        QGuiApplication::clipboard()->clear();
+        const int before = shown();
+        WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+        ASSERT_TRUE(waitUntil([&] { return shown() > before; }, 60000));
+        c.selectAll(*window);
+        chooseFromMenuBar(*window, QStringLiteral("EditMenu"), QStringLiteral("EditCopy"));
+        EXPECT_TRUE(waitUntil(
+            [] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Goal by A. Player")); }, 10000))
+            << QGuiApplication::clipboard()->text().toStdString();
+        window->close();
+    }
 }
 
 // Edit > Clear on a page removes what is selected in it, as in the program's
