@@ -702,6 +702,63 @@ window.addEventListener('load', function () { new Image().src = '/shown'; });
     }
 }
 
+// A page's own context menu speaks the interface language where Qt has a
+// catalogue of the web engine's texts for it, its older one included (the
+// Spanish one keeps them where the engine no longer asks for them).
+TEST_F(WebWindow, APagesContextMenuSpeaksTheInterfaceLanguage)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body style="margin: 0; height: 300px">page</body></html>)";
+        return response;
+    });
+    start();
+    // The items of the page's context menu, opened with a click of the
+    // right button (again until the page, drawn by then, answers it), then
+    // left with Escape.
+    const auto contextMenu = [](platform::WebView& view) {
+        QStringList items;
+        const auto shownMenu = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                    return menu;
+            }
+            return static_cast<QMenu*>(nullptr);
+        };
+        waitUntil([&] {
+            clickInWindow(handleOf(view), windowPoint(view, QPoint(150, 150)), Qt::RightButton);
+            return waitUntil([&] { return shownMenu() != nullptr; }, 1000);
+        }, 60000);
+        if (QMenu* menu = shownMenu()) {
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items << action->text().remove(QLatin1Char('&'));
+            }
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+            waitUntil([&] { return !shownMenu(); });
+        }
+        return items;
+    };
+    struct Case {
+        const char* language;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"de", {"Zurück", "Vorwärts", "Neu laden", "Seite speichern", "Quelltext der Seite anzeigen"}},
+        {"es", {"Atrás", "Adelante", "Recargar", "Save page", "View page source"}},
+        {"en", {"Back", "Forward", "Reload", "Save page", "View page source"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        app->loadLocalizationData(QString::fromLatin1(c.language));
+        WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+        EXPECT_EQ(contextMenu(window->HTMLViewer1()), c.items);
+        window->close();
+    }
+}
+
 // Edit > Clear on a page removes what is selected in it, as in the program's
 // own text fields: with the caret alone, nothing.
 TEST_F(WebWindow, EditClearOnAPageRemovesTheSelectedTextAndNothingElse)
