@@ -165,10 +165,11 @@ QString unbracketed(const QString& host)
 
 // What the web engine needs before it loads, made only when a web page is
 // about to be shown, so that a run that shows none starts no OpenGL (no
-// driver, no rendering threads). False where it cannot show pages: on a
-// display that offers no OpenGL (an X server without GLX, a driver that
-// fails) Qt composes a web view into its window with OpenGL all the same
-// and crashes at the window's first paint.
+// driver, no rendering threads). False where it cannot show pages: where
+// Qt has no OpenGL (its OpenGL switched off, QT_XCB_GL_INTEGRATION=none, or
+// a driver that fails; an X server without GLX still gives it through EGL)
+// Qt composes a web view into its window with OpenGL all the same and
+// crashes at the window's first paint.
 bool prepareWebEngine()
 {
     // The engine composes pages with OpenGL textures it shares with the
