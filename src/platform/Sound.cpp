@@ -134,11 +134,12 @@ void keepAudioMessagesInTheLog(const MixerLibrary& mixer)
 {
     mixer.logSetOutputFunction(&audioSystemMessageToLog, nullptr);
     static const bool alsaHandled = [] {
-        // Never unloaded: the handler must stay in place while ALSA runs.
-        auto* alsa = new QLibrary(QStringLiteral("asound"), 2);
+        // Never unloaded (a QLibrary leaves its library loaded when it goes):
+        // the handler must stay in place while ALSA runs.
+        static QLibrary alsa(QStringLiteral("asound"), 2);
         using SetHandler = int (*)(snd_lib_error_handler_t);
-        auto setHandler = reinterpret_cast<SetHandler>(alsa->resolve("snd_lib_error_set_handler"));
-        g_alsaErrorText = reinterpret_cast<const char* (*)(int)>(alsa->resolve("snd_strerror"));
+        auto setHandler = reinterpret_cast<SetHandler>(alsa.resolve("snd_lib_error_set_handler"));
+        g_alsaErrorText = reinterpret_cast<const char* (*)(int)>(alsa.resolve("snd_strerror"));
         return setHandler && setHandler(&alsaMessageToLog) == 0;
     }();
     Q_UNUSED(alsaHandled);
