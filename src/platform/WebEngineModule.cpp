@@ -51,6 +51,11 @@ public:
         // by itself. Addresses of other programs only from a user's
         // gesture, too (the engine asks acceptNavigationRequest first).
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        // The page takes the keyboard focus as it loads, so that the Edit
+        // menu and its keys act on it in a window that has just opened: the
+        // widget that draws the page comes only with the page, and the
+        // engine learns of no focus given to the view before.
+        settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
         connect(this, &QWebEnginePage::loadStarted, this, [this] {

@@ -5,6 +5,7 @@
 
 #include "app/TAK_Debug.h"
 #include "mainwindow/WindowWebURL.h"
+#include "platform/Diagnostics.h"
 #include "platform/StandardControls.h"
 #include "platform/WebView.h"
 #include "plist/plist.h"
@@ -16,6 +17,7 @@
 
 #include "TestHttpServer.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QHostAddress>
@@ -619,6 +621,151 @@ setTimeout(function () { new Image().src = '/done'; }, 0);
         << TAK_Debug::instance().Log().text().toStdString();
 }
 
+// The web engine's own log (its errors: a picture from a server whose
+// certificate it does not trust, for one) stays off standard error, which
+// carries the program's own lines.
+TEST_F(WebWindow, TheWebEnginesOwnLogStaysOffStandardError)
+{
+    updatetest::TestHttpServer secure([](const updatetest::HttpRequest&) { return updatetest::HttpResponse(); },
+                                      updatetest::TestHttpServer::Transport::Https);
+    const QByteArray pictureAddress = secure.base().toLatin1() + "/crest.png";
+    updatetest::TestHttpServer pages([pictureAddress](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body>page<img src=")" + pictureAddress +
+                            R"(" onerror="new Image().src = '/refused'"></body></html>)";
+        return response;
+    });
+    const auto refused = [&pages] {
+        for (const updatetest::HttpRequest& request : pages.requests()) {
+            if (request.target == "/refused")
+                return true;
+        }
+        return false;
+    };
+    // Qt's own notes go to the log, as in the program.
+    platform::keepQtMessagesInTheLog();
+    start();
+    testing::internal::CaptureStderr();
+    openActivePage(pages.base() + QStringLiteral("/page"));
+    const bool done = waitUntil(refused, 60000);
+    runEventsFor(1000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done);
+    for (const QString& line : QString::fromStdString(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(QStringLiteral("verevu2014: "))) << err;
+}
+
+// A page window that has just opened has the keyboard focus on its page:
+// the Edit menu and its keys act on the page at once, before any click into
+// it. Each way of selecting in a window of its own.
+TEST_F(WebWindow, TheEditMenuActsOnThePageAsItsWindowOpens)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body>Goal by A. Player<script>
+window.addEventListener('load', function () { new Image().src = '/shown'; });
+</script></body></html>)";
+        return response;
+    });
+    const auto shown = [&pages] {
+        int n = 0;
+        for (const updatetest::HttpRequest& request : pages.requests())
+            n += request.target == "/shown" ? 1 : 0;
+        return n;
+    };
+    start();
+    struct Case {
+        const char* selection;
+        std::function<void(WindowWebURL&)> selectAll;
+    };
+    const Case cases[] = {
+        {"Edit > Select All",
+         [](WindowWebURL& window) {
+             chooseFromMenuBar(window, QStringLiteral("EditMenu"), QStringLiteral("EditSelectAll"));
+         }},
+        {"Ctrl+A",
+         [](WindowWebURL& window) {
+             QTest::keyClick(window.peer()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        QGuiApplication::clipboard()->clear();
+        const int before = shown();
+        WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+        ASSERT_TRUE(waitUntil([&] { return shown() > before; }, 60000));
+        c.selectAll(*window);
+        chooseFromMenuBar(*window, QStringLiteral("EditMenu"), QStringLiteral("EditCopy"));
+        EXPECT_TRUE(waitUntil(
+            [] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Goal by A. Player")); }, 10000))
+            << QGuiApplication::clipboard()->text().toStdString();
+        window->close();
+    }
+}
+
+// A page's own context menu speaks the interface language where Qt has a
+// catalogue of the web engine's texts for it, its older one included (the
+// Spanish one keeps them where the engine no longer asks for them).
+TEST_F(WebWindow, APagesContextMenuSpeaksTheInterfaceLanguage)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body style="margin: 0; height: 300px">page</body></html>)";
+        return response;
+    });
+    start();
+    // The items of the page's context menu, opened with a click of the
+    // right button (again until the page, drawn by then, answers it), then
+    // left with Escape.
+    const auto contextMenu = [](platform::WebView& view) {
+        QStringList items;
+        const auto shownMenu = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                    return menu;
+            }
+            return static_cast<QMenu*>(nullptr);
+        };
+        waitUntil([&] {
+            clickInWindow(handleOf(view), windowPoint(view, QPoint(150, 150)), Qt::RightButton);
+            return waitUntil([&] { return shownMenu() != nullptr; }, 1000);
+        }, 60000);
+        if (QMenu* menu = shownMenu()) {
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items << action->text().remove(QLatin1Char('&'));
+            }
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+            waitUntil([&] { return !shownMenu(); });
+        }
+        return items;
+    };
+    struct Case {
+        const char* language;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"de", {"Zurück", "Vorwärts", "Neu laden", "Seite speichern", "Quelltext der Seite anzeigen"}},
+        {"es", {"Atrás", "Adelante", "Recargar", "Save page", "View page source"}},
+        {"en", {"Back", "Forward", "Reload", "Save page", "View page source"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        app->loadLocalizationData(QString::fromLatin1(c.language));
+        WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+        EXPECT_EQ(contextMenu(window->HTMLViewer1()), c.items);
+        window->close();
+    }
+}
+
 // Edit > Clear on a page removes what is selected in it, as in the program's
 // own text fields: with the caret alone, nothing.
 TEST_F(WebWindow, EditClearOnAPageRemovesTheSelectedTextAndNothingElse)
@@ -882,6 +1029,57 @@ TEST_F(WebWindow, AnEventPageAndEachOfItsRequestsGoThroughTheProxyWithItsUserNam
     EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("s3cret")));
 }
 
+// With the proxy on, every page goes through it, one on a host name without
+// a dot (a printer, a router, "wpad") or on a link-local address too: only
+// the pages of this computer go to it directly.
+TEST_F(WebWindow, WithTheProxyOnOnlyThisComputersPagesGoAroundIt)
+{
+    const auto page = [](const updatetest::HttpRequest&) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        response.body = "<html><body>page</body></html>";
+        return response;
+    };
+    updatetest::TestHttpServer proxy(page);
+    updatetest::TestHttpServer here(page);
+    const auto asked = [](const updatetest::TestHttpServer& server, const QByteArray& target) {
+        for (const updatetest::HttpRequest& request : server.requests()) {
+            if (request.target == target)
+                return true;
+        }
+        return false;
+    };
+    start(proxyPreferences(proxy.port()));
+    struct Case {
+        QString address;
+        bool throughTheProxy;
+    };
+    const QString port = QString::number(here.port());
+    const Case cases[] = {
+        {QStringLiteral("http://printerbox/status"), true},
+        {QStringLiteral("http://router/"), true},
+        {QStringLiteral("http://wpad/wpad.dat"), true},
+        {QStringLiteral("http://169.254.10.20/"), true},
+        {QStringLiteral("http://goal.example/page"), true},
+        {QStringLiteral("http://127.0.0.1:") + port + QStringLiteral("/numeric"), false},
+        {QStringLiteral("http://localhost:") + port + QStringLiteral("/named"), false},
+    };
+    WindowWebURL* window = openActivePage(QStringLiteral("http://goal.example/start"));
+    ASSERT_TRUE(waitUntil([&] { return asked(proxy, "http://goal.example/start"); }, 60000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        window->HTMLViewer1().loadURL(c.address);
+        const QByteArray absolute = c.address.toLatin1();
+        const QByteArray path = QUrl(c.address).path().toLatin1();
+        if (c.throughTheProxy) {
+            EXPECT_TRUE(waitUntil([&] { return asked(proxy, absolute); }, 30000));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return asked(here, path); }, 30000));
+            EXPECT_FALSE(asked(proxy, absolute));
+        }
+    }
+}
+
 // A proxy that refuses the user name and password gets them once in a load
 // of a page: every later request of that load that the proxy asks them for
 // is given up without them, and the refusal is said once. The next load of
@@ -1095,6 +1293,28 @@ TEST_F(WebWindow, AProxySwitchedOnThatCannotBeUsedLoadsNoPageRatherThanGoStraigh
         [] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); }, 30000));
     EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
         QStringLiteral("web page not shown: the proxy is switched on but has no address")))
+        << TAK_Debug::instance().Log().text().toStdString();
+    runEventsFor(1000);
+    EXPECT_FALSE(silent.hasPendingConnections());
+}
+
+// A proxy's host that is no host name or address (a text with blanks, which
+// the web engine's start would read as more than an address) is no proxy
+// the pages can use: none loads, and the reason is said.
+TEST_F(WebWindow, AProxyHostThatIsNoHostNameLoadsNoPage)
+{
+    start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n"
+                          "<string>proxy.example --no-proxy-server --x:3128</string>\n"));
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(base + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    ASSERT_TRUE(waitUntil(
+        [] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); }, 30000));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
+        QStringLiteral("web page not shown: the proxy's address names no host name or IP address: "
+                       "\"proxy.example --no-proxy-server --x\"")))
         << TAK_Debug::instance().Log().text().toStdString();
     runEventsFor(1000);
     EXPECT_FALSE(silent.hasPendingConnections());
