@@ -38,14 +38,17 @@ endfunction()
 # executable declares is built into it too, so running a test binary by hand
 # behaves as under CTest.
 
-# verevu_add_test(<name> SOURCES ... [QT] [WEB_ENGINE] [LIBS ...] [ENVIRONMENT ...] [NAME_PREFIX <prefix>])
-# One GoogleTest executable; every test case runs as its own CTest test.
+# verevu_add_test(<name> SOURCES ... [QT] [WEB_ENGINE] [LIBS ...] [ENVIRONMENT ...] [NAME_PREFIX <prefix>]
+#                 [EXCEPT <gtest filter>])
+# One GoogleTest executable; every test case runs as its own CTest test, but
+# those EXCEPT names (cases that run only under another registration, such as
+# on a real X server).
 # QT tests get a QApplication and their own temporary XDG_DATA_HOME.
 # An executable built from the sources of another one (the same tests in
 # another environment) gives its tests a NAME_PREFIX: CTest names must be
 # unique, or the properties of one copy (its environment) apply to both.
 function(verevu_add_test name)
-  cmake_parse_arguments(T "QT;WEB_ENGINE" "NAME_PREFIX" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "QT;WEB_ENGINE" "NAME_PREFIX;EXCEPT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_QT)
@@ -84,8 +87,13 @@ namespace {
   if(T_NAME_PREFIX)
     set(prefix TEST_PREFIX ${T_NAME_PREFIX})
   endif()
+  set(filter "")
+  if(T_EXCEPT)
+    set(filter TEST_FILTER "-${T_EXCEPT}")
+  endif()
   gtest_discover_tests(${name}
     ${prefix}
+    ${filter}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties} TIMEOUT 300)
