@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -167,11 +169,51 @@ enum class Answer {
     Silent,      // connected, but no answer came in time
     None,        // nobody listens, or the holder closed without answering (it began to quit)
     Unreachable, // what stands at the address is not this user's socket
+    GivenUp,     // the wait for the answer was given up
 };
 
+// Runs the event loop of this thread (the application's) for up to ms, or
+// until the descriptor, when given, has something to read: the program's
+// dialogs and signals are served meanwhile.
+void serveEventsFor(int ms, int fd = -1)
+{
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QEventLoop pause;
+        QTimer::singleShot(ms, &pause, &QEventLoop::quit);
+        std::unique_ptr<QSocketNotifier> readable;
+        if (fd >= 0) {
+            readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QObject::connect(readable.get(), &QSocketNotifier::activated, &pause, &QEventLoop::quit);
+        }
+        pause.exec();
+    }
+    // A loop told to end already (the program quits) returns at once.
+    if (const qint64 left = ms - clock.elapsed(); left > 0) {
+        if (fd < 0) {
+            QThread::msleep(static_cast<unsigned long>(left));
+        } else {
+            pollfd waiting {fd, POLLIN, 0};
+            (void)::poll(&waiting, 1, static_cast<int>(left));
+        }
+    }
+}
+
+// Whether the event loop of this thread is the application's.
+bool onApplicationThread()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+
 // Asks the program listening at the address to bring its window to the
-// front, and waits up to waitMs for its answer.
-Answer handOver(const fs::path& address, int waitMs, QString* problem)
+// front, and waits up to waitMs for its answer. With keepWaiting, the event
+// loop runs while the answer is awaited, and keepWaiting is asked every few
+// milliseconds whether to go on: a holder that stops answering (stopped, or
+// hung) keeps no Cancel and no signal waiting.
+Answer handOver(const fs::path& address, int waitMs, const std::function<bool()>& keepWaiting, QString* problem)
 {
     struct stat st {};
     if (::lstat(address.c_str(), &st) != 0)
@@ -211,7 +253,15 @@ Answer handOver(const fs::path& address, int waitMs, QString* problem)
         if (left <= 0)
             return Answer::Silent;
         pollfd waiting {socket.fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, left);
+        int ready = 0;
+        if (keepWaiting) {
+            serveEventsFor(std::min(left, kRetryMs), socket.fd);
+            ready = ::poll(&waiting, 1, 0);
+            if (ready == 0 && !keepWaiting())
+                return Answer::GivenUp;
+        } else {
+            ready = ::poll(&waiting, 1, left);
+        }
         if (ready < 0 && errno != EINTR)
             return Answer::None;
         if (ready <= 0)
@@ -280,19 +330,10 @@ void answerBusy(int listenFd, int stop, const std::atomic<const char*>* answer)
 // thread runs meanwhile (when it is the application's).
 void pauseBeforeRetry(bool serveEvents)
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!serveEvents || !application || QThread::currentThread() != application->thread()) {
+    if (serveEvents && onApplicationThread())
+        serveEventsFor(kRetryMs);
+    else
         QThread::msleep(kRetryMs);
-        return;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop pause;
-    QTimer::singleShot(kRetryMs, &pause, &QEventLoop::quit);
-    pause.exec();
-    // A loop told to end already (the program quits) returns at once.
-    if (const qint64 left = kRetryMs - clock.elapsed(); left > 0)
-        QThread::msleep(static_cast<unsigned long>(left));
 }
 
 enum class LockAttempt { Acquired, Held, Unusable };
@@ -422,9 +463,9 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
     QElapsedTimer clock, waited;
     clock.start();
     waited.start();
-    // Whether the holder said last that it starts or quits, and which.
-    bool busy = false;
-    HolderState state = HolderState::Starting;
+    // What the holder said last of its start or its quit: from then on the
+    // program's dialogs and signals are served while it is waited for.
+    std::optional<HolderState> said;
     for (;;) {
         switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem)) {
         case LockAttempt::Acquired:
@@ -448,40 +489,43 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
         // long as it answers.
         bool complete = false;
         const Holder held = parseLock(readLock(lock), &complete);
-        busy = false;
+        const auto keepWaiting = [&] {
+            bool goOn = true;
+            guarded([&] { goOn = whileWaiting(held, *said, static_cast<int>(waited.elapsed())); });
+            return goOn;
+        };
+        const bool serveEvents = said && whileWaiting && onApplicationThread();
         if (complete && held.thisHost && !held.socket.empty()) {
-            switch (handOver(held.socket, std::max(0, waitMs - static_cast<int>(clock.elapsed())), &m_problem)) {
+            switch (handOver(held.socket, std::max(0, waitMs - static_cast<int>(clock.elapsed())),
+                             serveEvents ? std::function<bool()>(keepWaiting) : std::function<bool()>(),
+                             &m_problem)) {
             case Answer::Shown:
                 return Claim::HandedOver;
             case Answer::NotShown:
                 return Claim::NotShown;
             case Answer::Starting:
-                busy = true;
-                state = HolderState::Starting;
+                said = HolderState::Starting;
                 clock.restart();
                 break;
             case Answer::Quitting:
-                busy = true;
-                state = HolderState::Quitting;
+                said = HolderState::Quitting;
                 clock.restart();
                 break;
             case Answer::Silent:
                 return Claim::Busy;
             case Answer::Unreachable:
                 return Claim::Unreachable;
+            case Answer::GivenUp:
+                return Claim::GivenUp;
             case Answer::None:
                 break;
             }
         }
         if (clock.elapsed() >= waitMs)
             return Claim::Busy;
-        if (busy && whileWaiting) {
-            bool goOn = true;
-            guarded([&] { goOn = whileWaiting(held, state, static_cast<int>(waited.elapsed())); });
-            if (!goOn)
-                return Claim::GivenUp;
-        }
-        pauseBeforeRetry(busy && whileWaiting);
+        if (said && whileWaiting && !keepWaiting())
+            return Claim::GivenUp;
+        pauseBeforeRetry(said && whileWaiting);
     }
 }
 

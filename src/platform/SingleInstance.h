@@ -74,12 +74,14 @@ public:
     std::function<bool()> windowShown;
     int showWaitMs = 5000;
 
-    // In a later start, while claim waits for a holder that says it is
-    // starting or quitting: called before each new try, with what the lock
-    // says of the holder, what it said and how long the claim has waited;
-    // false gives the wait up. While it is set, the event loop of the thread
-    // runs between the tries, so that the program's dialogs and signals are
-    // served meanwhile.
+    // In a later start, while claim waits for a holder that has said it is
+    // starting or quitting: called before each new try and every few
+    // milliseconds while an answer is awaited, with what the lock says of
+    // the holder, what it said last and how long the claim has waited; false
+    // gives the wait up at once, whatever the holder does. While it is set,
+    // the event loop of the thread runs meanwhile, so that the program's
+    // dialogs and signals are served, also while a holder that stopped
+    // answering (stopped, or hung) is awaited.
     std::function<bool(const Holder& holder, HolderState state, int waitedMs)> whileWaiting;
 
     // Takes the folder for this process, or hands over to the process that

@@ -252,6 +252,51 @@ TEST(SingleInstance, AStartThatWaitsIsToldSoAndCanGiveTheWaitUp)
     }
 }
 
+// A holder that has said it starts or quits and then stops answering
+// (stopped, or hung with the thread that answers: here its socket goes
+// silent once it has said so) keeps the later start's event loop running
+// while the answer is awaited, and the wait can be given up at once, long
+// before the wait for an answer would end.
+TEST(SingleInstance, AWaitForAHolderThatStopsAnsweringCanBeGivenUpAtOnce)
+{
+    for (const SingleInstance::HolderState state :
+         {SingleInstance::HolderState::Starting, SingleInstance::HolderState::Quitting}) {
+        const bool quitting = state == SingleInstance::HolderState::Quitting;
+        SCOPED_TRACE(quitting ? "quitting" : "starting");
+        TempFolder temp;
+        Holder holder(temp.path(), [] { return true; }, quitting ? Holder::Stage::Running : Holder::Stage::Starting);
+        ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
+        if (quitting)
+            holder.announceQuitting();
+        const fs::path address = SingleInstance::holder(temp.path()).socket;
+
+        SingleInstance later;
+        std::optional<testsupport::SilentHolderSocket> silent;
+        QByteArray unanswered;
+        bool served = false;
+        later.whileWaiting = [&](const SingleInstance::Holder&, SingleInstance::HolderState, int) {
+            // The holder has said it: from now on it answers nothing.
+            if (!silent) {
+                silent.emplace(address);
+                return true;
+            }
+            // Asked while the request lies unanswered: the wait is given up
+            // once the event loop has run meanwhile.
+            if (unanswered.isEmpty()) {
+                unanswered = silent->nextRequest(0);
+                if (!unanswered.isEmpty())
+                    QTimer::singleShot(0, qApp, [&] { served = true; });
+            }
+            return !served;
+        };
+        EXPECT_EQ(later.claim(temp.path(), 20000), SingleInstance::Claim::GivenUp);
+        ASSERT_TRUE(silent && silent->listening());
+        EXPECT_EQ(unanswered, "activate\n");
+        EXPECT_TRUE(served);
+        EXPECT_EQ(holder.activations, 0);
+    }
+}
+
 // The lock is the system's advisory lock on the lock file, which ends with
 // the process however it ends: a lock file no running process holds is taken
 // over at once, whatever it says, even when the process it names runs (its

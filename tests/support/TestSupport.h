@@ -105,6 +105,29 @@ std::filesystem::path appExecutable();
 // without the launcher. None when strace is missing or cannot trace here.
 std::optional<QStringList> fsyncFaultLauncher(const QString& injection);
 
+// A running program's socket for later starts, taken over as if that
+// program had stopped answering (stopped, or hung with the thread that
+// answers): the socket at the address is replaced by one that takes the
+// later starts' connections and requests and never answers. The address is
+// given back (removed) at the end.
+class SilentHolderSocket {
+public:
+    explicit SilentHolderSocket(const std::filesystem::path& address);
+    ~SilentHolderSocket();
+    SilentHolderSocket(const SilentHolderSocket&) = delete;
+    SilentHolderSocket& operator=(const SilentHolderSocket&) = delete;
+    bool listening() const { return m_listening >= 0; }
+    // The next later start's request, once it has come whole (its lines up to
+    // the last newline); empty when no start connected within the time. The
+    // connection stays open, unanswered.
+    QByteArray nextRequest(int timeoutMs = 30000);
+
+private:
+    std::filesystem::path m_address;
+    int m_listening = -1;
+    std::vector<int> m_connections;
+};
+
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
