@@ -10,6 +10,7 @@
 #include "platform/Styles.h"
 #include "platform/Timer.h"
 #include "platform/UntrustedText.h"
+#include "platform/WaylandCompositor.h"
 #include "platform/WindowSystemLeftovers.h"
 
 #include <QAction>
@@ -231,6 +232,7 @@ void hideAllWindows()
     // Sent now: nothing may run the event loop before the process ends.
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection())
         xcb_flush(x11->connection());
+    sendWaylandRequests();
 }
 
 // The Qt side of a Window: a main window (for its menu bar) whose central

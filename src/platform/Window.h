@@ -255,9 +255,9 @@ QWidget* editingFocusWidget();
 void setQuitRequestHandler(std::function<void()> handler);
 
 // Takes every window of the program off the screen at once (windows,
-// dialogs, menus), as a quit begins: the windowing system hears of it before
-// this returns, so none stays on the screen, unanswered, while the quit
-// waits for the disk.
+// dialogs, menus), as a quit begins: the windowing system (the X server or
+// the Wayland compositor) hears of it before this returns, so none stays on
+// the screen, unanswered, while the quit waits for the disk.
 void hideAllWindows();
 
 } // namespace platform
