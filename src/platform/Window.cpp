@@ -868,6 +868,17 @@ void Window::bringToFront()
     activate();
 }
 
+bool Window::knowsItsPlace() const
+{
+    return !onWayland();
+}
+
+bool Window::moveBySystemFromPress()
+{
+    QWindow* handle = m_peer->windowHandle();
+    return onWayland() && handle && handle->startSystemMove();
+}
+
 bool Window::close()
 {
     if (m_closing)

@@ -105,6 +105,16 @@ public:
     // active; a window the windowing system reports as unmapped is mapped
     // again, whatever the toolkit holds.
     void bringToFront();
+    // Whether top() and left() say where the window is on the screen: not on
+    // Wayland, where the compositor places windows and tells no client
+    // where (they hold only the place last asked for).
+    bool knowsItsPlace() const;
+    // A press on a part of the window that moves it: where only the
+    // windowing system moves windows (Wayland), the drag that this press
+    // begins is handed to it, and true is answered; the window then follows
+    // the pointer by itself until the release. False where the program
+    // moves the window itself (X11).
+    bool moveBySystemFromPress();
     // A press arrived on the window: an inactive window becomes active at
     // once, as the window manager makes it, so the press acts.
     void activateForPress();

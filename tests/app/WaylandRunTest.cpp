@@ -1,8 +1,8 @@
 // The real executable on a Wayland compositor of the test's own (weston,
 // headless, or on an X server of the test's own where xdotool gives it
 // input), through Qt's Wayland platform: the compositor going away, a quit
-// on a slow disk, and a Wayland display that cannot be opened before an X
-// server that can.
+// on a slow disk, a drag of the bottom bar, and a Wayland display that
+// cannot be opened before an X server that can.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "PlistXml.h"
@@ -143,6 +143,64 @@ TEST(WaylandRun, AQuitTakesTheWindowAwayBeforeItWaitsForTheDisk)
     EXPECT_EQ(program.waitForExit(120000), 0) << program.standardError().constData();
     EXPECT_NE(inodeOf(prefs), saved);
     EXPECT_EQ(program.standardError(), "first-paint\n");
+}
+
+// On a Wayland desktop the compositor moves a window, never the program:
+// a drag of the bottom bar's empty part moves the window with the pointer,
+// and the place the program keeps for it does not drift with the drag.
+TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
+{
+    if (const std::optional<std::string> missing = missingForWayland(true))
+        GTEST_SKIP() << *missing;
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    Weston weston(&server);
+    ASSERT_TRUE(weston.ready()) << weston.output().constData();
+    // Weston's window on the X server, which takes the pointer there.
+    const QString output = QString::fromLatin1(
+        server.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                        QStringLiteral("weston")})
+            .split('\n')
+            .value(0));
+    ASSERT_FALSE(output.isEmpty());
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    writeFile(folder / "prefs.xml",
+              prefsDocument(entry("MainWindowLeft", integer(200)) + entry("MainWindowTop", integer(150))));
+
+    RunningProgram program(weston.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    const QRect before = settledWindow(weston);
+    ASSERT_FALSE(before.isEmpty());
+
+    // The bottom bar's empty part between its first button and the share
+    // buttons, towards the middle of the screen.
+    const QPoint press(before.left() + 160, before.bottom() - 24);
+    const QPoint by(before.center().x() < 640 ? 150 : -150, before.center().y() < 450 ? 100 : -100);
+    const auto at = [](const QPoint& point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
+    QStringList drag = {QStringLiteral("mousemove"), QStringLiteral("--window"), output};
+    drag << at(press) << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int step = 1; step <= 10; ++step) {
+        drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+             << QStringLiteral("--window") << output << at(press + by * step / 10);
+    }
+    drag << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup") << QStringLiteral("1");
+    server.xdotool(drag);
+
+    QRect after;
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            after = Weston::shownOnDesktop(weston.screenshot());
+            return after == before.translated(by);
+        },
+        30000))
+        << "before " << before.x() << "," << before.y() << " after " << after.x() << "," << after.y();
+
+    EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
+    plist saved(folder / "prefs.xml");
+    ASSERT_FALSE(saved.error()) << saved.errorMessage();
+    EXPECT_EQ(saved.root->GetInteger("MainWindowLeft", 0), 200);
+    EXPECT_EQ(saved.root->GetInteger("MainWindowTop", 0), 150);
 }
 
 // Given Wayland first and X11 after it (as a desktop may list them), Qt
