@@ -855,8 +855,19 @@ void Window::activate()
     m_peer->activateWindow();
 }
 
-void Window::bringToFront()
+Window::Raising Window::bringToFront(const QByteArray& activationToken)
 {
+    if (onWayland()) {
+        // A Wayland client can neither raise its window nor learn that it
+        // is minimized or covered: the compositor does it all, given the
+        // token. Qt's own request for activation (a token of its own, from
+        // the last input the program had) would not do it either.
+        m_peer->show();
+        if (isInFront())
+            return Raising::Done;
+        return activateWithToken(m_peer->windowHandle(), activationToken) ? Raising::LeftToTheDesktop
+                                                                          : Raising::NoWay;
+    }
     if (m_peer->windowState() & Qt::WindowMinimized)
         m_peer->setWindowState(m_peer->windowState() & ~Qt::WindowMinimized);
     m_peer->show();
@@ -866,6 +877,14 @@ void Window::bringToFront()
     if (!mappedOnScreen(m_peer))
         mapAgain(m_peer);
     activate();
+    return Raising::Done;
+}
+
+bool Window::isInFront() const
+{
+    if (onWayland())
+        return isShownOnScreen() && m_peer->isActiveWindow();
+    return isShownOnScreen();
 }
 
 bool Window::knowsItsPlace() const

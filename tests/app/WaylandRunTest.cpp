@@ -1,8 +1,8 @@
 // The real executable on a Wayland compositor of the test's own (weston,
 // headless, or on an X server of the test's own where xdotool gives it
 // input), through Qt's Wayland platform: the compositor going away, a quit
-// on a slow disk, a drag of the bottom bar, and a Wayland display that
-// cannot be opened before an X server that can.
+// on a slow disk, a drag of the bottom bar, a second start, and a Wayland
+// display that cannot be opened before an X server that can.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "PlistXml.h"
@@ -201,6 +201,42 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
     ASSERT_FALSE(saved.error()) << saved.errorMessage();
     EXPECT_EQ(saved.root->GetInteger("MainWindowLeft", 0), 200);
     EXPECT_EQ(saved.root->GetInteger("MainWindowTop", 0), 150);
+}
+
+// A Wayland desktop brings a window forward only with a token from the
+// launcher, and only where it offers that (weston does not): a second start,
+// with a token or without, says so in plain words and ends with status 0,
+// the running program untouched.
+TEST(WaylandRun, ASecondStartThatCannotBringTheWindowForwardSaysSoAndEndsWell)
+{
+    if (const std::optional<std::string> missing = missingForWayland())
+        GTEST_SKIP() << *missing;
+    Weston weston;
+    ASSERT_TRUE(weston.ready()) << weston.output().constData();
+    TempFolder home;
+    AppRun run = untilShown(home.path(), weston.environment());
+    RunningProgram holder(run);
+    ASSERT_TRUE(holder.standardError().contains("first-paint")) << holder.standardError().constData();
+    const QRect window = settledWindow(weston);
+    ASSERT_FALSE(window.isEmpty());
+
+    for (const bool token : {false, true}) {
+        SCOPED_TRACE(token ? "with a launcher's token" : "without a token");
+        AppRun later = run;
+        later.terminateWhenStderrHas.clear();
+        later.timeoutMs = 30000;
+        if (token)
+            later.environment << QStringLiteral("XDG_ACTIVATION_TOKEN=launcher-token-42");
+        const testsupport::ProcessResult result = testsupport::runApplication(later);
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+        EXPECT_EQ(result.standardError,
+                  "message: Zarvo Verevu 2014 is already running with this data folder. The desktop did not let it "
+                  "bring its window to the front: switch to its window yourself.\n");
+    }
+    EXPECT_TRUE(holder.running());
+    EXPECT_EQ(Weston::shownOnDesktop(weston.screenshot()), window);
+    EXPECT_EQ(holder.quit(), 0);
 }
 
 // Given Wayland first and X11 after it (as a desktop may list them), Qt
