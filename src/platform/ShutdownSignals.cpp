@@ -35,10 +35,13 @@ extern "C" void onShutdownSignal(int)
 
 // The handler and what a thread that waits for it needs, never destroyed,
 // so that the exit finds them. Qt's Wayland platform may say that its
-// connection broke on a thread of its own.
+// connection broke on a thread of its own, also while the main thread runs
+// the handler.
 struct DisplayLossWatch {
     std::mutex lock;
     std::function<void()> handler;
+    // The main thread runs the handler now.
+    bool running = false;
     // The handler has run, or was taken back: a thread that waits for it
     // goes on.
     std::condition_variable settled;
@@ -56,6 +59,7 @@ void settleDisplayLoss()
     DisplayLossWatch& watch = displayLossWatch();
     {
         std::lock_guard<std::mutex> hold(watch.lock);
+        watch.running = false;
         ++watch.settlements;
     }
     watch.settled.notify_all();
@@ -71,32 +75,30 @@ void runDisplayLossHandler()
         DisplayLossWatch& watch = displayLossWatch();
         std::lock_guard<std::mutex> hold(watch.lock);
         handler = std::exchange(watch.handler, nullptr);
+        watch.running = bool(handler);
     }
     if (!handler)
         return;
     setUserUnreachable();
     guarded(handler);
+    settleDisplayLoss();
 }
 
 // Said on another thread than the main one (Qt's Wayland platform may find
 // the broken connection on its event thread, and ends the process with
 // _exit as the message returns, no exit handler run): the program's objects
 // belong to the main thread, so the handler runs there while this thread
-// waits for it, and the process ends once it has run.
+// waits for it, and the process ends once it has run. So it does when the
+// main thread, told first, runs it already.
 void runDisplayLossHandlerFromAnotherThread()
 {
     DisplayLossWatch& watch = displayLossWatch();
     std::unique_lock<std::mutex> hold(watch.lock);
-    if (!watch.handler || !qApp)
+    if (!qApp || (!watch.handler && !watch.running))
         return;
     const uint64_t before = watch.settlements;
-    QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            runDisplayLossHandler();
-            settleDisplayLoss();
-        },
-        Qt::QueuedConnection);
+    if (watch.handler)
+        QMetaObject::invokeMethod(qApp, [] { runDisplayLossHandler(); }, Qt::QueuedConnection);
     watch.settled.wait(hold, [&] { return watch.settlements != before; });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/xdg-activation-v1-client-protocol.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
@@ -10,6 +11,7 @@
 #include <wayland-client.h>
 
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -29,8 +31,31 @@ wl_display* qtDisplay()
 // needs). Looked up once, at the first use.
 struct Activation {
     wl_event_queue* queue = nullptr;
+    wl_registry* registry = nullptr;
     xdg_activation_v1* activation = nullptr;
 };
+
+Activation*& lookedUpActivation()
+{
+    static Activation* activation = nullptr;
+    return activation;
+}
+
+// The program's objects go before Qt ends its connection (as the Qt
+// application goes): each would otherwise be left behind in memory.
+void forgetActivation()
+{
+    Activation*& activation = lookedUpActivation();
+    if (!activation)
+        return;
+    if (activation->activation)
+        xdg_activation_v1_destroy(activation->activation);
+    if (activation->registry)
+        wl_registry_destroy(activation->registry);
+    if (activation->queue)
+        wl_event_queue_destroy(activation->queue);
+    delete std::exchange(activation, nullptr);
+}
 
 void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
 {
@@ -44,29 +69,33 @@ void registryGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRemove};
 
-// Never destroyed: the connection lives as long as the program.
+// Kept while the Qt application lives.
 const Activation& compositorActivation(wl_display* display)
 {
-    static const Activation* found = [display] {
-        auto* activation = new Activation;
-        activation->queue = wl_display_create_queue(display);
-        auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-        if (!activation->queue || !wrapper)
-            return activation;
-        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), activation->queue);
-        wl_registry* registry = wl_display_get_registry(wrapper);
-        wl_proxy_wrapper_destroy(wrapper);
-        wl_registry_add_listener(registry, &kRegistryListener, activation);
-        // The compositor lists its globals in answer to the registry's
-        // creation: they are in once this round trip is back.
-        if (wl_display_roundtrip_queue(display, activation->queue) < 0)
-            log(QStringLiteral("the Wayland compositor did not list what it offers"));
-        if (!activation->activation)
-            log(QStringLiteral("the Wayland compositor offers no xdg-activation: the program cannot bring its "
-                               "window forward"));
-        return activation;
-    }();
-    return *found;
+    Activation*& activation = lookedUpActivation();
+    if (activation)
+        return *activation;
+    activation = new Activation;
+    qAddPostRoutine(forgetActivation);
+    activation->queue = wl_display_create_queue(display);
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    if (!activation->queue || !wrapper) {
+        if (wrapper)
+            wl_proxy_wrapper_destroy(wrapper);
+        return *activation;
+    }
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), activation->queue);
+    activation->registry = wl_display_get_registry(wrapper);
+    wl_proxy_wrapper_destroy(wrapper);
+    wl_registry_add_listener(activation->registry, &kRegistryListener, activation);
+    // The compositor lists its globals in answer to the registry's creation:
+    // they are in once this round trip is back.
+    if (wl_display_roundtrip_queue(display, activation->queue) < 0)
+        log(QStringLiteral("the Wayland compositor did not list what it offers"));
+    if (!activation->activation)
+        log(QStringLiteral("the Wayland compositor offers no xdg-activation: the program cannot bring its window "
+                           "forward"));
+    return *activation;
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST(WaylandRun, TheCompositorGoingAwayKeepsWhatAQuitKeeps)
 
     weston.end();
     EXPECT_EQ(program.waitForExit(), 1);
-    EXPECT_EQ(program.standardError(), "first-paint\nverevu2014: the connection to the display was lost: the "
+    EXPECT_EQ(program.standardError().toStdString(), "first-paint\nverevu2014: the connection to the display was lost: the "
                                        "preferences are saved as at a quit before the program ends\n");
     plist saved(folder / "prefs.xml");
     ASSERT_FALSE(saved.error()) << saved.errorMessage();
@@ -142,7 +142,7 @@ TEST(WaylandRun, AQuitTakesTheWindowAwayBeforeItWaitsForTheDisk)
     EXPECT_EQ(inodeOf(prefs), saved);
     EXPECT_EQ(program.waitForExit(120000), 0) << program.standardError().constData();
     EXPECT_NE(inodeOf(prefs), saved);
-    EXPECT_EQ(program.standardError(), "first-paint\n");
+    EXPECT_EQ(program.standardError().toStdString(), "first-paint\n");
 }
 
 // On a Wayland desktop the compositor moves a window, never the program:
@@ -230,7 +230,7 @@ TEST(WaylandRun, ASecondStartThatCannotBringTheWindowForwardSaysSoAndEndsWell)
         const testsupport::ProcessResult result = testsupport::runApplication(later);
         EXPECT_FALSE(result.crashed);
         EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-        EXPECT_EQ(result.standardError,
+        EXPECT_EQ(result.standardError.toStdString(),
                   "message: Zarvo Verevu 2014 is already running with this data folder. The desktop did not let it "
                   "bring its window to the front: switch to its window yourself.\n");
     }
@@ -260,5 +260,5 @@ TEST(WaylandRun, AWaylandDisplayThatIsNotThereBeforeAnXServerSaysNothing)
                                      QStringLiteral("WAYLAND_DISPLAY=no-compositor-here"),
                                      QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(runtime.path().string())}));
     expectCleanRun(result);
-    EXPECT_EQ(result.standardError, "first-paint\n");
+    EXPECT_EQ(result.standardError.toStdString(), "first-paint\n");
 }
