@@ -328,7 +328,8 @@ private:
     void plugInMainWindowContext();
     // What the results data must fill, from the matches data.
     resultsdata::Tournament expectedResults() const;
-    // Empty when the data folder is there (made if need be), else why not.
+    // Empty when the data folder is there (made if need be), else the
+    // message that names the folder that could not be made and why.
     QString establishDataFolder();
     void setPreferenceDefaults();
     // Moves the proxy password into the secret store when it needs to go

@@ -80,12 +80,12 @@ void App::Event_Open()
     localGMTOffset = QDateTime::currentDateTime().offsetFromUtc() / 3600.0;
     tournamentGMTOffset = -3.0;
 
+    // Without its data folder the program has nowhere to keep anything: it
+    // says which folder it could not make and why, then that it stops.
     const QString noDataFolder = establishDataFolder();
     if (!noDataFolder.isEmpty()) {
-        platform::messageBox(QStringLiteral("Unable to start: the data folder %1 cannot be created: %2")
-                                 .arg(platform::printableText(
-                                          platform::displayPath(appBaseDataFolder / appDataFolderName.toStdString())),
-                                      noDataFolder));
+        platform::messageBox(noDataFolder);
+        platform::messageBox(QStringLiteral("Unable to continue."));
         quit(1);
         return;
     }
@@ -283,15 +283,22 @@ void App::setPreferenceDefaults()
     pref_ProxyPassword.clear();
 }
 
-// Makes sure of the program's folder inside the user's application-data
-// folder, creating both as needed; a new folder is private to the user
-// (0700). Empty when the folder is there, else why not.
+// Makes sure of the user's application-data folder, then of the program's
+// folder inside it, creating them as needed; a new folder is private to the
+// user (0700). Empty when the program's folder is there, else the message
+// that names the folder that could not be made and why.
 QString App::establishDataFolder()
 {
-    const fs::path folder = appBaseDataFolder / appDataFolderName.toStdString();
+    const auto cannotCreate = [](const QString& which, const fs::path& folder, const QString& why) {
+        return QStringLiteral("Unable to create %1 %2: %3")
+            .arg(which, platform::printableText(platform::displayPath(folder)), why);
+    };
     QString why;
+    if (!platform::createFolder(appBaseDataFolder, fs::perms::owner_all, &why))
+        return cannotCreate(QStringLiteral("main data folder"), appBaseDataFolder, why);
+    const fs::path folder = appBaseDataFolder / appDataFolderName.toStdString();
     if (!platform::createFolder(folder, fs::perms::owner_all, &why))
-        return why;
+        return cannotCreate(QStringLiteral("app data folder"), folder, why);
     appDataFolder = folder;
     return QString();
 }

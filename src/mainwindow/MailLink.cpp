@@ -1,6 +1,8 @@
 #include "mainwindow/MailLink.h"
 
+#include "platform/HostDisplay.h"
 #include "platform/UntrustedText.h"
+#include "platform/UrlOpener.h"
 
 #include <QStringTokenizer>
 #include <QUrl>
@@ -58,9 +60,12 @@ bool named(const QString& name, QLatin1StringView expected)
 bool isBody(const QString& name) { return named(name, QLatin1StringView("body")); }
 
 // A character a recipient may not hold: one that would start another header
-// or end the address where the mail program reads it (controls, line and
-// paragraph separators). The question could only show it as an escape.
-bool isControl(QChar c)
+// or end the address where the mail program reads it (controls), or that
+// breaks the line where the question shows it (line and paragraph
+// separators, and the noncharacters U+FDD0 and U+FDD1, which Qt's text
+// document reads as the edges of a frame). The question could only show it
+// as an escape.
+bool breaksTheLine(QChar c)
 {
     switch (c.category()) {
     case QChar::Other_Control:
@@ -68,31 +73,87 @@ bool isControl(QChar c)
     case QChar::Separator_Paragraph:
         return true;
     default:
-        return false;
+        return c == QChar(0xFDD0) || c == QChar(0xFDD1);
     }
+}
+
+// The addresses of a comma-separated list, as mail programs read a list of
+// addresses: a comma within a quoted display name ("Doe, John"
+// <j@example.org>) or a comment in parentheses belongs to its address.
+QStringList splitAddresses(const QString& addresses)
+{
+    QStringList list;
+    bool quoted = false;
+    int comments = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        const QChar c = addresses[i];
+        if ((quoted || comments > 0) && c == QLatin1Char('\\')) {
+            ++i; // the next character, escaped
+        } else if (quoted) {
+            quoted = c != QLatin1Char('"');
+        } else if (c == QLatin1Char('(')) {
+            ++comments;
+        } else if (comments > 0) {
+            comments -= c == QLatin1Char(')') ? 1 : 0;
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            list.append(addresses.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    list.append(addresses.mid(start));
+    return list;
+}
+
+// The address with its domain named as the program names a host, so that
+// a domain that could pass for another shows, and goes to the mail program,
+// in its ASCII form. The domain follows the address's last "@" (within the
+// angle brackets after a display name) up to a blank, a comment or the
+// closing bracket; a domain literal ("[192.0.2.1]") stays as it is.
+QString withDisplayedDomain(const QString& address)
+{
+    qsizetype end = address.size();
+    qsizetype begin = 0;
+    if (address.endsWith(QLatin1Char('>'))) {
+        const qsizetype open = address.lastIndexOf(QLatin1Char('<'));
+        if (open >= 0) {
+            begin = open + 1;
+            end = address.size() - 1;
+        }
+    }
+    const qsizetype at = end > 0 ? address.lastIndexOf(QLatin1Char('@'), end - 1) : -1;
+    if (at < begin)
+        return address;
+    qsizetype domainEnd = at + 1;
+    while (domainEnd < end && !address[domainEnd].isSpace() && address[domainEnd] != QLatin1Char('(') &&
+           address[domainEnd] != QLatin1Char('>'))
+        ++domainEnd;
+    const QString domain = address.mid(at + 1, domainEnd - at - 1);
+    if (domain.isEmpty() || domain.startsWith(QLatin1Char('[')))
+        return address;
+    return address.left(at + 1) + platform::displayedHost(domain) + address.mid(domainEnd);
 }
 
 // Appends the addresses of a comma-separated list.
-void appendAddresses(QStringList& list, const QString& addresses, bool& controls)
+void appendAddresses(QStringList& list, const QString& addresses, bool& lineBreaks)
 {
-    controls = controls || std::any_of(addresses.cbegin(), addresses.cend(), isControl);
-    for (const QString& address : addresses.split(QLatin1Char(','))) {
+    lineBreaks = lineBreaks || std::any_of(addresses.cbegin(), addresses.cend(), breaksTheLine);
+    for (const QString& address : splitAddresses(addresses)) {
         const QString trimmed = address.trimmed();
         if (!trimmed.isEmpty())
-            list.append(trimmed);
+            list.append(withDisplayedDomain(trimmed));
     }
 }
 
-// A field's name as a lenient mail program may end up reading it: one that
-// decodes the whole query before it splits it reads the name only up to a
-// "=" the page encoded; blanks, NULs (where a C string ends) and characters
-// that do not show are trimmed or dropped; full-width letters and capitals
-// read as the plain small letters.
-QString leniently(const QString& name)
+// A field's name as a lenient mail program may end up reading it: blanks,
+// NULs (where a C string ends) and characters that do not show are trimmed
+// or dropped; full-width letters and capitals read as the plain small
+// letters.
+QString leniently(QStringView name)
 {
-    const qsizetype equals = name.indexOf(QLatin1Char('='));
-    QString read = name.left(equals < 0 ? name.size() : equals).normalized(QString::NormalizationForm_KC);
-    read = read.toCaseFolded();
+    QString read = name.toString().normalized(QString::NormalizationForm_KC).toCaseFolded();
     read.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
     return read;
 }
@@ -106,13 +167,39 @@ QString leniently(const QString& name)
 // them counts as it.
 enum class FileRead { None, Attach, Insert };
 
-FileRead readsFile(const QString& name)
+FileRead readsFile(QStringView name)
 {
     const QString read = leniently(name);
     if (read == QLatin1String("attach") || read == QLatin1String("attachment"))
         return FileRead::Attach;
     if (read == QLatin1String("insert"))
         return FileRead::Insert;
+    return FileRead::None;
+}
+
+// The first field of the address (the part after "mailto:") that has the
+// mail program read a file, read as a mail program that decodes the whole
+// address before it splits it reads it: every "?", "&" and "=" that the
+// page encoded, in a recipient, a field's name or its value, then separates
+// too ("subject=x%26attach%3D%2Fetc%2Fpasswd" holds a field "attach"). A
+// mail program that splits first finds no field that this reading misses.
+FileRead fileReadOf(QStringView address)
+{
+    const QString whole = decoded(address);
+    const qsizetype question = whole.indexOf(QLatin1Char('?'));
+    if (question < 0)
+        return FileRead::None;
+    qsizetype start = question + 1;
+    for (qsizetype i = start; i <= whole.size(); ++i) {
+        if (i < whole.size() && whole[i] != QLatin1Char('?') && whole[i] != QLatin1Char('&'))
+            continue;
+        const QStringView item = QStringView(whole).mid(start, i - start);
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        const FileRead read = readsFile(item.left(equals < 0 ? item.size() : equals));
+        if (read != FileRead::None)
+            return read;
+        start = i + 1;
+    }
     return FileRead::None;
 }
 
@@ -158,6 +245,11 @@ MailLink::MailLink(const QString& address)
     const QStringView text = QStringView(address).mid(address.indexOf(QLatin1Char(':')) + 1);
     m_hasFragment = text.contains(QLatin1Char('#'));
     m_hasAuthority = text.startsWith(QLatin1String("//"));
+    switch (fileReadOf(text)) {
+    case FileRead::Attach: m_fileRead = QStringLiteral("a mail address that attaches a file"); break;
+    case FileRead::Insert: m_fileRead = QStringLiteral("a mail address that inserts a file"); break;
+    case FileRead::None: break;
+    }
     const qsizetype question = text.indexOf(QLatin1Char('?'));
     appendAddresses(m_to, decoded(question < 0 ? text : text.left(question)), m_controlInRecipients);
     if (question < 0)
@@ -185,13 +277,8 @@ QString MailLink::refusal() const
         return QStringLiteral("a mail address with a part after \"#\"");
     if (m_hasAuthority)
         return QStringLiteral("a mail address with a host part (\"mailto://\")");
-    for (const auto& [name, value] : m_fields) {
-        switch (readsFile(name)) {
-        case FileRead::Attach: return QStringLiteral("a mail address that attaches a file");
-        case FileRead::Insert: return QStringLiteral("a mail address that inserts a file");
-        case FileRead::None: break;
-        }
-    }
+    if (!m_fileRead.isEmpty())
+        return m_fileRead;
     for (const auto& [name, value] : m_fields) {
         if (!isPlainName(name))
             return QStringLiteral("a mail address with a field name that is not a plain header name: \"%1\"")
@@ -201,6 +288,13 @@ QString MailLink::refusal() const
         return QStringLiteral("a mail address with a control character or line break in a recipient");
     if (recipientCount() > kMaxRecipients)
         return QStringLiteral("a mail address with more than %1 recipients").arg(kMaxRecipients);
+    // Written for the mail program, each character the page left plain
+    // that an address may not hold plainly takes three (a letter beyond
+    // ASCII up to twelve), and the address could outgrow what one argument
+    // of a command may hold: the system would not start the program.
+    if (address().size() > platform::kMaxOpenedAddressBytes)
+        return QStringLiteral("a mail address longer than %1 bytes once written for the mail program")
+            .arg(platform::kMaxOpenedAddressBytes);
     return QString();
 }
 

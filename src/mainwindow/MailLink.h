@@ -17,15 +17,20 @@ public:
     // Past these bounds a link is refused: a real mail link fits in them,
     // and a question that shows every recipient and every field stays one a
     // person can read. The length is that of the address as the page gives
-    // it (encoded), which also keeps it within what one argument of the
-    // mail program's command may hold.
+    // it (encoded). A link is refused too when the address the mail program
+    // would be given (address()) is longer than one argument of its command
+    // may be (platform::kMaxOpenedAddressBytes).
     static constexpr int kMaxRecipients = 500;
     static constexpr qsizetype kMaxAddressChars = 65536;
 
     explicit MailLink(const QString& address);
 
     // The recipients of each kind, decoded, in the order the link names
-    // them: those before "?" and in "to" fields, then "cc" and "bcc".
+    // them: those before "?" and in "to" fields, then "cc" and "bcc". A
+    // comma separates them, except within a quoted display name or a
+    // comment; each one's domain is named as the program names a host
+    // (platform::displayedHost: one that could pass for another in its own
+    // letters in its ASCII form).
     const QStringList& to() const { return m_to; }
     const QStringList& cc() const { return m_cc; }
     const QStringList& bcc() const { return m_bcc; }
@@ -35,16 +40,18 @@ public:
     const QList<QPair<QString, QString>>& fields() const { return m_fields; }
 
     // Why the link is refused (a field that has the mail program read a
-    // file, a part that the question could not show as it would be read, a
-    // bound passed); empty when it may be offered to the user.
+    // file, also where a program that decodes the whole address before it
+    // splits it would find one; a part that the question could not show as
+    // it would be read; a bound passed); empty when it may be offered to the
+    // user.
     QString refusal() const;
 
     // What opening the link agrees to, for the user to read before: a line
     // for each kind of recipient with every one of them (and how many, when
     // more than one), each field by its name, the body last and whole, its
-    // own lines kept. Every character
-    // that would not show (controls, direction overrides, zero widths) is
-    // written as an escape.
+    // own lines kept. Every character that does not show as itself
+    // (controls, direction overrides, zero widths, noncharacters, ...: see
+    // platform::printableText) is written as an escape.
     QString description() const;
 
     // The address the mail program is given: the recipients and fields as
@@ -59,8 +66,11 @@ private:
     // Parts of the page's text that the recipients and fields leave out.
     bool m_hasFragment = false;
     bool m_hasAuthority = false;
-    // A control character or line break in the recipients as decoded.
+    // A control character or a character that breaks the line in the
+    // recipients as decoded.
     bool m_controlInRecipients = false;
+    // Why a field that has the mail program read a file refuses the link.
+    QString m_fileRead;
     QStringList m_to;
     QStringList m_cc;
     QStringList m_bcc;

@@ -8,6 +8,7 @@
 #include "mainwindow/Window7.h"
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
+#include "platform/HostDisplay.h"
 #include "platform/UntrustedText.h"
 #include "platform/UrlOpener.h"
 #include "platform/WebView.h"
@@ -44,10 +45,11 @@ QByteArray windowBlob()
                               });
 }
 
-// An address from outside as one line of a log: quoted, escaped.
+// An address from outside as one line of a log: quoted, its host named as
+// the program names hosts, escaped.
 QString printableAddress(const QString& address)
 {
-    return QLatin1Char('"') + platform::printableText(address) + QLatin1Char('"');
+    return QLatin1Char('"') + platform::printableText(platform::displayedAddress(address)) + QLatin1Char('"');
 }
 
 // The proxy the options set now, as web pages take it.

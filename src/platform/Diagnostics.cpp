@@ -29,16 +29,8 @@ void qtMessageToLog(QtMsgType type, const QMessageLogContext& context, const QSt
     static thread_local bool logging = false;
     if (logging)
         return;
-    const QString line = QStringLiteral("Qt: ") + message;
-    // The log lives on the event loop's thread: a message from another
-    // thread is handed to it.
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application && QThread::currentThread() != application->thread()) {
-        QMetaObject::invokeMethod(application, [line] { log(line); }, Qt::QueuedConnection);
-        return;
-    }
     logging = true;
-    log(line);
+    logFromAnyThread(QStringLiteral("Qt: ") + message);
     logging = false;
 }
 } // namespace
@@ -67,6 +59,18 @@ void log(const QString& line)
 {
     if (g_sink && g_sink->isLogging())
         g_sink->log(line);
+}
+
+void logFromAnyThread(const QString& line)
+{
+    // The log lives on the event loop's thread: a line from another thread
+    // is handed to it.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        QMetaObject::invokeMethod(application, [line] { log(line); }, Qt::QueuedConnection);
+        return;
+    }
+    log(line);
 }
 
 bool isLogging()

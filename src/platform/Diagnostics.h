@@ -32,6 +32,9 @@ void report(const QString& text);
 // A line for the debug log; dropped while no sink is plugged in or it keeps
 // nothing.
 void log(const QString& line);
+// The same from any thread (a library's own message, a worker's): a line
+// from another thread than the event loop's is logged there.
+void logFromAnyThread(const QString& line);
 bool isLogging();
 // See DiagnosticSink::figuresLabel; null without a sink.
 Label* figuresLabel(int number);

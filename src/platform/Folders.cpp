@@ -149,8 +149,9 @@ bool createFolder(const fs::path& folder, fs::perms permissions, QString* why)
 
 void deleteFileIfExists(const fs::path& file)
 {
-    std::error_code ec;
-    fs::remove(file, ec);
+    // unlink, which never takes a folder: one in a file's place is not the
+    // program's to remove, empty or not.
+    ::unlink(file.c_str());
 }
 
 } // namespace platform

@@ -42,7 +42,8 @@ std::filesystem::path resourcesFolder();
 bool createFolder(const std::filesystem::path& folder,
                   std::filesystem::perms permissions = std::filesystem::perms::owner_all, QString* why = nullptr);
 
-// Deletes a file when it exists; missing files are not an error.
+// Deletes a file when it exists (a symbolic link itself, never a folder);
+// missing files are not an error.
 void deleteFileIfExists(const std::filesystem::path& file);
 
 } // namespace platform

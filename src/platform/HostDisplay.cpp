@@ -1,145 +1,139 @@
 #include "platform/HostDisplay.h"
 
-#include <QChar>
 #include <QHostAddress>
 #include <QStringList>
 #include <QUrl>
 
+#include <unicode/uniset.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+#include <unicode/uspoof.h>
+
 #include <algorithm>
 #include <initializer_list>
-#include <set>
+#include <memory>
+#include <string_view>
 
 namespace platform {
 
 namespace {
 
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
-// Letters and marks that show nothing, or are deprecated, beyond the format
-// characters (zero-width joiners, direction marks, the soft hyphen), which
-// their category gives away.
-constexpr CodeRange kHiddenOrDeprecated[] = {
-    {0x0149, 0x0149},   // ŉ, deprecated
-    {0x034F, 0x034F},   // combining grapheme joiner
-    {0x0673, 0x0673},   // deprecated Arabic alef
-    {0x0F77, 0x0F77},   // deprecated Tibetan vowel signs
-    {0x0F79, 0x0F79},
-    {0x115F, 0x1160},   // Hangul fillers
-    {0x17A3, 0x17A4},   // deprecated Khmer vowels
-    {0x17B4, 0x17B5},   // Khmer inherent vowels, invisible
-    {0x180B, 0x180F},   // Mongolian variation selectors
-    {0x3164, 0x3164},   // Hangul filler
-    {0xFE00, 0xFE0F},   // variation selectors
-    {0xFFA0, 0xFFA0},   // halfwidth Hangul filler
-    {0xE0100, 0xE01EF}, // variation selectors supplement
-};
-
-bool hiddenOrDeprecated(char32_t c)
+icu::UnicodeString toIcu(QStringView text)
 {
-    return std::any_of(std::begin(kHiddenOrDeprecated), std::end(kHiddenOrDeprecated),
-                       [c](CodeRange range) { return c >= range.first && c <= range.last; });
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
 }
 
-bool allowedCategory(char32_t c)
+// The one script of a text, beside the characters common to scripts
+// (USCRIPT_COMMON when it has none; the first one met when it has more).
+UScriptCode scriptOf(const QString& text)
 {
-    switch (QChar::category(c)) {
-    case QChar::Letter_Lowercase:
-    case QChar::Letter_Uppercase:
-    case QChar::Letter_Titlecase:
-    case QChar::Letter_Modifier:
-    case QChar::Letter_Other:
-    case QChar::Mark_NonSpacing:
-    case QChar::Mark_SpacingCombining:
-    case QChar::Number_DecimalDigit:
-        return true;
-    default:
-        return c == U'-';
+    for (const uint code : text.toUcs4()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(UChar32(code), &status);
+        if (U_SUCCESS(status) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED)
+            return script;
     }
+    return USCRIPT_COMMON;
 }
 
-using Scripts = std::set<QChar::Script>;
-
-// The scripts that may share a label: Latin with those written together in
-// Chinese, Japanese and Korean names.
-bool mayShareALabel(const Scripts& scripts)
+// The script a top-level domain belongs to: that of its letters (".рф"),
+// or, in ASCII, the script written in a country whose code it is, for the
+// scripts with letters that look like Latin ones.
+UScriptCode scriptOfTopLevelDomain(const QString& domain)
 {
-    if (scripts.size() <= 1)
-        return true;
-    static const Scripts kTogether[] = {
-        {QChar::Script_Latin, QChar::Script_Han, QChar::Script_Hiragana, QChar::Script_Katakana},
-        {QChar::Script_Latin, QChar::Script_Han, QChar::Script_Bopomofo},
-        {QChar::Script_Latin, QChar::Script_Han, QChar::Script_Hangul},
+    const UScriptCode own = scriptOf(domain);
+    if (own != USCRIPT_LATIN && own != USCRIPT_COMMON)
+        return own;
+    static const struct {
+        UScriptCode script;
+        std::initializer_list<const char*> domains;
+    } kCountries[] = {
+        {USCRIPT_CYRILLIC, {"bg", "by", "kg", "kz", "mk", "mn", "rs", "ru", "su", "tj", "ua", "uz"}},
+        {USCRIPT_GREEK, {"cy", "gr"}},
+        {USCRIPT_ARMENIAN, {"am"}},
     };
-    return std::any_of(std::begin(kTogether), std::end(kTogether), [&scripts](const Scripts& together) {
-        return std::includes(together.begin(), together.end(), scripts.begin(), scripts.end());
-    });
-}
-
-// A script with letters that look like Latin ones: a label made of those
-// alone reads as a Latin name ("аррӏе" as "apple"), except under a
-// top-level domain of the script (its own letters, or a country that
-// writes it).
-struct LatinLookalikes {
-    QChar::Script script;
-    std::u32string_view letters;
-    std::initializer_list<const char*> domains;
-};
-
-const LatinLookalikes kLatinLookalikes[] = {
-    {QChar::Script_Cyrillic, U"асԁеһіјӏорԛѕԝхуьҽпгѵѡ",
-     {"bg", "by", "kg", "kz", "mk", "mn", "rs", "ru", "su", "tj", "ua", "uz"}},
-    {QChar::Script_Greek, U"αγικνορτυχϲϳ", {"cy", "gr"}},
-};
-
-bool domainOfScript(const QString& domain, const LatinLookalikes& lookalikes)
-{
-    const QList<uint> letters = domain.toUcs4();
-    if (std::any_of(letters.begin(), letters.end(),
-                    [&](uint c) { return QChar::script(char32_t(c)) == lookalikes.script; }))
-        return true;
-    return std::any_of(lookalikes.domains.begin(), lookalikes.domains.end(),
-                       [&domain](const char* code) { return domain == QLatin1String(code); });
-}
-
-// Whether the decoded label can be shown as it is under the top-level
-// domain (decoded too; empty for a name of one label).
-bool readsAsItself(const QString& label, const QString& topLevel)
-{
-    Scripts scripts;
-    char32_t digitZero = 0;
-    for (const uint code : label.toUcs4()) {
-        const auto c = char32_t(code);
-        if (!allowedCategory(c) || hiddenOrDeprecated(c))
-            return false;
-        if (QChar::category(c) == QChar::Number_DecimalDigit) {
-            const char32_t zero = c - char32_t(QChar::digitValue(c));
-            if (digitZero != 0 && zero != digitZero)
-                return false;
-            digitZero = zero;
+    for (const auto& country : kCountries) {
+        for (const char* code : country.domains) {
+            if (domain == QLatin1String(code))
+                return country.script;
         }
-        const QChar::Script script = QChar::script(c);
-        if (script == QChar::Script_Unknown)
-            return false;
-        if (script != QChar::Script_Common && script != QChar::Script_Inherited)
-            scripts.insert(script);
     }
-    if (!mayShareALabel(scripts))
-        return false;
-    for (const LatinLookalikes& lookalikes : kLatinLookalikes) {
-        if (scripts != Scripts {lookalikes.script})
-            continue;
-        const QList<uint> characters = label.toUcs4();
-        const bool allLookalike = std::all_of(characters.begin(), characters.end(), [&](uint c) {
-            return QChar::script(char32_t(c)) != lookalikes.script ||
-                   lookalikes.letters.find(char32_t(c)) != std::u32string_view::npos;
-        });
-        if (allLookalike && !domainOfScript(topLevel, lookalikes))
-            return false;
+    return own;
+}
+
+// ICU's spoof checker, set up once for host names.
+class LookalikeRule {
+public:
+    LookalikeRule()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_checker = uspoof_open(&status);
+        // The characters Unicode recommends for identifiers (letters and
+        // digits in modern use) and the hyphen of host names. The checker
+        // keeps a copy of the set.
+        const icu::UnicodeSet* recommended = uspoof_getRecommendedUnicodeSet(&status);
+        if (U_SUCCESS(status)) {
+            std::unique_ptr<icu::UnicodeSet> allowed(recommended->cloneAsThawed());
+            allowed->add(UChar32(u'-'));
+            uspoof_setAllowedUnicodeSet(m_checker, allowed.get(), &status);
+        }
+        uspoof_setRestrictionLevel(m_checker, USPOOF_HIGHLY_RESTRICTIVE);
+        uspoof_setChecks(m_checker,
+                         USPOOF_RESTRICTION_LEVEL | USPOOF_CHAR_LIMIT | USPOOF_INVISIBLE | USPOOF_MIXED_NUMBERS |
+                             USPOOF_HIDDEN_OVERLAY,
+                         &status);
+        // What the skeletons of the names in ASCII are made of: a label whose
+        // skeleton is made of these alone looks like one of them.
+        for (const char c : std::string_view("abcdefghijklmnopqrstuvwxyz0123456789-")) {
+            icu::UnicodeString skeleton;
+            uspoof_getSkeletonUnicodeString(m_checker, 0, icu::UnicodeString(char16_t(c)), skeleton, &status);
+            m_asciiSkeletons.addAll(skeleton);
+        }
+        m_asciiSkeletons.freeze();
+        m_ready = U_SUCCESS(status);
     }
-    return true;
+    ~LookalikeRule() { uspoof_close(m_checker); }
+    LookalikeRule(const LookalikeRule&) = delete;
+    LookalikeRule& operator=(const LookalikeRule&) = delete;
+
+    // Whether the decoded label, beyond ASCII, can be shown as it is under
+    // the top-level domain (decoded too; empty for a name of one label).
+    bool readsAsItself(const QString& label, const QString& topLevel) const
+    {
+        if (!m_ready)
+            return false;
+        const icu::UnicodeString text = toIcu(label);
+        UErrorCode status = U_ZERO_ERROR;
+        if (uspoof_check2UnicodeString(m_checker, text, nullptr, &status) != 0 || U_FAILURE(status))
+            return false;
+        icu::UnicodeString skeleton;
+        uspoof_getSkeletonUnicodeString(m_checker, 0, text, skeleton, &status);
+        if (U_FAILURE(status))
+            return false;
+        if (!m_asciiSkeletons.containsAll(skeleton))
+            return true;
+        // A look-alike of a name in ASCII: written in Latin, it can only be
+        // meant for that name; in another script, it is that script's own
+        // word where the domain is of the script.
+        const UScriptCode script = scriptOf(label);
+        return script != USCRIPT_LATIN && !topLevel.isEmpty() && scriptOfTopLevelDomain(topLevel) == script;
+    }
+
+private:
+    USpoofChecker* m_checker = nullptr;
+    icu::UnicodeSet m_asciiSkeletons;
+    bool m_ready = false;
+};
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+const LookalikeRule& lookalikeRule()
+{
+    static const LookalikeRule rule;
+    return rule;
 }
 
 // The label in Unicode, or empty when it is no valid encoding of one: it
@@ -155,13 +149,48 @@ QString decodedLabel(const QString& ace)
     return decoded;
 }
 
+// The part of an address before ":" names a scheme: a letter, then letters,
+// digits, "+", "-" and ".".
+bool isScheme(QStringView text)
+{
+    return !text.isEmpty() && isAsciiLetter(text.front()) &&
+           std::all_of(text.begin(), text.end(), [](QChar c) {
+               return isAsciiLetter(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                      c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.');
+           });
+}
+
+// The text with each run of characters beyond ASCII written as its UTF-8
+// bytes, percent-encoded.
+QString encodedBeyondAscii(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && text[end].unicode() >= 0x80)
+            ++end;
+        if (end > i) {
+            out += QString::fromLatin1(QUrl::toPercentEncoding(text.mid(i, end - i).toString()));
+            i = end;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString displayedHost(const QString& host)
 {
     const bool bracketed = host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'));
-    if (!QHostAddress(bracketed ? host.mid(1, host.size() - 2) : host).isNull())
-        return host;
+    const QString unbracketed = bracketed ? host.mid(1, host.size() - 2) : host;
+    const QHostAddress address(unbracketed);
+    if (!address.isNull())
+        return address.protocol() == QAbstractSocket::IPv6Protocol ? QLatin1Char('[') + unbracketed + QLatin1Char(']')
+                                                                   : host;
     const QString ace = QString::fromLatin1(QUrl::toAce(host, QUrl::IgnoreIDNWhitelist));
     if (ace.isEmpty()) {
         // No name that encodes: in ASCII as it came, whatever lies beyond
@@ -181,10 +210,39 @@ QString displayedHost(const QString& host)
     const QString topLevel = named > 1 ? decoded.at(named - 1) : QString();
     for (qsizetype i = 0; i < decoded.size(); ++i) {
         // A label in ASCII reads as itself.
-        if (decoded.at(i) != encoded.at(i) && !readsAsItself(decoded.at(i), topLevel))
+        if (decoded.at(i) != encoded.at(i) && !lookalikeRule().readsAsItself(decoded.at(i), topLevel))
             return ace;
     }
     return decoded.join(QLatin1Char('.'));
+}
+
+QString displayedAddress(const QString& address)
+{
+    // The host: after "scheme://" and any user name ("user@"), up to the
+    // port, the path, the query or the fragment.
+    qsizetype hostStart = -1;
+    qsizetype hostEnd = -1;
+    const qsizetype colon = address.indexOf(QLatin1Char(':'));
+    if (colon > 0 && isScheme(QStringView(address).left(colon)) &&
+        QStringView(address).mid(colon + 1).startsWith(QLatin1String("//"))) {
+        const qsizetype authorityStart = colon + 3;
+        qsizetype authorityEnd = authorityStart;
+        while (authorityEnd < address.size() && !QStringView(u"/?#").contains(address[authorityEnd]))
+            ++authorityEnd;
+        const qsizetype at = address.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+        hostStart = at >= authorityStart ? at + 1 : authorityStart;
+        const qsizetype bracket = address.indexOf(QLatin1Char(']'), hostStart);
+        const qsizetype port = address.lastIndexOf(QLatin1Char(':'), authorityEnd - 1);
+        if (address.mid(hostStart, 1) == QLatin1String("[") && bracket >= 0 && bracket < authorityEnd)
+            hostEnd = bracket + 1;
+        else
+            hostEnd = port >= hostStart ? port : authorityEnd;
+    }
+    if (hostStart < 0 || hostEnd <= hostStart)
+        return encodedBeyondAscii(address);
+    const QString host = QUrl::fromPercentEncoding(address.mid(hostStart, hostEnd - hostStart).toUtf8());
+    return encodedBeyondAscii(QStringView(address).left(hostStart)) + displayedHost(host) +
+           encodedBeyondAscii(QStringView(address).mid(hostEnd));
 }
 
 } // namespace platform

@@ -9,19 +9,85 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// The translation installed now. It belongs to the application object and
-// ends with it: the next application object starts in English.
-QPointer<QTranslator>& installedTranslator()
+// The catalogues installed now. They belong to the application object and
+// end with it: the next application object starts in English.
+std::vector<QPointer<QTranslator>>& installedCatalogues()
 {
-    static QPointer<QTranslator> translator;
-    return translator;
+    static std::vector<QPointer<QTranslator>> catalogues;
+    return catalogues;
 }
+
+// Where Qt's older catalogues keep a text that Qt now asks for elsewhere:
+// under another context (the standard buttons' captions, and the items of
+// a web page's context menu), or also in other words.
+struct OlderContext {
+    const char* context;
+    const char* olderContext;
+};
+constexpr OlderContext kOlderContexts[] = {
+    {"QPlatformTheme", "QDialogButtonBox"},
+    {"RenderViewContextMenuQt", "QWebEnginePage"},
+};
+
+struct OlderWording {
+    const char* context;
+    const char* source;
+    const char* olderSource;
+};
+constexpr OlderWording kOlderWordings[] = {
+    {"RenderViewContextMenuQt", "Copy image", "Copy Image"},
+    {"RenderViewContextMenuQt", "Copy image address", "Copy Image URL"},
+    {"RenderViewContextMenuQt", "Copy link address", "Copy Link URL"},
+    {"RenderViewContextMenuQt", "Copy media address", "Copy Media URL"},
+    {"RenderViewContextMenuQt", "Exit full screen", "Exit Full Screen Mode"},
+    {"RenderViewContextMenuQt", "Inspect", "Inspect Element"},
+    {"RenderViewContextMenuQt", "Loop", "Toggle Looping"},
+    {"RenderViewContextMenuQt", "Open link in new tab", "Open Link in New Tab"},
+    {"RenderViewContextMenuQt", "Open link in new window", "Open Link in New Window"},
+    {"RenderViewContextMenuQt", "Paste and match style", "Paste and Match Style"},
+    {"RenderViewContextMenuQt", "Save image", "Save Image"},
+    {"RenderViewContextMenuQt", "Save link", "Save Link"},
+    {"RenderViewContextMenuQt", "Save media", "Save Media"},
+    {"RenderViewContextMenuQt", "Select all", "Select All"},
+    {"RenderViewContextMenuQt", "Show controls", "Toggle Media Controls"},
+};
+
+// One of Qt's catalogues. Qt's older catalogues (Qt's Slovak one, the
+// Swedish and Slovenian ones of all its texts, the web engine's Spanish,
+// Polish and Ukrainian ones) hold some of the texts the program shows where
+// Qt no longer asks for them: a text missing where Qt asks is taken from
+// where the catalogue keeps it.
+class QtCatalogue : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (!text.isEmpty() || !context || !sourceText)
+            return text;
+        for (const OlderContext& older : kOlderContexts) {
+            if (qstrcmp(context, older.context) != 0)
+                continue;
+            text = QTranslator::translate(older.olderContext, sourceText, disambiguation, n);
+            for (const OlderWording& wording : kOlderWordings) {
+                if (text.isEmpty() && qstrcmp(context, wording.context) == 0 &&
+                    qstrcmp(sourceText, wording.source) == 0)
+                    text = QTranslator::translate(older.olderContext, wording.olderSource, disambiguation, n);
+            }
+        }
+        return text;
+    }
+};
 
 // Keeps Qt's notice of a new translation from the windows open now: a
 // widget that gets it repaints whole, and none of them shows a text Qt
@@ -47,31 +113,52 @@ void keepLanguageChangesFromTheWindows(QCoreApplication* application)
     }
 }
 
-// Qt's translation for the locale; null when English or none is installed.
-std::unique_ptr<QTranslator> translatorFor(const QString& localeName)
+// The first of the catalogues named that is installed for the locale (its
+// own, else its language's); null when there is none.
+std::unique_ptr<QTranslator> catalogueFor(const QLocale& locale, std::initializer_list<const char*> names)
 {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : names) {
+        auto catalogue = std::make_unique<QtCatalogue>();
+        if (catalogue->load(locale, QString::fromLatin1(name), QStringLiteral("_"), folder))
+            return catalogue;
+    }
+    return nullptr;
+}
+
+// Qt's catalogues for the locale: none for English.
+std::vector<std::unique_ptr<QTranslator>> cataloguesFor(const QString& localeName)
+{
+    std::vector<std::unique_ptr<QTranslator>> catalogues;
     const QLocale locale(localeName);
     if (localeName.isEmpty() || locale.language() == QLocale::English || locale.language() == QLocale::C)
-        return nullptr;
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return nullptr;
-    return translator;
+        return catalogues;
+    for (auto names : {std::initializer_list<const char*> {"qtbase", "qt"}, {"qtwebengine"}}) {
+        if (std::unique_ptr<QTranslator> catalogue = catalogueFor(locale, names))
+            catalogues.push_back(std::move(catalogue));
+    }
+    return catalogues;
 }
 
 } // namespace
 
-QString useQtTranslation(const QString& localeName)
+QStringList useQtTranslation(const QString& localeName)
 {
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         return {};
-    QPointer<QTranslator>& installed = installedTranslator();
-    std::unique_ptr<QTranslator> translator = translatorFor(localeName);
-    const QString file = translator ? translator->filePath() : QString();
-    if (file == (installed ? installed->filePath() : QString()))
-        return file;
+    std::vector<QPointer<QTranslator>>& installed = installedCatalogues();
+    std::vector<std::unique_ptr<QTranslator>> catalogues = cataloguesFor(localeName);
+    QStringList files;
+    for (const std::unique_ptr<QTranslator>& catalogue : catalogues)
+        files << catalogue->filePath();
+    QStringList installedFiles;
+    for (const QPointer<QTranslator>& catalogue : installed) {
+        if (catalogue)
+            installedFiles << catalogue->filePath();
+    }
+    if (files == installedFiles)
+        return files;
 
     // The window's layout is the program's own and runs left to right in
     // every language. Qt's translations of right-to-left languages turn the
@@ -80,16 +167,19 @@ QString useQtTranslation(const QString& localeName)
     if (qGuiApp)
         QGuiApplication::setLayoutDirection(QGuiApplication::layoutDirection());
     keepLanguageChangesFromTheWindows(application);
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
+    for (QPointer<QTranslator>& catalogue : installed) {
+        if (catalogue) {
+            QCoreApplication::removeTranslator(catalogue);
+            delete catalogue.data();
+        }
     }
-    if (translator) {
-        installed = translator.release();
-        installed->setParent(application);
-        QCoreApplication::installTranslator(installed);
+    installed.clear();
+    for (std::unique_ptr<QTranslator>& catalogue : catalogues) {
+        catalogue->setParent(application);
+        QCoreApplication::installTranslator(catalogue.get());
+        installed.emplace_back(catalogue.release());
     }
-    return file;
+    return files;
 }
 
 } // namespace platform

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -165,11 +166,25 @@ void installShutdownSignalHandler(std::function<void()> handler)
                 guarded(s_handler);
         });
     }
+    // A hang-up or an interrupt that the program was started with ignored
+    // (by nohup, or by a shell for its background jobs) stays ignored: the
+    // one who started it asked that these not end it. A termination always
+    // ends it. What was inherited is read once, before the first handler
+    // replaces it, so a second call keeps the same choice.
+    static const std::vector<int> handled = [] {
+        std::vector<int> caught = {SIGTERM};
+        for (int signal : {SIGINT, SIGHUP}) {
+            struct sigaction inherited = {};
+            if (::sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler != SIG_IGN)
+                caught.push_back(signal);
+        }
+        return caught;
+    }();
     struct sigaction action = {};
     action.sa_handler = onShutdownSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : handled)
         ::sigaction(signal, &action, nullptr);
 }
 

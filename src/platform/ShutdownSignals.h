@@ -7,7 +7,8 @@ namespace platform {
 // Turns SIGTERM, SIGINT and SIGHUP into a call of the handler on the main
 // event loop (through a self-pipe), so the program can shut down normally:
 // also from within a dialog's event loop, which the signal ends first (see
-// abandonDialogs).
+// abandonDialogs). SIGINT and SIGHUP stay ignored where the process was
+// started with them ignored (nohup, a shell's background job).
 void installShutdownSignalHandler(std::function<void()> handler);
 
 // Qt's X11 platform ends the process with exit(1) as soon as its connection

@@ -4,10 +4,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/error.h>
 
 #include <QCoreApplication>
 #include <QLibrary>
 
+#include <cstdarg>
+#include <cstdio>
 #include <future>
 #include <system_error>
 #include <type_traits>
@@ -23,6 +26,7 @@ namespace {
 // relocated at every start, before the window can show.
 struct MixerLibrary {
     const char* (*getError)() = nullptr;
+    void (*logSetOutputFunction)(SDL_LogOutputFunction, void*) = nullptr;
     SDL_bool (*setHint)(const char*, const char*) = nullptr;
     int (*initSubSystem)(Uint32) = nullptr;
     void (*quitSubSystem)(Uint32) = nullptr;
@@ -66,6 +70,7 @@ private:
             complete = complete && function;
         };
         resolve(api->getError, "SDL_GetError");
+        resolve(api->logSetOutputFunction, "SDL_LogSetOutputFunction");
         resolve(api->setHint, "SDL_SetHint");
         resolve(api->initSubSystem, "SDL_InitSubSystem");
         resolve(api->quitSubSystem, "SDL_QuitSubSystem");
@@ -94,6 +99,51 @@ private:
 };
 
 const MixerLibrary* g_mixer = nullptr;
+
+// The audio libraries' own messages go to the log, not to standard error,
+// which carries the program's own lines. The audio system's (SDL's) come
+// through its log function; ALSA's, which the audio system opens and which
+// prints eight lines at the first sound on a machine without a sound card,
+// through ALSA's error handler. Either may speak on the audio thread.
+void audioSystemMessageToLog(void*, int, SDL_LogPriority, const char* message)
+{
+    logFromAnyThread(QStringLiteral("audio: ") + QString::fromUtf8(message));
+}
+
+// ALSA's words for its error numbers.
+const char* (*g_alsaErrorText)(int) = nullptr;
+
+void alsaMessageToLog(const char* file, int line, const char* function, int error, const char* format, ...)
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    QString message = QStringLiteral("ALSA: %1:%2:(%3) %4")
+                          .arg(QString::fromUtf8(file), QString::number(line), QString::fromUtf8(function),
+                               QString::fromUtf8(text));
+    if (error != 0 && g_alsaErrorText)
+        message += QStringLiteral(": ") + QString::fromUtf8(g_alsaErrorText(error));
+    logFromAnyThread(message);
+}
+
+// ALSA's library, loaded as the audio system loads it (the same library
+// then), to hand its messages to the log. A system without it has none.
+void keepAudioMessagesInTheLog(const MixerLibrary& mixer)
+{
+    mixer.logSetOutputFunction(&audioSystemMessageToLog, nullptr);
+    static const bool alsaHandled = [] {
+        // Never unloaded (a QLibrary leaves its library loaded when it goes):
+        // the handler must stay in place while ALSA runs.
+        static QLibrary alsa(QStringLiteral("asound"), 2);
+        using SetHandler = int (*)(snd_lib_error_handler_t);
+        auto setHandler = reinterpret_cast<SetHandler>(alsa.resolve("snd_lib_error_set_handler"));
+        g_alsaErrorText = reinterpret_cast<const char* (*)(int)>(alsa.resolve("snd_strerror"));
+        return setHandler && setHandler(&alsaMessageToLog) == 0;
+    }();
+    Q_UNUSED(alsaHandled);
+}
 
 // The device format: mono files at 22.05 kHz play without resampling, and
 // the decoded samples of all kept sounds stay small.
@@ -233,6 +283,7 @@ bool openDevice()
     if (g_mixer) {
         // SDL must leave the program's own handling of termination signals alone.
         g_mixer->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        keepAudioMessagesInTheLog(*g_mixer);
         if (g_mixer->initSubSystem(SDL_INIT_AUDIO) != 0) {
             reason = QStringLiteral("the audio system cannot start: ") + sdlError();
         } else {

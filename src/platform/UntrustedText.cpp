@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -15,19 +17,24 @@ bool isBidiControl(char32_t c)
     return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// Characters a printed line shows by name rather than as themselves.
+// Characters a printed line shows by name rather than as themselves, by
+// ICU's character properties.
 bool needsEscape(char32_t c, bool loneSurrogate)
 {
     if (loneSurrogate)
         return true;
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
+    const auto code = UChar32(c);
+    switch (u_charType(code)) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_PRIVATE_USE_CHAR:
+    case U_UNASSIGNED: // the noncharacters too
+    case U_SURROGATE:
         return true;
     default:
-        return false;
+        return c == 0xFFFC || u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
     }
 }
 

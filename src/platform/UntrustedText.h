@@ -17,12 +17,18 @@ namespace platform {
 // How much of an outside text a line of standard error or of the log quotes.
 inline constexpr qsizetype kPrintedTextMaxChars = 300;
 
-// The text as part of one printed line: every control character (C0, DEL,
-// C1), format character (the direction embeddings, overrides, isolates and
-// marks, zero-width characters), line or paragraph separator and lone
-// surrogate is written as \uXXXX (\U00XXXXXX beyond the first plane), a
+// The text as part of one printed line: every character that does not show
+// as itself is written as \uXXXX (\U00XXXXXX beyond the first plane), a
 // backslash as "\\", so the line shows every character and nothing can pass
 // for an escape; past maxChars characters of the text it is cut with "…".
+// Those are the control characters (C0, DEL, C1), format characters (the
+// direction embeddings, overrides, isolates and marks, zero-width
+// characters), line and paragraph separators, lone surrogates, the
+// noncharacters (Qt's text document reads U+FDD0 and U+FDD1 as the edges of
+// a frame, and breaks the line there), private-use and unassigned code
+// points, the characters Unicode marks as ignorable by default (the Hangul
+// fillers, variation selectors: blanks, or nothing at all) and the object
+// replacement character U+FFFC, which draws nothing.
 QString printableText(QStringView text, qsizetype maxChars = kPrintedTextMaxChars);
 // The same for UTF-8 bytes (a byte that is no UTF-8 shows as U+FFFD).
 std::string printableText(std::string_view utf8, std::size_t maxChars = kPrintedTextMaxChars);

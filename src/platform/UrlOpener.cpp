@@ -1,6 +1,9 @@
 #include "platform/UrlOpener.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Environment.h"
+#include "platform/HostDisplay.h"
+#include "platform/UntrustedText.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -44,7 +47,12 @@ bool openUrl(const QString& address)
         printDiagnostic(QStringLiteral("open-url: ") + address);
         return true;
     }
-    return QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url))
+        return true;
+    report((mail ? QStringLiteral("mail address not opened: the mail program could not be started: \"")
+                 : QStringLiteral("address not opened: the web browser could not be started: \"")) +
+           printableText(displayedAddress(address)) + QLatin1Char('"'));
+    return false;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // program the first time it shows a web page.
 #include "platform/DialogText.h"
 #include "platform/HostDisplay.h"
+#include "platform/LinkAddress.h"
 #include "platform/UntrustedText.h"
 #include "platform/WebViewBackend.h"
 
@@ -50,6 +51,11 @@ public:
         // by itself. Addresses of other programs only from a user's
         // gesture, too (the engine asks acceptNavigationRequest first).
         settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        // The page takes the keyboard focus as it loads, so that the Edit
+        // menu and its keys act on it in a window that has just opened: the
+        // widget that draws the page comes only with the page, and the
+        // engine learns of no focus given to the view before.
+        settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
         connect(this, &QWebEnginePage::loadStarted, this, [this] {
@@ -86,7 +92,7 @@ protected:
         if (ownFrame && (!isMainFrame || url.toString() == QLatin1String("about:blank")))
             return true;
         if (type == NavigationTypeLinkClicked && m_otherAddress) {
-            const QString address = url.toString(QUrl::FullyEncoded);
+            const QString address = platform::addressAsWritten(url);
             QTimer::singleShot(0, this, [this, address] { m_otherAddress(address); });
         }
         return false;

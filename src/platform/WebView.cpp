@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Diagnostics.h"
+#include "platform/UntrustedText.h"
 #include "platform/WebViewBackend.h"
 #include "platform/Window.h"
 
@@ -10,9 +11,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLibrary>
-#include <QNetworkProxy>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QWidget>
 
 #include <unistd.h>
@@ -41,17 +43,104 @@ std::optional<WebView::Proxy>& proxyOfEngine()
     return proxy;
 }
 
-// Gives the engine its proxy, which it reads from the application's proxy
-// (for every profile). The program's own HTTP requests set their proxy, or
-// none, themselves.
-void setEngineProxy(const WebView::Proxy& proxy)
+// The engine's start-up switches, which it reads from this variable of the
+// environment when its first page is made. The variable is put back as it
+// was once the engine has read it: programs started later (a mail program
+// may be a web engine program too) get none of this program's switches.
+constexpr const char* kEngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+struct EngineSwitches {
+    bool given = false;
+    bool wasSet = false;
+    QByteArray before;
+};
+
+EngineSwitches& engineSwitches()
 {
-    if (proxy.host.isEmpty() || !proxy.problem.isEmpty())
+    static EngineSwitches switches;
+    return switches;
+}
+
+// Why the engine was started without the proxy of the options (which then
+// keeps it from loading pages); empty when it has it, or none is asked for.
+QString& engineProxyProblem()
+{
+    static QString problem;
+    return problem;
+}
+
+// The proxy's host as the engine names it: the ASCII form of a name, an
+// IPv6 address without its brackets.
+QString& engineProxyHost()
+{
+    static QString host;
+    return host;
+}
+
+// The proxy as the engine's switch writes it ("host:port", "[::1]:port"), or
+// empty with the reason when the host is no name or address the switch can
+// hold: its text then never reaches the engine's command line.
+QByteArray proxyServerSwitchValue(const WebView::Proxy& proxy, QString* problem)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(proxy.host, QUrl::StrictMode);
+    const QString host = url.isValid() ? url.host(QUrl::FullyEncoded) : QString();
+    static const QRegularExpression hostCharacters(QStringLiteral("^[A-Za-z0-9._:-]+$"));
+    if (host.isEmpty() || !hostCharacters.match(host).hasMatch()) {
+        *problem = QStringLiteral("the proxy's address names no host name or IP address: \"") +
+                   printableText(proxy.host) + QLatin1Char('"');
+        return {};
+    }
+    if (proxy.port < 1 || proxy.port > 65535) {
+        *problem = QStringLiteral("the proxy's address names no port from 1 to 65535");
+        return {};
+    }
+    engineProxyHost() = host;
+    const QString hostPart = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return (hostPart + QLatin1Char(':') + QString::number(proxy.port)).toLatin1();
+}
+
+// The switches the engine starts with, around the user's own (the variable
+// as it is, for a developer who wants to see the engine's log, for one):
+// - the engine's own log (its errors and notes, from every one of its
+//   processes) is kept off standard error, which carries the program's
+//   lines: only a fatal error, which ends the engine, still shows there;
+// - the proxy of the options for every request of every page, a host name
+//   without a dot (a printer, "wpad") and a link-local address included:
+//   only this computer (localhost and its names, the loopback addresses) is
+//   reached directly. The engine would take its proxy from the
+//   application's proxy too, but then reaches hosts without a dot directly.
+void giveEngineSwitches(const WebView::Proxy& proxy)
+{
+    EngineSwitches& saved = engineSwitches();
+    saved.wasSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
+    saved.before = qgetenv(kEngineSwitchesVariable);
+    QByteArray switches = "--log-level=3";
+    if (!saved.before.trimmed().isEmpty())
+        switches += ' ' + saved.before.trimmed();
+    if (!proxy.host.isEmpty() && proxy.problem.isEmpty()) {
+        const QByteArray server = proxyServerSwitchValue(proxy, &engineProxyProblem());
+        if (!server.isEmpty())
+            switches += " --proxy-server=" + server +
+                        " --proxy-bypass-list=<-loopback>;localhost;*.localhost;127.0.0.0/8;[::1]";
+    }
+    qputenv(kEngineSwitchesVariable, switches);
+    saved.given = true;
+}
+
+// Puts the variable back once the engine has read it (as its first page is
+// made).
+void restoreEngineSwitchesVariable()
+{
+    EngineSwitches& saved = engineSwitches();
+    if (!saved.given)
         return;
-    // Port 0, which no connection can use, for a port outside the range:
-    // requests then fail rather than go elsewhere or straight to the host.
-    const quint16 port = proxy.port >= 1 && proxy.port <= 65535 ? quint16(proxy.port) : 0;
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy.host, port));
+    saved.given = false;
+    if (saved.wasSet)
+        qputenv(kEngineSwitchesVariable, saved.before);
+    else
+        qunsetenv(kEngineSwitchesVariable);
 }
 
 // Whether the engine may load a page: not with a proxy it cannot use,
@@ -59,9 +148,10 @@ void setEngineProxy(const WebView::Proxy& proxy)
 bool mayLoad()
 {
     const std::optional<WebView::Proxy>& proxy = proxyOfEngine();
-    if (!proxy || proxy->problem.isEmpty())
+    const QString problem = !proxy ? QString() : !proxy->problem.isEmpty() ? proxy->problem : engineProxyProblem();
+    if (problem.isEmpty())
         return true;
-    report(QStringLiteral("web page not shown: ") + proxy->problem);
+    report(QStringLiteral("web page not shown: ") + problem);
     return false;
 }
 
@@ -75,10 +165,11 @@ QString unbracketed(const QString& host)
 
 // What the web engine needs before it loads, made only when a web page is
 // about to be shown, so that a run that shows none starts no OpenGL (no
-// driver, no rendering threads). False where it cannot show pages: on a
-// display that offers no OpenGL (an X server without GLX, a driver that
-// fails) Qt composes a web view into its window with OpenGL all the same
-// and crashes at the window's first paint.
+// driver, no rendering threads). False where it cannot show pages: where
+// Qt has no OpenGL (its OpenGL switched off, QT_XCB_GL_INTEGRATION=none, or
+// a driver that fails; an X server without GLX still gives it through EGL)
+// Qt composes a web view into its window with OpenGL all the same and
+// crashes at the window's first paint.
 bool prepareWebEngine()
 {
     // The engine composes pages with OpenGL textures it shares with the
@@ -103,7 +194,7 @@ bool prepareWebEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         report(QStringLiteral("running as root: web pages are shown with the web engine's sandbox switched off"));
     }
-    setEngineProxy(proxyForStart());
+    giveEngineSwitches(proxyForStart());
     return true;
 }
 
@@ -128,10 +219,12 @@ WebViewBackend* backend()
     auto entry = reinterpret_cast<Entry>(library.resolve("verevu_web_view_backend"));
     if (entry)
         loaded = entry();
-    if (loaded)
+    if (loaded) {
         proxyOfEngine() = proxyForStart();
-    else
+    } else {
+        restoreEngineSwitchesVariable();
         report(QStringLiteral("web pages cannot be shown: ") + library.errorString());
+    }
     return loaded;
 }
 
@@ -196,7 +289,7 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
     WebViewBackend* web = backend();
     if (!web)
         return new QWidget(parentPeer); // an empty area instead of the page
-    return web->createView(
+    QWidget* view = web->createView(
         parentPeer,
         [this]() -> QWidget* {
             QWidget* target = nullptr;
@@ -218,7 +311,7 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
             bool send = false;
             guarded([&] {
                 const std::optional<Proxy> proxy = engineProxy();
-                if (refused || !proxy || proxy->host.compare(unbracketed(proxyHost), Qt::CaseInsensitive) != 0 ||
+                if (refused || !proxy || engineProxyHost().compare(unbracketed(proxyHost), Qt::CaseInsensitive) != 0 ||
                     !proxyAuthenticationRequired)
                     return;
                 send = proxyAuthenticationRequired(name, password);
@@ -228,6 +321,9 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
                                       "and password were refused or not given"));
             return send;
         });
+    // The engine has started with the first view, and read its switches.
+    restoreEngineSwitchesVariable();
+    return view;
 }
 
 void WebView::syncPeer()

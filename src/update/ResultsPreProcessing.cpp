@@ -185,9 +185,13 @@ bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& resul
         if (committed)
             return;
         const bool diskFull = isDiskFull(error);
+        // A folder in the file's place is the user's, and stays.
+        const bool folderInPlace = error == EISDIR;
         platform::report(QStringLiteral("the downloaded results could not be saved in ") +
                          QString::fromStdString(results.string()) +
-                         (diskFull ? QStringLiteral(" (the disk is full)") : QString()) +
+                         (diskFull        ? QStringLiteral(" (the disk is full)")
+                          : folderInPlace ? QStringLiteral(" (a folder is in its place)")
+                                          : QString()) +
                          QStringLiteral(": they are shown until the program quits"));
         // A later download's file decides what the next start shows, and
         // results about to be replaced or a program that quits are no

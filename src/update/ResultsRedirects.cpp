@@ -1,5 +1,6 @@
 #include "update/ResultsRedirects.h"
 
+#include "platform/HostDisplay.h"
 #include "platform/HostReach.h"
 #include "platform/UntrustedText.h"
 
@@ -16,7 +17,8 @@ bool isPublicServer(const QUrl& address, const QHostAddress& connectedTo)
 
 QString redirectRefusal(const QUrl& from, const QUrl& to, bool fromPublic)
 {
-    const QString named = QStringLiteral(": ") + platform::printableText(to.toString(QUrl::FullyEncoded));
+    const QString named =
+        QStringLiteral(": ") + platform::printableText(platform::displayedAddress(to.toString(QUrl::FullyEncoded)));
     const bool secure = from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     if (secure && to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return QStringLiteral("a redirect from https to plain http refused") + named;

@@ -15,6 +15,7 @@
 #include <QByteArray>
 
 #include <string_view>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -45,9 +46,14 @@ ResultsUpdate::Node ResultsUpdate::loadResultsData(const fs::path& file, const r
     bool writeDefault = true;
     // A results file that cannot be read at all (no permission, a folder or
     // a device in its place, a failing disk) is left as it is: this run shows
-    // the built-in results, and says so.
+    // the built-in results, and says so once.
+    const QString saidBefore = std::exchange(m_unreadableSaid, QString());
     const auto unreadable = [&](const QString& why) {
-        platform::report(why + QStringLiteral("; it stays as it is, and the built-in results are shown for this run"));
+        m_unreadableSaid = why + QStringLiteral("; it stays as it is, and the built-in results are shown for this run");
+        if (m_unreadableSaid == saidBefore)
+            platform::log(m_unreadableSaid);
+        else
+            platform::report(m_unreadableSaid);
         writeDefault = false;
     };
     const fs::file_status status = file.empty() ? fs::file_status() : fs::status(file, ec);

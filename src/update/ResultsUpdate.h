@@ -147,4 +147,8 @@ private:
     uint64_t m_downloadsTaken = 0;
     // Whether finishSavingResults is waiting for the worker.
     bool m_finishingSaves = false;
+    // What the last read of the results file said of a file that cannot be
+    // read at all (empty when that read found none): a reset, which leaves
+    // it as it is, does not say it again.
+    QString m_unreadableSaid;
 };

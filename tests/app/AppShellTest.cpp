@@ -62,11 +62,11 @@ TEST_F(AppShell, StartupWithoutDataFolderQuitsWithStatusOne)
     platform::setMessageBoxObserver([&](const QString& text) { messages << text; });
     app->Event_Open();
     platform::setMessageBoxObserver(nullptr);
-    EXPECT_EQ(messages, QStringList {QStringLiteral("Unable to start: the data folder ") +
-                                     QString::fromStdString((home / "blocker" / "below").string()) +
-                                     QStringLiteral("/ZarvoVerevu2014 cannot be created: ") +
-                                     QString::fromStdString((home / "blocker").string()) +
-                                     QStringLiteral(" is not a folder")});
+    EXPECT_EQ(messages, (QStringList {QStringLiteral("Unable to create main data folder ") +
+                                          QString::fromStdString((home / "blocker" / "below").string()) +
+                                          QStringLiteral(": ") + QString::fromStdString((home / "blocker").string()) +
+                                          QStringLiteral(" is not a folder"),
+                                      QStringLiteral("Unable to continue.")}));
     EXPECT_TRUE(app->quitRequested());
     EXPECT_EQ(app->exec(), 1);
     EXPECT_FALSE(Window7::exists());

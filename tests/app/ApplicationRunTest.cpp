@@ -8,8 +8,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include <unistd.h>
@@ -131,96 +131,125 @@ TEST(ApplicationRun, DeletesLeftoverTransientFiles)
         EXPECT_FALSE(fs::exists(folder / name)) << name;
 }
 
-// A start that finds no usable data folder and cannot make one ends with
-// one message that names the folder and says why, and status 1, leaving
-// what stands in the way as it was.
-TEST(ApplicationRun, NoUsableDataFolderEndsWithOneMessageNamingTheFolderAndWhy)
+namespace {
+
+enum class Launch { Plain, AsAnotherUser, OnReadOnlyDisk };
+
+struct NoDataFolderCase {
+    const char* name;
+    // Below the temporary folder: the data home, made ready by `prepare`.
+    std::string dataHome;
+    std::function<void(const fs::path& temp)> prepare;
+    // The message's own words ("main data folder", "app data folder"), and
+    // the folder it names, below the temporary folder.
+    std::string which;
+    std::string shownFolder;
+    // Why, after the temporary folder when it starts with "/".
+    std::string why;
+    // A file that stands in the way, and stays as it was.
+    std::string kept;
+    Launch launch = Launch::Plain;
+};
+
+void PrintTo(const NoDataFolderCase& c, std::ostream* os)
 {
-    // As root every folder takes new folders: the permission case runs as
-    // another user where the system can start one.
-    const QStringList nobody = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                                QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
-    QStringList asAnotherUser;
-    if (::geteuid() == 0 && QProcess::execute(nobody.first(), nobody.mid(1) << QStringLiteral("true")) == 0)
-        asAnotherUser = nobody;
-    // A read-only file system of its own at the data home, in a mount
-    // namespace; the data home follows the launcher.
-    QStringList onReadOnlyDisk;
+    *os << c.name;
+}
+
+// The temporary folder may be passed by others, and the locked one read.
+void lockedFolder(const fs::path& temp)
+{
+    fs::permissions(temp, fs::perms::others_exec, fs::perm_options::add);
+    fs::create_directories(temp / "locked");
+    fs::permissions(temp / "locked",
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+}
+
+// As root every folder takes new folders: the permission cases run as
+// another user there.
+const Launch kUnprivileged = ::geteuid() == 0 ? Launch::AsAnotherUser : Launch::Plain;
+
+const NoDataFolderCase kNoDataFolderCases[] = {
+    {"FileAboveTheMainFolder", "plain-file/data",
+     [](const fs::path& temp) { writeFile(temp / "plain-file", "in the way"); }, "main data folder", "plain-file/data",
+     "/plain-file is not a folder", "plain-file"},
+    {"FileInTheMainFolderPlace", "home", [](const fs::path& temp) { writeFile(temp / "home", "in the way"); },
+     "main data folder", "home", "/home is not a folder", "home"},
+    {"FileInTheAppFolderPlace", "home",
+     [](const fs::path& temp) { writeFile(temp / "home" / "ZarvoVerevu2014", "in the way"); }, "app data folder",
+     "home/ZarvoVerevu2014", "/home/ZarvoVerevu2014 is not a folder", "home/ZarvoVerevu2014"},
+    {"LineBreakInAName", "new\nline",
+     [](const fs::path& temp) { writeFile(temp / "new\nline" / "ZarvoVerevu2014", "in the way"); }, "app data folder",
+     "new\\u000aline/ZarvoVerevu2014", "/new\\u000aline/ZarvoVerevu2014 is not a folder", "new\nline/ZarvoVerevu2014"},
+    {"NoPermissionForTheMainFolder", "locked/data", lockedFolder, "main data folder", "locked/data",
+     "permission denied", "", kUnprivileged},
+    {"NoPermissionForTheAppFolder", "locked", lockedFolder, "app data folder", "locked/ZarvoVerevu2014",
+     "permission denied", "", kUnprivileged},
+    {"ReadOnlyFileSystem", "read-only", [](const fs::path& temp) { fs::create_directories(temp / "read-only"); },
+     "app data folder", "read-only/ZarvoVerevu2014", "read-only file system", "", Launch::OnReadOnlyDisk},
+};
+
+// A read-only file system of its own at the data home, in a mount namespace
+// (the data home follows the launcher); none where no namespace can be made.
+std::optional<QStringList> readOnlyDiskLauncher()
+{
     const QString mountReadOnly =
         QStringLiteral("mount -t tmpfs -o ro,size=64k tmpfs \"$1\" || exit 9; shift; exec \"$@\"");
     for (const char* options : {"-m", "-rm"}) {
-        if (QProcess::execute(QStringLiteral("unshare"), {QString::fromLatin1(options), QStringLiteral("true")}) == 0) {
-            onReadOnlyDisk = {QStringLiteral("unshare"), QString::fromLatin1(options), QStringLiteral("sh"),
-                              QStringLiteral("-c"), mountReadOnly, QStringLiteral("sh")};
-            break;
-        }
+        if (QProcess::execute(QStringLiteral("unshare"), {QString::fromLatin1(options), QStringLiteral("true")}) == 0)
+            return QStringList {QStringLiteral("unshare"), QString::fromLatin1(options), QStringLiteral("sh"),
+                                QStringLiteral("-c"), mountReadOnly, QStringLiteral("sh")};
     }
-    const auto lockedFolder = [](const fs::path& temp) {
-        // Others may pass through the temporary folder, and read the locked one.
-        fs::permissions(temp, fs::perms::others_exec, fs::perm_options::add);
-        fs::create_directories(temp / "locked");
-        fs::permissions(temp / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                             fs::perms::others_exec);
-    };
-
-    enum class Launch { Plain, AsAnotherUser, OnReadOnlyDisk };
-    struct Case {
-        const char* what;
-        // Below the temporary folder: the data home, and the data folder as
-        // the message shows it.
-        std::string dataHome;
-        std::string shownFolder;
-        std::function<void(const fs::path& temp)> prepare;
-        // Why, after the temporary folder when it starts with "/".
-        std::string why;
-        // A file that stands in the way, and stays as it was.
-        std::string kept;
-        Launch launch = Launch::Plain;
-    };
-    const Case cases[] = {
-        {"below a file", "plain-file/data", "plain-file/data/ZarvoVerevu2014",
-         [](const fs::path& temp) { writeFile(temp / "plain-file", "in the way"); }, "/plain-file is not a folder",
-         "plain-file"},
-        {"a file in its place", "home", "home/ZarvoVerevu2014",
-         [](const fs::path& temp) { writeFile(temp / "home" / "ZarvoVerevu2014", "in the way"); },
-         "/home/ZarvoVerevu2014 is not a folder", "home/ZarvoVerevu2014"},
-        {"a line break in a name", "new\nline", "new\\u000aline/ZarvoVerevu2014",
-         [](const fs::path& temp) { writeFile(temp / "new\nline" / "ZarvoVerevu2014", "in the way"); },
-         "/new\\u000aline/ZarvoVerevu2014 is not a folder", "new\nline/ZarvoVerevu2014"},
-        {"no permission", "locked/data", "locked/data/ZarvoVerevu2014", lockedFolder, "permission denied", "",
-         ::geteuid() == 0 ? Launch::AsAnotherUser : Launch::Plain},
-        {"a read-only file system", "read-only", "read-only/ZarvoVerevu2014",
-         [](const fs::path& temp) { fs::create_directories(temp / "read-only"); }, "read-only file system", "",
-         Launch::OnReadOnlyDisk},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if ((c.launch == Launch::AsAnotherUser && asAnotherUser.isEmpty()) ||
-            (c.launch == Launch::OnReadOnlyDisk && onReadOnlyDisk.isEmpty())) {
-            std::cout << "not possible here, skipped: " << c.what << "\n";
-            continue;
-        }
-        TempFolder temp;
-        c.prepare(temp.path());
-        AppRun run;
-        run.dataHome = temp / c.dataHome;
-        run.timeoutMs = 30000;
-        if (c.launch == Launch::AsAnotherUser)
-            run.launcher = asAnotherUser;
-        if (c.launch == Launch::OnReadOnlyDisk)
-            run.launcher = onReadOnlyDisk + QStringList {QString::fromStdString(run.dataHome.string())};
-        const auto result = runApplication(run);
-        ASSERT_FALSE(result.crashed) << result.standardError.constData();
-        EXPECT_EQ(result.exitCode, 1) << result.standardError.constData();
-        const std::string why = c.why.front() == '/' ? temp.path().string() + c.why : c.why;
-        EXPECT_EQ(result.standardError.toStdString(), "message: Unable to start: the data folder " +
-                                                          temp.path().string() + "/" + c.shownFolder +
-                                                          " cannot be created: " + why + "\n");
-        if (!c.kept.empty()) {
-            EXPECT_EQ(readFile(temp / c.kept), "in the way");
-        }
-    }
+    return std::nullopt;
 }
+
+class NoUsableDataFolder : public testing::TestWithParam<NoDataFolderCase> {};
+
+} // namespace
+
+// A start that finds no usable data folder and cannot make one names the
+// folder it could not make (the user's application-data folder, or the
+// program's folder in it) and says why, then that it cannot continue, and
+// ends with status 1: nothing is written, and what stands in the way stays
+// as it was.
+TEST_P(NoUsableDataFolder, NamesTheFolderAndWhyThenCannotContinue)
+{
+    const NoDataFolderCase& c = GetParam();
+    TempFolder temp;
+    c.prepare(temp.path());
+    AppRun run;
+    run.dataHome = temp / c.dataHome;
+    run.timeoutMs = 30000;
+    if (c.launch == Launch::AsAnotherUser) {
+        std::string whyNot;
+        const std::optional<QStringList> launcher = testsupport::anotherUserLauncher(whyNot, {temp.path()});
+        if (!launcher)
+            GTEST_SKIP() << "this case runs the program as another user, which is not possible here: " << whyNot;
+        run.launcher = *launcher;
+    }
+    if (c.launch == Launch::OnReadOnlyDisk) {
+        const std::optional<QStringList> launcher = readOnlyDiskLauncher();
+        if (!launcher)
+            GTEST_SKIP() << "this case mounts a read-only file system in a namespace of its own, which is not "
+                            "possible here";
+        run.launcher = *launcher;
+        run.launcher << QString::fromStdString(run.dataHome.string());
+    }
+    const auto result = runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 1) << result.standardError.constData();
+    const std::string why = c.why.front() == '/' ? temp.path().string() + c.why : c.why;
+    EXPECT_EQ(result.standardError.toStdString(), "message: Unable to create " + c.which + " " +
+                                                      temp.path().string() + "/" + c.shownFolder + ": " + why +
+                                                      "\nmessage: Unable to continue.\n");
+    if (!c.kept.empty()) {
+        EXPECT_EQ(readFile(temp / c.kept), "in the way");
+    }
+    EXPECT_FALSE(fs::exists(run.dataHome / "ZarvoVerevu2014" / "prefs.xml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ApplicationRun, NoUsableDataFolder, testing::ValuesIn(kNoDataFolderCases),
+                         [](const testing::TestParamInfo<NoDataFolderCase>& info) { return info.param.name; });
 
 TEST(ApplicationRun, StoredWindowGeometryIsBroughtWithinTheScreenFrameIncluded)
 {

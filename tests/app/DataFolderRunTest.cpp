@@ -491,7 +491,10 @@ TEST(DataFolderRun, InterruptsOfTheProcessGroupNeverCostThePreferences)
         testsupport::prepareApplicationProcess(process, untilShown(homePath));
         // The program leads a session and a process group of its own, as a
         // program started from a terminal does.
-        process.setChildProcessModifier([] { ::setsid(); });
+        process.setChildProcessModifier([] {
+            testsupport::restoreTerminalSignals();
+            ::setsid();
+        });
         process.start();
         const pid_t group = static_cast<pid_t>(process.processId());
         if (!process.waitForStarted(10000) || group <= 1) {
@@ -513,8 +516,13 @@ TEST(DataFolderRun, InterruptsOfTheProcessGroupNeverCostThePreferences)
             std::this_thread::sleep_for(std::chrono::milliseconds(interrupt.delayMs));
             ::kill(-group, SIGINT);
         }
-        if (!process.waitForFinished(60000))
+        if (!process.waitForFinished(60000)) {
+            // A program the interrupts did not end is a failure, not an exit
+            // read before it happened.
             process.kill();
+            process.waitForFinished(10000);
+            failure += "did not end within 60 s of the interrupt\n";
+        }
         err += process.readAllStandardError();
         if (interrupt.atQuit && (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0))
             failure = "did not quit normally: " + err.toStdString();

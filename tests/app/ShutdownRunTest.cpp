@@ -1,6 +1,7 @@
 // The real executable quitting on a desktop (an X server with a window
 // manager of the test's own): its windows go as the quit begins, and a
-// termination signal ends it whatever dialog is up.
+// termination signal ends it whatever dialog is up; a hang-up or an
+// interrupt that it was started to ignore does not end it.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <optional>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -186,5 +188,55 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
             << later.standardError().constData();
         EXPECT_FALSE(later.standardError().contains("first-paint"));
         EXPECT_EQ(holder.quit(), 0);
+    }
+}
+
+// Started with a hang-up or an interrupt ignored (by nohup, or by a shell
+// for its background jobs), the program keeps ignoring it: sent one, it
+// still runs and hands a later start over to its window. A termination ends
+// it through the normal quit all the same, which saves the preferences, and
+// so does a hang-up that it was not started to ignore.
+TEST(ShutdownRun, ASignalTheProgramWasStartedToIgnoreStaysIgnored)
+{
+    const auto shellIgnoring = [](const char* names) {
+        return QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("trap '' %1; exec \"$@\"").arg(QLatin1String(names)), QStringLiteral("sh")};
+    };
+    const struct {
+        const char* what;
+        QStringList launcher;
+        // Sent while it runs: it goes on.
+        std::vector<int> ignored;
+        // Then sent to end it.
+        int ending;
+    } cases[] = {
+        {"nohup", {QStringLiteral("nohup")}, {SIGHUP}, SIGTERM},
+        {"a shell's background job", shellIgnoring("INT"), {SIGINT}, SIGTERM},
+        {"all three ignored", shellIgnoring("HUP INT TERM"), {SIGHUP, SIGINT}, SIGTERM},
+        {"none ignored", {}, {}, SIGHUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        const fs::path prefs = dataFolder(home) / "prefs.xml";
+        AppRun run = untilShown(home.path());
+        run.launcher = c.launcher;
+        RunningProgram program(run);
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        for (const int signal : c.ignored)
+            program.signal(signal);
+        if (!c.ignored.empty()) {
+            AppRun later = untilShown(home.path());
+            later.terminateWhenStderrHas.clear();
+            later.timeoutMs = 30000;
+            const testsupport::ProcessResult handedOver = testsupport::runApplication(later);
+            EXPECT_EQ(handedOver.exitCode, 0) << handedOver.standardError.constData();
+            EXPECT_TRUE(handedOver.standardError.contains("its window was brought to the front"))
+                << handedOver.standardError.constData();
+        }
+        EXPECT_FALSE(fs::exists(prefs));
+        program.signal(c.ending);
+        EXPECT_EQ(program.waitForExit(60000), 0) << program.standardError().constData();
+        EXPECT_TRUE(fs::exists(prefs));
     }
 }

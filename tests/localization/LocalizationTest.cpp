@@ -139,34 +139,42 @@ TEST_F(Localization, TableHoldsEveryBuiltInLanguageInMenuOrder)
         EXPECT_EQ(text, text.normalized(QString::NormalizationForm_C)) << text.toStdString();
 }
 
-// Each language brings Qt's translation of its own texts where Debian ships
-// one (qt6-translations-l10n): the locale's, else its language's; English and
-// the languages Qt has no translation for bring none.
+// Each language brings Qt's catalogues of its own texts where Debian ships
+// them (qt6-translations-l10n): the locale's, else its language's, of Qt's
+// base texts (else Qt's older catalogue of all its texts) and of the web
+// engine's; English and the languages Qt has no catalogue for bring none.
 TEST_F(Localization, EachLanguageBringsQtsTranslationOfItsLocale)
 {
-    // Language code -> the locale of Qt's file.
-    const std::map<QString, QString> translated {
-        {"ar", "ar"}, {"bg", "bg"}, {"cs", "cs"}, {"da", "da"}, {"de", "de"}, {"es", "es"},
-        {"esa", "es"}, {"esm", "es"}, {"fa", "fa"}, {"fi", "fi"}, {"fr", "fr"}, {"he", "he"},
-        {"hr", "hr"}, {"hu", "hu"}, {"it", "it"}, {"nl", "nl"}, {"pl", "pl"}, {"pt", "pt_BR"},
-        {"ru", "ru"}, {"sk", "sk"}, {"tr", "tr"}, {"uk", "uk"}, {"zh", "zh_CN"}, {"zht", "zh_TW"},
+    // Language code -> Qt's files.
+    const std::map<QString, QStringList> translated {
+        {"ar", {"qtbase_ar"}}, {"bg", {"qtbase_bg"}}, {"cs", {"qtbase_cs"}},
+        {"da", {"qtbase_da"}}, {"de", {"qtbase_de", "qtwebengine_de"}}, {"es", {"qtbase_es", "qtwebengine_es"}},
+        {"esa", {"qtbase_es", "qtwebengine_es"}}, {"esm", {"qtbase_es", "qtwebengine_es"}}, {"fa", {"qtbase_fa"}},
+        {"fi", {"qtbase_fi"}}, {"fr", {"qtbase_fr"}}, {"he", {"qtbase_he"}},
+        {"hr", {"qtbase_hr"}}, {"hu", {"qtbase_hu"}}, {"it", {"qtbase_it"}},
+        {"nl", {"qtbase_nl"}}, {"pl", {"qtbase_pl", "qtwebengine_pl"}}, {"pt", {"qtbase_pt_BR"}},
+        {"ru", {"qtbase_ru", "qtwebengine_ru"}}, {"sk", {"qtbase_sk"}}, {"sl", {"qt_sl"}},
+        {"sv", {"qt_sv"}}, {"tr", {"qtbase_tr"}}, {"uk", {"qtbase_uk", "qtwebengine_uk"}},
+        {"zh", {"qtbase_zh_CN", "qtwebengine_zh_CN"}}, {"zht", {"qtbase_zh_TW"}},
     };
     languages.setLocalizationData();
     for (const auto& [code, entry] : *languages.LanguageDataDict) {
         SCOPED_TRACE(code.toStdString());
         load(code);
         ASSERT_EQ(languages.currentLanguageID, code);
-        const QString file = platform::useQtTranslation(languages.currentLanguageLocale);
+        QStringList files;
+        for (const QString& file : platform::useQtTranslation(languages.currentLanguageLocale))
+            files << QFileInfo(file).completeBaseName();
         const auto expected = translated.find(code);
         if (expected == translated.end()) {
-            EXPECT_EQ(file, QString());
+            EXPECT_EQ(files, QStringList());
             EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
         } else {
-            EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("qtbase_%1.qm").arg(expected->second));
+            EXPECT_EQ(files, expected->second);
             EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
         }
     }
-    EXPECT_EQ(platform::useQtTranslation(QStringLiteral("en")), QString());
+    EXPECT_EQ(platform::useQtTranslation(QStringLiteral("en")), QStringList());
 }
 
 TEST_F(Localization, TableFindsCodesWithoutRegardToCase)

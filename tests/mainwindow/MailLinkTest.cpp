@@ -75,6 +75,27 @@ TEST(MailLink, ShowsEveryRecipientAndEveryFieldByName)
         {"mailto:m\xC3\xBCller@example.org?subject=G%C3%B6l%20%E2%9A%BD",
          "To: m\xC3\xBCller@example.org\nsubject: G\xC3\xB6l \xE2\x9A\xBD",
          "mailto:m%C3%BCller@example.org?subject=G%C3%B6l%20%E2%9A%BD"},
+        // Characters that Qt's text view reads as structure or draws as
+        // nothing, in every field and recipient: noncharacters (a line
+        // break there), the object replacement character, the Hangul filler.
+        {"mailto:pay%EF%BF%BCpal@example.org?subject=hi%EF%B7%90Bcc:%20x@y.example&body=a%E3%85%A4b%EF%B7%91",
+         "To: pay\\ufffcpal@example.org\nsubject: hi\\ufdd0Bcc: x@y.example\nbody:\na\\u3164b\\ufdd1",
+         "mailto:pay%EF%BF%BCpal@example.org?subject=hi%EF%B7%90Bcc%3A%20x%40y.example&body=a%E3%85%A4b%EF%B7%91"},
+        // A domain named as the program names a host: one that could pass
+        // for another (Cyrillic "а" in "bank") in its ASCII form, shown and
+        // handed over; one that cannot in its own letters.
+        {"mailto:support@b%D0%B0nk.example?cc=fan@M%C3%BCller.DE&bcc=%22B%C3%A4nk%22%20%3Cdesk@b%D0%B0nk.example%3E",
+         "To: support@xn--bnk-6cd.example\nCc: fan@m\xC3\xBCller.de\nBcc: \"B\xC3\xA4nk\" <desk@xn--bnk-6cd.example>",
+         "mailto:support@xn--bnk-6cd.example?cc=fan@m%C3%BCller.de&bcc=%22B%C3%A4nk%22%20%3Cdesk@xn--bnk-6cd.example%3E"},
+        // A comma within a quoted display name or a comment is no separator.
+        {"mailto:%22Doe,%20John%22%20%3Cj@example.org%3E,k@example.org%20(Kay,%20K.),%3Cl@M%C3%BCller.de%3E%20(L)",
+         "To (3): \"Doe, John\" <j@example.org>, k@example.org (Kay, K.), <l@m\xC3\xBCller.de> (L)",
+         "mailto:%22Doe%2C%20John%22%20%3Cj@example.org%3E,k@example.org%20%28Kay%2C%20K.%29,"
+         "%3Cl@m%C3%BCller.de%3E%20%28L%29"},
+        // A "%" that starts no escape stands for itself, the others decode.
+        {"mailto:fan@example.org?subject=Save%2050%&body=Dear%20team",
+         "To: fan@example.org\nsubject: Save 50%\nbody:\nDear team",
+         "mailto:fan@example.org?subject=Save%2050%25&body=Dear%20team"},
     };
     for (const Described& c : cases) {
         SCOPED_TRACE(c.link);
@@ -111,6 +132,15 @@ TEST(MailLink, RefusesAnAttachmentAndLinksPastItsBounds)
         EXPECT_EQ(MailLink(QString::fromLatin1(attaching)).refusal(),
                   QStringLiteral("a mail address that attaches a file"));
     }
+
+    // The address handed over holds as many bytes as one argument of a
+    // command may: each "!" that the page left plain takes three there.
+    const QString bangs = QStringLiteral("mailto:news@example.org?body=") + QString(43680, QLatin1Char('!'));
+    const MailLink fitting(bangs + QStringLiteral("xx"));
+    EXPECT_TRUE(fitting.refusal().isEmpty()) << fitting.refusal().toStdString();
+    EXPECT_EQ(fitting.address().size(), 131071);
+    EXPECT_EQ(MailLink(bangs + QStringLiteral("xxx")).refusal(),
+              QStringLiteral("a mail address longer than 131071 bytes once written for the mail program"));
 }
 
 // What the question could not show as the mail program would read it is
@@ -143,6 +173,10 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:a%0A@b.example", control},
         {"mailto:a@b.example?cc=c%09d@example.org", control},
         {"mailto:a@b.example?bcc=c%E2%80%A8d@example.org", control},
+        // So would the noncharacters that Qt's text view breaks the line at:
+        // the question would show an empty To and a body.
+        {"mailto:%EF%B7%90body:%EF%B7%90Thanks%20attacker@evil.example", control},
+        {"mailto:a@b.example?cc=x%EF%B7%91@y.example", control},
         // Files read: each name, in any case, and variants that a program
         // that drops what does not show, ends a name at a NUL, decodes the
         // query whole before it splits it, or folds full-width letters,
@@ -155,6 +189,12 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:a@b.example?%EF%BD%81ttach=/etc/passwd", attaches},
         {"mailto:a@b.example?subject=x&insert=/etc/passwd", inserts},
         {"mailto:a@b.example?In%73ert%20=~/.ssh/id_rsa", inserts},
+        // A program that decodes the whole address before it splits it
+        // finds a field in a value or a recipient, too.
+        {"mailto:a@b.example?subject=x%26attach%3D%2Fetc%2Fpasswd", attaches},
+        {"mailto:a@b.example%3Fattach%3D%2Fetc%2Fpasswd", attaches},
+        {"mailto:a@b.example?body=hi%26insert%3D%2Fetc%2Fpasswd", inserts},
+        {"mailto:a@b.example?body=hi%3F%20Attachment%20%3D%20~/.ssh/id_rsa", attaches},
         // Other names that programs may read in more than one way.
         {"mailto:a@b.example?%20subject=x", odd(" subject")},
         {"mailto:a@b.example?sub%00ject=x", odd("sub\\u0000ject")},

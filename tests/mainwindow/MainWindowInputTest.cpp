@@ -363,7 +363,10 @@ TEST_F(MainWindowInput, ATextFieldsContextMenuSpeaksTheLanguageChosenOnTheOption
         {"esa", "Español - Argentina",
          {"&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar", "Borrar", "Seleccionar todo"}},
         {"it", "Italiano", {"Ann&ulla", "&Rifai", "&Taglia", "&Copia", "&Incolla", "Elimina", "Seleziona tutto"}},
-        {"sv", "Svenska", english},
+        // Qt's older catalogue of all its texts.
+        {"sv", "Svenska", {"&Ångra", "&Gör om", "Klipp &ut", "&Kopiera", "Klistra &in", "Ta bort", "Markera alla"}},
+        // A language Qt has no catalogue for.
+        {"ro", "Română", english},
         {"pt", "Português", {"&Desfazer", "&Refazer", "Recor&tar", "&Copiar", "C&olar", "Excluir", "Selecionar tudo"}},
         {"zht", "中文(繁體)", {"復原(&U)", "重做(&R)", "剪下(&T)", "複製(&C)", "貼上(&P)", "刪除", "全部選擇"}},
         {"ar", "العربية", {"&تراجع", "أ&عد", "&قصّ", "ا&نسخ", "أل&صق", "احذف", "حدّد الكلّ"}},

@@ -66,15 +66,19 @@ TEST_F(ResetQuestion, ItsButtonsSpeakTheInterfaceLanguage)
     // German from the start: Qt's German Cancel.
     EXPECT_EQ(buttonsOfTheQuestion(), QStringList({QStringLiteral("OK"), QStringLiteral("Abbrechen")}));
 
-    // Languages chosen on the options page: Persian, which Qt speaks, and
-    // Swedish, which it does not.
+    // Languages chosen on the options page: Persian, which Qt speaks;
+    // Swedish, from Qt's older catalogue of all its texts; Slovak, whose
+    // catalogue keeps Cancel where Qt no longer asks for it; Romanian, which
+    // Qt does not speak.
     struct Case {
         const char* language;
         QStringList buttons;
     };
     const std::vector<Case> cases {
         {"پارسی", {"تأیید", "انصراف"}},
-        {"Svenska", {"OK", "Cancel"}},
+        {"Svenska", {"OK", "Avbryt"}},
+        {"Slovenčina", {"OK", "Zrušiť"}},
+        {"Română", {"OK", "Cancel"}},
         {"English", {"OK", "Cancel"}},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "app/TAK_Debug.h"
 #include "mainwindow/WindowWebURL.h"
+#include "platform/Diagnostics.h"
 #include "platform/StandardControls.h"
 #include "platform/WebView.h"
 #include "plist/plist.h"
@@ -16,6 +17,7 @@
 
 #include "TestHttpServer.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QHostAddress>
@@ -349,6 +351,7 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
     const std::string media = base.toStdString() + "/goal.mp4";
     // Each goal carries one kind of address; the table lists the newest first.
     const std::vector<EventLinks> links = {
+        {"ftp://\xD0\xB0\xD1\x80\xD1\x80\xD3\x8F\xD0\xB5.com/goal", ""}, // "аррӏе.com", all Cyrillic
         {"data:text/html,<h1>page</h1>", ""},
         {"file:///etc/passwd", ""},
         {"javascript:alert(1)", ""},
@@ -401,8 +404,12 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
 
     // Every refused address is noted in the log, by name.
     const QString log = TAK_Debug::instance().Log().text();
-    EXPECT_EQ(log.count(QStringLiteral("web page not shown")), 7) << log.toStdString();
-    for (const EventLinks& link : std::vector<EventLinks>(links.begin(), links.begin() + 7)) {
+    EXPECT_EQ(log.count(QStringLiteral("web page not shown")), 8) << log.toStdString();
+    // A host that could pass for another in its ASCII form.
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "web page not shown: not an absolute http or https address: \"ftp://xn--80ak6aa92e.com/goal\"")))
+        << log.toStdString();
+    for (const EventLinks& link : std::vector<EventLinks>(links.begin() + 1, links.begin() + 8)) {
         const QString refused = QString::fromUtf8(*link.page ? link.page : link.media);
         EXPECT_TRUE(log.contains(QStringLiteral("web page not shown: not an absolute http or https address: \"") +
                                  refused + QLatin1Char('"')))
@@ -472,7 +479,7 @@ a { position: absolute; left: 0; width: 300px; height: 60px; display: block; bac
 </style></head><body>
 <a id="share" href="/share" target="_blank" style="top: 0">share</a>
 <a id="mail" href="mailto:news@example.org?subject=goal" style="top: 80px">mail</a>
-<a id="ssh" href="ssh://server.example/" style="top: 160px">ssh</a>
+<a id="ssh" href="ssh://xn--mller-kva.example/" style="top: 160px">ssh</a>
 <a id="attach" href="mailto:news@example.org?subject=goal&amp;%41ttach=%2Fetc%2Fpasswd" style="top: 240px">attach</a>
 <script>
 for (let i = 0; i < 30; ++i)
@@ -538,12 +545,14 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 2; }, 30000));
     EXPECT_EQ(openedUrls, QStringList {QStringLiteral("mailto:news@example.org?subject=goal")});
 
-    // Any other program's address is refused, and said so.
+    // Any other program's address is refused, and said so, its host named
+    // as a page's question names it.
     click(160);
     ASSERT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("link not opened")); },
                           30000));
-    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
-        QStringLiteral("link not opened: only http, https and mailto addresses are opened: \"ssh://server.example/\"")));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(QStringLiteral(
+        "link not opened: only http, https and mailto addresses are opened: \"ssh://müller.example/\"")))
+        << TAK_Debug::instance().Log().text().toStdString();
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(openedUrls.size(), 1);
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(QLatin1Char(' ')).toStdString();
@@ -610,6 +619,151 @@ setTimeout(function () { new Image().src = '/done'; }, 0);
     EXPECT_EQ(err.find("forged by the page"), std::string::npos) << err;
     EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("forged by the page")))
         << TAK_Debug::instance().Log().text().toStdString();
+}
+
+// The web engine's own log (its errors: a picture from a server whose
+// certificate it does not trust, for one) stays off standard error, which
+// carries the program's own lines.
+TEST_F(WebWindow, TheWebEnginesOwnLogStaysOffStandardError)
+{
+    updatetest::TestHttpServer secure([](const updatetest::HttpRequest&) { return updatetest::HttpResponse(); },
+                                      updatetest::TestHttpServer::Transport::Https);
+    const QByteArray pictureAddress = secure.base().toLatin1() + "/crest.png";
+    updatetest::TestHttpServer pages([pictureAddress](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body>page<img src=")" + pictureAddress +
+                            R"(" onerror="new Image().src = '/refused'"></body></html>)";
+        return response;
+    });
+    const auto refused = [&pages] {
+        for (const updatetest::HttpRequest& request : pages.requests()) {
+            if (request.target == "/refused")
+                return true;
+        }
+        return false;
+    };
+    // Qt's own notes go to the log, as in the program.
+    platform::keepQtMessagesInTheLog();
+    start();
+    testing::internal::CaptureStderr();
+    openActivePage(pages.base() + QStringLiteral("/page"));
+    const bool done = waitUntil(refused, 60000);
+    runEventsFor(1000);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done);
+    for (const QString& line : QString::fromStdString(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(QStringLiteral("verevu2014: "))) << err;
+}
+
+// A page window that has just opened has the keyboard focus on its page:
+// the Edit menu and its keys act on the page at once, before any click into
+// it. Each way of selecting in a window of its own.
+TEST_F(WebWindow, TheEditMenuActsOnThePageAsItsWindowOpens)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body>Goal by A. Player<script>
+window.addEventListener('load', function () { new Image().src = '/shown'; });
+</script></body></html>)";
+        return response;
+    });
+    const auto shown = [&pages] {
+        int n = 0;
+        for (const updatetest::HttpRequest& request : pages.requests())
+            n += request.target == "/shown" ? 1 : 0;
+        return n;
+    };
+    start();
+    struct Case {
+        const char* selection;
+        std::function<void(WindowWebURL&)> selectAll;
+    };
+    const Case cases[] = {
+        {"Edit > Select All",
+         [](WindowWebURL& window) {
+             chooseFromMenuBar(window, QStringLiteral("EditMenu"), QStringLiteral("EditSelectAll"));
+         }},
+        {"Ctrl+A",
+         [](WindowWebURL& window) {
+             QTest::keyClick(window.peer()->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        QGuiApplication::clipboard()->clear();
+        const int before = shown();
+        WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+        ASSERT_TRUE(waitUntil([&] { return shown() > before; }, 60000));
+        c.selectAll(*window);
+        chooseFromMenuBar(*window, QStringLiteral("EditMenu"), QStringLiteral("EditCopy"));
+        EXPECT_TRUE(waitUntil(
+            [] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Goal by A. Player")); }, 10000))
+            << QGuiApplication::clipboard()->text().toStdString();
+        window->close();
+    }
+}
+
+// A page's own context menu speaks the interface language where Qt has a
+// catalogue of the web engine's texts for it, its older one included (the
+// Spanish one keeps them where the engine no longer asks for them).
+TEST_F(WebWindow, APagesContextMenuSpeaksTheInterfaceLanguage)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = R"(<!DOCTYPE html><html><body style="margin: 0; height: 300px">page</body></html>)";
+        return response;
+    });
+    start();
+    // The items of the page's context menu, opened with a click of the
+    // right button (again until the page, drawn by then, answers it), then
+    // left with Escape.
+    const auto contextMenu = [](platform::WebView& view) {
+        QStringList items;
+        const auto shownMenu = [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible())
+                    return menu;
+            }
+            return static_cast<QMenu*>(nullptr);
+        };
+        waitUntil([&] {
+            clickInWindow(handleOf(view), windowPoint(view, QPoint(150, 150)), Qt::RightButton);
+            return waitUntil([&] { return shownMenu() != nullptr; }, 1000);
+        }, 60000);
+        if (QMenu* menu = shownMenu()) {
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items << action->text().remove(QLatin1Char('&'));
+            }
+            QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+            waitUntil([&] { return !shownMenu(); });
+        }
+        return items;
+    };
+    struct Case {
+        const char* language;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"de", {"Zurück", "Vorwärts", "Neu laden", "Seite speichern", "Quelltext der Seite anzeigen"}},
+        {"es", {"Atrás", "Adelante", "Recargar", "Save page", "View page source"}},
+        {"en", {"Back", "Forward", "Reload", "Save page", "View page source"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        app->loadLocalizationData(QString::fromLatin1(c.language));
+        WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+        EXPECT_EQ(contextMenu(window->HTMLViewer1()), c.items);
+        window->close();
+    }
 }
 
 // Edit > Clear on a page removes what is selected in it, as in the program's
@@ -713,6 +867,7 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
 <a href="mailto:fan@example.org#?attach=/etc/passwd" style="top: 80px">fragment</a>
 <a href="mailto://evil@attacker.example?subject=x" style="top: 160px">host</a>
 <a href="mailto:fan@example.org?insert=%2Fetc%2Fpasswd" style="top: 240px">insert</a>
+<a href="mailto:support@b%D0%B0nk.example,%22Doe,%20John%22%20%3Cj@example.org%3E?subject=Save%2050%&amp;body=Dear%20team%EF%B7%90Bcc:%20x@y.example" style="top: 300px">more</a>
 )");
     const auto logged = [](const QString& line) { return TAK_Debug::instance().Log().text().contains(line); };
     ASSERT_TRUE(firstLinkAsks(view));
@@ -721,6 +876,18 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
                                                      "SUBJECT: 1+1\nbody:\nfirst\nline"));
     EXPECT_EQ(openedUrls, QStringList {QStringLiteral("mailto:fan@example.org?cc=a@example.org,b@example.org&"
                                                       "SUBJECT=1%2B1&body=first%0Aline")});
+
+    // A look-alike domain in its ASCII form, a quoted name with a comma as
+    // one recipient, the page's stray "%" as itself and its other escapes
+    // decoded, a noncharacter as an escape: shown, and handed over so.
+    clickLink(view, 300);
+    ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 2; }, 30000));
+    EXPECT_EQ(dialogs[1].explanation,
+              QStringLiteral("To (2): support@xn--bnk-6cd.example, \"Doe, John\" <j@example.org>\n"
+                             "subject: Save 50%\nbody:\nDear team\\ufdd0Bcc: x@y.example"));
+    ASSERT_EQ(openedUrls.size(), 2);
+    EXPECT_EQ(openedUrls[1], QStringLiteral("mailto:support@xn--bnk-6cd.example,%22Doe%2C%20John%22%20%3Cj@example.org%3E"
+                                            "?subject=Save%2050%25&body=Dear%20team%EF%B7%90Bcc%3A%20x%40y.example"));
 
     const struct {
         int top;
@@ -738,8 +905,8 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
         EXPECT_TRUE(waitUntil([&] { return logged(QString::fromUtf8(link.said)); }, 30000))
             << TAK_Debug::instance().Log().text().toStdString();
     }
-    EXPECT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(openedUrls.size(), 1);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(openedUrls.size(), 2);
 }
 
 namespace {
@@ -862,6 +1029,57 @@ TEST_F(WebWindow, AnEventPageAndEachOfItsRequestsGoThroughTheProxyWithItsUserNam
     EXPECT_FALSE(TAK_Debug::instance().Log().text().contains(QStringLiteral("s3cret")));
 }
 
+// With the proxy on, every page goes through it, one on a host name without
+// a dot (a printer, a router, "wpad") or on a link-local address too: only
+// the pages of this computer go to it directly.
+TEST_F(WebWindow, WithTheProxyOnOnlyThisComputersPagesGoAroundIt)
+{
+    const auto page = [](const updatetest::HttpRequest&) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        response.body = "<html><body>page</body></html>";
+        return response;
+    };
+    updatetest::TestHttpServer proxy(page);
+    updatetest::TestHttpServer here(page);
+    const auto asked = [](const updatetest::TestHttpServer& server, const QByteArray& target) {
+        for (const updatetest::HttpRequest& request : server.requests()) {
+            if (request.target == target)
+                return true;
+        }
+        return false;
+    };
+    start(proxyPreferences(proxy.port()));
+    struct Case {
+        QString address;
+        bool throughTheProxy;
+    };
+    const QString port = QString::number(here.port());
+    const Case cases[] = {
+        {QStringLiteral("http://printerbox/status"), true},
+        {QStringLiteral("http://router/"), true},
+        {QStringLiteral("http://wpad/wpad.dat"), true},
+        {QStringLiteral("http://169.254.10.20/"), true},
+        {QStringLiteral("http://goal.example/page"), true},
+        {QStringLiteral("http://127.0.0.1:") + port + QStringLiteral("/numeric"), false},
+        {QStringLiteral("http://localhost:") + port + QStringLiteral("/named"), false},
+    };
+    WindowWebURL* window = openActivePage(QStringLiteral("http://goal.example/start"));
+    ASSERT_TRUE(waitUntil([&] { return asked(proxy, "http://goal.example/start"); }, 60000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        window->HTMLViewer1().loadURL(c.address);
+        const QByteArray absolute = c.address.toLatin1();
+        const QByteArray path = QUrl(c.address).path().toLatin1();
+        if (c.throughTheProxy) {
+            EXPECT_TRUE(waitUntil([&] { return asked(proxy, absolute); }, 30000));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return asked(here, path); }, 30000));
+            EXPECT_FALSE(asked(proxy, absolute));
+        }
+    }
+}
+
 // A proxy that refuses the user name and password gets them once in a load
 // of a page: every later request of that load that the proxy asks them for
 // is given up without them, and the refusal is said once. The next load of
@@ -953,7 +1171,7 @@ first.src = '/picture0.png';
 // the engine's proxy, so that it serves hosts no name server knows.
 TEST_F(WebWindow, APagesQuestionNamesItsHostAsBrowsersDo)
 {
-    updatetest::TestHttpServer hosts([](const updatetest::HttpRequest& request) {
+    const auto asking = [](const updatetest::HttpRequest& request) {
         updatetest::HttpResponse response;
         response.headers = {{"Content-Type", "text/html"}};
         if (request.target.endsWith("/ask"))
@@ -962,16 +1180,25 @@ const answer = prompt('Your name?', 'Zo');
 new Image().src = '/answered?' + encodeURIComponent(answer);
 </script></body></html>)";
         return response;
-    });
+    };
+    updatetest::TestHttpServer hosts(asking);
+    updatetest::TestHttpServer ipv6(asking, updatetest::TestHttpServer::Transport::Http,
+                                    QHostAddress(QHostAddress::LocalHostIPv6));
     start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n<string>127.0.0.1:" +
                           std::to_string(hosts.port()) + "</string>\n"));
-    const auto answered = [&hosts](const QString& host) {
-        const QByteArray target = "http://" + host.toLatin1() + "/answered?null";
-        for (const updatetest::HttpRequest& request : hosts.requests()) {
+    // Asked through the proxy (the whole address) or, on this computer,
+    // straight.
+    const auto answered = [&](const QString& host) {
+        const bool straight = host.startsWith(QLatin1Char('['));
+        const QByteArray target = straight ? QByteArray("/answered?null") : "http://" + host.toLatin1() + "/answered?null";
+        for (const updatetest::HttpRequest& request : (straight ? ipv6 : hosts).requests()) {
             if (request.target == target)
                 return true;
         }
         return false;
+    };
+    const auto addressOf = [&](const QString& host) {
+        return host.startsWith(QLatin1Char('[')) ? host + QStringLiteral(":%1").arg(ipv6.port()) : host;
     };
     struct Case {
         const char* host;
@@ -980,8 +1207,12 @@ new Image().src = '/answered?' + encodeURIComponent(answer);
     const Case cases[] = {
         {"xn--pple-43d.com", "xn--pple-43d.com"},     // "аpple.com", its first letter Cyrillic
         {"xn--80ak6aa92e.com", "xn--80ak6aa92e.com"}, // "аррӏе.com", all Cyrillic
+        {"xn--ebb6ba.com", "xn--ebb6ba.com"},         // "հօօ.com", all Armenian
+        {"xn--pple-p5b.com", "xn--pple-p5b.com"},     // "ɑpple.com", a Latin alpha
         {"xn--mller-kva.de", "müller.de"},
         {"goal.example", "goal.example"},
+        // This computer's IPv6 address, which the engine reaches straight.
+        {"[::1]", "[::1]"},
     };
     WindowWebURL* window = openActivePage(QStringLiteral("http://goal.example/start"));
     // The page waits in its question, and the program with it: the user
@@ -1008,7 +1239,7 @@ new Image().src = '/answered?' + encodeURIComponent(answer);
         title.clear();
         asker.clear();
         const QString host = QString::fromLatin1(c.host);
-        window->HTMLViewer1().loadURL(QStringLiteral("http://") + host + QStringLiteral("/ask"));
+        window->HTMLViewer1().loadURL(QStringLiteral("http://") + addressOf(host) + QStringLiteral("/ask"));
         ASSERT_TRUE(waitUntil([&] { return answered(host); }, 60000));
         EXPECT_EQ(title, QString::fromUtf8(c.shown));
         EXPECT_EQ(asker, QString::fromUtf8(c.shown) + QStringLiteral(" says:"));
@@ -1062,6 +1293,28 @@ TEST_F(WebWindow, AProxySwitchedOnThatCannotBeUsedLoadsNoPageRatherThanGoStraigh
         [] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); }, 30000));
     EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
         QStringLiteral("web page not shown: the proxy is switched on but has no address")))
+        << TAK_Debug::instance().Log().text().toStdString();
+    runEventsFor(1000);
+    EXPECT_FALSE(silent.hasPendingConnections());
+}
+
+// A proxy's host that is no host name or address (a text with blanks, which
+// the web engine's start would read as more than an address) is no proxy
+// the pages can use: none loads, and the reason is said.
+TEST_F(WebWindow, AProxyHostThatIsNoHostNameLoadsNoPage)
+{
+    start(preferencesWith("<key>ProxyEnabled</key>\n<true/>\n<key>ProxyAddress</key>\n"
+                          "<string>proxy.example --no-proxy-server --x:3128</string>\n"));
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
+    WindowWebURL* window = WindowWebURL::openEventWindow();
+    window->showWebPageUrl(base + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
+    window->show();
+    ASSERT_TRUE(waitUntil(
+        [] { return TAK_Debug::instance().Log().text().contains(QStringLiteral("web page not shown")); }, 30000));
+    EXPECT_TRUE(TAK_Debug::instance().Log().text().contains(
+        QStringLiteral("web page not shown: the proxy's address names no host name or IP address: "
+                       "\"proxy.example --no-proxy-server --x\"")))
         << TAK_Debug::instance().Log().text().toStdString();
     runEventsFor(1000);
     EXPECT_FALSE(silent.hasPendingConnections());

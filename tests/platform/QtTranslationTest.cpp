@@ -36,27 +36,40 @@ TEST(QtTranslation, ALanguageComesInAndGoesWithoutARepaintAndLeftToRight)
 
     struct Case {
         const char* locale;
-        const char* file; // empty: none, Qt's own English
-        const char* undo; // Qt's text of a text field's Undo
+        QStringList files;     // none: Qt's own English
+        const char* undo;      // Qt's text of a text field's Undo
+        const char* cancel;    // Qt's caption of a dialog's Cancel button
+        const char* reload;    // the items of a web page's context menu
+        const char* selectAll;
     };
     const Case cases[] = {
-        {"de", "qtbase_de.qm", "&Rückgängig"},
-        // Argentina's Spanish is Qt's Spanish.
-        {"es_AR", "qtbase_es.qm", "&Deshacer"},
-        {"es_MX", "qtbase_es.qm", "&Deshacer"},
+        {"de", {"qtbase_de.qm", "qtwebengine_de.qm"}, "&Rückgängig", "Abbrechen", "Neu laden", "Alles auswählen"},
+        // Argentina's Spanish is Qt's Spanish. Qt's older catalogues keep
+        // texts where Qt no longer asks for them, some in other words: the
+        // web engine's Spanish one, Qt's Slovak one, and Qt's catalogues of
+        // all its texts for Swedish and Slovenian.
+        {"es_AR", {"qtbase_es.qm", "qtwebengine_es.qm"}, "&Deshacer", "Cancelar", "Recargar", "Seleccionar todo"},
+        {"es_MX", {"qtbase_es.qm", "qtwebengine_es.qm"}, "&Deshacer", "Cancelar", "Recargar", "Seleccionar todo"},
+        {"sk", {"qtbase_sk.qm"}, "&Späť", "Zrušiť", "Reload", "Select all"},
+        {"sv", {"qt_sv.qm"}, "&Ångra", "Avbryt", "Reload", "Select all"},
+        {"sl", {"qt_sl.qm"}, "&Razveljavi", "Prekliči", "Reload", "Select all"},
         // A right-to-left language's translation would turn the application.
-        {"fa", "qtbase_fa.qm", "&بازگردانی"},
-        {"sv", "", "&Undo"},
-        {"he", "qtbase_he.qm", "&בטל"},
-        {"en", "", "&Undo"},
+        {"fa", {"qtbase_fa.qm"}, "&بازگردانی", "انصراف", "Reload", "Select all"},
+        {"he", {"qtbase_he.qm"}, "&בטל", "ביטול", "Reload", "Select all"},
+        {"en", {}, "&Undo", "Cancel", "Reload", "Select all"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         testsupport::PaintedWidgets watch;
-        const QString file = platform::useQtTranslation(QString::fromLatin1(c.locale));
+        QStringList files;
+        for (const QString& file : platform::useQtTranslation(QString::fromLatin1(c.locale)))
+            files << QFileInfo(file).fileName();
         waitUntilIdle();
-        EXPECT_EQ(QFileInfo(file).fileName(), QString::fromUtf8(c.file));
+        EXPECT_EQ(files, c.files);
         EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QString::fromUtf8(c.undo));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(QCoreApplication::translate("RenderViewContextMenuQt", "Reload"), QString::fromUtf8(c.reload));
+        EXPECT_EQ(QCoreApplication::translate("RenderViewContextMenuQt", "Select all"), QString::fromUtf8(c.selectAll));
         EXPECT_TRUE(watch.painted.isEmpty()) << watch.painted.size() << " widgets repainted";
         EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         EXPECT_EQ(field.peer()->layoutDirection(), Qt::LeftToRight);

@@ -5,12 +5,14 @@
 #include "platform/Dialogs.h"
 #include "platform/HostDisplay.h"
 #include "platform/HostReach.h"
+#include "platform/LinkAddress.h"
 #include "platform/UntrustedText.h"
 
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
 #include <QRandomGenerator>
+#include <QUrl>
 
 namespace {
 
@@ -58,6 +60,20 @@ TEST(UntrustedText, PrintedOnOneLineWithEveryHiddenCharacterNamed)
          QStringLiteral("Müller Ωμέγα العربية 日本 ") + QString::fromUcs4(U"\U0001F600")},
         // A tag character (format, beyond the first plane) and lone surrogates.
         {QString::fromUcs4(U"\U000E0041"), QStringLiteral("\\U000e0041")},
+        // Noncharacters (Qt's text document breaks the line at U+FDD0 and
+        // U+FDD1), the object replacement character, which draws nothing, and
+        // the Hangul filler, a blank.
+        {QStringLiteral("hi") + QChar(0xFDD0) + QStringLiteral("Bcc:") + QChar(0xFDD1) + QChar(0xFFFE),
+         QStringLiteral("hi\\ufdd0Bcc:\\ufdd1\\ufffe")},
+        {QStringLiteral("pay") + QChar(0xFFFC) + QStringLiteral("pal") + QChar(0x3164) + QStringLiteral("x"),
+         QStringLiteral("pay\\ufffcpal\\u3164x")},
+        // Private-use and unassigned code points, a variation selector and
+        // the combining grapheme joiner, which show nothing of their own.
+        {QString::fromUcs4(U"\uE000\U000F0001\u0378\U0010FFFF"),
+         QStringLiteral("\\ue000\\U000f0001\\u0378\\U0010ffff")},
+        {QString::fromUcs4(U"a\uFE0Fb\u034Fc"), QStringLiteral("a\\ufe0fb\\u034fc")},
+        // The replacement character and blanks that are blanks stand.
+        {QString::fromUcs4(U"\uFFFD\u3000\u00A0"), QString::fromUcs4(U"\uFFFD\u3000\u00A0")},
         {QString(QChar(0xD800)) + QStringLiteral("x") + QChar(0xDC00), QStringLiteral("\\ud800x\\udc00")},
         {QString(), QString()},
     };
@@ -85,7 +101,11 @@ TEST(UntrustedText, NoTextPrintsAHiddenCharacterOrALongLine)
     // send: whatever comes in, the printed text holds only characters that
     // show as themselves, and is bounded.
     const char32_t alphabet[] = {U'a', U'\\', U'u', U'0', U' ', U'\n', U'\r', 0x1b, 0x7f, 0x85, 0x9b, 0x200e,
-                                 0x202a, 0x202e, 0x2066, 0x2069, 0x2028, 0xfeff, 0xe9, 0x627, 0x1F600, 0xE0001};
+                                 0x202a, 0x202e, 0x2066, 0x2069, 0x2028, 0xfeff, 0xe9, 0x627, 0x1F600, 0xE0001,
+                                 0xfdd0, 0xfdd1, 0xfffc, 0x3164, 0xe000, 0x0378};
+    // Characters that are neither controls, format characters nor
+    // separators, and do not show as themselves either.
+    const QList<uint> hidden = {0xfdd0, 0xfdd1, 0xfffc, 0x3164, 0xe000, 0x0378};
     QRandomGenerator random(20140612);
     for (int round = 0; round < 2000; ++round) {
         QString text;
@@ -109,6 +129,7 @@ TEST(UntrustedText, NoTextPrintsAHiddenCharacterOrALongLine)
             ASSERT_NE(category, QChar::Separator_Line);
             ASSERT_NE(category, QChar::Separator_Paragraph);
             ASSERT_NE(category, QChar::Other_Surrogate);
+            ASSERT_FALSE(hidden.contains(c)) << c;
         }
         // Each character of the text is at most ten printed ones.
         ASSERT_LE(points.size(), 200 * 10 + 1);
@@ -198,10 +219,15 @@ TEST(HostDisplay, UnicodeOnlyForANameThatCannotBeMistaken)
         {"xn--pple-43d.com", "xn--pple-43d.com"},
         {"xn--pple-43d.ru", "xn--pple-43d.ru"},
         {"xn--pypal-d9d.com", "xn--pypal-d9d.com"},
-        // Greek: look-alikes only ("οκ"), a real word ("ελλάδα").
-        {"xn--vxaj.com", "xn--vxaj.com"},
-        {"xn--vxaj.gr", "οκ.gr"},
+        // Greek: look-alikes only ("ναι", read "vai"), a real word ("ελλάδα").
+        {"xn--mxaqk.com", "xn--mxaqk.com"},
+        {"xn--mxaqk.gr", "ναι.gr"},
         {"xn--hxakic4aa.com", "ελλάδα.com"},
+        // Armenian look-alikes ("հօօ", read "hoo"), and a Latin letter alpha
+        // that passes for an "a" ("ɑpple").
+        {"xn--ebb6ba.com", "xn--ebb6ba.com"},
+        {"xn--ebb6ba.am", "հօօ.am"},
+        {"ɑpple.com", "xn--pple-p5b.com"},
         // Japanese (Han with Hiragana, Katakana with Han and Latin), Korean
         // with Latin; Japanese with Hangul is no writing of anyone's.
         {"例え.jp", "例え.jp"},
@@ -223,14 +249,60 @@ TEST(HostDisplay, UnicodeOnlyForANameThatCannotBeMistaken)
         {"xn--mller-kva.xn--zz", "xn--mller-kva.xn--zz"},
         {"xn--abc-.com", "xn--abc-.com"},
         {"аррӏе..com", "%D0%B0%D1%80%D1%80%D3%8F%D0%B5..com"},
-        // Addresses.
+        // Addresses, IPv6 in brackets.
         {"127.0.0.1", "127.0.0.1"},
-        {"::1", "::1"},
+        {"::1", "[::1]"},
         {"[2001:db8::1]", "[2001:db8::1]"},
     };
     for (const auto& [host, shown] : cases) {
         SCOPED_TRACE(host);
         EXPECT_EQ(spelled(platform::displayedHost(QString::fromUtf8(host))), spelled(QString::fromUtf8(shown)));
+    }
+}
+
+// An address quoted on a line reads the same in the results server's
+// spelling and in the web engine's: its host named by the same rule, every
+// other character beyond ASCII encoded.
+TEST(HostDisplay, AnAddressIsQuotedWithItsHostNamedByTheSameRule)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ssh://xn--mller-kva.de/", "ssh://müller.de/"},
+        {"ssh://müller.de/", "ssh://müller.de/"},
+        {"ftp://fan@аррӏе.com:21/göal?q=ü#é", "ftp://fan@xn--80ak6aa92e.com:21/g%C3%B6al?q=%C3%BC#%C3%A9"},
+        {"ftp://b%D0%B0nk.example/x", "ftp://xn--bnk-6cd.example/x"},
+        {"http://[::1]:8080/goal", "http://[::1]:8080/goal"},
+        // No host: only encoded.
+        {"mailto:support@bаnk.example?subject=ü", "mailto:support@b%D0%B0nk.example?subject=%C3%BC"},
+        {"data:text/html,<h1>page</h1>", "data:text/html,<h1>page</h1>"},
+        {"goal.html", "goal.html"},
+        {"http:///no-host", "http:///no-host"},
+    };
+    for (const auto& [address, quoted] : cases) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(spelled(platform::displayedAddress(QString::fromUtf8(address))), spelled(QString::fromUtf8(quoted)));
+    }
+}
+
+// The web engine hands a link over as a QUrl, which writes every "%" of a
+// part as "%25" once one "%" of it starts no escape: the address comes back
+// as the page wrote it.
+TEST(LinkAddress, ALinkReadsAsThePageWroteIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"mailto:a@b.example?subject=Save%2050%&body=Dear%20team",
+         "mailto:a@b.example?subject=Save%2050%&body=Dear%20team"},
+        // Each part on its own: the path's stray "%", the query's escapes.
+        {"mailto:50%@b.example?subject=Dear%20team", "mailto:50%@b.example?subject=Dear%20team"},
+        {"mailto:a@b.example?subject=x#50%%20off", "mailto:a@b.example?subject=x#50%%20off"},
+        // Written by the page with "%25" alone: read the same ("100%"), and
+        // "%2520" stays the text "%20".
+        {"mailto:a@b.example?subject=100%25", "mailto:a@b.example?subject=100%"},
+        {"mailto:a@b.example?subject=%2520", "mailto:a@b.example?subject=%2520"},
+        {"ssh://server.example/%zz", "ssh://server.example/%zz"},
+    };
+    for (const auto& [link, written] : cases) {
+        SCOPED_TRACE(link);
+        EXPECT_EQ(platform::addressAsWritten(QUrl(QString::fromUtf8(link))), QString::fromUtf8(written));
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -80,20 +82,23 @@ TEST(PlatformSound, FilesThatAreNoSoundGiveNone)
 }
 
 namespace {
-// Runs the test with an audio driver that does not exist, then puts the
-// dummy device back.
+// Runs the test with an audio driver that does not exist, or with one that
+// is there and a device it does not have, then puts the dummy device back.
 class NoAudioDevice {
 public:
-    NoAudioDevice()
+    explicit NoAudioDevice(const char* driver = "verevu-no-such-driver", const char* device = nullptr)
         : m_previous(qgetenv("SDL_AUDIODRIVER"))
     {
         platform::Sound::closeAudio();
-        qputenv("SDL_AUDIODRIVER", "verevu-no-such-driver");
+        qputenv("SDL_AUDIODRIVER", driver);
+        if (device)
+            qputenv("AUDIODEV", device);
     }
     ~NoAudioDevice()
     {
         platform::Sound::closeAudio();
         qputenv("SDL_AUDIODRIVER", m_previous);
+        qunsetenv("AUDIODEV");
     }
 
 private:
@@ -126,6 +131,28 @@ TEST(PlatformSound, WithoutADeviceEverySoundIsSilentAndTheReasonIsLogged)
     ASSERT_TRUE(sound);
     sound->play();
     EXPECT_TRUE(sound->isPlaying());
+}
+
+// The audio libraries' own messages go to the log, never to standard error,
+// which carries the program's own lines: ALSA says a line for each step of
+// opening a device it does not have (eight on a machine without a sound
+// card).
+TEST(PlatformSound, TheAudioLibrariesOwnMessagesGoToTheLog)
+{
+    TempFolder temp;
+    writeToneWav(temp / "tone.wav", 200);
+    testsupport::CapturedLog log;
+    NoAudioDevice noDevice("alsa", "verevu-no-such-device");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::Sound::open(temp / "tone.wav"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    const QString reason = platform::Sound::audioUnavailableReason();
+    EXPECT_EQ(QString::fromStdString(err), QStringLiteral("verevu2014: sound off, ") + reason + QLatin1Char('\n'));
+    const QString text = log.Log().text();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral(
+        "^ALSA: pcm\\.c:\\d+:\\(snd_pcm_open_noupdate\\) Unknown PCM verevu-no-such-device$"),
+        QRegularExpression::MultilineOption)))
+        << text.toStdString();
 }
 
 TEST(PlatformSound, ASoundOfAnEarlierDeviceStaysSilent)

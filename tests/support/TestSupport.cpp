@@ -157,6 +157,15 @@ void prepareApplicationProcess(QProcess& process, const AppRun& run)
         arguments << executable;
     }
     process.setArguments(arguments + run.arguments);
+    // The program keeps the signals it was started with ignored: it is
+    // started as from a terminal (a launcher may ignore them again).
+    process.setChildProcessModifier(restoreTerminalSignals);
+}
+
+void restoreTerminalSignals()
+{
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGHUP, SIG_DFL);
 }
 
 std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
@@ -175,6 +184,50 @@ std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
     return QStringList {QStringLiteral("strace")} + tracing +
            QStringList {QStringLiteral("-E"), QStringLiteral("LSAN_OPTIONS=detect_leaks=0"), QStringLiteral("-e"),
                         QStringLiteral("inject=fsync:") + injection, QStringLiteral("--")};
+}
+
+std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
+                                               const std::vector<std::filesystem::path>& foldersToPass)
+{
+    if (::geteuid() != 0) {
+        whyNot = "only root can start the program as another user";
+        return std::nullopt;
+    }
+    const QStringList launcher = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    // Each path is tried by that user itself, so the system's own rules
+    // decide (the folders on the way, access lists): pairs of a test(1)
+    // option and a path.
+    QStringList checks = {QStringLiteral("-x"), QString::fromStdString(appExecutable().string()),
+                          QStringLiteral("-r"),
+                          QString::fromStdString((sourceDir() / "tests/support/offscreen.json").string())};
+    const QString resources = qEnvironmentVariable("VEREVU_RESOURCES_DIR");
+    if (!resources.isEmpty())
+        checks << QStringLiteral("-r") << resources << QStringLiteral("-x") << resources;
+    for (const std::filesystem::path& folder : foldersToPass)
+        checks << QStringLiteral("-x") << QString::fromStdString(folder.string());
+    QProcess probe;
+    probe.start(launcher.first(),
+                launcher.mid(1) + QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
+                                               QStringLiteral("while [ $# -gt 0 ]; do test \"$1\" \"$2\" || "
+                                                              "{ printf %s \"$2\"; exit 1; }; shift 2; done"),
+                                               QStringLiteral("sh")} +
+                    checks);
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit) {
+        whyNot = "setpriv cannot start a program as user 65534 here";
+        return std::nullopt;
+    }
+    const QByteArray unreachable = probe.readAllStandardOutput();
+    if (probe.exitCode() != 0 && !unreachable.isEmpty()) {
+        whyNot = "user 65534 cannot reach " + unreachable.toStdString() +
+                 " (it, or a folder on its way, is closed to others, as root's home is)";
+        return std::nullopt;
+    }
+    if (probe.exitCode() != 0) {
+        whyNot = "setpriv cannot start a program as user 65534 here: " + probe.readAllStandardError().trimmed().toStdString();
+        return std::nullopt;
+    }
+    return launcher;
 }
 
 ProcessResult runApplication(const AppRun& run)

@@ -93,8 +93,14 @@ struct AppRun {
 };
 ProcessResult runApplication(const AppRun& run);
 // Sets up a process to run the application as runApplication does (its
-// environment, program and arguments), for tests that drive it themselves.
+// environment, program and arguments, the signals of a terminal), for tests
+// that drive it themselves.
 void prepareApplicationProcess(QProcess& process, const AppRun& run);
+// In a child process before it runs its program: SIGINT and SIGHUP back to
+// their defaults, as a program started from a terminal has them, whatever
+// the test run ignores (run under nohup, or as a script's background job).
+// A test that sets a child-process modifier of its own calls it there.
+void restoreTerminalSignals();
 // The build's verevu2014 executable.
 std::filesystem::path appExecutable();
 // A launcher (for AppRun::launcher) that runs the application under strace
@@ -127,6 +133,16 @@ private:
     int m_listening = -1;
     std::vector<int> m_connections;
 };
+// A launcher (for AppRun::launcher) that runs the application as user
+// 65534, for cases that need a user whom permissions stop (root passes them
+// all). None, with the reason in `whyNot`, when the tests do not run as root,
+// when setpriv cannot switch users here, or when that user cannot reach the
+// program, a file it reads as it starts (the offscreen platform's settings,
+// the pictures and sounds) or one of the test's folders that it must pass
+// through: as in a build inside a folder only its owner may enter, such as
+// root's home.
+std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
+                                               const std::vector<std::filesystem::path>& foldersToPass = {});
 
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).

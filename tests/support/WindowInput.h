@@ -161,14 +161,15 @@ inline void typeInto(platform::Control& field, const QString& text)
     waitUntilIdle();
 }
 
-// A click with a person's pause on a point of a window (its own coordinates).
-inline void clickInWindow(QWindow* handle, const QPoint& at)
+// A click with a person's pause on a point of a window (its own coordinates),
+// with the primary button by default.
+inline void clickInWindow(QWindow* handle, const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
 {
     const QPointer<QWindow> target = handle;
-    ASSERT_TRUE(playInTime({{0, [target, at] { if (target) QTest::mousePress(target, Qt::LeftButton, {}, at); }},
-                            {kHumanClickMs, [target, at] {
+    ASSERT_TRUE(playInTime({{0, [target, at, button] { if (target) QTest::mousePress(target, button, {}, at); }},
+                            {kHumanClickMs, [target, at, button] {
                                  if (target)
-                                     QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+                                     QTest::mouseRelease(target, button, {}, at);
                              }}}));
     waitUntilIdle();
 }

@@ -48,6 +48,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -569,7 +570,7 @@ TEST_F(Download, ResultsThatCouldNotBeSavedAreShownAndSaidSo)
     const QString notSaved = QStringLiteral("The new results are shown, but they could not be saved: the next start "
                                             "will show the earlier results.");
     const std::string notSavedLine = "verevu2014: the downloaded results could not be saved in " + blocked.string() +
-                                     ": they are shown until the program quits\n";
+                                     " (a folder is in its place): they are shown until the program quits\n";
     const auto siblingsLeft = [&] {
         int count = 0;
         for (const std::string& name : testsupport::namesIn(folder()))
@@ -641,6 +642,79 @@ TEST_F(Download, ResultsThatCouldNotBeSavedAreShownAndSaidSo)
         EXPECT_NE(said.find(notSavedLine), std::string::npos) << said;
         EXPECT_TRUE(messageBoxes.isEmpty()) << messageBoxes.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(readFile(blocked / "kept"), "kept");
+    }
+}
+
+// A folder where results.xml belongs is the user's: neither a download nor
+// a reset removes it, empty or not, nor what it holds. Its first read says
+// once that it cannot be read; a download's results show until the program
+// quits, saying that they could not be saved and why; a reset shows the
+// built-in results without saying it again. What else stands there and
+// cannot be read (a pipe) a download and a reset replace.
+TEST_F(Download, AFolderWhereTheResultsBelongStaysThroughDownloadsAndResets)
+{
+    const QByteArray body = oneLineGzip(servedResults("first"));
+    TestHttpServer server([&](const HttpRequest&) { return ok(body); });
+    startAgainst(server.base());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool stays;
+        bool holdsAFile;
+    };
+    const Case cases[] = {
+        {"an empty folder", [this] { fs::create_directory(results()); }, true, false},
+        {"a folder holding a file", [this] { writeFile(results() / "kept", "kept"); }, true, true},
+        {"a pipe", [this] { ASSERT_EQ(::mkfifo(results().c_str(), 0600), 0); }, false, false},
+    };
+    const auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string unreadable = results().string() + " could not be read: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // After results the program read from its own file.
+        fs::remove_all(results());
+        app->resetResultsData();
+        fs::remove(results());
+        c.make();
+        messageBoxes.clear();
+        // Read as a start reads it.
+        testing::internal::CaptureStderr();
+        app->loadResultsData();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(err, unreadable), 1) << err;
+        EXPECT_EQ(app->globals->GetString("FileType"), "zarvo2014onlinedb");
+
+        download();
+        EXPECT_EQ(app->globals->GetString("FileType"), "first");
+        EXPECT_EQ(count(said, unreadable), 0) << said;
+        if (c.stays) {
+            EXPECT_EQ(count(said, "verevu2014: the downloaded results could not be saved in " + results().string() +
+                                      " (a folder is in its place)"),
+                      1)
+                << said;
+            EXPECT_EQ(messageBoxes.size(), 1);
+            EXPECT_TRUE(fs::is_directory(results()));
+        } else {
+            EXPECT_EQ(readFile(results()), servedResults("first"));
+        }
+
+        testing::internal::CaptureStderr();
+        app->resetResultsData();
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(err, unreadable), 0) << err;
+        EXPECT_EQ(app->globals->GetString("FileType"), "zarvo2014onlinedb");
+        if (c.stays)
+            EXPECT_TRUE(fs::is_directory(results()));
+        else
+            EXPECT_EQ(readFile(results()), defaultResultsData());
+        if (c.holdsAFile) {
+            EXPECT_EQ(readFile(results() / "kept"), "kept");
+        }
     }
 }
 
