@@ -184,9 +184,10 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
         drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
              << QStringLiteral("--window") << output << at(press + by * step / 10);
     }
-    drag << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mouseup") << QStringLiteral("1");
     server.xdotool(drag);
 
+    // The button is released once the window has followed the pointer, however
+    // late the program hands the drag to the compositor.
     QRect after;
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
@@ -195,6 +196,7 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
         },
         30000))
         << "before " << before.x() << "," << before.y() << " after " << after.x() << "," << after.y();
+    server.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
 
     EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
     plist saved(folder / "prefs.xml");
