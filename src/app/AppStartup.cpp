@@ -94,11 +94,21 @@ void App::Event_Open()
     // one's window to the front and ends once that one says it is shown.
     if (!m_instance)
         m_instance = std::make_unique<platform::SingleInstance>();
-    m_instance->activationRequested = [] {
-        if (Window7::exists())
-            Window7::instance().bringToFront();
+    m_instance->activationRequested = [](const QString& token) {
+        using Raising = platform::SingleInstance::Raising;
+        if (!Window7::exists())
+            return Raising::Done;
+        switch (Window7::instance().bringToFront(token.toLatin1())) {
+        case platform::Window::Raising::Done:
+            return Raising::Done;
+        case platform::Window::Raising::LeftToTheDesktop:
+            return Raising::LeftToTheDesktop;
+        case platform::Window::Raising::NoWay:
+            break;
+        }
+        return Raising::NoWay;
     };
-    m_instance->windowShown = [] { return Window7::exists() && Window7::instance().isShownOnScreen(); };
+    m_instance->windowShown = [] { return Window7::exists() && Window7::instance().isInFront(); };
     // A holder that is starting or quitting is waited for; after a while the
     // wait is said, with a button that gives it up.
     std::unique_ptr<platform::WaitNotice> waitNotice;
@@ -118,6 +128,15 @@ void App::Event_Open()
     case platform::SingleInstance::Claim::HandedOver:
         platform::printDiagnostic(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder: "
                                                  "its window was brought to the front"));
+        quit(0);
+        return;
+    case platform::SingleInstance::Claim::NotRaised:
+        // The program runs, its window up: only the desktop keeps it where
+        // it is (a Wayland desktop brings a window forward only with a token
+        // from the launcher, and only where it offers that).
+        platform::messageBox(QStringLiteral("Zarvo Verevu 2014 is already running with this data folder. The "
+                                            "desktop did not let it bring its window to the front: switch to "
+                                            "its window yourself."));
         quit(0);
         return;
     case platform::SingleInstance::Claim::NotShown:

@@ -109,8 +109,10 @@ std::unique_ptr<plist> openForSaving(const fs::path& file)
 }
 
 // What prefs.xml keeps of a preference: this run's value, except the main
-// window's geometry, taken from the window as it stands, and the proxy
-// password, which the file keeps only while no secret store holds it.
+// window's geometry, taken from the window as it stands (its place only
+// where the window knows it: on Wayland the place kept stays as it was),
+// and the proxy password, which the file keeps only while no secret store
+// holds it.
 PreferenceValue valueToSave(const UserPreferences& preferences, const Preference& preference,
                             const platform::Window* window, const QString& passwordInFile)
 {
@@ -120,9 +122,10 @@ PreferenceValue valueToSave(const UserPreferences& preferences, const Preference
             if constexpr (std::is_same_v<T, QString>) {
                 return member == &UserPreferences::pref_ProxyPassword ? passwordInFile : preferences.*member;
             } else if constexpr (std::is_same_v<T, int32_t>) {
-                if (window && member == &UserPreferences::pref_MainWindowTop)
+                const bool placeKnown = window && window->knowsItsPlace();
+                if (placeKnown && member == &UserPreferences::pref_MainWindowTop)
                     return window->top();
-                if (window && member == &UserPreferences::pref_MainWindowLeft)
+                if (placeKnown && member == &UserPreferences::pref_MainWindowLeft)
                     return window->left();
                 if (window && member == &UserPreferences::pref_MainWindowWidth)
                     return window->width();

@@ -191,8 +191,11 @@ bool WindowWebURL::Event_CancelClose()
 void WindowWebURL::storeGeometry() const
 {
     UserPreferences& preferences = MainWindowContext::current().preferences;
-    preferences.pref_WebWindowTop = top();
-    preferences.pref_WebWindowLeft = left();
+    // On Wayland the window does not know where it is: the place kept stays.
+    if (knowsItsPlace()) {
+        preferences.pref_WebWindowTop = top();
+        preferences.pref_WebWindowLeft = left();
+    }
     preferences.pref_WebWindowWidth = width();
     preferences.pref_WebWindowHeight = height();
 }

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QFontMetrics>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -64,15 +65,36 @@ QString describe(std::exception_ptr error, bool withType)
     return QStringLiteral("no exception");
 }
 
+// The displays Qt tried while the Qt application is being made, as its
+// platforms say they could not open them.
+bool g_triedWayland = false;
+bool g_triedX11 = false;
+
+// A display variable as the user reads it: its value, or that it is not set.
+QString displayVariable(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(name))
+                           : QStringLiteral("%1=%2").arg(QLatin1String(name), value);
+}
+
 // What a fatal message of Qt while the Qt application is being made means, in
-// plain words: in practice, that no display could be opened.
+// plain words: in practice, that no display could be opened. The displays
+// named are those Qt tried (a Wayland compositor, then an X server, as the
+// platforms it was given say), else those the environment names.
 QString plainStartFailure(const QString& message)
 {
     if (message.contains(QLatin1String("platform plugin"))) {
-        const QString display = qEnvironmentVariable("DISPLAY");
-        if (display.isEmpty() && qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        const bool wayland = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+        const bool x11 = !qEnvironmentVariable("DISPLAY").isEmpty();
+        if (!wayland && !x11)
             return QStringLiteral("no display to show the window on (DISPLAY is not set)");
-        return QStringLiteral("the display could not be opened (DISPLAY=%1)").arg(display);
+        QStringList tried;
+        if (g_triedWayland || (!g_triedX11 && wayland))
+            tried << displayVariable("WAYLAND_DISPLAY");
+        if (g_triedX11 || (!g_triedWayland && x11) || tried.isEmpty())
+            tried << displayVariable("DISPLAY");
+        return QStringLiteral("the display could not be opened (%1)").arg(tried.join(QLatin1String(", ")));
     }
     return message.section(QLatin1Char('\n'), 0, 0).trimmed();
 }
@@ -82,11 +104,19 @@ QtMessageHandler g_handlerBeforeStart = nullptr;
 // Qt ends the program with an abort after a fatal message: while the Qt
 // application is being made, the program ends instead as every failed start
 // does, with its message and status 1 (no dialog: there is no display).
+// Qt's other lines meanwhile are about the displays it tries: they go to the
+// log as its warnings do, also its critical ones (a Wayland compositor that
+// is not there, before Qt goes on to an X server that is), and the program
+// says its own line when none opens.
 void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
+        if (message.startsWith(QLatin1String("Failed to create wl_display")))
+            g_triedWayland = true;
+        else if (message.contains(QLatin1String("could not connect to display")))
+            g_triedX11 = true;
         if (g_handlerBeforeStart)
-            g_handlerBeforeStart(type, context, message);
+            g_handlerBeforeStart(type == QtCriticalMsg ? QtWarningMsg : type, context, message);
         return;
     }
     // Qt's own words ("...Reinstalling the application may fix this

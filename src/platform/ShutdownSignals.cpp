@@ -13,8 +13,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -31,30 +34,91 @@ extern "C" void onShutdownSignal(int)
     errno = saved;
 }
 
-// Never destroyed, so that the exit finds it.
-std::function<void()>& displayLossHandler()
+// The handler and what a thread that waits for it needs, never destroyed,
+// so that the exit finds them. Qt's Wayland platform may say that its
+// connection broke on a thread of its own, also while the main thread runs
+// the handler.
+struct DisplayLossWatch {
+    std::mutex lock;
+    std::function<void()> handler;
+    // The main thread runs the handler now.
+    bool running = false;
+    // The handler has run, or was taken back: a thread that waits for it
+    // goes on.
+    std::condition_variable settled;
+    uint64_t settlements = 0;
+};
+
+DisplayLossWatch& displayLossWatch()
 {
-    static auto* handler = new std::function<void()>;
-    return *handler;
+    static auto* watch = new DisplayLossWatch;
+    return *watch;
+}
+
+void settleDisplayLoss()
+{
+    DisplayLossWatch& watch = displayLossWatch();
+    {
+        std::lock_guard<std::mutex> hold(watch.lock);
+        watch.running = false;
+        ++watch.settlements;
+    }
+    watch.settled.notify_all();
 }
 
 // The installed handler, once, on the main thread of a running application.
 void runDisplayLossHandler()
 {
-    const std::function<void()> handler = std::exchange(displayLossHandler(), nullptr);
-    if (!handler || !qApp || QThread::currentThread() != qApp->thread())
+    if (!qApp || QThread::currentThread() != qApp->thread())
+        return;
+    std::function<void()> handler;
+    {
+        DisplayLossWatch& watch = displayLossWatch();
+        std::lock_guard<std::mutex> hold(watch.lock);
+        handler = std::exchange(watch.handler, nullptr);
+        watch.running = bool(handler);
+    }
+    if (!handler)
         return;
     setUserUnreachable();
     guarded(handler);
+    settleDisplayLoss();
+}
+
+// Said on another thread than the main one (Qt's Wayland platform may find
+// the broken connection on its event thread, and ends the process with
+// _exit as the message returns, no exit handler run): the program's objects
+// belong to the main thread, so the handler runs there while this thread
+// waits for it, and the process ends once it has run. So it does when the
+// main thread, told first, runs it already.
+void runDisplayLossHandlerFromAnotherThread()
+{
+    DisplayLossWatch& watch = displayLossWatch();
+    std::unique_lock<std::mutex> hold(watch.lock);
+    if (!qApp || (!watch.handler && !watch.running))
+        return;
+    const uint64_t before = watch.settlements;
+    if (watch.handler)
+        QMetaObject::invokeMethod(qApp, [] { runDisplayLossHandler(); }, Qt::QueuedConnection);
+    watch.settled.wait(hold, [&] { return watch.settlements != before; });
 }
 
 QtMessageHandler g_messagesBeforeDisplayWatch = nullptr;
 
-// Qt's X11 platform says that its connection broke on the main thread just
-// before it ends the process: the handler runs there, while every object of
-// the program is alive (at the exit, the objects first made during the run,
-// a web page window's list among them, are destroyed before the exit's own
-// handlers run).
+// Whether Qt says that its connection to the display broke: to the X server
+// (it ends the process with exit) or to the Wayland compositor (it ends it
+// with _exit, also for an error the compositor found in what it was sent).
+bool saysDisplayLost(const QString& message)
+{
+    return message.startsWith(QLatin1String("The X11 connection broke")) ||
+           message.startsWith(QLatin1String("The Wayland connection broke")) ||
+           message.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
+}
+
+// Qt says that its connection broke just before it ends the process: the
+// handler runs then, while every object of the program is alive (at the
+// exit, the objects first made during the run, a web page window's list
+// among them, are destroyed before the exit's own handlers run).
 void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (g_messagesBeforeDisplayWatch) {
@@ -63,7 +127,11 @@ void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, cons
         const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
         std::fprintf(stderr, "%s\n", line.constData());
     }
-    if (message.startsWith(QLatin1String("The X11 connection broke")))
+    if (!saysDisplayLost(message))
+        return;
+    if (qApp && QThread::currentThread() != qApp->thread())
+        runDisplayLossHandlerFromAnotherThread();
+    else
         runDisplayLossHandler();
 }
 
@@ -126,8 +194,17 @@ void installDisplayLossHandler(std::function<void()> handler)
         g_messagesBeforeDisplayWatch = qInstallMessageHandler(watchForDisplayLoss);
         return std::atexit(onExit) == 0;
     }();
-    if (registered)
-        displayLossHandler() = std::move(handler);
+    if (!registered)
+        return;
+    const bool takenBack = !handler;
+    {
+        DisplayLossWatch& watch = displayLossWatch();
+        std::lock_guard<std::mutex> hold(watch.lock);
+        watch.handler = std::move(handler);
+    }
+    // A thread that waits for the handler no longer does: the program ends.
+    if (takenBack)
+        settleDisplayLoss();
 }
 
 } // namespace platform

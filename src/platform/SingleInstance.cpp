@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,8 +39,18 @@ namespace {
 
 const char kLockName[] = "verevu2014.lock";
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+// Sent with the request, on a line of its own after it, when the launcher
+// gave this start a token to bring a window forward with (xdg-activation):
+// copies that do not know it read the request alone.
+const QByteArray kTokenLine = QByteArrayLiteral("activation-token ");
+// The longest token handed over; the desktops' own are far shorter.
+constexpr qsizetype kMaxTokenBytes = 1024;
 const QByteArray kShown = QByteArrayLiteral("shown\n");
 const QByteArray kNotShown = QByteArrayLiteral("not-shown\n");
+// The window is up, but the desktop did not bring it forward, or gives the
+// program no way to ask it (a Wayland desktop without xdg-activation, or a
+// start without a token): the program runs as it did.
+const QByteArray kNotRaised = QByteArrayLiteral("not-raised\n");
 // The answers of a program that starts or quits (sent from a thread
 // without Qt).
 constexpr char kStarting[] = "starting\n";
@@ -162,16 +174,58 @@ struct Descriptor {
 enum class Answer {
     Shown,
     NotShown,
+    NotRaised,   // the window is up, but the desktop does not let the holder bring it forward
     Starting,    // the holder is starting: it hands over once its window is shown
     Quitting,    // the holder is quitting: it lets go of the lock once its files are saved
     Silent,      // connected, but no answer came in time
     None,        // nobody listens, or the holder closed without answering (it began to quit)
     Unreachable, // what stands at the address is not this user's socket
+    GivenUp,     // the wait for the answer was given up
 };
 
+// Runs the event loop of this thread (the application's) for up to ms, or
+// until the descriptor, when given, has something to read: the program's
+// dialogs and signals are served meanwhile.
+void serveEventsFor(int ms, int fd = -1)
+{
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QEventLoop pause;
+        QTimer::singleShot(ms, &pause, &QEventLoop::quit);
+        std::unique_ptr<QSocketNotifier> readable;
+        if (fd >= 0) {
+            readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+            QObject::connect(readable.get(), &QSocketNotifier::activated, &pause, &QEventLoop::quit);
+        }
+        pause.exec();
+    }
+    // A loop told to end already (the program quits) returns at once.
+    if (const qint64 left = ms - clock.elapsed(); left > 0) {
+        if (fd < 0) {
+            QThread::msleep(static_cast<unsigned long>(left));
+        } else {
+            pollfd waiting {fd, POLLIN, 0};
+            (void)::poll(&waiting, 1, static_cast<int>(left));
+        }
+    }
+}
+
+// Whether the event loop of this thread is the application's.
+bool onApplicationThread()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 // Asks the program listening at the address to bring its window to the
-// front, and waits up to waitMs for its answer.
-Answer handOver(const fs::path& address, int waitMs, QString* problem)
+// front (with the request), and waits up to waitMs for its answer. With
+// keepWaiting, the event loop runs while the answer is awaited, and
+// keepWaiting is asked every few milliseconds whether to go on: a holder
+// that stops answering (stopped, or hung) keeps no Cancel and no signal
+// waiting.
+Answer handOver(const fs::path& address, const QByteArray& request, int waitMs,
+                const std::function<bool()>& keepWaiting, QString* problem)
 {
     struct stat st {};
     if (::lstat(address.c_str(), &st) != 0)
@@ -196,7 +250,7 @@ Answer handOver(const fs::path& address, int waitMs, QString* problem)
         *problem = QStringLiteral("the socket %1 is answered by a program of user %2").arg(shown(address)).arg(peer);
         return Answer::Unreachable;
     }
-    if (::send(socket.fd, kActivate.constData(), size_t(kActivate.size()), MSG_NOSIGNAL) != kActivate.size())
+    if (::send(socket.fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size())
         return Answer::None;
     QElapsedTimer clock;
     clock.start();
@@ -211,7 +265,15 @@ Answer handOver(const fs::path& address, int waitMs, QString* problem)
         if (left <= 0)
             return Answer::Silent;
         pollfd waiting {socket.fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, left);
+        int ready = 0;
+        if (keepWaiting) {
+            serveEventsFor(std::min(left, kRetryMs), socket.fd);
+            ready = ::poll(&waiting, 1, 0);
+            if (ready == 0 && !keepWaiting())
+                return Answer::GivenUp;
+        } else {
+            ready = ::poll(&waiting, 1, left);
+        }
         if (ready < 0 && errno != EINTR)
             return Answer::None;
         if (ready <= 0)
@@ -230,6 +292,8 @@ Answer handOver(const fs::path& address, int waitMs, QString* problem)
         return Answer::Shown;
     if (answer == kNotShown)
         return Answer::NotShown;
+    if (answer == kNotRaised)
+        return Answer::NotRaised;
     if (answer == kStarting)
         return Answer::Starting;
     if (answer == kQuitting)
@@ -267,7 +331,7 @@ void answerBusy(int listenFd, int stop, const std::atomic<const char*>* answer)
             // closed with a request unread is reset rather than ended.
             pollfd request {fd, POLLIN, 0};
             if (::poll(&request, 1, kBusyRequestWaitMs) > 0) {
-                char buffer[64];
+                char buffer[kMaxTokenBytes + 64];
                 (void)::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
             }
             const char* said = answer->load();
@@ -280,19 +344,28 @@ void answerBusy(int listenFd, int stop, const std::atomic<const char*>* answer)
 // thread runs meanwhile (when it is the application's).
 void pauseBeforeRetry(bool serveEvents)
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!serveEvents || !application || QThread::currentThread() != application->thread()) {
+    if (serveEvents && onApplicationThread())
+        serveEventsFor(kRetryMs);
+    else
         QThread::msleep(kRetryMs);
-        return;
+}
+
+// The token the launcher gave this start to bring a window forward with
+// (xdg-activation), as the request's line; empty when it gave none, or one
+// that cannot go on a line.
+QByteArray activationTokenLine()
+{
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    if (token.isEmpty())
+        return QByteArray();
+    const bool printable = std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+    if (!printable || token.size() > kMaxTokenBytes) {
+        log(QStringLiteral("the activation token this start was given is not handed over: it is not %1")
+                .arg(printable ? QStringLiteral("within %1 bytes").arg(kMaxTokenBytes)
+                               : QStringLiteral("printable ASCII")));
+        return QByteArray();
     }
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop pause;
-    QTimer::singleShot(kRetryMs, &pause, &QEventLoop::quit);
-    pause.exec();
-    // A loop told to end already (the program quits) returns at once.
-    if (const qint64 left = kRetryMs - clock.elapsed(); left > 0)
-        QThread::msleep(static_cast<unsigned long>(left));
+    return kTokenLine + token + '\n';
 }
 
 enum class LockAttempt { Acquired, Held, Unusable };
@@ -422,9 +495,10 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
     QElapsedTimer clock, waited;
     clock.start();
     waited.start();
-    // Whether the holder said last that it starts or quits, and which.
-    bool busy = false;
-    HolderState state = HolderState::Starting;
+    // What the holder said last of its start or its quit: from then on the
+    // program's dialogs and signals are served while it is waited for.
+    std::optional<HolderState> said;
+    const QByteArray request = kActivate + activationTokenLine();
     for (;;) {
         switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem)) {
         case LockAttempt::Acquired:
@@ -448,40 +522,45 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
         // long as it answers.
         bool complete = false;
         const Holder held = parseLock(readLock(lock), &complete);
-        busy = false;
+        const auto keepWaiting = [&] {
+            bool goOn = true;
+            guarded([&] { goOn = whileWaiting(held, *said, static_cast<int>(waited.elapsed())); });
+            return goOn;
+        };
+        const bool serveEvents = said && whileWaiting && onApplicationThread();
         if (complete && held.thisHost && !held.socket.empty()) {
-            switch (handOver(held.socket, std::max(0, waitMs - static_cast<int>(clock.elapsed())), &m_problem)) {
+            switch (handOver(held.socket, request, std::max(0, waitMs - static_cast<int>(clock.elapsed())),
+                             serveEvents ? std::function<bool()>(keepWaiting) : std::function<bool()>(),
+                             &m_problem)) {
             case Answer::Shown:
                 return Claim::HandedOver;
             case Answer::NotShown:
                 return Claim::NotShown;
+            case Answer::NotRaised:
+                return Claim::NotRaised;
             case Answer::Starting:
-                busy = true;
-                state = HolderState::Starting;
+                said = HolderState::Starting;
                 clock.restart();
                 break;
             case Answer::Quitting:
-                busy = true;
-                state = HolderState::Quitting;
+                said = HolderState::Quitting;
                 clock.restart();
                 break;
             case Answer::Silent:
                 return Claim::Busy;
             case Answer::Unreachable:
                 return Claim::Unreachable;
+            case Answer::GivenUp:
+                return Claim::GivenUp;
             case Answer::None:
                 break;
             }
         }
         if (clock.elapsed() >= waitMs)
             return Claim::Busy;
-        if (busy && whileWaiting) {
-            bool goOn = true;
-            guarded([&] { goOn = whileWaiting(held, state, static_cast<int>(waited.elapsed())); });
-            if (!goOn)
-                return Claim::GivenUp;
-        }
-        pauseBeforeRetry(busy && whileWaiting);
+        if (said && whileWaiting && !keepWaiting())
+            return Claim::GivenUp;
+        pauseBeforeRetry(said && whileWaiting);
     }
 }
 
@@ -712,26 +791,47 @@ void SingleInstance::acceptConnections()
                 socket->disconnectFromServer();
                 return;
             }
+            // One request per connection: what follows it is not read as
+            // another.
+            QObject::disconnect(socket, &QLocalSocket::readyRead, socket, nullptr);
+            // The token, when the later start has one, came with the
+            // request, in the same write.
+            QString token;
+            if (socket->canReadLine()) {
+                const QByteArray line = socket->readLine(kTokenLine.size() + kMaxTokenBytes + 2);
+                if (line.startsWith(kTokenLine) && line.endsWith('\n'))
+                    token = QString::fromLatin1(line.mid(kTokenLine.size()).chopped(1));
+            }
+            Raising raising = Raising::Done;
             if (activationRequested)
-                guarded([this] { activationRequested(); });
+                guarded([&] { raising = activationRequested(token); });
+            if (raising == Raising::NoWay) {
+                socket->write(kNotRaised);
+                socket->flush();
+                socket->disconnectFromServer();
+                return;
+            }
             // The answer waits for the window, and gives a quit that is
             // already on its way the time to close the socket instead.
-            QTimer::singleShot(kShowPollMs, socket, [this, socket] { answerWhenShown(socket, kShowPollMs); });
+            QTimer::singleShot(kShowPollMs, socket,
+                               [this, socket, raising] { answerWhenShown(socket, raising, kShowPollMs); });
         };
         QObject::connect(socket, &QLocalSocket::readyRead, socket, readRequest);
         readRequest();
     }
 }
 
-void SingleInstance::answerWhenShown(QLocalSocket* socket, int waitedMs)
+void SingleInstance::answerWhenShown(QLocalSocket* socket, Raising raising, int waitedMs)
 {
     bool shown = false;
     guarded([&] { shown = windowShown && windowShown(); });
     if (!shown && waitedMs < showWaitMs) {
-        QTimer::singleShot(kShowPollMs, socket, [this, socket, waitedMs] { answerWhenShown(socket, waitedMs + kShowPollMs); });
+        QTimer::singleShot(kShowPollMs, socket, [this, socket, raising, waitedMs] {
+            answerWhenShown(socket, raising, waitedMs + kShowPollMs);
+        });
         return;
     }
-    socket->write(shown ? kShown : kNotShown);
+    socket->write(shown ? kShown : raising == Raising::LeftToTheDesktop ? kNotRaised : kNotShown);
     socket->flush();
     socket->disconnectFromServer();
 }

@@ -46,6 +46,7 @@ public:
         Owner,       // this process holds the folder
         HandedOver,  // the holder answered: its window is shown
         NotShown,    // the holder answered, but its window could not be shown
+        NotRaised,   // the holder answered: its window is up, but the desktop did not let it come forward
         Busy,        // another process holds it and did not answer
         Unreachable, // another process holds it, and its address is not the program's socket: problem() says why
         Unguarded,   // no lock can be made there (a read-only folder): run without one; problem() says why
@@ -67,24 +68,37 @@ public:
         std::filesystem::path socket; // the address it listens on; empty when it does not say
     };
 
+    // What asking to bring the window to the front came to.
+    enum class Raising {
+        Done,            // the windowing system does it
+        LeftToTheDesktop, // the desktop decides whether it does (Wayland's xdg-activation)
+        NoWay,           // the desktop gives no way to ask it (no token, or no xdg-activation)
+    };
     // In the holding process, when a later start hands over to it:
-    // activationRequested brings the window to the front; the later start is
-    // answered once windowShown holds, or after showWaitMs that it does not.
-    std::function<void()> activationRequested;
+    // activationRequested brings the window to the front, with the token the
+    // later start's launcher gave it (xdg-activation; empty when none); the
+    // later start is answered once windowShown holds, or after showWaitMs
+    // that it does not: that the window could not be shown, or, where the
+    // desktop decides, that it did not bring the window forward (NotRaised,
+    // as at once where there is no way to ask it).
+    std::function<Raising(const QString& activationToken)> activationRequested;
     std::function<bool()> windowShown;
     int showWaitMs = 5000;
 
-    // In a later start, while claim waits for a holder that says it is
-    // starting or quitting: called before each new try, with what the lock
-    // says of the holder, what it said and how long the claim has waited;
-    // false gives the wait up. While it is set, the event loop of the thread
-    // runs between the tries, so that the program's dialogs and signals are
-    // served meanwhile.
+    // In a later start, while claim waits for a holder that has said it is
+    // starting or quitting: called before each new try and every few
+    // milliseconds while an answer is awaited, with what the lock says of
+    // the holder, what it said last and how long the claim has waited; false
+    // gives the wait up at once, whatever the holder does. While it is set,
+    // the event loop of the thread runs meanwhile, so that the program's
+    // dialogs and signals are served, also while a holder that stopped
+    // answering (stopped, or hung) is awaited.
     std::function<bool(const Holder& holder, HolderState state, int waitedMs)> whileWaiting;
 
     // Takes the folder for this process, or hands over to the process that
-    // holds it. Waits up to waitMs for the holder's answer; waits for one
-    // that is starting (to hand over once its window is shown) or quitting
+    // holds it, with the token the launcher gave this start, if any
+    // (XDG_ACTIVATION_TOKEN). Waits up to waitMs for the holder's answer;
+    // waits for one that is starting (to hand over once its window is shown) or quitting
     // (to take the folder once it has let go of the lock) as long as it says
     // so, and up to waitMs after its last answer. A holder that took the
     // folder answers that it is starting until announceRunning().
@@ -118,7 +132,7 @@ private:
     // Answers later starts from a thread of its own with m_busyAnswer.
     void startBusyAnswers();
     void stopBusyAnswers();
-    void answerWhenShown(QLocalSocket* socket, int waitedMs);
+    void answerWhenShown(QLocalSocket* socket, Raising raising, int waitedMs);
     void releaseLock();
 
     std::filesystem::path m_lockPath;

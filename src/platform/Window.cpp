@@ -10,6 +10,7 @@
 #include "platform/Styles.h"
 #include "platform/Timer.h"
 #include "platform/UntrustedText.h"
+#include "platform/WaylandCompositor.h"
 #include "platform/WindowSystemLeftovers.h"
 
 #include <QAction>
@@ -231,6 +232,7 @@ void hideAllWindows()
     // Sent now: nothing may run the event loop before the process ends.
     if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection())
         xcb_flush(x11->connection());
+    sendWaylandRequests();
 }
 
 // The Qt side of a Window: a main window (for its menu bar) whose central
@@ -853,8 +855,19 @@ void Window::activate()
     m_peer->activateWindow();
 }
 
-void Window::bringToFront()
+Window::Raising Window::bringToFront(const QByteArray& activationToken)
 {
+    if (onWayland()) {
+        // A Wayland client can neither raise its window nor learn that it
+        // is minimized or covered: the compositor does it all, given the
+        // token. Qt's own request for activation (a token of its own, from
+        // the last input the program had) would not do it either.
+        m_peer->show();
+        if (isInFront())
+            return Raising::Done;
+        return activateWithToken(m_peer->windowHandle(), activationToken) ? Raising::LeftToTheDesktop
+                                                                          : Raising::NoWay;
+    }
     if (m_peer->windowState() & Qt::WindowMinimized)
         m_peer->setWindowState(m_peer->windowState() & ~Qt::WindowMinimized);
     m_peer->show();
@@ -864,6 +877,25 @@ void Window::bringToFront()
     if (!mappedOnScreen(m_peer))
         mapAgain(m_peer);
     activate();
+    return Raising::Done;
+}
+
+bool Window::isInFront() const
+{
+    if (onWayland())
+        return isShownOnScreen() && m_peer->isActiveWindow();
+    return isShownOnScreen();
+}
+
+bool Window::knowsItsPlace() const
+{
+    return !onWayland();
+}
+
+bool Window::moveBySystemFromPress()
+{
+    QWindow* handle = m_peer->windowHandle();
+    return onWayland() && handle && handle->startSystemMove();
 }
 
 bool Window::close()

@@ -101,10 +101,33 @@ public:
     // Whether the window is active, as its controls were last told.
     bool isActive() const;
     void activate();
+    // What asking to bring the window to the front came to.
+    enum class Raising {
+        Done,            // the window manager does it (X11), or the window is in front already
+        LeftToTheDesktop, // the compositor was asked, and decides (Wayland)
+        NoWay,           // there is no way to ask the compositor (Wayland)
+    };
     // Shows the window, restored when it was minimized, above the others and
     // active; a window the windowing system reports as unmapped is mapped
-    // again, whatever the toolkit holds.
-    void bringToFront();
+    // again, whatever the toolkit holds. On Wayland only the compositor
+    // brings a window forward, and only with a token a launcher made for it
+    // (xdg-activation): without one, or on a compositor without the
+    // protocol, there is no way to ask it.
+    Raising bringToFront(const QByteArray& activationToken = {});
+    // Whether the window is in front, as far as the program can tell: on
+    // the screen (X11), or active (Wayland, where a client cannot tell
+    // whether other windows cover its own).
+    bool isInFront() const;
+    // Whether top() and left() say where the window is on the screen: not on
+    // Wayland, where the compositor places windows and tells no client
+    // where (they hold only the place last asked for).
+    bool knowsItsPlace() const;
+    // A press on a part of the window that moves it: where only the
+    // windowing system moves windows (Wayland), the drag that this press
+    // begins is handed to it, and true is answered; the window then follows
+    // the pointer by itself until the release. False where the program
+    // moves the window itself (X11).
+    bool moveBySystemFromPress();
     // A press arrived on the window: an inactive window becomes active at
     // once, as the window manager makes it, so the press acts.
     void activateForPress();
@@ -255,9 +278,9 @@ QWidget* editingFocusWidget();
 void setQuitRequestHandler(std::function<void()> handler);
 
 // Takes every window of the program off the screen at once (windows,
-// dialogs, menus), as a quit begins: the windowing system hears of it before
-// this returns, so none stays on the screen, unanswered, while the quit
-// waits for the disk.
+// dialogs, menus), as a quit begins: the windowing system (the X server or
+// the Wayland compositor) hears of it before this returns, so none stays on
+// the screen, unanswered, while the quit waits for the disk.
 void hideAllWindows();
 
 } // namespace platform

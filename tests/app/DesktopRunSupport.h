@@ -1,9 +1,10 @@
 #pragma once
 
 // Helpers of the tests that run the real executable and watch it from
-// outside: a program left running, and an X server of the test's own (with a
+// outside: a program left running, an X server of the test's own (with a
 // window manager and a session bus when asked) on which its windows show,
-// driven and looked at with xdotool.
+// driven and looked at with xdotool, and a Wayland compositor of the test's
+// own, headless or on such an X server.
 
 #include "TestSupport.h"
 
@@ -11,12 +12,17 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace desktoprun {
 
@@ -218,6 +224,165 @@ private:
     QProcess m_bus;
     QString m_display;
     QByteArray m_busAddress;
+};
+
+// A Wayland compositor of its own (weston, with its desktop shell), with a
+// runtime folder and a socket of its own and a session bus, as a Wayland
+// desktop has: headless, or in a window on an X server of the test's own
+// (weston's X11 backend), where xdotool's input on that server reaches it.
+// Its desktop is one plain colour without a panel, so that a screenshot
+// shows the program's windows and nothing else.
+class Weston {
+public:
+    // The colour of the desktop's background.
+    static constexpr QRgb kBackground = 0xff204060;
+
+    explicit Weston(const XServer* onServer = nullptr)
+    {
+        std::filesystem::permissions(m_runtime.path(), std::filesystem::perms::owner_all);
+        const std::filesystem::path config = m_runtime / "weston.ini";
+        testsupport::writeFile(config, "[core]\nidle-time=0\n"
+                                       "[shell]\nbackground-color=0xff204060\npanel-position=none\nlocking=false\n"
+                                       "animation=none\nstartup-animation=none\nclose-animation=none\n"
+                                       "focus-animation=none\n");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("DISPLAY"));
+        QStringList arguments = {QStringLiteral("--socket=") + kSocket, QStringLiteral("--use-pixman"),
+                                 QStringLiteral("--width=1280"), QStringLiteral("--height=900"),
+                                 QStringLiteral("--config=") + QString::fromStdString(config.string()),
+                                 // Lets weston-screenshooter take screenshots.
+                                 QStringLiteral("--debug")};
+        if (onServer) {
+            env.insert(QStringLiteral("DISPLAY"), onServer->display());
+            arguments << QStringLiteral("--backend=x11-backend.so");
+        } else {
+            arguments << QStringLiteral("--backend=headless-backend.so");
+        }
+        m_compositor.setProcessEnvironment(env);
+        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+        m_compositor.start(QStringLiteral("weston"), arguments);
+        if (!m_compositor.waitForStarted(10000))
+            return;
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_bus.waitForStarted(10000);
+        // Ready once its shell has drawn the desktop's background.
+        m_ready = testsupport::waitUntil(
+            [&] {
+                m_bus.waitForReadyRead(20);
+                m_busAddress += m_bus.readAllStandardOutput();
+                const QImage shot = screenshot();
+                return m_busAddress.contains('\n') && !shot.isNull() && shownOnDesktop(shot).isEmpty();
+            },
+            60000);
+        m_busAddress = m_busAddress.trimmed();
+    }
+    ~Weston() { end(); }
+    Weston(const Weston&) = delete;
+    Weston& operator=(const Weston&) = delete;
+
+    // Whether it runs and shows its desktop, else what it said.
+    bool ready() const { return m_ready && m_compositor.state() == QProcess::Running; }
+    QByteArray output()
+    {
+        m_output += m_compositor.readAll();
+        return m_output;
+    }
+    QString runtimeFolder() const { return QString::fromStdString(m_runtime.path().string()); }
+
+    // Ends it (as a compositor that is ended or crashes: its clients lose
+    // their connection), and the session bus with it.
+    void end()
+    {
+        for (QProcess* process : {&m_compositor, &m_bus}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(10000)) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+        }
+    }
+
+    // The settings a program needs to show its windows here, natively
+    // (Qt's Wayland platform), with no X server to fall back to.
+    QStringList environment() const
+    {
+        return {QStringLiteral("XDG_RUNTIME_DIR=") + runtimeFolder(), QStringLiteral("WAYLAND_DISPLAY=") + kSocket,
+                QStringLiteral("QT_QPA_PLATFORM=wayland"),
+                QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + QString::fromUtf8(m_busAddress)};
+    }
+    // The run on this desktop, where a user answers the program's dialogs.
+    testsupport::AppRun shown(testsupport::AppRun run) const
+    {
+        run.environment << environment();
+        run.unsetEnvironment << QStringLiteral("VEREVU_NONINTERACTIVE") << QStringLiteral("DISPLAY");
+        return run;
+    }
+
+    // What the compositor shows now (null when no screenshot could be
+    // taken).
+    QImage screenshot() const
+    {
+        testsupport::TempFolder folder;
+        QProcess shooter;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), kSocket);
+        shooter.setProcessEnvironment(env);
+        shooter.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        shooter.start(QStringLiteral("weston-screenshooter"), QStringList());
+        if (!shooter.waitForFinished(20000) || shooter.exitCode() != 0)
+            return QImage();
+        for (const std::string& name : testsupport::namesIn(folder.path()))
+            return QImage(QString::fromStdString((folder / name).string())).convertToFormat(QImage::Format_RGB32);
+        return QImage();
+    }
+
+    // The bounds of what the screenshot shows on the desktop's background
+    // (the program's windows with their frames); empty when nothing is. The
+    // pointer, which weston draws on an X server, counts for nothing: only
+    // rows and columns with more of the picture than a pointer has count.
+    static QRect shownOnDesktop(const QImage& shot)
+    {
+        constexpr int kMorePixelsThanAPointer = 64;
+        std::vector<int> columns(size_t(std::max(0, shot.width())), 0);
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            int inRow = 0;
+            for (int x = 0; x < shot.width(); ++x) {
+                if (line[x] != kBackground) {
+                    ++inRow;
+                    ++columns[size_t(x)];
+                }
+            }
+            if (inRow > kMorePixelsThanAPointer) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        const auto counts = [](int pixels) { return pixels > kMorePixelsThanAPointer; };
+        const auto left = std::find_if(columns.begin(), columns.end(), counts);
+        const auto right = std::find_if(columns.rbegin(), columns.rend(), counts);
+        if (top < 0 || left == columns.end())
+            return QRect();
+        return QRect(QPoint(int(left - columns.begin()), top),
+                     QPoint(int(columns.rend() - right) - 1, bottom));
+    }
+
+private:
+    static inline const QString kSocket = QStringLiteral("verevu-test-wayland");
+    testsupport::TempFolder m_runtime;
+    QProcess m_compositor;
+    QProcess m_bus;
+    QByteArray m_busAddress;
+    QByteArray m_output;
+    bool m_ready = false;
 };
 
 } // namespace desktoprun

@@ -303,6 +303,9 @@ TEST(SingleInstanceRun, AStartWhileTheProgramStartsSlowlyWaitsSaysSoAndHandsOver
 // answers "quitting" for ever: this test holds the folder) says so after a
 // few seconds, in a notice with a button to give the wait up, and goes on
 // waiting; a Cancel, or a termination signal, ends it with status 1, said.
+// So they do at once when the program then stops answering altogether
+// (stopped, or hung with the thread that answers: here its socket goes
+// silent), while the start awaits an answer that does not come.
 TEST(SingleInstanceRun, AStartWaitingForAHangingQuitSaysSoAndEndsOnCancelOrASignal)
 {
     const std::optional<QString> missing = desktoprun::missingTool(
@@ -317,10 +320,13 @@ TEST(SingleInstanceRun, AStartWaitingForAHangingQuitSaysSoAndEndsOnCancelOrASign
         const char* what;
         bool onDisplay;
         bool cancel; // else a termination signal
+        bool thenSilent; // the program stops answering once the notice is up
     } cases[] = {
-        {"headless, ended by a signal", false, false},
-        {"on a display, Cancel", true, true},
-        {"on a display, ended by a signal", true, false},
+        {"headless, ended by a signal", false, false, false},
+        {"on a display, Cancel", true, true, false},
+        {"on a display, ended by a signal", true, false, false},
+        {"headless, the program then silent, ended by a signal", false, false, true},
+        {"on a display, the program then silent, Cancel", true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,6 +357,12 @@ TEST(SingleInstanceRun, AStartWaitingForAHangingQuitSaysSoAndEndsOnCancelOrASign
                 << later.standardError().constData();
         }
         EXPECT_TRUE(later.running());
+        std::optional<testsupport::SilentHolderSocket> silent;
+        if (c.thenSilent) {
+            silent.emplace(hanging.socketAddress());
+            // The start has asked again, and awaits the answer.
+            EXPECT_EQ(silent->nextRequest(), "activate\n") << later.standardError().constData();
+        }
         if (c.cancel) {
             // The notice's one button, from the keyboard.
             desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(notice),

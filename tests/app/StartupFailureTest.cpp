@@ -79,10 +79,12 @@ TEST_F(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
 // The real program, failing before its open event: where the system can
 // start no thread (a stack size for threads larger than the address space:
 // the font worker and the picture preloads fail as when memory is short),
-// without a display, and with a display that is not there. It ends with its
-// message in plain words and status 1, not an abort, before touching the
-// data folder; standard error carries the program's lines alone, none of
-// Qt's own about the display or its advice to reinstall.
+// without a display, and with a display that is not there (an X server, a
+// Wayland compositor, or both one after the other). It ends with its message
+// in plain words, naming the displays tried, and status 1, not an abort,
+// before touching the data folder; standard error carries the program's
+// lines alone, none of Qt's own about the display or its advice to
+// reinstall.
 TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
 {
     // A display number no X server answers on.
@@ -90,6 +92,11 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(absent)))
         ++absent;
     const QString absentDisplay = QStringLiteral(":") + QString::number(absent);
+    // A runtime folder where no Wayland compositor listens.
+    TempFolder runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    const QStringList noCompositor = {QStringLiteral("WAYLAND_DISPLAY=no-compositor-here"),
+                                      QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(runtime.path().string())};
     struct Case {
         const char* what;
         QStringList launcher;
@@ -107,6 +114,14 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
          {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + absentDisplay},
          {QStringLiteral("WAYLAND_DISPLAY")},
          "message: Unable to start: the display could not be opened (DISPLAY=" + absentDisplay.toStdString() + ")\n"},
+        {"a Wayland display that is not there", {}, noCompositor + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")},
+         {QStringLiteral("DISPLAY")},
+         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here)\n"},
+        {"neither the Wayland display nor the X server after it there", {},
+         noCompositor + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), QStringLiteral("DISPLAY=") + absentDisplay},
+         {},
+         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here, DISPLAY=" +
+             absentDisplay.toStdString() + ")\n"},
     };
     for (const Case& c : cases) {
         TempFolder caseHome;

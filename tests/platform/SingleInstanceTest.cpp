@@ -51,7 +51,11 @@ public:
         m_thread.start();
         onThread([&] {
             m_instance = std::make_unique<SingleInstance>();
-            m_instance->activationRequested = [this] { ++activations; };
+            m_instance->activationRequested = [this](const QString& token) {
+                ++activations;
+                lastToken = token;
+                return raising.load();
+            };
             m_instance->windowShown = std::move(shown);
             m_instance->showWaitMs = 300;
             claimed = m_instance->claim(folder);
@@ -91,6 +95,11 @@ public:
 
     SingleInstance::Claim claimed = SingleInstance::Claim::Busy;
     std::atomic<int> activations {0};
+    // What asking the desktop to bring the holder's window forward comes to.
+    std::atomic<SingleInstance::Raising> raising {SingleInstance::Raising::Done};
+    // The token the last later start handed over (read on the holder's
+    // thread).
+    QString lastToken;
 
 private:
     QThread m_thread;
@@ -250,6 +259,103 @@ TEST(SingleInstance, AStartThatWaitsIsToldSoAndCanGiveTheWaitUp)
         EXPECT_TRUE(std::is_sorted(waited.begin(), waited.end()));
         EXPECT_EQ(holder.activations, 0);
     }
+}
+
+// A holder that has said it starts or quits and then stops answering
+// (stopped, or hung with the thread that answers: here its socket goes
+// silent once it has said so) keeps the later start's event loop running
+// while the answer is awaited, and the wait can be given up at once, long
+// before the wait for an answer would end.
+TEST(SingleInstance, AWaitForAHolderThatStopsAnsweringCanBeGivenUpAtOnce)
+{
+    for (const SingleInstance::HolderState state :
+         {SingleInstance::HolderState::Starting, SingleInstance::HolderState::Quitting}) {
+        const bool quitting = state == SingleInstance::HolderState::Quitting;
+        SCOPED_TRACE(quitting ? "quitting" : "starting");
+        TempFolder temp;
+        Holder holder(temp.path(), [] { return true; }, quitting ? Holder::Stage::Running : Holder::Stage::Starting);
+        ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
+        if (quitting)
+            holder.announceQuitting();
+        const fs::path address = SingleInstance::holder(temp.path()).socket;
+
+        SingleInstance later;
+        std::optional<testsupport::SilentHolderSocket> silent;
+        QByteArray unanswered;
+        bool served = false;
+        later.whileWaiting = [&](const SingleInstance::Holder&, SingleInstance::HolderState, int) {
+            // The holder has said it: from now on it answers nothing.
+            if (!silent) {
+                silent.emplace(address);
+                return true;
+            }
+            // Asked while the request lies unanswered: the wait is given up
+            // once the event loop has run meanwhile.
+            if (unanswered.isEmpty()) {
+                unanswered = silent->nextRequest(0);
+                if (!unanswered.isEmpty())
+                    QTimer::singleShot(0, qApp, [&] { served = true; });
+            }
+            return !served;
+        };
+        EXPECT_EQ(later.claim(temp.path(), 20000), SingleInstance::Claim::GivenUp);
+        ASSERT_TRUE(silent && silent->listening());
+        EXPECT_EQ(unanswered, "activate\n");
+        EXPECT_TRUE(served);
+        EXPECT_EQ(holder.activations, 0);
+    }
+}
+
+// A later start hands the holder the token its launcher gave it to bring a
+// window forward with (xdg-activation), on a line after its request; a
+// token that cannot go on one line is not handed over. Where the desktop
+// decides, a holder whose window does not come forward says so, as it does
+// at once where the desktop gives no way to ask it.
+TEST(SingleInstance, TheLaunchersActivationTokenGoesToTheHolder)
+{
+    TempFolder temp;
+    std::atomic<bool> shown {true};
+    Holder holder(temp.path(), [&] { return shown.load(); });
+    ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
+    const std::optional<QByteArray> before =
+        qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN") ? std::optional(qgetenv("XDG_ACTIVATION_TOKEN")) : std::nullopt;
+    const struct {
+        const char* what;
+        std::optional<QByteArray> given;
+        QString handedOver;
+    } cases[] = {
+        {"a desktop's token", QByteArray("gnome-shell/verevu2014/4242-7-host_TIME123"),
+         QStringLiteral("gnome-shell/verevu2014/4242-7-host_TIME123")},
+        {"none", std::nullopt, QString()},
+        {"one with a line break", QByteArray("token\nshown"), QString()},
+        {"one too long", QByteArray(1025, 'x'), QString()},
+        {"one at the bound", QByteArray(1024, 'x'), QString(1024, QLatin1Char('x'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.given)
+            qputenv("XDG_ACTIVATION_TOKEN", *c.given);
+        else
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+        EXPECT_EQ(SingleInstance().claim(temp.path(), 5000), SingleInstance::Claim::HandedOver);
+        QString handedOver;
+        holder.onThread([&] { handedOver = holder.lastToken; });
+        EXPECT_EQ(handedOver, c.handedOver);
+    }
+    shown = false;
+    const std::pair<SingleInstance::Raising, SingleInstance::Claim> answers[] = {
+        {SingleInstance::Raising::Done, SingleInstance::Claim::NotShown},
+        {SingleInstance::Raising::LeftToTheDesktop, SingleInstance::Claim::NotRaised},
+        {SingleInstance::Raising::NoWay, SingleInstance::Claim::NotRaised},
+    };
+    for (const auto& [raising, claim] : answers) {
+        holder.raising = raising;
+        EXPECT_EQ(SingleInstance().claim(temp.path(), 5000), claim);
+    }
+    if (before)
+        qputenv("XDG_ACTIVATION_TOKEN", *before);
+    else
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 // The lock is the system's advisory lock on the lock file, which ends with

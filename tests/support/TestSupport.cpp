@@ -14,11 +14,15 @@
 #include <QXmlStreamReader>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -281,6 +285,63 @@ QImage colourfulImage(QSize size, qreal ratio)
     gradient.setColorAt(1, QColor(10, 60, 230));
     painter.fillRect(QRect(QPoint(0, 0), size), gradient);
     return image;
+}
+
+SilentHolderSocket::SilentHolderSocket(const std::filesystem::path& address)
+    : m_address(address)
+{
+    sockaddr_un socketAddress {};
+    if (address.native().size() >= sizeof socketAddress.sun_path)
+        return;
+    socketAddress.sun_family = AF_UNIX;
+    std::memcpy(socketAddress.sun_path, address.c_str(), address.native().size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::unlink(address.c_str());
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&socketAddress), sizeof socketAddress) != 0 ||
+        ::listen(fd, 16) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    m_listening = fd;
+}
+
+SilentHolderSocket::~SilentHolderSocket()
+{
+    for (const int fd : m_connections)
+        ::close(fd);
+    if (m_listening >= 0) {
+        ::close(m_listening);
+        ::unlink(m_address.c_str());
+    }
+}
+
+QByteArray SilentHolderSocket::nextRequest(int timeoutMs)
+{
+    pollfd waiting {m_listening, POLLIN, 0};
+    if (m_listening < 0 || ::poll(&waiting, 1, timeoutMs) <= 0)
+        return QByteArray();
+    const int fd = ::accept4(m_listening, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    m_connections.push_back(fd);
+    // A start sends its request as soon as it is connected, in one write:
+    // its lines are in once the last one ends.
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray request;
+    while (!request.endsWith('\n')) {
+        pollfd readable {fd, POLLIN, 0};
+        const int left = 30000 - static_cast<int>(clock.elapsed());
+        if (left <= 0 || ::poll(&readable, 1, left) <= 0)
+            return QByteArray();
+        char buffer[256];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0)
+            return QByteArray();
+        request.append(buffer, got);
+    }
+    return request;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

@@ -111,6 +111,28 @@ std::filesystem::path appExecutable();
 // without the launcher. None when strace is missing or cannot trace here.
 std::optional<QStringList> fsyncFaultLauncher(const QString& injection);
 
+// A running program's socket for later starts, taken over as if that
+// program had stopped answering (stopped, or hung with the thread that
+// answers): the socket at the address is replaced by one that takes the
+// later starts' connections and requests and never answers. The address is
+// given back (removed) at the end.
+class SilentHolderSocket {
+public:
+    explicit SilentHolderSocket(const std::filesystem::path& address);
+    ~SilentHolderSocket();
+    SilentHolderSocket(const SilentHolderSocket&) = delete;
+    SilentHolderSocket& operator=(const SilentHolderSocket&) = delete;
+    bool listening() const { return m_listening >= 0; }
+    // The next later start's request, once it has come whole (its lines up to
+    // the last newline); empty when no start connected within the time. The
+    // connection stays open, unanswered.
+    QByteArray nextRequest(int timeoutMs = 30000);
+
+private:
+    std::filesystem::path m_address;
+    int m_listening = -1;
+    std::vector<int> m_connections;
+};
 // A launcher (for AppRun::launcher) that runs the application as user
 // 65534, for cases that need a user whom permissions stop (root passes them
 // all). None, with the reason in `whyNot`, when the tests do not run as root,

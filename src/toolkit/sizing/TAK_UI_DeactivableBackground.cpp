@@ -39,8 +39,13 @@ bool TAK_UI_DeactivableBackground::Event_MouseDown(int x, int y)
     clickY = y;
     handlingPublicMouseDown = mouseDown ? mouseDown(x, y) : false;
     pressOnScreen = pointerOnScreen();
-    if (platform::Window* trueWindow = window())
+    platform::Window* trueWindow = window();
+    if (trueWindow)
         windowAtPress = QPoint(trueWindow->left(), trueWindow->top());
+    // Where only the windowing system moves windows (Wayland), it takes the
+    // drag from the press on; the program's idea of the window's place
+    // stays as it is, since it cannot learn the new one.
+    movedBySystem = moveWindowByBackground && trueWindow && trueWindow->moveBySystemFromPress();
     return moveWindowByBackground || handlingPublicMouseDown;
 }
 
@@ -53,7 +58,7 @@ void TAK_UI_DeactivableBackground::Event_MouseDrag(int x, int y)
     // control's own coordinates shift with the window). The pointer resting
     // on the press point moves nothing, so a click stays a click.
     const QPoint pointer = pointerOnScreen();
-    if (moveWindowByBackground && trueWindow && pointer != pressOnScreen) {
+    if (moveWindowByBackground && !movedBySystem && trueWindow && pointer != pressOnScreen) {
         const int32_t newLeft = windowAtPress.x() + (pointer.x() - pressOnScreen.x());
         int32_t newTop = windowAtPress.y() + (pointer.y() - pressOnScreen.y());
         // The title bar stays on the screen: the content's top keeps the

@@ -9,7 +9,8 @@
 // A picture background with two looks: state 1 while its window is active and
 // it is usable, state 2 otherwise. With moveWindowByBackground on, dragging it
 // moves its window with the pointer, keeping the window's top (and its title
-// bar) below the screen's top margin.
+// bar) below the screen's top margin; where only the windowing system moves
+// windows (Wayland), it moves the window from the press on.
 class TAK_UI_DeactivableBackground : public TAK_UI_MultiStateImageView {
 public:
     explicit TAK_UI_DeactivableBackground(const QString& name = {});
@@ -45,4 +46,6 @@ private:
     // The pointer and the window's top-left corner at the press, on the screen.
     QPoint pressOnScreen;
     QPoint windowAtPress;
+    // The windowing system moves the window for the drag under way.
+    bool movedBySystem = false;
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+class QWindow;
+
+namespace platform {
+
+// What the program asks of a Wayland compositor itself, on the connection
+// of Qt's Wayland platform, where Qt offers no way of its own. Everything
+// here does nothing (and answers false) on another windowing system.
+
+// Whether the program's windows are on a Wayland compositor (Qt's Wayland
+// platform), not on an X server.
+bool onWayland();
+
+// Sends the requests Qt has queued for the compositor (a window hidden, a
+// surface's last content) now, without waiting for the event loop: what
+// follows may keep the event loop from running for a while.
+void sendWaylandRequests();
+
+// Asks the compositor to activate the window (bring it forward, give it the
+// keyboard) with a token a launcher made for that (the xdg-activation
+// protocol). False when it cannot be asked: no token, a compositor that
+// does not offer the protocol, or a window that is not on the screen. The
+// compositor may still refuse (a token it did not make, or too old).
+bool activateWithToken(QWindow* window, const QByteArray& token);
+
+} // namespace platform

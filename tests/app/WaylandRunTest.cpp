@@ -1,0 +1,266 @@
+// The real executable on a Wayland compositor of the test's own (weston,
+// headless, or on an X server of the test's own where xdotool gives it
+// input), through Qt's Wayland platform: the compositor going away, a quit
+// on a slow disk, a drag of the bottom bar, a second start, and a Wayland
+// display that cannot be opened before an X server that can.
+#include "DataFolderRunSupport.h"
+#include "DesktopRunSupport.h"
+#include "PlistXml.h"
+#include "TestSupport.h"
+
+#include "plist/plist.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+
+#include <csignal>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using namespace datafolderrun;
+using namespace testsupport::xml;
+using desktoprun::RunningProgram;
+using desktoprun::Weston;
+using desktoprun::XServer;
+using testsupport::AppRun;
+using testsupport::TempFolder;
+using testsupport::writeFile;
+
+namespace {
+
+// A Wayland desktop for the program (and an X server for weston's window,
+// when asked), or why there is none.
+std::optional<std::string> missingForWayland(bool onXServer = false)
+{
+    QStringList tools = {QStringLiteral("weston"), QStringLiteral("weston-screenshooter"),
+                         QStringLiteral("dbus-daemon")};
+    if (onXServer)
+        tools << QStringLiteral("Xvfb") << QStringLiteral("xdotool");
+    if (const std::optional<QString> tool = desktoprun::missingTool(tools))
+        return tool->toStdString() + " is missing (tools/install-deps installs it)";
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    if (!QFileInfo::exists(plugins + QStringLiteral("/platforms/libqwayland-generic.so")))
+        return "Qt's Wayland platform is missing (tools/install-deps installs qt6-wayland)";
+    return std::nullopt;
+}
+
+// The file's inode: a file replaced whole (written beside, renamed into
+// place) has another one.
+ino_t inodeOf(const fs::path& file)
+{
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// What the compositor shows of the program, once it shows something that
+// stays as it is (the window drawn whole); empty when nothing came within
+// the time.
+QRect settledWindow(const Weston& weston)
+{
+    QRect last;
+    QRect shown;
+    testsupport::waitUntil(
+        [&] {
+            last = std::exchange(shown, Weston::shownOnDesktop(weston.screenshot()));
+            return !shown.isEmpty() && shown == last;
+        },
+        60000);
+    return shown;
+}
+
+} // namespace
+
+// The compositor goes away under the program (it crashes, restarts, or a
+// logout ends it): Qt ends the process with status 1, and the program first
+// keeps what a quit keeps, as when an X server goes away. The preferences
+// here lack an entry that every quit writes.
+TEST(WaylandRun, TheCompositorGoingAwayKeepsWhatAQuitKeeps)
+{
+    if (const std::optional<std::string> missing = missingForWayland())
+        GTEST_SKIP() << *missing;
+    Weston weston;
+    ASSERT_TRUE(weston.ready()) << weston.output().constData();
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    writeFile(folder / "prefs.xml", prefsDocument(entry("RestoreLastScreen", boolean(true)) +
+                                                  entry("CurrentPanelId", string("calendar")) +
+                                                  entry("MainWindowWidth", integer(700))));
+
+    RunningProgram program(weston.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    ASSERT_FALSE(settledWindow(weston).isEmpty());
+
+    weston.end();
+    EXPECT_EQ(program.waitForExit(), 1);
+    EXPECT_EQ(program.standardError().toStdString(), "first-paint\nverevu2014: the connection to the display was lost: the "
+                                       "preferences are saved as at a quit before the program ends\n");
+    plist saved(folder / "prefs.xml");
+    ASSERT_FALSE(saved.error()) << saved.errorMessage();
+    EXPECT_EQ(saved.root->GetInteger("UpdatesCountForUserMessageDisplay", 0), 999);
+    EXPECT_EQ(saved.root->GetValue("CurrentPanelId"), "calendar");
+    EXPECT_EQ(saved.root->GetInteger("MainWindowWidth", 0), 700);
+    const std::set<std::string> left = testsupport::namesIn(folder);
+    EXPECT_EQ(left.count("matches.xml") + left.count("language.xml"), 0u);
+    EXPECT_TRUE(left.count("results.xml"));
+}
+
+// Every flush of a file to the disk takes 6 seconds here, as on a slow disk:
+// the window is off the screen while the preferences are still on their way
+// to the disk, not after.
+TEST(WaylandRun, AQuitTakesTheWindowAwayBeforeItWaitsForTheDisk)
+{
+    if (const std::optional<std::string> missing = missingForWayland())
+        GTEST_SKIP() << *missing;
+    const std::optional<QStringList> slowDisk = testsupport::fsyncFaultLauncher(QStringLiteral("delay_enter=6000000"));
+    if (!slowDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    Weston weston;
+    ASSERT_TRUE(weston.ready()) << weston.output().constData();
+    TempFolder home;
+    const fs::path prefs = dataFolder(home) / "prefs.xml";
+    // A first run writes the data folder's files, so that the slow run
+    // flushes nothing before it quits.
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+
+    AppRun slow = weston.shown(untilShown(home.path()));
+    slow.launcher = *slowDisk;
+    RunningProgram program(slow);
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    ASSERT_FALSE(settledWindow(weston).isEmpty());
+    const ino_t saved = inodeOf(prefs);
+    ASSERT_NE(saved, 0u);
+
+    program.signal(SIGTERM);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return Weston::shownOnDesktop(weston.screenshot()).isEmpty(); }, 60000));
+    EXPECT_TRUE(program.running());
+    EXPECT_EQ(inodeOf(prefs), saved);
+    EXPECT_EQ(program.waitForExit(120000), 0) << program.standardError().constData();
+    EXPECT_NE(inodeOf(prefs), saved);
+    EXPECT_EQ(program.standardError().toStdString(), "first-paint\n");
+}
+
+// On a Wayland desktop the compositor moves a window, never the program:
+// a drag of the bottom bar's empty part moves the window with the pointer,
+// and the place the program keeps for it does not drift with the drag.
+TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
+{
+    if (const std::optional<std::string> missing = missingForWayland(true))
+        GTEST_SKIP() << *missing;
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    Weston weston(&server);
+    ASSERT_TRUE(weston.ready()) << weston.output().constData();
+    // Weston's window on the X server, which takes the pointer there.
+    const QString output = QString::fromLatin1(
+        server.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                        QStringLiteral("weston")})
+            .split('\n')
+            .value(0));
+    ASSERT_FALSE(output.isEmpty());
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    writeFile(folder / "prefs.xml",
+              prefsDocument(entry("MainWindowLeft", integer(200)) + entry("MainWindowTop", integer(150))));
+
+    RunningProgram program(weston.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    const QRect before = settledWindow(weston);
+    ASSERT_FALSE(before.isEmpty());
+
+    // The bottom bar's empty part between its first button and the share
+    // buttons, towards the middle of the screen.
+    const QPoint press(before.left() + 160, before.bottom() - 24);
+    const QPoint by(before.center().x() < 640 ? 150 : -150, before.center().y() < 450 ? 100 : -100);
+    const auto at = [](const QPoint& point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
+    QStringList drag = {QStringLiteral("mousemove"), QStringLiteral("--window"), output};
+    drag << at(press) << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int step = 1; step <= 10; ++step) {
+        drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+             << QStringLiteral("--window") << output << at(press + by * step / 10);
+    }
+    server.xdotool(drag);
+
+    // The button is released once the window has followed the pointer, however
+    // late the program hands the drag to the compositor.
+    QRect after;
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            after = Weston::shownOnDesktop(weston.screenshot());
+            return after == before.translated(by);
+        },
+        30000))
+        << "before " << before.x() << "," << before.y() << " after " << after.x() << "," << after.y();
+    server.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+
+    EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
+    plist saved(folder / "prefs.xml");
+    ASSERT_FALSE(saved.error()) << saved.errorMessage();
+    EXPECT_EQ(saved.root->GetInteger("MainWindowLeft", 0), 200);
+    EXPECT_EQ(saved.root->GetInteger("MainWindowTop", 0), 150);
+}
+
+// A Wayland desktop brings a window forward only with a token from the
+// launcher, and only where it offers that (weston does not): a second start,
+// with a token or without, says so in plain words and ends with status 0,
+// the running program untouched.
+TEST(WaylandRun, ASecondStartThatCannotBringTheWindowForwardSaysSoAndEndsWell)
+{
+    if (const std::optional<std::string> missing = missingForWayland())
+        GTEST_SKIP() << *missing;
+    Weston weston;
+    ASSERT_TRUE(weston.ready()) << weston.output().constData();
+    TempFolder home;
+    AppRun run = untilShown(home.path(), weston.environment());
+    RunningProgram holder(run);
+    ASSERT_TRUE(holder.standardError().contains("first-paint")) << holder.standardError().constData();
+    const QRect window = settledWindow(weston);
+    ASSERT_FALSE(window.isEmpty());
+
+    for (const bool token : {false, true}) {
+        SCOPED_TRACE(token ? "with a launcher's token" : "without a token");
+        AppRun later = run;
+        later.terminateWhenStderrHas.clear();
+        later.timeoutMs = 30000;
+        if (token)
+            later.environment << QStringLiteral("XDG_ACTIVATION_TOKEN=launcher-token-42");
+        const testsupport::ProcessResult result = testsupport::runApplication(later);
+        EXPECT_FALSE(result.crashed);
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+        EXPECT_EQ(result.standardError.toStdString(),
+                  "message: Zarvo Verevu 2014 is already running with this data folder. The desktop did not let it "
+                  "bring its window to the front: switch to its window yourself.\n");
+    }
+    EXPECT_TRUE(holder.running());
+    EXPECT_EQ(Weston::shownOnDesktop(weston.screenshot()), window);
+    EXPECT_EQ(holder.quit(), 0);
+}
+
+// Given Wayland first and X11 after it (as a desktop may list them), Qt
+// tries the Wayland display, which is not there, and goes on to the X
+// server: the program runs, and Qt's words about the Wayland display go to
+// the log, not to standard error.
+TEST(WaylandRun, AWaylandDisplayThatIsNotThereBeforeAnXServerSaysNothing)
+{
+    if (const std::optional<QString> tool = desktoprun::missingTool(
+            {QStringLiteral("Xvfb"), QStringLiteral("openbox"), QStringLiteral("dbus-daemon"), QStringLiteral("xprop")}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(server.startDesktop());
+    TempFolder home;
+    TempFolder runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    const testsupport::ProcessResult result = testsupport::runApplication(untilShown(
+        home.path(), server.environment() +
+                         QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"),
+                                     QStringLiteral("WAYLAND_DISPLAY=no-compositor-here"),
+                                     QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(runtime.path().string())}));
+    expectCleanRun(result);
+    EXPECT_EQ(result.standardError.toStdString(), "first-paint\n");
+}
