@@ -95,18 +95,7 @@ void App::Event_Open()
     if (!m_instance)
         m_instance = std::make_unique<platform::SingleInstance>();
     m_instance->activationRequested = [](const QString& token) {
-        using Raising = platform::SingleInstance::Raising;
-        if (!Window7::exists())
-            return Raising::Done;
-        switch (Window7::instance().bringToFront(token.toLatin1())) {
-        case platform::Window::Raising::Done:
-            return Raising::Done;
-        case platform::Window::Raising::LeftToTheDesktop:
-            return Raising::LeftToTheDesktop;
-        case platform::Window::Raising::NoWay:
-            break;
-        }
-        return Raising::NoWay;
+        return Window7::exists() ? Window7::instance().bringToFront(token.toLatin1()) : platform::WindowRaising::Done;
     };
     m_instance->windowShown = [] { return Window7::exists() && Window7::instance().isInFront(); };
     // A holder that is starting or quitting is waited for; after a while the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowRaising.h"
+
 #include <QString>
 
 #include <atomic>
@@ -68,12 +70,7 @@ public:
         std::filesystem::path socket; // the address it listens on; empty when it does not say
     };
 
-    // What asking to bring the window to the front came to.
-    enum class Raising {
-        Done,            // the windowing system does it
-        LeftToTheDesktop, // the desktop decides whether it does (Wayland's xdg-activation)
-        NoWay,           // the desktop gives no way to ask it (no token, or no xdg-activation)
-    };
+    using Raising = WindowRaising;
     // In the holding process, when a later start hands over to it:
     // activationRequested brings the window to the front, with the token the
     // later start's launcher gave it (xdg-activation; empty when none); the

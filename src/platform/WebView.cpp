@@ -49,32 +49,26 @@ std::optional<WebView::Proxy>& proxyOfEngine()
 // may be a web engine program too) get none of this program's switches.
 constexpr const char* kEngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 
-struct EngineSwitches {
-    bool given = false;
-    bool wasSet = false;
-    QByteArray before;
+// What the engine was started with.
+struct EngineStart {
+    // The variable holds this program's switches until the engine reads it;
+    // before, it was set or not, and held this.
+    bool switchesGiven = false;
+    bool variableWasSet = false;
+    QByteArray variableBefore;
+    // The proxy's host as the engine names it: the ASCII form of a name, an
+    // IPv6 address without its brackets.
+    QString proxyHost;
+    // Why the engine was started without the proxy of the options (which
+    // then keeps it from loading pages); empty when it has it, or none is
+    // asked for.
+    QString proxyProblem;
 };
 
-EngineSwitches& engineSwitches()
+EngineStart& engineStart()
 {
-    static EngineSwitches switches;
-    return switches;
-}
-
-// Why the engine was started without the proxy of the options (which then
-// keeps it from loading pages); empty when it has it, or none is asked for.
-QString& engineProxyProblem()
-{
-    static QString problem;
-    return problem;
-}
-
-// The proxy's host as the engine names it: the ASCII form of a name, an
-// IPv6 address without its brackets.
-QString& engineProxyHost()
-{
-    static QString host;
-    return host;
+    static EngineStart start;
+    return start;
 }
 
 // The proxy as the engine's switch writes it ("host:port", "[::1]:port"), or
@@ -96,7 +90,7 @@ QByteArray proxyServerSwitchValue(const WebView::Proxy& proxy, QString* problem)
         *problem = QStringLiteral("the proxy's address names no port from 1 to 65535");
         return {};
     }
-    engineProxyHost() = host;
+    engineStart().proxyHost = host;
     const QString hostPart = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
     return (hostPart + QLatin1Char(':') + QString::number(proxy.port)).toLatin1();
 }
@@ -113,32 +107,32 @@ QByteArray proxyServerSwitchValue(const WebView::Proxy& proxy, QString* problem)
 //   application's proxy too, but then reaches hosts without a dot directly.
 void giveEngineSwitches(const WebView::Proxy& proxy)
 {
-    EngineSwitches& saved = engineSwitches();
-    saved.wasSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
-    saved.before = qgetenv(kEngineSwitchesVariable);
+    EngineStart& start = engineStart();
+    start.variableWasSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
+    start.variableBefore = qgetenv(kEngineSwitchesVariable);
     QByteArray switches = "--log-level=3";
-    if (!saved.before.trimmed().isEmpty())
-        switches += ' ' + saved.before.trimmed();
+    if (!start.variableBefore.trimmed().isEmpty())
+        switches += ' ' + start.variableBefore.trimmed();
     if (!proxy.host.isEmpty() && proxy.problem.isEmpty()) {
-        const QByteArray server = proxyServerSwitchValue(proxy, &engineProxyProblem());
+        const QByteArray server = proxyServerSwitchValue(proxy, &start.proxyProblem);
         if (!server.isEmpty())
             switches += " --proxy-server=" + server +
                         " --proxy-bypass-list=<-loopback>;localhost;*.localhost;127.0.0.0/8;[::1]";
     }
     qputenv(kEngineSwitchesVariable, switches);
-    saved.given = true;
+    start.switchesGiven = true;
 }
 
 // Puts the variable back once the engine has read it (as its first page is
 // made).
 void restoreEngineSwitchesVariable()
 {
-    EngineSwitches& saved = engineSwitches();
-    if (!saved.given)
+    EngineStart& start = engineStart();
+    if (!start.switchesGiven)
         return;
-    saved.given = false;
-    if (saved.wasSet)
-        qputenv(kEngineSwitchesVariable, saved.before);
+    start.switchesGiven = false;
+    if (start.variableWasSet)
+        qputenv(kEngineSwitchesVariable, start.variableBefore);
     else
         qunsetenv(kEngineSwitchesVariable);
 }
@@ -148,7 +142,9 @@ void restoreEngineSwitchesVariable()
 bool mayLoad()
 {
     const std::optional<WebView::Proxy>& proxy = proxyOfEngine();
-    const QString problem = !proxy ? QString() : !proxy->problem.isEmpty() ? proxy->problem : engineProxyProblem();
+    const QString problem = !proxy                    ? QString()
+                            : !proxy->problem.isEmpty() ? proxy->problem
+                                                        : engineStart().proxyProblem;
     if (problem.isEmpty())
         return true;
     report(QStringLiteral("web page not shown: ") + problem);
@@ -311,7 +307,8 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
             bool send = false;
             guarded([&] {
                 const std::optional<Proxy> proxy = engineProxy();
-                if (refused || !proxy || engineProxyHost().compare(unbracketed(proxyHost), Qt::CaseInsensitive) != 0 ||
+                if (refused || !proxy ||
+                    engineStart().proxyHost.compare(unbracketed(proxyHost), Qt::CaseInsensitive) != 0 ||
                     !proxyAuthenticationRequired)
                     return;
                 send = proxyAuthenticationRequired(name, password);

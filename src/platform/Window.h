@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowRaising.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QMetaObject>
@@ -101,12 +103,7 @@ public:
     // Whether the window is active, as its controls were last told.
     bool isActive() const;
     void activate();
-    // What asking to bring the window to the front came to.
-    enum class Raising {
-        Done,            // the window manager does it (X11), or the window is in front already
-        LeftToTheDesktop, // the compositor was asked, and decides (Wayland)
-        NoWay,           // there is no way to ask the compositor (Wayland)
-    };
+    using Raising = WindowRaising;
     // Shows the window, restored when it was minimized, above the others and
     // active; a window the windowing system reports as unmapped is mapped
     // again, whatever the toolkit holds. On Wayland only the compositor
