@@ -26,6 +26,19 @@
 
 namespace desktoprun {
 
+// Ends a process the test started, asking first, then killing it when it
+// does not end.
+inline void endProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+}
+
 // A program started and left running, once its window is shown unless
 // asked not to wait for that.
 class RunningProgram {
@@ -137,15 +150,8 @@ public:
     const QString& display() const { return m_display; }
     void end()
     {
-        for (QProcess* process : {&m_bus, &m_windowManager, &m_server}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(10000)) {
-                process->kill();
-                process->waitForFinished(10000);
-            }
-        }
+        for (QProcess* process : {&m_bus, &m_windowManager, &m_server})
+            endProcess(*process);
     }
 
     // Starts openbox on the server, and a session bus as a desktop has (the
@@ -296,15 +302,8 @@ public:
     // their connection), and the session bus with it.
     void end()
     {
-        for (QProcess* process : {&m_compositor, &m_bus}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(10000)) {
-                process->kill();
-                process->waitForFinished(10000);
-            }
-        }
+        for (QProcess* process : {&m_compositor, &m_bus})
+            endProcess(*process);
     }
 
     // The settings a program needs to show its windows here, natively
