@@ -184,15 +184,27 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
         drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
              << QStringLiteral("--window") << output << at(press + by * step / 10);
     }
+    // A busy machine can leave the program behind the pointer: it is held
+    // still for the whole drag, so it hands the move to the compositor only
+    // once the pointer has come to rest.
+    program.signal(SIGSTOP);
     server.xdotool(drag);
+    program.signal(SIGCONT);
 
-    // The button is released once the window has followed the pointer, however
-    // late the program hands the drag to the compositor.
+    // The compositor moves a window when the pointer moves, so the hand stays
+    // on the button and trembles by a pixel until the window has followed.
+    const QPoint end = press + by;
     QRect after;
+    bool trembled = false;
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
             after = Weston::shownOnDesktop(weston.screenshot());
-            return after == before.translated(by);
+            if (after == before.translated(by))
+                return true;
+            trembled = !trembled;
+            server.xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), output}
+                           << at(end + QPoint(trembled ? 1 : 0, 0)));
+            return false;
         },
         30000))
         << "before " << before.x() << "," << before.y() << " after " << after.x() << "," << after.y();
