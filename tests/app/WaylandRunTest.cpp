@@ -170,45 +170,52 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
 
     RunningProgram program(weston.shown(untilShown(home.path())));
     ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-    const QRect before = settledWindow(weston);
-    ASSERT_FALSE(before.isEmpty());
-
-    // The bottom bar's empty part between its first button and the share
-    // buttons, towards the middle of the screen.
-    const QPoint press(before.left() + 160, before.bottom() - 24);
-    const QPoint by(before.center().x() < 640 ? 150 : -150, before.center().y() < 450 ? 100 : -100);
     const auto at = [](const QPoint& point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
-    QStringList drag = {QStringLiteral("mousemove"), QStringLiteral("--window"), output};
-    drag << at(press) << QStringLiteral("mousedown") << QStringLiteral("1");
-    for (int step = 1; step <= 10; ++step) {
-        drag << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
-             << QStringLiteral("--window") << output << at(press + by * step / 10);
-    }
-    // A busy machine can leave the program behind the pointer: it is held
-    // still for the whole drag, so it hands the move to the compositor only
-    // once the pointer has come to rest.
-    program.signal(SIGSTOP);
-    server.xdotool(drag);
-    program.signal(SIGCONT);
+    const auto pointerTo = [&](const QPoint& point) {
+        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), output} << at(point);
+    };
 
-    // The compositor moves a window when the pointer moves, so the hand stays
-    // on the button and trembles by a pixel until the window has followed.
-    const QPoint end = press + by;
+    // A user whose first drag did nothing drags again. Weston does not always
+    // give the pointer to a window that has just appeared under it, however
+    // the pointer comes over it, and then the press never reaches the
+    // program: so a drag that moved nothing is let go and tried again.
+    bool moved = false;
+    QRect before;
     QRect after;
-    bool trembled = false;
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            after = Weston::shownOnDesktop(weston.screenshot());
-            if (after == before.translated(by))
-                return true;
-            trembled = !trembled;
-            server.xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), output}
-                           << at(end + QPoint(trembled ? 1 : 0, 0)));
-            return false;
-        },
-        30000))
-        << "before " << before.x() << "," << before.y() << " after " << after.x() << "," << after.y();
-    server.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    for (int attempt = 1; attempt <= 3 && !moved; ++attempt) {
+        before = settledWindow(weston);
+        ASSERT_FALSE(before.isEmpty());
+        // The bottom bar's empty part between its first button and the
+        // share buttons, towards the middle of the screen. The pointer comes
+        // there over the window and rests a moment before the press.
+        const QPoint press(before.left() + 160, before.bottom() - 24);
+        const QPoint by(before.center().x() < 640 ? 150 : -150, before.center().y() < 450 ? 100 : -100);
+        QStringList drag = pointerTo(before.center());
+        drag << QStringLiteral("sleep") << QStringLiteral("0.1") << pointerTo(press) << QStringLiteral("sleep")
+             << QStringLiteral("0.1") << QStringLiteral("mousedown") << QStringLiteral("1");
+        for (int step = 1; step <= 10; ++step)
+            drag << QStringLiteral("sleep") << QStringLiteral("0.05") << pointerTo(press + by * step / 10);
+        server.xdotool(drag);
+
+        // The compositor moves a window only when the pointer moves after
+        // the program has handed it the drag, which a busy program does late:
+        // the hand stays on the button and trembles by a pixel until the
+        // window has followed.
+        bool trembled = false;
+        moved = testsupport::waitUntil(
+            [&] {
+                after = Weston::shownOnDesktop(weston.screenshot());
+                if (after == before.translated(by))
+                    return true;
+                trembled = !trembled;
+                server.xdotool(pointerTo(press + by + QPoint(trembled ? 1 : 0, 0)));
+                return false;
+            },
+            10000);
+        server.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+    EXPECT_TRUE(moved) << "before " << before.x() << "," << before.y() << " after " << after.x() << ","
+                       << after.y();
 
     EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
     plist saved(folder / "prefs.xml");
