@@ -9,7 +9,6 @@
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/HostDisplay.h"
-#include "platform/UntrustedText.h"
 #include "platform/UrlOpener.h"
 #include "platform/WebView.h"
 #include "tournament/Tournament.h"
@@ -43,13 +42,6 @@ QByteArray windowBlob()
                                   {QStringLiteral("Composite"), true},
                                   {QStringLiteral("Title"), QStringLiteral("Media")},
                               });
-}
-
-// An address from outside as one line of a log: quoted, its host named as
-// the program names hosts, escaped.
-QString printableAddress(const QString& address)
-{
-    return QLatin1Char('"') + platform::printableText(platform::displayedAddress(address)) + QLatin1Char('"');
 }
 
 // The proxy the options set now, as web pages take it.
@@ -213,7 +205,7 @@ void WindowWebURL::storeGeometryOfOpenWindows()
 
 void WindowWebURL::openOtherAddress(const QString& address)
 {
-    const QString shown = printableAddress(address);
+    const QString shown = platform::quotedAddress(address);
     if (!address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
         platform::report(QStringLiteral("link not opened: only http, https and mailto addresses are opened: ") + shown);
         return;
@@ -248,7 +240,7 @@ bool WindowWebURL::canShow(const QString& url)
     if (platform::isWebAddress(url))
         return true;
     const QString note =
-        QStringLiteral("web page not shown: not an absolute http or https address: ") + printableAddress(url);
+        QStringLiteral("web page not shown: not an absolute http or https address: ") + platform::quotedAddress(url);
     platform::report(note);
     return false;
 }

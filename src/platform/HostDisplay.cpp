@@ -1,5 +1,7 @@
 #include "platform/HostDisplay.h"
 
+#include "platform/UntrustedText.h"
+
 #include <QHostAddress>
 #include <QStringList>
 #include <QUrl>
@@ -243,6 +245,11 @@ QString displayedAddress(const QString& address)
     const QString host = QUrl::fromPercentEncoding(address.mid(hostStart, hostEnd - hostStart).toUtf8());
     return encodedBeyondAscii(QStringView(address).left(hostStart)) + displayedHost(host) +
            encodedBeyondAscii(QStringView(address).mid(hostEnd));
+}
+
+QString quotedAddress(const QString& address)
+{
+    return QLatin1Char('"') + printableText(displayedAddress(address)) + QLatin1Char('"');
 }
 
 } // namespace platform

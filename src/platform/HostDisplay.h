@@ -35,4 +35,8 @@ QString displayedHost(const QString& host);
 // in the spelling of the results server or in the web engine's.
 QString displayedAddress(const QString& address);
 
+// The same as a line of standard error or of the log quotes it: in double
+// quotes, escaped (see printableText).
+QString quotedAddress(const QString& address);
+
 } // namespace platform

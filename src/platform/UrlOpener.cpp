@@ -3,7 +3,6 @@
 #include "platform/Diagnostics.h"
 #include "platform/Environment.h"
 #include "platform/HostDisplay.h"
-#include "platform/UntrustedText.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -49,9 +48,9 @@ bool openUrl(const QString& address)
     }
     if (QDesktopServices::openUrl(url))
         return true;
-    report((mail ? QStringLiteral("mail address not opened: the mail program could not be started: \"")
-                 : QStringLiteral("address not opened: the web browser could not be started: \"")) +
-           printableText(displayedAddress(address)) + QLatin1Char('"'));
+    report((mail ? QStringLiteral("mail address not opened: the mail program could not be started: ")
+                 : QStringLiteral("address not opened: the web browser could not be started: ")) +
+           quotedAddress(address));
     return false;
 }
 
