@@ -41,6 +41,37 @@ using namespace testsupport;
 
 namespace {
 
+// A server's answers with one HTML page at "/page", and nothing at every
+// other address (which a page's script asks for to say what it did).
+updatetest::TestHttpServer::Handler pageAt(const QByteArray& html)
+{
+    return [html](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/page")
+            response.body = html;
+        return response;
+    };
+}
+
+// What follows the prefix in each address the server was asked for that
+// begins with it, in the order asked (an empty text for the prefix itself).
+QList<QByteArray> askedAfter(const updatetest::TestHttpServer& server, const QByteArray& prefix)
+{
+    QList<QByteArray> seen;
+    for (const updatetest::HttpRequest& request : server.requests()) {
+        if (request.target.startsWith(prefix))
+            seen.append(request.target.mid(prefix.size()));
+    }
+    return seen;
+}
+
+// Whether the server was asked for exactly this address.
+bool wasAsked(const updatetest::TestHttpServer& server, const QByteArray& target)
+{
+    return askedAfter(server, target).contains(QByteArray());
+}
+
 // The pages the windows load go to a local server that takes the connection
 // and never answers, the results server's event-detail page included: the
 // tests look at what the windows ask for, nothing goes out to the network,
@@ -503,12 +534,7 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
         response.body = request.target == "/page" ? kRestlessPage : QByteArray("<html><body>share</body></html>");
         return response;
     });
-    const auto asked = [&pages](const QByteArray& target) {
-        int count = 0;
-        for (const updatetest::HttpRequest& request : pages.requests())
-            count += request.target.startsWith(target) ? 1 : 0;
-        return count;
-    };
+    const auto asked = [&pages](const QByteArray& prefix) { return askedAfter(pages, prefix).size(); };
     DesktopOpenerCatcher desktop;
     start();
     TAK_Debug::instance().debugEnabled = true;
@@ -587,24 +613,11 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
 // the program's own.
 TEST_F(WebWindow, APagesConsoleWritesNothingWhereTheProgramReports)
 {
-    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
-        updatetest::HttpResponse response;
-        response.headers = {{"Content-Type", "text/html"}};
-        if (request.target == "/page")
-            response.body = R"(<!DOCTYPE html><html><body>page<script>
+    updatetest::TestHttpServer pages(pageAt(R"(<!DOCTYPE html><html><body>page<script>
 for (const level of ['log', 'info', 'warn', 'error'])
     console[level]('goal\nverevu2014: forged by the page (' + level + ')');
 setTimeout(function () { new Image().src = '/done'; }, 0);
-</script></body></html>)";
-        return response;
-    });
-    const auto asked = [&pages](const QByteArray& target) {
-        for (const updatetest::HttpRequest& request : pages.requests()) {
-            if (request.target == target)
-                return true;
-        }
-        return false;
-    };
+</script></body></html>)"));
     start();
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
@@ -612,7 +625,7 @@ setTimeout(function () { new Image().src = '/done'; }, 0);
     WindowWebURL* window = WindowWebURL::openEventWindow();
     window->showWebPageUrl(pages.base() + QStringLiteral("/page"), QStringLiteral("Goal"), QString());
     window->show();
-    const bool done = waitUntil([&] { return asked("/done"); }, 60000);
+    const bool done = waitUntil([&] { return wasAsked(pages, "/done"); }, 60000);
     runEventsFor(1000);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(done);
@@ -629,21 +642,9 @@ TEST_F(WebWindow, TheWebEnginesOwnLogStaysOffStandardError)
     updatetest::TestHttpServer secure([](const updatetest::HttpRequest&) { return updatetest::HttpResponse(); },
                                       updatetest::TestHttpServer::Transport::Https);
     const QByteArray pictureAddress = secure.base().toLatin1() + "/crest.png";
-    updatetest::TestHttpServer pages([pictureAddress](const updatetest::HttpRequest& request) {
-        updatetest::HttpResponse response;
-        response.headers = {{"Content-Type", "text/html"}};
-        if (request.target == "/page")
-            response.body = R"(<!DOCTYPE html><html><body>page<img src=")" + pictureAddress +
-                            R"(" onerror="new Image().src = '/refused'"></body></html>)";
-        return response;
-    });
-    const auto refused = [&pages] {
-        for (const updatetest::HttpRequest& request : pages.requests()) {
-            if (request.target == "/refused")
-                return true;
-        }
-        return false;
-    };
+    updatetest::TestHttpServer pages(pageAt(R"(<!DOCTYPE html><html><body>page<img src=")" + pictureAddress +
+                                            R"(" onerror="new Image().src = '/refused'"></body></html>)"));
+    const auto refused = [&pages] { return wasAsked(pages, "/refused"); };
     // Qt's own notes go to the log, as in the program.
     platform::keepQtMessagesInTheLog();
     start();
@@ -664,21 +665,10 @@ TEST_F(WebWindow, TheEditMenuActsOnThePageAsItsWindowOpens)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
-    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
-        updatetest::HttpResponse response;
-        response.headers = {{"Content-Type", "text/html"}};
-        if (request.target == "/page")
-            response.body = R"(<!DOCTYPE html><html><body>Goal by A. Player<script>
+    updatetest::TestHttpServer pages(pageAt(R"(<!DOCTYPE html><html><body>Goal by A. Player<script>
 window.addEventListener('load', function () { new Image().src = '/shown'; });
-</script></body></html>)";
-        return response;
-    });
-    const auto shown = [&pages] {
-        int n = 0;
-        for (const updatetest::HttpRequest& request : pages.requests())
-            n += request.target == "/shown" ? 1 : 0;
-        return n;
-    };
+</script></body></html>)"));
+    const auto shown = [&pages] { return askedAfter(pages, "/shown").count(QByteArray()); };
     start();
     struct Case {
         const char* selection;
@@ -714,13 +704,8 @@ window.addEventListener('load', function () { new Image().src = '/shown'; });
 // Spanish one keeps them where the engine no longer asks for them).
 TEST_F(WebWindow, APagesContextMenuSpeaksTheInterfaceLanguage)
 {
-    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
-        updatetest::HttpResponse response;
-        response.headers = {{"Content-Type", "text/html"}};
-        if (request.target == "/page")
-            response.body = R"(<!DOCTYPE html><html><body style="margin: 0; height: 300px">page</body></html>)";
-        return response;
-    });
+    updatetest::TestHttpServer pages(
+        pageAt(R"(<!DOCTYPE html><html><body style="margin: 0; height: 300px">page</body></html>)"));
     start();
     // The items of the page's context menu, opened with a click of the
     // right button (again until the page, drawn by then, answers it), then
@@ -770,27 +755,14 @@ TEST_F(WebWindow, APagesContextMenuSpeaksTheInterfaceLanguage)
 // own text fields: with the caret alone, nothing.
 TEST_F(WebWindow, EditClearOnAPageRemovesTheSelectedTextAndNothingElse)
 {
-    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
-        updatetest::HttpResponse response;
-        response.headers = {{"Content-Type", "text/html"}};
-        if (request.target == "/page")
-            response.body = R"(<!DOCTYPE html><html><body style="margin: 0">
+    updatetest::TestHttpServer pages(pageAt(R"(<!DOCTYPE html><html><body style="margin: 0">
 <input id="f" value="germany" style="position: absolute; left: 0; top: 0; width: 300px; height: 30px">
 <script>
 const f = document.getElementById('f');
 f.addEventListener('focus', function () { new Image().src = '/focused'; });
 f.addEventListener('input', function () { new Image().src = '/value?' + encodeURIComponent(f.value); });
-</script></body></html>)";
-        return response;
-    });
-    const auto asked = [&pages](const QByteArray& prefix) {
-        QList<QByteArray> seen;
-        for (const updatetest::HttpRequest& request : pages.requests()) {
-            if (request.target.startsWith(prefix))
-                seen.append(request.target.mid(prefix.size()));
-        }
-        return seen;
-    };
+</script></body></html>)"));
+    const auto asked = [&pages](const QByteArray& prefix) { return askedAfter(pages, prefix); };
     start();
     WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
 
@@ -1042,13 +1014,6 @@ TEST_F(WebWindow, WithTheProxyOnOnlyThisComputersPagesGoAroundIt)
     };
     updatetest::TestHttpServer proxy(page);
     updatetest::TestHttpServer here(page);
-    const auto asked = [](const updatetest::TestHttpServer& server, const QByteArray& target) {
-        for (const updatetest::HttpRequest& request : server.requests()) {
-            if (request.target == target)
-                return true;
-        }
-        return false;
-    };
     start(proxyPreferences(proxy.port()));
     struct Case {
         QString address;
@@ -1065,17 +1030,17 @@ TEST_F(WebWindow, WithTheProxyOnOnlyThisComputersPagesGoAroundIt)
         {QStringLiteral("http://localhost:") + port + QStringLiteral("/named"), false},
     };
     WindowWebURL* window = openActivePage(QStringLiteral("http://goal.example/start"));
-    ASSERT_TRUE(waitUntil([&] { return asked(proxy, "http://goal.example/start"); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return wasAsked(proxy, "http://goal.example/start"); }, 60000));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
         window->HTMLViewer1().loadURL(c.address);
         const QByteArray absolute = c.address.toLatin1();
         const QByteArray path = QUrl(c.address).path().toLatin1();
         if (c.throughTheProxy) {
-            EXPECT_TRUE(waitUntil([&] { return asked(proxy, absolute); }, 30000));
+            EXPECT_TRUE(waitUntil([&] { return wasAsked(proxy, absolute); }, 30000));
         } else {
-            EXPECT_TRUE(waitUntil([&] { return asked(here, path); }, 30000));
-            EXPECT_FALSE(asked(proxy, absolute));
+            EXPECT_TRUE(waitUntil([&] { return wasAsked(here, path); }, 30000));
+            EXPECT_FALSE(wasAsked(proxy, absolute));
         }
     }
 }
