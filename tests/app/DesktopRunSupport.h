@@ -156,36 +156,55 @@ public:
 
     // Starts openbox on the server, and a session bus as a desktop has (the
     // toolkit asks for one); true once the window manager has announced
-    // itself.
+    // itself. Either is started again when it ends before it is ready (on a
+    // busy machine, rarely, one does); what they said is in desktopOutput().
     bool startDesktop()
     {
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        m_bus.waitForStarted(10000);
-        QElapsedTimer clock;
-        clock.start();
-        while (!m_busAddress.contains('\n') && m_bus.state() == QProcess::Running && clock.elapsed() < 20000) {
-            m_bus.waitForReadyRead(50);
-            m_busAddress += m_bus.readAllStandardOutput();
+        for (int attempt = 0; attempt < 3 && m_busAddress.isEmpty(); ++attempt) {
+            endProcess(m_bus);
+            m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                        QStringLiteral("--print-address=1")});
+            m_bus.waitForStarted(10000);
+            QByteArray address;
+            QElapsedTimer clock;
+            clock.start();
+            while (!address.contains('\n') && m_bus.state() == QProcess::Running && clock.elapsed() < 20000) {
+                m_bus.waitForReadyRead(50);
+                address += m_bus.readAllStandardOutput();
+            }
+            m_desktopOutput += m_bus.readAllStandardError();
+            if (address.contains('\n'))
+                m_busAddress = address.trimmed();
         }
-        m_busAddress = m_busAddress.trimmed();
+        if (m_busAddress.isEmpty())
+            return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         m_windowManager.setProcessEnvironment(env);
-        m_windowManager.start(QStringLiteral("openbox"), QStringList());
-        m_windowManager.waitForStarted(10000);
-        clock.restart();
-        while (m_windowManager.state() == QProcess::Running && clock.elapsed() < 20000) {
-            QProcess probe;
-            probe.setProcessEnvironment(env);
-            probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            probe.waitForFinished(10000);
-            if (probe.readAllStandardOutput().contains("window id"))
-                return !m_busAddress.isEmpty();
-            m_windowManager.waitForFinished(100);
+        m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_windowManager.start(QStringLiteral("openbox"), QStringList());
+            m_windowManager.waitForStarted(10000);
+            QElapsedTimer clock;
+            clock.start();
+            while (m_windowManager.state() == QProcess::Running && clock.elapsed() < 20000) {
+                QProcess probe;
+                probe.setProcessEnvironment(env);
+                probe.start(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                probe.waitForFinished(10000);
+                if (probe.readAllStandardOutput().contains("window id"))
+                    return true;
+                m_windowManager.waitForFinished(100);
+            }
+            m_desktopOutput += m_windowManager.readAll();
+            endProcess(m_windowManager);
         }
         return false;
     }
+    // What the session bus and the window manager said when they ended
+    // before they were ready.
+    const QByteArray& desktopOutput() const { return m_desktopOutput; }
 
     // The run on this desktop, where a user answers the program's dialogs.
     testsupport::AppRun shown(testsupport::AppRun run) const
@@ -230,6 +249,7 @@ private:
     QProcess m_bus;
     QString m_display;
     QByteArray m_busAddress;
+    QByteArray m_desktopOutput;
 };
 
 // A Wayland compositor of its own (weston, with its desktop shell), with a

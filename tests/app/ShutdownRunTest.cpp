@@ -82,7 +82,7 @@ TEST(ShutdownRun, AQuitTakesTheWindowsAwayBeforeItWaitsForTheDisk)
         GTEST_SKIP() << "strace is missing or cannot trace here";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
-    ASSERT_TRUE(desktop.startDesktop());
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
     TempFolder home;
     const fs::path prefs = dataFolder(home) / "prefs.xml";
     // A first run writes the data folder's files, so that the slow runs
@@ -144,7 +144,7 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
         GTEST_SKIP() << "strace is missing or cannot trace here";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
-    ASSERT_TRUE(desktop.startDesktop());
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
 
     {
         SCOPED_TRACE("the quit's box: saving failed");

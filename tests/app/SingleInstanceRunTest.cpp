@@ -315,7 +315,7 @@ TEST(SingleInstanceRun, AStartWaitingForAHangingQuitSaysSoAndEndsOnCancelOrASign
         GTEST_SKIP() << missing->toStdString() << " is missing (tools/install-deps installs it)";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
-    ASSERT_TRUE(desktop.startDesktop());
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
     const struct {
         const char* what;
         bool onDisplay;

@@ -190,8 +190,13 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
         // there over the window and rests a moment before the press.
         const QPoint press(before.left() + 160, before.bottom() - 24);
         const QPoint by(before.center().x() < 640 ? 150 : -150, before.center().y() < 450 ? 100 : -100);
-        QStringList drag = pointerTo(before.center());
-        drag << QStringLiteral("sleep") << QStringLiteral("0.1") << pointerTo(press) << QStringLiteral("sleep")
+        // The pointer first leaves the window for the desktop (which ends
+        // whatever the compositor began while the program was busy) and
+        // comes back over it.
+        const QPoint desktop = before.contains(QPoint(2, 2)) ? QPoint(1277, 897) : QPoint(2, 2);
+        QStringList drag = pointerTo(desktop);
+        drag << QStringLiteral("sleep") << QStringLiteral("0.2") << pointerTo(before.center())
+             << QStringLiteral("sleep") << QStringLiteral("0.1") << pointerTo(press) << QStringLiteral("sleep")
              << QStringLiteral("0.1") << QStringLiteral("mousedown") << QStringLiteral("1");
         for (int step = 1; step <= 10; ++step)
             drag << QStringLiteral("sleep") << QStringLiteral("0.05") << pointerTo(press + by * step / 10);
@@ -271,7 +276,7 @@ TEST(WaylandRun, AWaylandDisplayThatIsNotThereBeforeAnXServerSaysNothing)
         GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
     XServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
-    ASSERT_TRUE(server.startDesktop());
+    ASSERT_TRUE(server.startDesktop()) << server.desktopOutput().constData();
     TempFolder home;
     TempFolder runtime;
     fs::permissions(runtime.path(), fs::perms::owner_all);
