@@ -99,7 +99,12 @@ int App::run(int argc, char** argv)
                     App::instance().displayLost();
             });
         const int status = started ? app.exec() : 1;
-        platform::installDisplayLossHandler(nullptr);
+        // The run is over and has kept what it keeps: the data folder is let
+        // go of first, so that nothing after can leave its lock behind.
+        app.m_instance.reset();
+        // A display lost from now on ends the process as the run ended,
+        // saying so when the run was a quit that kept everything.
+        platform::endDisplayLossWatch(status, app.m_quitSaved ? App::kDisplayLostDuringQuit : QString());
         PictureSlot::finishPreloads();
         WindowWebURL::destroyAll();
         Window7::destroyInstance();
@@ -108,6 +113,7 @@ int App::run(int argc, char** argv)
         return status;
     } catch (...) {
         platform::reportStartFailure(std::current_exception());
+        platform::endDisplayLossWatch(1, QString());
         return 1;
     }
 }

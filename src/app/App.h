@@ -158,8 +158,11 @@ public:
     void closeApplication();
     // The display went away while the program ran (the X server ended, the
     // session logged out): what a quit keeps is kept, without a dialog or
-    // the secret store, and the process ends as the toolkit chose.
+    // the secret store, and the process ends as the toolkit chose; during a
+    // quit, the quit finishes and the process ends with status 0.
     void displayLost();
+    // What standard error says when the display goes during a quit.
+    static const QString kDisplayLostDuringQuit;
     void cleanUpFiles();
     void loadPreferences();
     void savePreferences();
@@ -354,8 +357,10 @@ private:
     QString m_waitedFor;
     bool m_cannotSaveReported = false;
     // The shutdown's saving and clearing has begun: a display lost from then
-    // on leaves it to finish or not, never starts it again.
+    // on lets it finish, and the program then ends as a quit does.
     bool m_shuttingDown = false;
+    // ... and has ended: everything a quit keeps is on the disk.
+    bool m_quitSaved = false;
     // The secret store is asked through an event loop: none runs once the
     // display is gone, and prefs.xml keeps a password that must be stored.
     bool m_secretStoreUnusable = false;

@@ -9,9 +9,11 @@
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/Screens.h"
+#include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
 #include "platform/UntrustedText.h"
 #include "platform/Version.h"
+#include "platform/WaylandCompositor.h"
 #include "platform/Window.h"
 #include "sound/TAK_SoundMixer.h"
 
@@ -98,16 +100,19 @@ void App::Event_Open()
         return Window7::exists() ? Window7::instance().bringToFront(token.toLatin1()) : platform::WindowRaising::Done;
     };
     m_instance->windowShown = [] { return Window7::exists() && Window7::instance().isInFront(); };
+    m_instance->desktopHasDecided = [] { return platform::activationRequestsHandled(); };
     // A holder that is starting or quitting is waited for; after a while the
     // wait is said, with a button that gives it up.
     std::unique_ptr<platform::WaitNotice> waitNotice;
     m_instance->whileWaiting = [&](const platform::SingleInstance::Holder& held,
-                                   platform::SingleInstance::HolderState state, int waitedMs) {
+                                   std::optional<platform::SingleInstance::HolderState> state, int waitedMs) {
         m_waitedFor = describeHolder(held);
         if (quitRequested())
             return false;
-        if (!waitNotice && waitedMs >= kWaitNoticeAfterMs)
-            waitNotice = noticeWaitForHolder(state);
+        // A holder that has not answered yet is waited for without a notice
+        // (a few seconds at most, then it is said not to answer).
+        if (state && !waitNotice && waitedMs >= kWaitNoticeAfterMs)
+            waitNotice = noticeWaitForHolder(*state);
         return !waitNotice || !waitNotice->givenUp();
     };
     const platform::SingleInstance::Claim claim = m_instance->claim(appDataFolder);
@@ -298,12 +303,27 @@ void App::closeApplication()
     quit(0);
 }
 
+const QString App::kDisplayLostDuringQuit =
+    QStringLiteral("the connection to the display was lost during the quit, which is finished as usual");
+
 void App::displayLost()
 {
     // Only a program that runs has anything to keep: not one still starting
-    // (its preferences may not be read yet), nor one already quitting.
-    if (!eventLoopRunning() || m_shuttingDown)
+    // (its preferences may not be read yet).
+    if (!eventLoopRunning())
         return;
+    if (m_shuttingDown) {
+        // The quit was under way: it keeps what it keeps, then ends as a quit
+        // does. Found in one of the quit's own waits (the secret store, a
+        // message), the saving it left there is done here in full, as the
+        // loss ends the process once this returns.
+        TAK_Debug::report(kDisplayLostDuringQuit);
+        m_secretStoreUnusable = true;
+        if (!m_quitSaved)
+            keepDataAndCleanUp(false);
+        m_instance.reset();
+        platform::endProcessAfterDisplayLoss(0);
+    }
     TAK_Debug::report(QStringLiteral("the connection to the display was lost: the preferences are saved "
                                      "as at a quit before the program ends"));
     m_secretStoreUnusable = true;
@@ -330,6 +350,7 @@ void App::keepDataAndCleanUp(bool windowsOnScreen)
     // The last download's results are on the disk before the program ends.
     m_results.finishSavingResults();
     cleanUpFiles();
+    m_quitSaved = true;
 }
 
 void App::cleanUpFiles()

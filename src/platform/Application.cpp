@@ -5,6 +5,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
 #include "platform/Folders.h"
+#include "platform/ShutdownSignals.h"
+#include "platform/UntrustedText.h"
 #include "platform/Version.h"
 
 #include <QApplication>
@@ -14,6 +16,9 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <wayland-client-core.h>
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -69,34 +74,64 @@ QString describe(std::exception_ptr error, bool withType)
 // platforms say they could not open them.
 bool g_triedWayland = false;
 bool g_triedX11 = false;
+// The Wayland library said that it has no runtime folder to find the
+// compositor's socket in.
+bool g_noRuntimeFolder = false;
 
-// A display variable as the user reads it: its value, or that it is not set.
-QString displayVariable(const char* name)
+// The Wayland display tried, and why it could not be when the Wayland
+// library said so.
+QString waylandDisplayTried()
 {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(name))
-                           : QStringLiteral("%1=%2").arg(QLatin1String(name), value);
+    QString tried = displayVariableText("WAYLAND_DISPLAY");
+    if (g_noRuntimeFolder && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return QStringLiteral("WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set");
+    if (g_noRuntimeFolder) {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        tried += runtime.isEmpty()
+                     ? QStringLiteral(" but XDG_RUNTIME_DIR is not set")
+                     : QStringLiteral(" but XDG_RUNTIME_DIR=%1 is not an absolute path").arg(printableText(runtime));
+    }
+    return tried;
 }
 
 // What a fatal message of Qt while the Qt application is being made means, in
 // plain words: in practice, that no display could be opened. The displays
 // named are those Qt tried (a Wayland compositor, then an X server, as the
-// platforms it was given say), else those the environment names.
+// platforms it was given say), else those the environment names; "no
+// display" when none of those tried is named at all.
 QString plainStartFailure(const QString& message)
 {
     if (message.contains(QLatin1String("platform plugin"))) {
         const bool wayland = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
         const bool x11 = !qEnvironmentVariable("DISPLAY").isEmpty();
-        if (!wayland && !x11)
-            return QStringLiteral("no display to show the window on (DISPLAY is not set)");
+        const bool namesTried = g_triedWayland || g_triedX11;
+        const bool tryWayland = namesTried ? g_triedWayland : wayland;
+        const bool tryX11 = namesTried ? g_triedX11 : x11 || !wayland;
         QStringList tried;
-        if (g_triedWayland || (!g_triedX11 && wayland))
-            tried << displayVariable("WAYLAND_DISPLAY");
-        if (g_triedX11 || (!g_triedWayland && x11) || tried.isEmpty())
-            tried << displayVariable("DISPLAY");
-        return QStringLiteral("the display could not be opened (%1)").arg(tried.join(QLatin1String(", ")));
+        if (tryWayland)
+            tried << waylandDisplayTried();
+        if (tryX11)
+            tried << displayVariableText("DISPLAY");
+        const bool noneNamed = !(tryWayland && wayland) && !(tryX11 && x11);
+        return (noneNamed ? QStringLiteral("no display to show the window on (%1)")
+                          : QStringLiteral("the display could not be opened (%1)"))
+            .arg(tried.join(QLatin1String(", ")));
     }
     return message.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// The Wayland library's own messages (no runtime folder, a protocol error)
+// would go straight to standard error: they go to the log, and the one that
+// says why no compositor could be reached is kept for the start's message.
+extern "C" void waylandLibraryMessage(const char* format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    const QString line = QString::fromLocal8Bit(text).trimmed();
+    if (line.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        g_noRuntimeFolder = true;
+    logFromAnyThread(QStringLiteral("Wayland: ") + line);
 }
 
 QtMessageHandler g_handlerBeforeStart = nullptr;
@@ -230,6 +265,10 @@ void Application::construct(int& argc, char** argv)
         // made when the first web page opens (WebView.cpp), not here for
         // every run.
         keepQtMessagesInTheLog();
+        wl_log_set_handler_client(waylandLibraryMessage);
+        // A display lost before the program runs (as early as Qt's first
+        // exchanges with it) ends the start with its message.
+        watchDisplayFromStart();
         g_handlerBeforeStart = qInstallMessageHandler(startUpMessageHandler);
         try {
             d->app = std::make_unique<GuardedApplication>(argc, argv);

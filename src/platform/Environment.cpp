@@ -1,5 +1,7 @@
 #include "platform/Environment.h"
 
+#include "platform/UntrustedText.h"
+
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -32,6 +34,13 @@ void printDiagnostic(const QString& line)
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+QString displayVariableText(const char* name)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(name))
+                           : QStringLiteral("%1=%2").arg(QLatin1String(name), printableText(value));
 }
 
 } // namespace platform

@@ -17,4 +17,8 @@ void setUserUnreachable();
 // Writes one line to standard error at once (headless dialogs, diagnostics).
 void printDiagnostic(const QString& line);
 
+// A display's environment variable as a line names it: "DISPLAY=:1" (the
+// value escaped as untrusted text is), or "DISPLAY is not set".
+QString displayVariableText(const char* name);
+
 } // namespace platform

@@ -1,12 +1,16 @@
 #include "platform/ShutdownSignals.h"
 
 #include "platform/Application.h"
+#include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QThread>
+
+#include <X11/Xlib.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -34,12 +39,21 @@ extern "C" void onShutdownSignal(int)
     errno = saved;
 }
 
+// Where the program is in its life, as the loss of its display finds it.
+enum class DisplayPhase {
+    Unwatched, // no Qt application yet
+    Starting,  // until the event loop runs: a start that cannot continue
+    Running,   // the handler keeps what a quit keeps
+    Ended,     // the run is over: the process ends as the run did
+};
+
 // The handler and what a thread that waits for it needs, never destroyed,
 // so that the exit finds them. Qt's Wayland platform may say that its
 // connection broke on a thread of its own, also while the main thread runs
 // the handler.
 struct DisplayLossWatch {
     std::mutex lock;
+    DisplayPhase phase = DisplayPhase::Unwatched;
     std::function<void()> handler;
     // The main thread runs the handler now.
     bool running = false;
@@ -47,12 +61,24 @@ struct DisplayLossWatch {
     // goes on.
     std::condition_variable settled;
     uint64_t settlements = 0;
+    // How the run ended, and what a loss after it says.
+    int endStatus = 0;
+    QByteArray endLine;
 };
 
 DisplayLossWatch& displayLossWatch()
 {
     static auto* watch = new DisplayLossWatch;
     return *watch;
+}
+
+// A whole line on standard error from any thread, without Qt.
+void writeLine(const QByteArray& line)
+{
+    if (line.isEmpty())
+        return;
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
 }
 
 void settleDisplayLoss()
@@ -90,17 +116,63 @@ void runDisplayLossHandler()
 // _exit as the message returns, no exit handler run): the program's objects
 // belong to the main thread, so the handler runs there while this thread
 // waits for it, and the process ends once it has run. So it does when the
-// main thread, told first, runs it already.
-void runDisplayLossHandlerFromAnotherThread()
+// main thread, told first, runs it already. The wait ends also when the run
+// ends without running it (the main thread was busy with a quit's saving
+// until the event loop returned): the process then ends as the run did.
+void runDisplayLossHandlerFromAnotherThread(std::unique_lock<std::mutex>& hold)
 {
     DisplayLossWatch& watch = displayLossWatch();
-    std::unique_lock<std::mutex> hold(watch.lock);
     if (!qApp || (!watch.handler && !watch.running))
         return;
     const uint64_t before = watch.settlements;
     if (watch.handler)
         QMetaObject::invokeMethod(qApp, [] { runDisplayLossHandler(); }, Qt::QueuedConnection);
     watch.settled.wait(hold, [&] { return watch.settlements != before; });
+}
+
+// The run is over (its quit saved what it keeps, or its start failed): the
+// process ends now as the run did, with the run's line about the loss.
+[[noreturn]] void endAsTheRunEnded(const DisplayLossWatch& watch)
+{
+    writeLine(watch.endLine);
+    std::_Exit(watch.endStatus);
+}
+
+// The display in use, as the user names it.
+QByteArray displayInUse()
+{
+    const bool wayland = qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return displayVariableText(wayland ? "WAYLAND_DISPLAY" : "DISPLAY").toUtf8();
+}
+
+// Qt (or Xlib) found the connection to the display broken, on this thread;
+// Qt ends the process as this returns.
+void displayConnectionLost()
+{
+    DisplayLossWatch& watch = displayLossWatch();
+    std::unique_lock<std::mutex> hold(watch.lock);
+    switch (watch.phase) {
+    case DisplayPhase::Unwatched:
+        return;
+    case DisplayPhase::Starting:
+        // A start that cannot continue says so, as every failed start does,
+        // and ends at once: it has nothing to keep, and an exit's clean-up
+        // would race the threads that still load fonts and pictures.
+        writeLine("message: Unable to start: the connection to the display was lost (" + displayInUse() + ")\n");
+        std::_Exit(1);
+    case DisplayPhase::Ended:
+        endAsTheRunEnded(watch);
+    case DisplayPhase::Running:
+        break;
+    }
+    if (qApp && QThread::currentThread() != qApp->thread()) {
+        runDisplayLossHandlerFromAnotherThread(hold);
+        if (watch.phase == DisplayPhase::Ended)
+            endAsTheRunEnded(watch);
+        return;
+    }
+    hold.unlock();
+    runDisplayLossHandler();
 }
 
 QtMessageHandler g_messagesBeforeDisplayWatch = nullptr;
@@ -127,12 +199,22 @@ void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, cons
         const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
         std::fprintf(stderr, "%s\n", line.constData());
     }
-    if (!saysDisplayLost(message))
-        return;
-    if (qApp && QThread::currentThread() != qApp->thread())
-        runDisplayLossHandlerFromAnotherThread();
-    else
-        runDisplayLossHandler();
+    if (saysDisplayLost(message))
+        displayConnectionLost();
+}
+
+// Xlib's own word that the connection to the X server broke (Qt sends some
+// requests through Xlib, a dialog's among them): what it would print goes to
+// the log, and the program ends as when Qt says it.
+extern "C" int onXlibConnectionLost(Display* display)
+{
+    const int error = errno;
+    logFromAnyThread(QStringLiteral("Xlib: fatal IO error %1 (%2) on X server \"%3\"")
+                         .arg(error)
+                         .arg(QString::fromLocal8Bit(std::strerror(error)),
+                              QString::fromLocal8Bit(display ? DisplayString(display) : "")));
+    displayConnectionLost();
+    std::exit(1);
 }
 
 // Where Qt words it otherwise, the exit itself.
@@ -188,7 +270,7 @@ void installShutdownSignalHandler(std::function<void()> handler)
         ::sigaction(signal, &action, nullptr);
 }
 
-void installDisplayLossHandler(std::function<void()> handler)
+void watchDisplayFromStart()
 {
     static const bool registered = [] {
         g_messagesBeforeDisplayWatch = qInstallMessageHandler(watchForDisplayLoss);
@@ -196,15 +278,44 @@ void installDisplayLossHandler(std::function<void()> handler)
     }();
     if (!registered)
         return;
-    const bool takenBack = !handler;
+    // Global to Xlib, and called only where Xlib talks to an X server.
+    XSetIOErrorHandler(onXlibConnectionLost);
+    DisplayLossWatch& watch = displayLossWatch();
+    std::lock_guard<std::mutex> hold(watch.lock);
+    watch.phase = DisplayPhase::Starting;
+    watch.handler = nullptr;
+}
+
+void installDisplayLossHandler(std::function<void()> handler)
+{
+    watchDisplayFromStart();
+    DisplayLossWatch& watch = displayLossWatch();
+    std::lock_guard<std::mutex> hold(watch.lock);
+    watch.phase = DisplayPhase::Running;
+    watch.handler = std::move(handler);
+}
+
+void endDisplayLossWatch(int exitStatus, const QString& line)
+{
     {
         DisplayLossWatch& watch = displayLossWatch();
         std::lock_guard<std::mutex> hold(watch.lock);
-        watch.handler = std::move(handler);
+        if (watch.phase == DisplayPhase::Unwatched)
+            return;
+        watch.phase = DisplayPhase::Ended;
+        watch.handler = nullptr;
+        watch.endStatus = exitStatus;
+        watch.endLine = line.isEmpty() ? QByteArray() : QStringLiteral("verevu2014: %1\n").arg(line).toUtf8();
     }
-    // A thread that waits for the handler no longer does: the program ends.
-    if (takenBack)
-        settleDisplayLoss();
+    // A thread that waits for the handler no longer does: the process ends
+    // as the run did.
+    settleDisplayLoss();
+}
+
+[[noreturn]] void endProcessAfterDisplayLoss(int exitStatus)
+{
+    std::fflush(stderr);
+    std::_Exit(exitStatus);
 }
 
 } // namespace platform

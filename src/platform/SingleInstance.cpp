@@ -524,10 +524,10 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
         const Holder held = parseLock(readLock(lock), &complete);
         const auto keepWaiting = [&] {
             bool goOn = true;
-            guarded([&] { goOn = whileWaiting(held, *said, static_cast<int>(waited.elapsed())); });
+            guarded([&] { goOn = whileWaiting(held, said, static_cast<int>(waited.elapsed())); });
             return goOn;
         };
-        const bool serveEvents = said && whileWaiting && onApplicationThread();
+        const bool serveEvents = whileWaiting && onApplicationThread();
         if (complete && held.thisHost && !held.socket.empty()) {
             switch (handOver(held.socket, request, std::max(0, waitMs - static_cast<int>(clock.elapsed())),
                              serveEvents ? std::function<bool()>(keepWaiting) : std::function<bool()>(),
@@ -558,9 +558,9 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
         }
         if (clock.elapsed() >= waitMs)
             return Claim::Busy;
-        if (said && whileWaiting && !keepWaiting())
+        if (whileWaiting && !keepWaiting())
             return Claim::GivenUp;
-        pauseBeforeRetry(said && whileWaiting);
+        pauseBeforeRetry(bool(whileWaiting));
     }
 }
 
@@ -821,13 +821,23 @@ void SingleInstance::acceptConnections()
     }
 }
 
-void SingleInstance::answerWhenShown(QLocalSocket* socket, Raising raising, int waitedMs)
+void SingleInstance::answerWhenShown(QLocalSocket* socket, Raising raising, int waitedMs, int decidedAtMs)
 {
     bool shown = false;
     guarded([&] { shown = windowShown && windowShown(); });
-    if (!shown && waitedMs < showWaitMs) {
-        QTimer::singleShot(kShowPollMs, socket, [this, socket, raising, waitedMs] {
-            answerWhenShown(socket, raising, waitedMs + kShowPollMs);
+    bool waitOn = !shown && waitedMs < showWaitMs;
+    if (waitOn && raising == Raising::LeftToTheDesktop) {
+        if (decidedAtMs < 0) {
+            bool decided = true;
+            guarded([&] { decided = !desktopHasDecided || desktopHasDecided(); });
+            if (decided)
+                decidedAtMs = waitedMs;
+        }
+        waitOn = waitedMs < raiseWaitMs && (decidedAtMs < 0 || waitedMs - decidedAtMs < raiseGraceMs);
+    }
+    if (waitOn) {
+        QTimer::singleShot(kShowPollMs, socket, [this, socket, raising, waitedMs, decidedAtMs] {
+            answerWhenShown(socket, raising, waitedMs + kShowPollMs, decidedAtMs);
         });
         return;
     }

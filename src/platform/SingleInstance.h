@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -52,7 +53,7 @@ public:
         Busy,        // another process holds it and did not answer
         Unreachable, // another process holds it, and its address is not the program's socket: problem() says why
         Unguarded,   // no lock can be made there (a read-only folder): run without one; problem() says why
-        GivenUp,     // the holder was starting or quitting, and whileWaiting gave the wait up
+        GivenUp,     // whileWaiting gave the wait for the holder up
     };
     // What a holder that cannot hand over yet says.
     enum class HolderState { Starting, Quitting };
@@ -81,16 +82,24 @@ public:
     std::function<Raising(const QString& activationToken)> activationRequested;
     std::function<bool()> windowShown;
     int showWaitMs = 5000;
+    // Where the desktop decides (LeftToTheDesktop), the answer comes sooner:
+    // once desktopHasDecided holds (the compositor has had the request) and
+    // the window has had raiseGraceMs more to come forward, or after
+    // raiseWaitMs whatever the desktop does.
+    std::function<bool()> desktopHasDecided;
+    int raiseGraceMs = 250;
+    int raiseWaitMs = 1000;
 
-    // In a later start, while claim waits for a holder that has said it is
-    // starting or quitting: called before each new try and every few
-    // milliseconds while an answer is awaited, with what the lock says of
-    // the holder, what it said last and how long the claim has waited; false
-    // gives the wait up at once, whatever the holder does. While it is set,
-    // the event loop of the thread runs meanwhile, so that the program's
-    // dialogs and signals are served, also while a holder that stopped
-    // answering (stopped, or hung) is awaited.
-    std::function<bool(const Holder& holder, HolderState state, int waitedMs)> whileWaiting;
+    // In a later start, while claim waits for a holder: called before each
+    // new try and every few milliseconds while an answer is awaited, with
+    // what the lock says of the holder, what it said last of its start or
+    // its quit (none before its first answer) and how long the claim has
+    // waited; false gives the wait up at once, whatever the holder does.
+    // While it is set, the event loop of the thread runs meanwhile, so that
+    // the program's dialogs and signals are served in every wait: the first
+    // contact's too, with a holder that does not answer at all (stopped, or
+    // hung before it said anything).
+    std::function<bool(const Holder& holder, std::optional<HolderState> state, int waitedMs)> whileWaiting;
 
     // Takes the folder for this process, or hands over to the process that
     // holds it, with the token the launcher gave this start, if any
@@ -129,7 +138,9 @@ private:
     // Answers later starts from a thread of its own with m_busyAnswer.
     void startBusyAnswers();
     void stopBusyAnswers();
-    void answerWhenShown(QLocalSocket* socket, Raising raising, int waitedMs);
+    // decidedAtMs: when the desktop was first seen to have decided (-1: not
+    // yet).
+    void answerWhenShown(QLocalSocket* socket, Raising raising, int waitedMs, int decidedAtMs = -1);
     void releaseLock();
 
     std::filesystem::path m_lockPath;

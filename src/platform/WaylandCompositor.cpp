@@ -33,6 +33,9 @@ struct Activation {
     wl_event_queue* queue = nullptr;
     wl_registry* registry = nullptr;
     xdg_activation_v1* activation = nullptr;
+    // The round trips sent after activation requests that have not come
+    // back yet.
+    int pendingRoundTrips = 0;
 };
 
 Activation*& lookedUpActivation()
@@ -69,8 +72,26 @@ void registryGlobalRemove(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRemove};
 
+void roundTripDone(void* data, wl_callback* callback, uint32_t)
+{
+    --static_cast<Activation*>(data)->pendingRoundTrips;
+    wl_callback_destroy(callback);
+}
+
+const wl_callback_listener kRoundTripListener = {roundTripDone};
+
+// A proxy of Qt's connection whose objects' events come on the program's
+// own queue; null when it cannot be made.
+wl_display* displayOnQueue(wl_display* display, wl_event_queue* queue)
+{
+    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    if (wrapper)
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue);
+    return wrapper;
+}
+
 // Kept while the Qt application lives.
-const Activation& compositorActivation(wl_display* display)
+Activation& compositorActivation(wl_display* display)
 {
     Activation*& activation = lookedUpActivation();
     if (activation)
@@ -78,13 +99,9 @@ const Activation& compositorActivation(wl_display* display)
     activation = new Activation;
     qAddPostRoutine(forgetActivation);
     activation->queue = wl_display_create_queue(display);
-    auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    if (!activation->queue || !wrapper) {
-        if (wrapper)
-            wl_proxy_wrapper_destroy(wrapper);
+    wl_display* wrapper = activation->queue ? displayOnQueue(display, activation->queue) : nullptr;
+    if (!wrapper)
         return *activation;
-    }
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), activation->queue);
     activation->registry = wl_display_get_registry(wrapper);
     wl_proxy_wrapper_destroy(wrapper);
     wl_registry_add_listener(activation->registry, &kRegistryListener, activation);
@@ -116,14 +133,35 @@ bool activateWithToken(QWindow* window, const QByteArray& token)
     wl_display* display = qtDisplay();
     if (!display || !window || token.isEmpty())
         return false;
-    const Activation& activation = compositorActivation(display);
+    Activation& activation = compositorActivation(display);
     auto* surface = static_cast<wl_surface*>(
         QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
     if (!activation.activation || !surface)
         return false;
     xdg_activation_v1_activate(activation.activation, token.constData(), surface);
+    // The compositor handles requests in order: once it answers this round
+    // trip, it has handled the activation (Qt's event thread reads the
+    // answer; activationRequestsHandled takes it from the queue).
+    if (wl_display* wrapper = displayOnQueue(display, activation.queue)) {
+        if (wl_callback* roundTrip = wl_display_sync(wrapper)) {
+            wl_callback_add_listener(roundTrip, &kRoundTripListener, &activation);
+            ++activation.pendingRoundTrips;
+        }
+        wl_proxy_wrapper_destroy(wrapper);
+    }
     wl_display_flush(display);
     return true;
+}
+
+bool activationRequestsHandled()
+{
+    wl_display* display = qtDisplay();
+    Activation* activation = lookedUpActivation();
+    if (!display || !activation || activation->pendingRoundTrips == 0)
+        return true;
+    if (wl_display_dispatch_queue_pending(display, activation->queue) < 0)
+        return true;
+    return activation->pendingRoundTrips == 0;
 }
 
 } // namespace platform

@@ -26,4 +26,10 @@ void sendWaylandRequests();
 // compositor may still refuse (a token it did not make, or too old).
 bool activateWithToken(QWindow* window, const QByteArray& token);
 
+// Whether the compositor has handled every activation asked so far (it has
+// answered a round trip sent after each): from then on, what it chose to do
+// with the window is done. True when none is pending, or the connection
+// broke.
+bool activationRequestsHandled();
+
 } // namespace platform

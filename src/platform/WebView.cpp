@@ -19,6 +19,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 // Qt's context that every OpenGL context shares with (exported by Qt GUI,
 // declared in its private headers). Qt makes it while the application starts
 // when Qt::AA_ShareOpenGLContexts is set; this program makes it only when the
@@ -48,6 +50,9 @@ std::optional<WebView::Proxy>& proxyOfEngine()
 // was once the engine has read it: programs started later (a mail program
 // may be a web engine program too) get none of this program's switches.
 constexpr const char* kEngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+// The engine's switch for running without its sandbox, read as its first
+// page is made.
+constexpr const char* kSandboxSwitchVariable = "QTWEBENGINE_DISABLE_SANDBOX";
 
 // What the engine was started with.
 struct EngineStart {
@@ -56,6 +61,11 @@ struct EngineStart {
     bool switchesGiven = false;
     bool variableWasSet = false;
     QByteArray variableBefore;
+    // The sandbox switch was set for the engine alone: the programs the
+    // program starts later (the browser, the mail program) get the
+    // environment it was started with.
+    bool sandboxSwitchGiven = false;
+    bool sandboxVariableWasSet = false;
     // The proxy's host as the engine names it: the ASCII form of a name, an
     // IPv6 address without its brackets.
     QString proxyHost;
@@ -123,11 +133,17 @@ void giveEngineSwitches(const WebView::Proxy& proxy)
     start.switchesGiven = true;
 }
 
-// Puts the variable back once the engine has read it (as its first page is
-// made).
+// Puts the variables back once the engine has read them (as its first page
+// is made).
 void restoreEngineSwitchesVariable()
 {
     EngineStart& start = engineStart();
+    if (std::exchange(start.sandboxSwitchGiven, false)) {
+        if (start.sandboxVariableWasSet)
+            qputenv(kSandboxSwitchVariable, QByteArray());
+        else
+            qunsetenv(kSandboxSwitchVariable);
+    }
     if (!start.switchesGiven)
         return;
     start.switchesGiven = false;
@@ -185,9 +201,10 @@ bool prepareWebEngine()
     // with it: as root, web pages are shown without the sandbox, and the
     // user is told so.
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX") &&
-        !flags.contains("--no-sandbox")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty(kSandboxSwitchVariable) && !flags.contains("--no-sandbox")) {
+        engineStart().sandboxSwitchGiven = true;
+        engineStart().sandboxVariableWasSet = qEnvironmentVariableIsSet(kSandboxSwitchVariable);
+        qputenv(kSandboxSwitchVariable, "1");
         report(QStringLiteral("running as root: web pages are shown with the web engine's sandbox switched off"));
     }
     giveEngineSwitches(proxyForStart());

@@ -4,7 +4,7 @@
 // outside: a program left running, an X server of the test's own (with a
 // window manager and a session bus when asked) on which its windows show,
 // driven and looked at with xdotool, and a Wayland compositor of the test's
-// own, headless or on such an X server.
+// own: weston, headless or on such an X server, or sway, headless.
 
 #include "TestSupport.h"
 
@@ -21,6 +21,9 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 #include <optional>
 #include <vector>
 
@@ -400,6 +403,125 @@ private:
     QProcess m_compositor;
     QProcess m_bus;
     QByteArray m_busAddress;
+    QByteArray m_output;
+    bool m_ready = false;
+};
+
+// sway, headless, with a runtime folder and a socket of its own: a Wayland
+// desktop that offers xdg-activation, and hands out the tokens a launcher
+// gives the programs it starts. sway refuses to run as root: run by root,
+// it runs as user 65534, in a runtime folder of that user's; the program
+// reaches its socket by the socket's full path.
+class Sway {
+public:
+    Sway()
+    {
+        const bool asRoot = ::geteuid() == 0;
+        const uid_t user = asRoot ? 65534 : ::geteuid();
+        if (asRoot && ::chown(m_runtime.path().c_str(), user, user) != 0)
+            return;
+        std::filesystem::permissions(m_runtime.path(), std::filesystem::perms::owner_all);
+        std::filesystem::permissions(m_programRuntime.path(), std::filesystem::perms::owner_all);
+        m_config = m_programRuntime / "sway.config";
+        testsupport::writeFile(m_config, "output HEADLESS-1 resolution 1280x900\n");
+        std::filesystem::permissions(m_config, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                   std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::others_read);
+        std::filesystem::permissions(m_programRuntime.path(), std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+        env.insert(QStringLiteral("HOME"), runtimeFolder());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        env.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+        env.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+        env.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+        m_compositor.setProcessEnvironment(env);
+        m_compositor.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList command = {QStringLiteral("sway"), QStringLiteral("-c"), QString::fromStdString(m_config.string())};
+        if (asRoot)
+            command = QStringList{QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                  QStringLiteral("--clear-groups")} +
+                      command;
+        m_compositor.start(command.first(), command.mid(1));
+        if (!m_compositor.waitForStarted(10000))
+            return;
+        // Ready once it answers on its control socket.
+        m_ready = testsupport::waitUntil(
+            [&] {
+                for (const std::string& name : testsupport::namesIn(m_runtime.path())) {
+                    if (name.rfind("wayland-", 0) == 0 && name.find(".lock") == std::string::npos)
+                        m_socket = QString::fromStdString((m_runtime / name).string());
+                    else if (name.rfind("sway-ipc.", 0) == 0)
+                        m_control = QString::fromStdString((m_runtime / name).string());
+                }
+                return !m_socket.isEmpty() && !m_control.isEmpty() &&
+                       !message({QStringLiteral("-t"), QStringLiteral("get_version")}).isEmpty();
+            },
+            30000);
+    }
+    ~Sway() { endProcess(m_compositor); }
+    Sway(const Sway&) = delete;
+    Sway& operator=(const Sway&) = delete;
+
+    // Whether it runs and answers, else what it said.
+    bool ready() const { return m_ready && m_compositor.state() == QProcess::Running; }
+    QByteArray output()
+    {
+        m_output += m_compositor.readAll();
+        return m_output;
+    }
+    QString runtimeFolder() const { return QString::fromStdString(m_runtime.path().string()); }
+
+    // What swaymsg answers (a command, or a question with -t).
+    QByteArray message(const QStringList& arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SWAYSOCK"), m_control);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("swaymsg"), arguments);
+        if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+            return QByteArray();
+        return tool.readAllStandardOutput();
+    }
+
+    // The settings a program needs to show its windows here, natively
+    // (Qt's Wayland platform); its runtime folder is its own.
+    QStringList environment() const
+    {
+        return {QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(m_programRuntime.path().string()),
+                QStringLiteral("WAYLAND_DISPLAY=") + m_socket, QStringLiteral("QT_QPA_PLATFORM=wayland")};
+    }
+    testsupport::AppRun shown(testsupport::AppRun run) const
+    {
+        run.environment << environment();
+        run.unsetEnvironment << QStringLiteral("VEREVU_NONINTERACTIVE") << QStringLiteral("DISPLAY");
+        return run;
+    }
+
+    // A token for the program to start with, as a launcher asks it of the
+    // compositor; empty when none came.
+    QByteArray activationToken() const
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_socket);
+        tool.setProcessEnvironment(env);
+        tool.start(QString::fromStdString((testsupport::buildDir() / "tests" / "wayland_activation_token").string()),
+                   QStringList());
+        if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+            return QByteArray();
+        return tool.readAllStandardOutput().trimmed();
+    }
+
+private:
+    testsupport::TempFolder m_runtime;
+    testsupport::TempFolder m_programRuntime;
+    std::filesystem::path m_config;
+    QProcess m_compositor;
+    QString m_socket;
+    QString m_control;
     QByteArray m_output;
     bool m_ready = false;
 };

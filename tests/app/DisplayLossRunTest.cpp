@@ -1,10 +1,13 @@
 // The real executable on an X server that ends under it, as at a logout:
-// the toolkit ends the process at once, and what a quit keeps is kept.
+// the toolkit ends the process at once, and what a quit keeps is kept; while
+// the program starts, the start says that it cannot continue; during a
+// quit, the quit finishes.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "PlistXml.h"
 #include "TestSupport.h"
 
+#include "platform/SingleInstance.h"
 #include "plist/plist.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +17,10 @@
 #include <QStandardPaths>
 
 #include <functional>
+#include <optional>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace datafolderrun;
@@ -109,4 +115,86 @@ TEST(DisplayLossRun, TheXServerEndingUnderTheProgramKeepsWhatAQuitKeeps)
     const std::set<std::string> left = namesIn(folder);
     EXPECT_EQ(left.count("matches.xml") + left.count("language.xml"), 0u);
     EXPECT_TRUE(left.count("results.xml"));
+}
+
+// The X server ends while the program starts, before its window is shown
+// (here while the start awaits the answer of a program that holds its data
+// folder and says nothing): the start ends with its message, as a start
+// that cannot continue does.
+TEST(DisplayLossRun, TheXServerEndingBeforeTheWindowShowsEndsTheStartWithItsMessage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is missing (tools/install-deps installs it)";
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    TempFolder home;
+    fs::create_directories(dataFolder(home));
+    platform::SingleInstance holder;
+    ASSERT_EQ(holder.claim(dataFolder(home)), platform::SingleInstance::Claim::Owner);
+    testsupport::SilentHolderSocket silent(holder.socketAddress());
+    ASSERT_TRUE(silent.listening());
+
+    desktoprun::RunningProgram program(server.shown(untilShown(home.path())), false);
+    EXPECT_EQ(silent.nextRequest(), "activate\n") << program.standardError().constData();
+    server.end();
+    EXPECT_EQ(program.waitForExit(), 1) << program.standardError().constData();
+    EXPECT_EQ(program.standardError().toStdString(),
+              "message: Unable to start: the connection to the display was lost (DISPLAY=" +
+                  server.display().toStdString() + ")\n");
+}
+
+// The user quits (Ctrl+Q) on a disk that fails its first flush: the quit
+// says in a message that it could not save, and while that message is up
+// the X server ends (a logout). The quit goes on to its end (the saving
+// tried again, here on a disk that works again), says so, and ends as a
+// quit does; standard error holds the program's lines alone, none of
+// Xlib's.
+TEST(DisplayLossRun, TheXServerEndingWhileAQuitShowsAMessageLetsTheQuitFinish)
+{
+    const std::optional<QString> missing = desktoprun::missingTool(
+        {QStringLiteral("Xvfb"), QStringLiteral("xdotool"), QStringLiteral("openbox"), QStringLiteral("dbus-daemon")});
+    if (missing)
+        GTEST_SKIP() << missing->toStdString() << " is missing (tools/install-deps installs it)";
+    const std::optional<QStringList> failingDisk = testsupport::fsyncFaultLauncher(QStringLiteral("error=EIO:when=1"));
+    if (!failingDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(server.startDesktop()) << server.desktopOutput().constData();
+    TempFolder home;
+    const fs::path prefs = dataFolder(home) / "prefs.xml";
+    // A first run writes the data folder's files, so that the failing run
+    // flushes nothing before it quits.
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    struct stat before {};
+    ASSERT_EQ(::stat(prefs.c_str(), &before), 0);
+
+    AppRun run = server.shown(untilShown(home.path()));
+    run.launcher = *failingDisk;
+    desktoprun::RunningProgram program(run);
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    QByteArray window;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            window = server.visibleWindows(program.pid()).value(0);
+            return !window.isEmpty();
+        },
+        20000));
+
+    server.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window),
+                    QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("ctrl+q")});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !server.visibleWindows(program.pid()).isEmpty(); }, 30000))
+        << program.standardError().constData();
+    struct stat during {};
+    ASSERT_EQ(::stat(prefs.c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, before.st_ino);
+    server.end();
+    EXPECT_EQ(program.waitForExit(60000), 0) << program.standardError().constData();
+    EXPECT_EQ(program.standardError().toStdString(),
+              "first-paint\nverevu2014: the connection to the display was lost during the quit, which is finished as "
+              "usual\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(prefs.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_FALSE(fs::exists(dataFolder(home) / "verevu2014.lock"));
 }

@@ -381,3 +381,29 @@ TEST(SingleInstanceRun, AStartWaitingForAHangingQuitSaysSoAndEndsOnCancelOrASign
         EXPECT_FALSE(later.standardError().contains("first-paint"));
     }
 }
+
+// A start whose first contact finds a program that does not answer at all
+// (stopped, or hung before it said that it starts or quits: here its socket
+// takes the request and says nothing) is ended by a termination signal or
+// an interrupt (Ctrl+C) at once, not once the wait for an answer is over
+// and it has said that the program does not answer.
+TEST(SingleInstanceRun, AStartAwaitingAFirstAnswerEndsAtOnceOnASignal)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        TempFolder home;
+        fs::create_directories(dataFolder(home));
+        platform::SingleInstance hanging;
+        ASSERT_EQ(hanging.claim(dataFolder(home)), platform::SingleInstance::Claim::Owner);
+        testsupport::SilentHolderSocket silent(hanging.socketAddress());
+        ASSERT_TRUE(silent.listening());
+        const QByteArray holder = "process " + QByteArray::number(QCoreApplication::applicationPid());
+
+        RunningProgram later(untilShown(home.path()), false);
+        EXPECT_EQ(silent.nextRequest(), "activate\n") << later.standardError().constData();
+        later.signal(signal);
+        EXPECT_EQ(later.waitForExit(30000), 1) << later.standardError().constData();
+        EXPECT_EQ(later.standardError().toStdString(),
+                  "verevu2014: this start was ended while it waited for " + holder.toStdString() + "\n");
+    }
+}

@@ -81,7 +81,8 @@ TEST_F(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
 // the font worker and the picture preloads fail as when memory is short),
 // without a display, and with a display that is not there (an X server, a
 // Wayland compositor, or both one after the other). It ends with its message
-// in plain words, naming the displays tried, and status 1, not an abort,
+// in plain words, naming the displays tried (escaped as every quoted value
+// is) and why the Wayland library could not look for one, and status 1, not an abort,
 // before touching the data folder; standard error carries the program's
 // lines alone, none of Qt's own about the display or its advice to
 // reinstall.
@@ -117,6 +118,25 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
         {"a Wayland display that is not there", {}, noCompositor + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")},
          {QStringLiteral("DISPLAY")},
          "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here)\n"},
+        {"a Wayland display alone named, not there: Qt tries an X server after it", {}, noCompositor,
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY")},
+         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here, DISPLAY is "
+         "not set)\n"},
+        {"Wayland asked for, and no Wayland display named", {},
+         {QStringLiteral("QT_QPA_PLATFORM=wayland"), noCompositor[1]},
+         {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")},
+         "message: Unable to start: no display to show the window on (WAYLAND_DISPLAY is not set)\n"},
+        {"a Wayland display without a runtime folder to find it in", {},
+         {QStringLiteral("QT_QPA_PLATFORM=wayland"), noCompositor[0]},
+         {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("DISPLAY")},
+         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here but "
+         "XDG_RUNTIME_DIR is not set)\n"},
+        {"a display's name with a terminal's escape and a line of its own", {},
+         {QStringLiteral("QT_QPA_PLATFORM=wayland"), noCompositor[1],
+          QStringLiteral("WAYLAND_DISPLAY=none\x1b[31mred\nmessage: forged line")},
+         {QStringLiteral("DISPLAY")},
+         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=none\\u001b[31mred\\u000amessage: "
+         "forged line)\n"},
         {"neither the Wayland display nor the X server after it there", {},
          noCompositor + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), QStringLiteral("DISPLAY=") + absentDisplay},
          {},

@@ -1,18 +1,24 @@
 // The real executable on a Wayland compositor of the test's own (weston,
 // headless, or on an X server of the test's own where xdotool gives it
 // input), through Qt's Wayland platform: the compositor going away, a quit
-// on a slow disk, a drag of the bottom bar, a second start, and a Wayland
-// display that cannot be opened before an X server that can.
+// on a slow disk, a drag of the bottom bar, a second start (also on sway,
+// with a launcher's activation token), and a Wayland display that cannot be
+// opened before an X server that can.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "PlistXml.h"
 #include "TestSupport.h"
 
+#include "platform/SingleInstance.h"
 #include "plist/plist.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLibraryInfo>
 
 #include <csignal>
@@ -21,6 +27,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace datafolderrun;
@@ -112,7 +119,9 @@ TEST(WaylandRun, TheCompositorGoingAwayKeepsWhatAQuitKeeps)
 
 // Every flush of a file to the disk takes 6 seconds here, as on a slow disk:
 // the window is off the screen while the preferences are still on their way
-// to the disk, not after.
+// to the disk, not after. The compositor going away then (a logout right
+// after a quit) cuts nothing short: the quit finishes, says so, and ends as
+// a quit does.
 TEST(WaylandRun, AQuitTakesTheWindowAwayBeforeItWaitsForTheDisk)
 {
     if (const std::optional<std::string> missing = missingForWayland())
@@ -120,29 +129,63 @@ TEST(WaylandRun, AQuitTakesTheWindowAwayBeforeItWaitsForTheDisk)
     const std::optional<QStringList> slowDisk = testsupport::fsyncFaultLauncher(QStringLiteral("delay_enter=6000000"));
     if (!slowDisk)
         GTEST_SKIP() << "strace is missing or cannot trace here";
+    for (const bool compositorEnds : {false, true}) {
+        SCOPED_TRACE(compositorEnds ? "the compositor ends during the quit" : "the compositor stays");
+        Weston weston;
+        ASSERT_TRUE(weston.ready()) << weston.output().constData();
+        TempFolder home;
+        const fs::path prefs = dataFolder(home) / "prefs.xml";
+        // A first run writes the data folder's files, so that the slow run
+        // flushes nothing before it quits.
+        expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+
+        AppRun slow = weston.shown(untilShown(home.path()));
+        slow.launcher = *slowDisk;
+        RunningProgram program(slow);
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        ASSERT_FALSE(settledWindow(weston).isEmpty());
+        const ino_t saved = inodeOf(prefs);
+        ASSERT_NE(saved, 0u);
+
+        program.signal(SIGTERM);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return Weston::shownOnDesktop(weston.screenshot()).isEmpty(); }, 60000));
+        EXPECT_TRUE(program.running());
+        EXPECT_EQ(inodeOf(prefs), saved);
+        if (compositorEnds)
+            weston.end();
+        EXPECT_EQ(program.waitForExit(120000), 0) << program.standardError().constData();
+        EXPECT_NE(inodeOf(prefs), saved);
+        EXPECT_EQ(program.standardError().toStdString(),
+                  compositorEnds ? "first-paint\nverevu2014: the connection to the display was lost during the quit, "
+                                   "which is finished as usual\n"
+                                 : "first-paint\n");
+        EXPECT_FALSE(fs::exists(dataFolder(home) / "verevu2014.lock"));
+    }
+}
+
+// The compositor goes away while the program starts, before its window is
+// shown (here while the start awaits the answer of a program that holds
+// its data folder and says nothing): the start ends with its message, as a
+// start that cannot continue does.
+TEST(WaylandRun, TheCompositorGoingAwayBeforeTheWindowShowsEndsTheStartWithItsMessage)
+{
+    if (const std::optional<std::string> missing = missingForWayland())
+        GTEST_SKIP() << *missing;
     Weston weston;
     ASSERT_TRUE(weston.ready()) << weston.output().constData();
     TempFolder home;
-    const fs::path prefs = dataFolder(home) / "prefs.xml";
-    // A first run writes the data folder's files, so that the slow run
-    // flushes nothing before it quits.
-    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    fs::create_directories(dataFolder(home));
+    platform::SingleInstance holder;
+    ASSERT_EQ(holder.claim(dataFolder(home)), platform::SingleInstance::Claim::Owner);
+    testsupport::SilentHolderSocket silent(holder.socketAddress());
+    ASSERT_TRUE(silent.listening());
 
-    AppRun slow = weston.shown(untilShown(home.path()));
-    slow.launcher = *slowDisk;
-    RunningProgram program(slow);
-    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-    ASSERT_FALSE(settledWindow(weston).isEmpty());
-    const ino_t saved = inodeOf(prefs);
-    ASSERT_NE(saved, 0u);
-
-    program.signal(SIGTERM);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return Weston::shownOnDesktop(weston.screenshot()).isEmpty(); }, 60000));
-    EXPECT_TRUE(program.running());
-    EXPECT_EQ(inodeOf(prefs), saved);
-    EXPECT_EQ(program.waitForExit(120000), 0) << program.standardError().constData();
-    EXPECT_NE(inodeOf(prefs), saved);
-    EXPECT_EQ(program.standardError().toStdString(), "first-paint\n");
+    RunningProgram program(weston.shown(untilShown(home.path())), false);
+    EXPECT_EQ(silent.nextRequest(), "activate\n") << program.standardError().constData();
+    weston.end();
+    EXPECT_EQ(program.waitForExit(), 1);
+    EXPECT_EQ(program.standardError().toStdString(),
+              "message: Unable to start: the connection to the display was lost (WAYLAND_DISPLAY=verevu-test-wayland)\n");
 }
 
 // On a Wayland desktop the compositor moves a window, never the program:
@@ -287,4 +330,87 @@ TEST(WaylandRun, AWaylandDisplayThatIsNotThereBeforeAnXServerSaysNothing)
                                      QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(runtime.path().string())}));
     expectCleanRun(result);
     EXPECT_EQ(result.standardError.toStdString(), "first-paint\n");
+}
+
+// A second start hands the running program the token its launcher gave it,
+// on sway (which offers xdg-activation) while the program's window is on a
+// workspace out of sight. A token sway does not know, or one it takes but
+// only marks the window urgent for (its default), leaves the window where it
+// is: the start says so as soon as sway has had the request, not after the
+// program's long wait for a window to come forward. With sway set to focus
+// such windows, the window comes forward.
+TEST(WaylandRun, AStartsTokenOnSwayBringsTheWindowForwardOrIsSaidDeclinedAtOnce)
+{
+    QStringList tools = {QStringLiteral("sway"), QStringLiteral("swaymsg")};
+    if (::geteuid() == 0)
+        tools << QStringLiteral("setpriv");
+    if (const std::optional<QString> tool = desktoprun::missingTool(tools))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    if (const std::optional<std::string> missing = missingForWayland())
+        GTEST_SKIP() << *missing;
+    // sway runs as another user when the tests run as root: it must reach
+    // its runtime folder among the temporary files.
+    if (::geteuid() == 0 && (fs::status(fs::temp_directory_path()).permissions() & fs::perms::others_exec) == fs::perms::none)
+        GTEST_SKIP() << "the temporary folder is closed to the user sway runs as";
+    desktoprun::Sway sway;
+    ASSERT_TRUE(sway.ready()) << sway.output().constData();
+    TempFolder home;
+    RunningProgram holder(sway.shown(untilShown(home.path())));
+    ASSERT_TRUE(holder.standardError().contains("first-paint")) << holder.standardError().constData();
+
+    const QByteArray declined = "message: Zarvo Verevu 2014 is already running with this data folder. The desktop did "
+                                "not let it bring its window to the front: switch to its window yourself.\n";
+    const QByteArray raised =
+        "Zarvo Verevu 2014 is already running with this data folder: its window was brought to the front\n";
+    const auto focusedWorkspace = [&] {
+        const QJsonArray workspaces =
+            QJsonDocument::fromJson(sway.message({QStringLiteral("-t"), QStringLiteral("get_workspaces")})).array();
+        for (const QJsonValue& workspace : workspaces) {
+            if (workspace[QLatin1String("focused")].toBool())
+                return workspace[QLatin1String("name")].toString();
+        }
+        return QString();
+    };
+    const struct {
+        const char* what;
+        bool knownToken;
+        const char* activation; // sway's focus_on_window_activation
+        QByteArray said;
+        const char* workspaceAfter;
+    } cases[] = {
+        {"a token sway does not know", false, "focus", declined, "2"},
+        {"sway marks the window urgent", true, "urgent", declined, "2"},
+        {"sway brings the window forward", true, "focus", raised, "1"},
+    };
+    qint64 raisedMs = -1;
+    qint64 slowestDeclinedMs = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(sway.message({QStringLiteral("focus_on_window_activation"), QLatin1String(c.activation)}).isEmpty());
+        ASSERT_FALSE(sway.message({QStringLiteral("workspace"), QStringLiteral("2")}).isEmpty());
+        ASSERT_EQ(focusedWorkspace(), QStringLiteral("2"));
+        const QByteArray token = c.knownToken ? sway.activationToken() : QByteArray("a-token-sway-never-gave");
+        ASSERT_FALSE(token.isEmpty());
+        // Its message printed rather than shown, for the test to read.
+        AppRun later = untilShown(home.path());
+        later.terminateWhenStderrHas.clear();
+        later.environment << sway.environment()
+                          << QStringLiteral("XDG_ACTIVATION_TOKEN=") + QString::fromLatin1(token);
+        later.unsetEnvironment << QStringLiteral("DISPLAY");
+        QElapsedTimer clock;
+        clock.start();
+        const testsupport::ProcessResult result = testsupport::runApplication(later);
+        const qint64 took = clock.elapsed();
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+        EXPECT_EQ(result.standardError, c.said);
+        EXPECT_EQ(focusedWorkspace(), QLatin1String(c.workspaceAfter));
+        if (c.said == raised)
+            raisedMs = took;
+        else
+            slowestDeclinedMs = std::max(slowestDeclinedMs, took);
+    }
+    // A declined token is answered about as soon as one that works, not
+    // after the five seconds the program gives a window to come forward.
+    EXPECT_LT(slowestDeclinedMs, raisedMs + 3000);
+    EXPECT_EQ(holder.quit(), 0);
 }

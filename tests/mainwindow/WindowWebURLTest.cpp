@@ -450,7 +450,9 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
 
 // As root the web engine's sandbox refuses to start, and would end the whole
 // program with it, unsaved: the first web page comes up without the sandbox,
-// the user is told so, and the program goes on.
+// the user is told so, and the program goes on. The switch is the engine's
+// alone: the programs started later (the browser, the mail program) get the
+// environment the program was started with.
 TEST_F(WebWindow, AsRootTheFirstPageShowsWithoutTheSandboxAndTheProgramGoesOn)
 {
     if (::geteuid() != 0)
@@ -470,7 +472,7 @@ TEST_F(WebWindow, AsRootTheFirstPageShowsWithoutTheSandboxAndTheProgramGoesOn)
     EXPECT_NE(err.find("verevu2014: running as root: web pages are shown with the web engine's sandbox switched off"),
               std::string::npos)
         << err;
-    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->HTMLViewer1().currentURL(), base + QStringLiteral("/page"));
 }

@@ -242,9 +242,11 @@ TEST(SingleInstance, AStartThatWaitsIsToldSoAndCanGiveTheWaitUp)
         std::vector<int> waited;
         std::set<SingleInstance::HolderState> said;
         int64_t pid = 0;
-        later.whileWaiting = [&](const SingleInstance::Holder& held, SingleInstance::HolderState heard, int waitedMs) {
+        later.whileWaiting = [&](const SingleInstance::Holder& held, std::optional<SingleInstance::HolderState> heard,
+                                 int waitedMs) {
             waited.push_back(waitedMs);
-            said.insert(heard);
+            if (heard)
+                said.insert(*heard);
             pid = held.pid;
             return waitedMs < 600;
         };
@@ -283,7 +285,10 @@ TEST(SingleInstance, AWaitForAHolderThatStopsAnsweringCanBeGivenUpAtOnce)
         std::optional<testsupport::SilentHolderSocket> silent;
         QByteArray unanswered;
         bool served = false;
-        later.whileWaiting = [&](const SingleInstance::Holder&, SingleInstance::HolderState, int) {
+        later.whileWaiting = [&](const SingleInstance::Holder&, std::optional<SingleInstance::HolderState> heard, int) {
+            // Until the holder has said it, it answers.
+            if (!heard)
+                return true;
             // The holder has said it: from now on it answers nothing.
             if (!silent) {
                 silent.emplace(address);
@@ -304,6 +309,38 @@ TEST(SingleInstance, AWaitForAHolderThatStopsAnsweringCanBeGivenUpAtOnce)
         EXPECT_TRUE(served);
         EXPECT_EQ(holder.activations, 0);
     }
+}
+
+// A holder that never answers at all (stopped, or hung before it said that
+// it starts or quits): the first contact's wait serves the event loop too,
+// and the wait is given up at once, long before the holder would be said
+// not to answer.
+TEST(SingleInstance, AFirstContactWithAHolderThatNeverAnswersCanBeGivenUpAtOnce)
+{
+    TempFolder temp;
+    Holder holder(temp.path(), [] { return true; });
+    ASSERT_EQ(holder.claimed, SingleInstance::Claim::Owner);
+    testsupport::SilentHolderSocket silent(SingleInstance::holder(temp.path()).socket);
+    ASSERT_TRUE(silent.listening());
+
+    SingleInstance later;
+    QByteArray unanswered;
+    bool served = false;
+    std::set<std::optional<SingleInstance::HolderState>> said;
+    later.whileWaiting = [&](const SingleInstance::Holder&, std::optional<SingleInstance::HolderState> heard, int) {
+        said.insert(heard);
+        if (unanswered.isEmpty()) {
+            unanswered = silent.nextRequest(0);
+            if (!unanswered.isEmpty())
+                QTimer::singleShot(0, qApp, [&] { served = true; });
+        }
+        return !served;
+    };
+    EXPECT_EQ(later.claim(temp.path(), 60000), SingleInstance::Claim::GivenUp);
+    EXPECT_EQ(unanswered, "activate\n");
+    EXPECT_TRUE(served);
+    EXPECT_EQ(said, std::set<std::optional<SingleInstance::HolderState>>{std::nullopt});
+    EXPECT_EQ(holder.activations, 0);
 }
 
 // A later start hands the holder the token its launcher gave it to bring a
