@@ -9,6 +9,7 @@
 #include "platform/SecretStore.h"
 #include "platform/UntrustedText.h"
 
+#include <QRect>
 #include <QString>
 
 #include <variant>
@@ -109,13 +110,16 @@ std::unique_ptr<plist> openForSaving(const fs::path& file)
 }
 
 // What prefs.xml keeps of a preference: this run's value, except the main
-// window's geometry, taken from the window as it stands (its place only
-// where the window knows it: on Wayland the place kept stays as it was),
-// and the proxy password, which the file keeps only while no secret store
-// holds it.
+// window's geometry, taken from the window as it stands or, maximised or
+// full screen, as it was before (the size the user gave it, which the next
+// start opens with; the maximised size would open as an ordinary window
+// filling the screen), its place only where the window knows it (on
+// Wayland the place kept stays as it was), and the proxy password, which
+// the file keeps only while no secret store holds it.
 PreferenceValue valueToSave(const UserPreferences& preferences, const Preference& preference,
                             const platform::Window* window, const QString& passwordInFile)
 {
+    const QRect bounds = window ? window->normalBounds() : QRect();
     return std::visit(
         [&](auto member) -> PreferenceValue {
             using T = std::remove_cvref_t<decltype(preferences.*member)>;
@@ -124,13 +128,13 @@ PreferenceValue valueToSave(const UserPreferences& preferences, const Preference
             } else if constexpr (std::is_same_v<T, int32_t>) {
                 const bool placeKnown = window && window->knowsItsPlace();
                 if (placeKnown && member == &UserPreferences::pref_MainWindowTop)
-                    return window->top();
+                    return bounds.top();
                 if (placeKnown && member == &UserPreferences::pref_MainWindowLeft)
-                    return window->left();
+                    return bounds.left();
                 if (window && member == &UserPreferences::pref_MainWindowWidth)
-                    return window->width();
+                    return bounds.width();
                 if (window && member == &UserPreferences::pref_MainWindowHeight)
-                    return window->height();
+                    return bounds.height();
                 return preferences.*member;
             } else {
                 return preferences.*member;

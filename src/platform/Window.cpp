@@ -542,6 +542,19 @@ int Window::left() const { return m_peer->geometry().x(); }
 int Window::top() const { return m_peer->geometry().y() + menuBarHeight(); }
 int Window::width() const { return contentSizeFor(viewWidth(), viewHeight()).width(); }
 int Window::height() const { return contentSizeFor(viewWidth(), viewHeight()).height(); }
+QRect Window::normalBounds() const
+{
+    // Qt keeps the peer's geometry of the moment the window left its normal
+    // state (the window manager tells the new state before it gives the
+    // size for it), and the present one while it is normal.
+    const QRect normal = m_peer->normalGeometry();
+    if (!normal.isValid())
+        return QRect(left(), top(), width(), height());
+    const int bar = menuBarHeight();
+    const QSize content = contentSizeFor(normal.width(), normal.height() - bar);
+    return QRect(normal.x(), normal.y() + bar, content.width(), content.height());
+}
+
 int Window::viewWidth() const { return m_peer->geometry().width(); }
 int Window::viewHeight() const { return m_peer->geometry().height() - menuBarHeight(); }
 

@@ -66,6 +66,12 @@ public:
     // The window follows its screen from then on: where the screen cannot
     // hold its minimum size, the content scrolls (see above).
     void setBoundsWithinScreen(int left, int top, int width, int height);
+    // The content area's geometry (as left(), top(), width() and height()
+    // read it) when the window is neither maximised nor full screen: its
+    // present one while it is so; while it is maximised or full screen
+    // (minimised too), the one it had when it was last so, to which a
+    // restore brings it back.
+    QRect normalBounds() const;
 
     QString title() const;
     void setTitle(const QString& title);

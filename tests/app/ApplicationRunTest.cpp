@@ -251,6 +251,33 @@ TEST_P(NoUsableDataFolder, NamesTheFolderAndWhyThenCannotContinue)
 INSTANTIATE_TEST_SUITE_P(ApplicationRun, NoUsableDataFolder, testing::ValuesIn(kNoDataFolderCases),
                          [](const testing::TestParamInfo<NoDataFolderCase>& info) { return info.param.name; });
 
+// Another user runs the build (a build folder shared on a machine, or run
+// with sudo -u): every picture and sound it reads is readable by that user,
+// and the window shows them all (the team flags of the first page
+// included), with nothing reported missing.
+TEST(ApplicationRun, AnotherUserRunsTheBuildWithAllItsPictures)
+{
+    TempFolder temp;
+    std::string whyNot;
+    const std::optional<QStringList> launcher = testsupport::anotherUserLauncher(whyNot, {temp.path()});
+    if (!launcher)
+        GTEST_SKIP() << "this test runs the program as another user, which is not possible here: " << whyNot;
+    const fs::path home = temp / "home";
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    AppRun run;
+    run.dataHome = home;
+    run.launcher = *launcher;
+    run.environment << QStringLiteral("VEREVU_STARTUP_REPORT=1");
+    run.terminateWhenStderrHas = "first-paint";
+    const auto result = runApplication(run);
+    ASSERT_FALSE(result.crashed) << result.standardError.constData();
+    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+    EXPECT_TRUE(result.standardError.contains("first-paint")) << result.standardError.constData();
+    EXPECT_FALSE(result.standardError.contains("not readable")) << result.standardError.constData();
+    EXPECT_TRUE(fs::exists(home / "ZarvoVerevu2014" / "prefs.xml"));
+}
+
 TEST(ApplicationRun, StoredWindowGeometryIsBroughtWithinTheScreenFrameIncluded)
 {
     struct Case {

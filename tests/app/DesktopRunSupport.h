@@ -225,17 +225,19 @@ public:
         return settings;
     }
 
-    // Runs xdotool on this server; its standard output.
-    QByteArray xdotool(const QStringList& arguments) const
+    // Runs an X client (xdotool, xprop, xwininfo) on this server; its
+    // standard output.
+    QByteArray run(const QString& program, const QStringList& arguments) const
     {
         QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.start(program, arguments);
         tool.waitForFinished(10000);
         return tool.readAllStandardOutput().trimmed();
     }
+    QByteArray xdotool(const QStringList& arguments) const { return run(QStringLiteral("xdotool"), arguments); }
 
     // The windows of the process that are on the screen (mapped, with every
     // window they lie in), whose title matches the pattern.

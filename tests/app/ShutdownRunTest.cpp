@@ -1,10 +1,14 @@
 // The real executable quitting on a desktop (an X server with a window
 // manager of the test's own): its windows go as the quit begins, and a
 // termination signal ends it whatever dialog is up; a hang-up or an
-// interrupt that it was started to ignore does not end it.
+// interrupt that it was started to ignore does not end it; a window closed
+// maximised keeps the size it had before.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
+#include "PlistXml.h"
 #include "TestSupport.h"
+
+#include "plist/plist.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@
 
 namespace fs = std::filesystem;
 using namespace datafolderrun;
+using namespace testsupport::xml;
 using desktoprun::RunningProgram;
 using desktoprun::XServer;
 using testsupport::AppRun;
@@ -66,7 +71,100 @@ QByteArray shownWindowOf(const XServer& desktop, const RunningProgram& program)
     return window;
 }
 
+// Where the X server shows the window's content (its place on the screen,
+// as the window manager put it, and its size); empty when it cannot tell.
+QRect clientArea(const XServer& desktop, const QByteArray& window)
+{
+    const QByteArray info = desktop.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(window)});
+    const auto number = [&](const QByteArray& label) {
+        const qsizetype at = info.indexOf(label);
+        return at < 0 ? -1 : info.mid(at + label.size()).split('\n').value(0).trimmed().toInt();
+    };
+    const int width = number("Width:");
+    const int height = number("Height:");
+    if (width <= 0 || height <= 0)
+        return QRect();
+    return QRect(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), width, height);
+}
+
+// How far the window manager's frame reaches above the content: its title bar.
+int titleBarHeight(const XServer& desktop, const QByteArray& window)
+{
+    const QByteArray extents = desktop.run(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("_NET_FRAME_EXTENTS")});
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    return extents.mid(extents.indexOf('=') + 1).split(',').value(2).trimmed().toInt();
+}
+
+bool maximised(const XServer& desktop, const QByteArray& window)
+{
+    const QByteArray state = desktop.run(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("_NET_WM_STATE")});
+    return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 } // namespace
+
+// Maximised by the user (a double-click on its title bar, which does what
+// the title bar's maximise button does) and closed so, the window keeps
+// the place and size it had before: the next start opens it there, not
+// maximised, where the maximised size would open as an ordinary window
+// that fills the screen and loses the size the user had chosen.
+TEST(ShutdownRun, AWindowClosedMaximisedKeepsThePlaceAndSizeItHadBefore)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo")}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    TempFolder home;
+    const fs::path prefs = dataFolder(home) / "prefs.xml";
+    testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(140)) + entry("MainWindowLeft", integer(120)) +
+                                   entry("MainWindowWidth", integer(700)) + entry("MainWindowHeight", integer(600))));
+    const auto expectKept = [&] {
+        plist saved(prefs);
+        ASSERT_FALSE(saved.error()) << saved.errorMessage();
+        EXPECT_EQ(saved.root->GetInteger("MainWindowTop", 0), 140);
+        EXPECT_EQ(saved.root->GetInteger("MainWindowLeft", 0), 120);
+        EXPECT_EQ(saved.root->GetInteger("MainWindowWidth", 0), 700);
+        EXPECT_EQ(saved.root->GetInteger("MainWindowHeight", 0), 600);
+    };
+
+    QRect normal;
+    {
+        RunningProgram program(desktop.shown(untilShown(home.path())));
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        const QByteArray window = shownWindowOf(desktop, program);
+        ASSERT_FALSE(window.isEmpty());
+        normal = clientArea(desktop, window);
+        ASSERT_EQ(normal.width(), 700);
+        const QPoint title(normal.center().x(), normal.top() - titleBarHeight(desktop, window) / 2);
+        desktop.xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                         QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                         QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mouseup"), QStringLiteral("1"),
+                         QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                         QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return maximised(desktop, window) && clientArea(desktop, window).width() == 1280; }, 20000))
+            << "the window was not maximised";
+        // Asked after the maximised size reached the program: the X server
+        // gives it the size first.
+        pressOn(desktop, window, QStringLiteral("ctrl+q"));
+        EXPECT_EQ(program.waitForExit(), 0) << program.standardError().constData();
+    }
+    expectKept();
+
+    RunningProgram again(desktop.shown(untilShown(home.path())));
+    ASSERT_TRUE(again.standardError().contains("first-paint")) << again.standardError().constData();
+    const QByteArray window = shownWindowOf(desktop, again);
+    ASSERT_FALSE(window.isEmpty());
+    EXPECT_FALSE(maximised(desktop, window));
+    EXPECT_EQ(clientArea(desktop, window), normal);
+    EXPECT_EQ(again.quit(), 0) << again.standardError().constData();
+    expectKept();
+}
 
 // Every flush of a file to the disk takes 6 seconds here, as on a slow disk:
 // the quit that saves the preferences waits for it. However the quit is

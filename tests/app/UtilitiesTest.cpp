@@ -2,6 +2,8 @@
 #include "app/TAK_Debug.h"
 #include "app/TAK_Utils.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -149,4 +151,24 @@ TEST(MenuBar, ItemsInOrder)
                         "  EditSelectAll|Select all|Cmd+A",
                     }));
     EXPECT_EQ(bar->find(QStringLiteral("FileQuit"))->kind, platform::MenuItem::Kind::Quit);
+}
+
+// A test's temporary folder may link files that are not its own (a copy of
+// the build's resources folder made of links): removed, it leaves them as
+// they were, their modes included.
+TEST(TestSupport, ATemporaryFolderLeavesTheFilesItLinksToAsTheyWere)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempFolder outside;
+    const fs::path file = outside / "picture.png";
+    testsupport::writeFile(file, "a picture");
+    fs::permissions(file, fs::perms(0644));
+    {
+        testsupport::TempFolder linking;
+        fs::create_directory(linking / "Resources");
+        fs::create_symlink(file, linking / "Resources" / "picture.png");
+        fs::permissions(linking / "Resources", fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    EXPECT_EQ(int(testsupport::permissionsOf(file)), 0644);
+    EXPECT_EQ(testsupport::readFile(file), "a picture");
 }

@@ -1,9 +1,9 @@
 // The real executable on a Wayland compositor of the test's own (weston,
 // headless, or on an X server of the test's own where xdotool gives it
 // input), through Qt's Wayland platform: the compositor going away, a quit
-// on a slow disk, a drag of the bottom bar, a second start (also on sway,
-// with a launcher's activation token), and a Wayland display that cannot be
-// opened before an X server that can.
+// on a slow disk, a drag of the bottom bar, a window closed maximised, a
+// second start (also on sway, with a launcher's activation token), and a
+// Wayland display that cannot be opened before an X server that can.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "PlistXml.h"
@@ -79,6 +79,35 @@ QRect settledWindow(const Weston& weston)
         },
         60000);
     return shown;
+}
+
+// Weston's window on the X server, which takes the pointer there (empty
+// when there is none).
+QString westonOutput(const XServer& server)
+{
+    return QString::fromLatin1(server.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--class"), QStringLiteral("weston")})
+                                   .split('\n')
+                                   .value(0));
+}
+
+// xdotool's words that bring the pointer to a point of weston's desktop.
+QStringList pointerTo(const QString& output, const QPoint& point)
+{
+    return {QStringLiteral("mousemove"), QStringLiteral("--window"), output, QString::number(point.x()),
+            QString::number(point.y())};
+}
+
+// xdotool's words that bring the pointer over the window to a point of it,
+// where it rests a moment, as a hand does: it first leaves the window for
+// the desktop (which ends whatever the compositor began while the program
+// was busy) and comes back over it.
+QStringList pointerComesOver(const QString& output, const QRect& window, const QPoint& point)
+{
+    const QPoint desktop = window.contains(QPoint(2, 2)) ? QPoint(1277, 897) : QPoint(2, 2);
+    return pointerTo(output, desktop) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.2")} +
+           pointerTo(output, window.center()) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.1")} +
+           pointerTo(output, point) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.1")};
 }
 
 } // namespace
@@ -199,12 +228,7 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
     Weston weston(&server);
     ASSERT_TRUE(weston.ready()) << weston.output().constData();
-    // Weston's window on the X server, which takes the pointer there.
-    const QString output = QString::fromLatin1(
-        server.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                        QStringLiteral("weston")})
-            .split('\n')
-            .value(0));
+    const QString output = westonOutput(server);
     ASSERT_FALSE(output.isEmpty());
     TempFolder home;
     const fs::path folder = dataFolder(home);
@@ -213,10 +237,6 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
 
     RunningProgram program(weston.shown(untilShown(home.path())));
     ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-    const auto at = [](const QPoint& point) { return QStringList{QString::number(point.x()), QString::number(point.y())}; };
-    const auto pointerTo = [&](const QPoint& point) {
-        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), output} << at(point);
-    };
 
     // A user whose first drag did nothing drags again. Weston does not always
     // give the pointer to a window that has just appeared under it, however
@@ -233,16 +253,10 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
         // there over the window and rests a moment before the press.
         const QPoint press(before.left() + 160, before.bottom() - 24);
         const QPoint by(before.center().x() < 640 ? 150 : -150, before.center().y() < 450 ? 100 : -100);
-        // The pointer first leaves the window for the desktop (which ends
-        // whatever the compositor began while the program was busy) and
-        // comes back over it.
-        const QPoint desktop = before.contains(QPoint(2, 2)) ? QPoint(1277, 897) : QPoint(2, 2);
-        QStringList drag = pointerTo(desktop);
-        drag << QStringLiteral("sleep") << QStringLiteral("0.2") << pointerTo(before.center())
-             << QStringLiteral("sleep") << QStringLiteral("0.1") << pointerTo(press) << QStringLiteral("sleep")
-             << QStringLiteral("0.1") << QStringLiteral("mousedown") << QStringLiteral("1");
+        QStringList drag = pointerComesOver(output, before, press);
+        drag << QStringLiteral("mousedown") << QStringLiteral("1");
         for (int step = 1; step <= 10; ++step)
-            drag << QStringLiteral("sleep") << QStringLiteral("0.05") << pointerTo(press + by * step / 10);
+            drag << QStringLiteral("sleep") << QStringLiteral("0.05") << pointerTo(output, press + by * step / 10);
         server.xdotool(drag);
 
         // The compositor moves a window only when the pointer moves after
@@ -256,7 +270,7 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
                 if (after == before.translated(by))
                     return true;
                 trembled = !trembled;
-                server.xdotool(pointerTo(press + by + QPoint(trembled ? 1 : 0, 0)));
+                server.xdotool(pointerTo(output, press + by + QPoint(trembled ? 1 : 0, 0)));
                 return false;
             },
             10000);
@@ -270,6 +284,52 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
     ASSERT_FALSE(saved.error()) << saved.errorMessage();
     EXPECT_EQ(saved.root->GetInteger("MainWindowLeft", 0), 200);
     EXPECT_EQ(saved.root->GetInteger("MainWindowTop", 0), 150);
+}
+
+// Maximised with its title bar's button (Qt draws the title bar on
+// weston) and closed so, the window keeps the size it had before, as on
+// X11: not the maximised size, which the next start would open as an
+// ordinary window that fills the screen.
+TEST(WaylandRun, AWindowClosedMaximisedKeepsTheSizeItHadBefore)
+{
+    if (const std::optional<std::string> missing = missingForWayland(true))
+        GTEST_SKIP() << *missing;
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    Weston weston(&server);
+    ASSERT_TRUE(weston.ready()) << weston.output().constData();
+    const QString output = westonOutput(server);
+    ASSERT_FALSE(output.isEmpty());
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    writeFile(folder / "prefs.xml", prefsDocument(entry("MainWindowWidth", integer(700)) +
+                                                  entry("MainWindowHeight", integer(600))));
+
+    RunningProgram program(weston.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    // A press that did not reach the program (see the drag above) is
+    // tried again.
+    const QRect screen(0, 0, 1280, 900);
+    bool maximised = false;
+    for (int attempt = 1; attempt <= 3 && !maximised; ++attempt) {
+        const QRect before = settledWindow(weston);
+        ASSERT_FALSE(before.isEmpty());
+        ASSERT_LT(before.width(), screen.width());
+        // The maximise button, second from the right of the title bar.
+        const QPoint button(before.right() - 39, before.top() + 14);
+        server.xdotool(pointerComesOver(output, before, button)
+                       << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
+                       << QStringLiteral("0.1") << QStringLiteral("mouseup") << QStringLiteral("1"));
+        maximised = testsupport::waitUntil([&] { return Weston::shownOnDesktop(weston.screenshot()) == screen; },
+                                           10000);
+    }
+    ASSERT_TRUE(maximised) << "the window was not maximised";
+
+    EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
+    plist saved(folder / "prefs.xml");
+    ASSERT_FALSE(saved.error()) << saved.errorMessage();
+    EXPECT_EQ(saved.root->GetInteger("MainWindowWidth", 0), 700);
+    EXPECT_EQ(saved.root->GetInteger("MainWindowHeight", 0), 600);
 }
 
 // A Wayland desktop brings a window forward only with a token from the

@@ -1,5 +1,6 @@
 #include "AppIcon.h"
 
+#include "PictureFile.h"
 #include "Renderer.h"
 #include "Shapes.h"
 
@@ -169,10 +170,8 @@ bool writeAppIcons(const QString& folder, const QString& name, QString& error)
     }
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".svg");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("cannot write %1").arg(path);
+    if (!openPictureFile(file, error))
         return false;
-    }
     QSvgGenerator svg;
     svg.setOutputDevice(&file);
     svg.setSize(QSize(int(kSide), int(kSide)));
@@ -182,11 +181,7 @@ bool writeAppIcons(const QString& folder, const QString& name, QString& error)
         QPainter painter(&svg);
         drawAppIcon(painter);
     }
-    if (!file.commit()) {
-        error = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
-    return true;
+    return commitPictureFile(file, error);
 }
 
 } // namespace artgen

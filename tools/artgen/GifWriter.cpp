@@ -1,8 +1,11 @@
 #include "GifWriter.h"
 
+#include "PictureFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QSaveFile>
 #include <QVector>
 
 #include <gif_lib.h>
@@ -41,6 +44,13 @@ struct GifFileCloser {
             EGifCloseFile(gif, &error);
     }
 };
+
+// giflib's output: the file being written.
+int writeToFile(GifFileType* gif, const GifByteType* bytes, int length)
+{
+    auto* file = static_cast<QSaveFile*>(gif->UserData);
+    return int(file->write(reinterpret_cast<const char*>(bytes), length));
+}
 
 struct GifReaderCloser {
     void operator()(GifFileType* gif) const
@@ -131,9 +141,13 @@ bool writeGif(const QImage& source, const QString& path, QString& error)
         map->Colors[i] = GifColorType { GifByteType(qRed(colour)), GifByteType(qGreen(colour)), GifByteType(qBlue(colour)) };
     }
 
-    const QByteArray fileName = QFile::encodeName(path);
+    // Written through a file of ours: giflib would create it readable by
+    // its owner only.
+    QSaveFile file(path);
+    if (!openPictureFile(file, error))
+        return false;
     int code = 0;
-    std::unique_ptr<GifFileType, GifFileCloser> gif(EGifOpenFileName(fileName.constData(), false, &code));
+    std::unique_ptr<GifFileType, GifFileCloser> gif(EGifOpen(&file, writeToFile, &code));
     if (!gif) {
         error = QStringLiteral("cannot create %1: %2").arg(path, gifError(code));
         return false;
@@ -172,7 +186,7 @@ bool writeGif(const QImage& source, const QString& path, QString& error)
         error = QStringLiteral("cannot finish %1: %2").arg(path, gifError(code));
         return false;
     }
-    return true;
+    return commitPictureFile(file, error);
 }
 
 QImage readGif(const QString& path, QString& error)

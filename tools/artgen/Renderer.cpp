@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "GifWriter.h"
+#include "PictureFile.h"
 #include "Recipes.h"
 
 #include <QDir>
@@ -85,10 +86,8 @@ bool writePicture(const QImage& image, const QString& path, QString& error)
         return writeGif(reduceColours(image, 255), path, error);
     const bool jpeg = path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    if (!openPictureFile(file, error))
         return false;
-    }
     QImageWriter writer(&file, jpeg ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
     if (jpeg) {
         writer.setQuality(90);
@@ -104,10 +103,8 @@ bool writePicture(const QImage& image, const QString& path, QString& error)
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        error = QStringLiteral("cannot finish %1: %2").arg(path, file.errorString());
+    if (!commitPictureFile(file, error))
         return false;
-    }
     return true;
 }
 
