@@ -45,10 +45,17 @@ QString decoded(QStringView encoded)
     return QString::fromUtf8(out);
 }
 
-// A text on one line of the description, every character shown.
+// The combining marks shown on one letter: enough for the letters of the
+// languages that stack them (a vowel and a tone mark, a point and an
+// accent), few enough to stay within the letter's line. The description
+// escapes the marks beyond them.
+constexpr int kMarksShownOnALetter = 2;
+
+// A text on one line of the description, every character shown, and
+// drawn within its line.
 QString shown(QStringView text)
 {
-    return platform::printableText(text, std::numeric_limits<qsizetype>::max());
+    return platform::printableText(text, std::numeric_limits<qsizetype>::max(), kMarksShownOnALetter);
 }
 
 // Field names are compared decoded and case-folded ("BCC", "%62cc").
@@ -109,26 +116,19 @@ QStringList splitAddresses(const QString& addresses)
 
 // The address with its domain named as the program names a host, so that
 // a domain that could pass for another shows, and goes to the mail program,
-// in its ASCII form. The domain follows the address's last "@" (within the
-// angle brackets after a display name) up to a blank, a comment or the
-// closing bracket; a domain literal ("[192.0.2.1]") stays as it is.
+// in its ASCII form. The domain follows the address's "@" wherever it
+// stands (a mail program may take one in a display name or a comment for
+// the address) up to a blank, a comment, a quote or an angle bracket; a
+// domain literal ("[192.0.2.1]") stays as it is. An address with more than
+// one "@" is refused: its domain here is the one after the last.
 QString withDisplayedDomain(const QString& address)
 {
-    qsizetype end = address.size();
-    qsizetype begin = 0;
-    if (address.endsWith(QLatin1Char('>'))) {
-        const qsizetype open = address.lastIndexOf(QLatin1Char('<'));
-        if (open >= 0) {
-            begin = open + 1;
-            end = address.size() - 1;
-        }
-    }
-    const qsizetype at = end > 0 ? address.lastIndexOf(QLatin1Char('@'), end - 1) : -1;
-    if (at < begin)
+    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
+    if (at < 0)
         return address;
     qsizetype domainEnd = at + 1;
-    while (domainEnd < end && !address[domainEnd].isSpace() && address[domainEnd] != QLatin1Char('(') &&
-           address[domainEnd] != QLatin1Char('>'))
+    while (domainEnd < address.size() && !address[domainEnd].isSpace() &&
+           !QStringView(u"()<>\"").contains(address[domainEnd]))
         ++domainEnd;
     const QString domain = address.mid(at + 1, domainEnd - at - 1);
     if (domain.isEmpty() || domain.startsWith(QLatin1Char('[')))
@@ -136,14 +136,20 @@ QString withDisplayedDomain(const QString& address)
     return address.left(at + 1) + platform::displayedHost(domain) + address.mid(domainEnd);
 }
 
-// Appends the addresses of a comma-separated list.
-void appendAddresses(QStringList& list, const QString& addresses, bool& lineBreaks)
+// Appends the addresses of a comma-separated list. An address with more
+// than one "@" is one that mail programs that take ";", a blank or "@"
+// itself for the end of an address read as several
+// ("support@bank.example;x@y.example"), each with a domain of its own,
+// which the question would not name: it is noted.
+void appendAddresses(QStringList& list, const QString& addresses, bool& lineBreaks, bool& severalAts)
 {
     lineBreaks = lineBreaks || std::any_of(addresses.cbegin(), addresses.cend(), breaksTheLine);
     for (const QString& address : splitAddresses(addresses)) {
         const QString trimmed = address.trimmed();
-        if (!trimmed.isEmpty())
-            list.append(withDisplayedDomain(trimmed));
+        if (trimmed.isEmpty())
+            continue;
+        severalAts = severalAts || trimmed.count(QLatin1Char('@')) > 1;
+        list.append(withDisplayedDomain(trimmed));
     }
 }
 
@@ -238,20 +244,23 @@ MailLink::MailLink(const QString& address)
 {
     if (m_addressChars > kMaxAddressChars)
         return;
-    // After the scheme: the recipients, then after "?" the fields. What
-    // follows "#" is no part of them, but mail programs and the web engine
-    // read fields there too; "//" starts a host part, which mail programs
-    // read as a recipient. Both are looked for here, and such a link refused.
+    // After the scheme: the recipients, then after "?" the fields. A "#"
+    // among the fields is a character of the field it stands in, as the web
+    // engine reads a mail link (it hands such a "#" over encoded). One
+    // among the recipients would start a part that the recipients leave
+    // out, in which mail programs and the web engine read fields all the
+    // same; "//" starts a host part, which mail programs read as a
+    // recipient. Both are looked for here, and such a link refused.
     const QStringView text = QStringView(address).mid(address.indexOf(QLatin1Char(':')) + 1);
-    m_hasFragment = text.contains(QLatin1Char('#'));
+    const qsizetype question = text.indexOf(QLatin1Char('?'));
+    m_hasFragment = (question < 0 ? text : text.left(question)).contains(QLatin1Char('#'));
     m_hasAuthority = text.startsWith(QLatin1String("//"));
     switch (fileReadOf(text)) {
     case FileRead::Attach: m_fileRead = QStringLiteral("a mail address that attaches a file"); break;
     case FileRead::Insert: m_fileRead = QStringLiteral("a mail address that inserts a file"); break;
     case FileRead::None: break;
     }
-    const qsizetype question = text.indexOf(QLatin1Char('?'));
-    appendAddresses(m_to, decoded(question < 0 ? text : text.left(question)), m_controlInRecipients);
+    appendAddresses(m_to, decoded(question < 0 ? text : text.left(question)), m_controlInRecipients, m_severalAts);
     if (question < 0)
         return;
     for (const QStringView item : text.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
@@ -259,11 +268,11 @@ MailLink::MailLink(const QString& address)
         const QString name = decoded(item.left(equals < 0 ? item.size() : equals));
         const QString value = equals < 0 ? QString() : decoded(item.mid(equals + 1));
         if (named(name, QLatin1StringView("to")))
-            appendAddresses(m_to, value, m_controlInRecipients);
+            appendAddresses(m_to, value, m_controlInRecipients, m_severalAts);
         else if (named(name, QLatin1StringView("cc")))
-            appendAddresses(m_cc, value, m_controlInRecipients);
+            appendAddresses(m_cc, value, m_controlInRecipients, m_severalAts);
         else if (named(name, QLatin1StringView("bcc")))
-            appendAddresses(m_bcc, value, m_controlInRecipients);
+            appendAddresses(m_bcc, value, m_controlInRecipients, m_severalAts);
         else
             m_fields.append({name, value});
     }
@@ -286,6 +295,8 @@ QString MailLink::refusal() const
     }
     if (m_controlInRecipients)
         return QStringLiteral("a mail address with a control character or line break in a recipient");
+    if (m_severalAts)
+        return QStringLiteral("a mail address with more than one \"@\" in a recipient");
     if (recipientCount() > kMaxRecipients)
         return QStringLiteral("a mail address with more than %1 recipients").arg(kMaxRecipients);
     // Written for the mail program, each character the page left plain

@@ -42,8 +42,9 @@ public:
     // Why the link is refused (a field that has the mail program read a
     // file, also where a program that decodes the whole address before it
     // splits it would find one; a part that the question could not show as
-    // it would be read; a bound passed); empty when it may be offered to the
-    // user.
+    // it would be read; a recipient that mail programs may read as several,
+    // with more than one "@"; a bound passed); empty when it may be offered
+    // to the user.
     QString refusal() const;
 
     // What opening the link agrees to, for the user to read before: a line
@@ -51,7 +52,9 @@ public:
     // more than one), each field by its name, the body last and whole, its
     // own lines kept. Every character that does not show as itself
     // (controls, direction overrides, zero widths, noncharacters, ...: see
-    // platform::printableText) is written as an escape.
+    // platform::printableText) is written as an escape, and so is each
+    // combining mark on a letter past the first two, which would be drawn
+    // over the lines around its own.
     QString description() const;
 
     // The address the mail program is given: the recipients and fields as
@@ -63,12 +66,15 @@ public:
 
 private:
     qsizetype m_addressChars = 0;
-    // Parts of the page's text that the recipients and fields leave out.
+    // Parts of the page's text that the recipients and fields leave out: a
+    // "#" among the recipients, a host part.
     bool m_hasFragment = false;
     bool m_hasAuthority = false;
     // A control character or a character that breaks the line in the
     // recipients as decoded.
     bool m_controlInRecipients = false;
+    // A recipient with more than one "@".
+    bool m_severalAts = false;
     // Why a field that has the mail program read a file refuses the link.
     QString m_fileRead;
     QStringList m_to;

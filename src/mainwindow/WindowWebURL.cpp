@@ -14,6 +14,8 @@
 #include "tournament/Tournament.h"
 #include "update/ResultsUpdate.h"
 
+#include <QCoreApplication>
+
 #include <set>
 
 namespace {
@@ -125,7 +127,18 @@ void WindowWebURL::_CreateControls0()
     form::apply(cls, target, form::blobOfRow(cls, kViewer));
     m_viewer->registerEditHandlers();
     m_viewer->newWindow = [this] { return HTMLViewer1_NewWindow(*m_viewer); };
-    m_viewer->otherAddressClicked = [](const QString& address) { openOtherAddress(address); };
+    m_viewer->otherAddressClicked = [this](const QString& address, bool viewEmpty) {
+        if (!viewEmpty || !pageWindows().contains(this)) {
+            openOtherAddress(address);
+            return;
+        }
+        // A page's window that a link to another program asked for would
+        // stay empty: it goes, and the question comes once it has gone (it
+        // goes with its view, which is calling now).
+        m_leftEmpty = true;
+        close();
+        QMetaObject::invokeMethod(qApp, [address] { openOtherAddress(address); }, Qt::QueuedConnection);
+    };
     m_viewer->proxyAuthenticationRequired = [](QString& name, QString& password) {
         return proxyCredentials(name, password);
     };
@@ -176,7 +189,10 @@ void WindowWebURL::Event_Resized()
 
 bool WindowWebURL::Event_CancelClose()
 {
-    storeGeometry();
+    // A window that showed nothing was never the user's: where it was is
+    // not where the next one opens.
+    if (!m_leftEmpty)
+        storeGeometry();
     return false;
 }
 

@@ -29,7 +29,10 @@ public:
     platform::WebView& HTMLViewer1();
     // A page asks for a new window (the engine asks only when the user
     // clicked): a "Share" window placed by the main window, whose view
-    // receives the page; none while kMaxPageWindows of them are open.
+    // receives the page; none while kMaxPageWindows of them are open. A
+    // window whose link was to another program's address (a mail link with
+    // target="_blank") closes as the address is handed on: it would stay
+    // empty.
     platform::WebView* HTMLViewer1_NewWindow(platform::WebView& viewer);
     static constexpr int kMaxPageWindows = 8;
 
@@ -73,4 +76,7 @@ private:
     void storeGeometry() const;
 
     std::unique_ptr<platform::WebView> m_viewer;
+    // A page's window closed because the link that asked for it opened no
+    // page in it.
+    bool m_leftEmpty = false;
 };

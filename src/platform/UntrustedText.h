@@ -9,6 +9,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,15 @@ inline constexpr qsizetype kPrintedTextMaxChars = 300;
 // points, the characters Unicode marks as ignorable by default (the Hangul
 // fillers, variation selectors: blanks, or nothing at all) and the object
 // replacement character U+FFFC, which draws nothing.
-QString printableText(QStringView text, qsizetype maxChars = kPrintedTextMaxChars);
+//
+// Where the text is drawn on a line of its own that the user must read with
+// the lines around it, maxMarks bounds the combining marks drawn stacked on
+// one character: of a run of them (nonspacing and enclosing marks), those
+// past the first maxMarks are written as escapes too. A text may stack
+// hundreds of them on one letter, which are drawn far above or below its
+// line, over the lines next to it.
+QString printableText(QStringView text, qsizetype maxChars = kPrintedTextMaxChars,
+                      int maxMarks = std::numeric_limits<int>::max());
 // The same for UTF-8 bytes (a byte that is no UTF-8 shows as U+FFFD).
 std::string printableText(std::string_view utf8, std::size_t maxChars = kPrintedTextMaxChars);
 

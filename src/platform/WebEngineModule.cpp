@@ -41,7 +41,7 @@ bool isScheme(const QUrl& url, const char* scheme)
 // which decides, after the engine's callback has returned.
 class WebPage : public QWebEnginePage {
 public:
-    WebPage(QObject* parent, std::function<void(const QString&)> otherAddress,
+    WebPage(QObject* parent, platform::WebViewBackend::OtherAddress otherAddress,
             platform::WebViewBackend::ProxyCredentials proxyCredentials)
         : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
         , m_otherAddress(std::move(otherAddress))
@@ -93,7 +93,10 @@ protected:
             return true;
         if (type == NavigationTypeLinkClicked && m_otherAddress) {
             const QString address = platform::addressAsWritten(url);
-            QTimer::singleShot(0, this, [this, address] { m_otherAddress(address); });
+            // A page that shows nothing yet: the link asked for a window of
+            // its own, in which this was to be the first page.
+            const bool empty = isMainFrame && QWebEnginePage::url().isEmpty();
+            QTimer::singleShot(0, this, [this, address, empty] { m_otherAddress(address, empty); });
         }
         return false;
     }
@@ -237,7 +240,7 @@ private:
         return accepted;
     }
 
-    std::function<void(const QString&)> m_otherAddress;
+    platform::WebViewBackend::OtherAddress m_otherAddress;
     platform::WebViewBackend::ProxyCredentials m_proxyCredentials;
     // The addresses whose proxy credentials were asked for since the page's
     // load began, and whether a request of that load was given up for want
@@ -254,7 +257,7 @@ using ProxyCredentials = platform::WebViewBackend::ProxyCredentials;
 class WebEngineView : public QWebEngineView {
 public:
     WebEngineView(QWidget* parent, std::function<QWidget*()> newWindow,
-                  std::function<void(const QString&)> otherAddress, ProxyCredentials proxyCredentials)
+                  platform::WebViewBackend::OtherAddress otherAddress, ProxyCredentials proxyCredentials)
         : QWebEngineView(parent)
         , m_newWindow(std::move(newWindow))
     {
@@ -273,8 +276,8 @@ private:
 
 class WebEngineBackend : public platform::WebViewBackend {
 public:
-    QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow,
-                        std::function<void(const QString&)> otherAddress, ProxyCredentials proxyCredentials) override
+    QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow, OtherAddress otherAddress,
+                        ProxyCredentials proxyCredentials) override
     {
         return new WebEngineView(parent, std::move(newWindow), std::move(otherAddress), std::move(proxyCredentials));
     }

@@ -314,10 +314,10 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
             });
             return target;
         },
-        [this](const QString& address) {
+        [this](const QString& address, bool viewEmpty) {
             guarded([&] {
                 if (otherAddressClicked)
-                    otherAddressClicked(address);
+                    otherAddressClicked(address, viewEmpty);
             });
         },
         [this](const QString& proxyHost, bool refused, QString& name, QString& password) {

@@ -24,8 +24,10 @@ public:
     std::function<WebView*()> newWindow;
     // The user clicked a link to an address that is no web address (mailto:,
     // ssh:, a program's own scheme, ...): the view has not opened it; the
-    // owner may ask the user. Called after the click's handling has ended.
-    std::function<void(const QString& address)> otherAddressClicked;
+    // owner may ask the user. viewEmpty: the view has shown no page (the
+    // link asked for a new window, which received this view), and shows
+    // none after it. Called after the click's handling has ended.
+    std::function<void(const QString& address, bool viewEmpty)> otherAddressClicked;
     // The web engine's proxy asks for a user name and password for a
     // request of the view's page: fill them and answer whether to send them
     // (when not, the request is given up). Asked only for the proxy that

@@ -23,14 +23,18 @@ public:
     using ProxyCredentials =
         std::function<bool(const QString& proxyHost, bool refused, QString& name, QString& password)>;
 
+    // An address that is no web address (mailto:, ssh:, file:, ...) which
+    // the user's click on a link asked for, and whether the view has shown
+    // no page: the link asked for a window of its own, which stays empty.
+    // The view itself never opens such an address.
+    using OtherAddress = std::function<void(const QString& address, bool viewEmpty)>;
+
     virtual ~WebViewBackend() = default;
     // A web view widget. newWindow answers the widget of a web view that is
     // to receive a page asking for a window of its own, or null to refuse.
-    // otherAddress receives an address that is no web address (mailto:,
-    // ssh:, file:, ...) which the user's click on a link asked for; the view
-    // itself never opens one.
-    virtual QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow,
-                                std::function<void(const QString&)> otherAddress,
+    // otherAddress receives the addresses of other programs that links ask
+    // for.
+    virtual QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow, OtherAddress otherAddress,
                                 ProxyCredentials proxyCredentials) = 0;
     virtual void setUrl(QWidget* view, const QString& address) = 0;
     virtual QString url(QWidget* view) const = 0;

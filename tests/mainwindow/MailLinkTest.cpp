@@ -96,6 +96,21 @@ TEST(MailLink, ShowsEveryRecipientAndEveryFieldByName)
         {"mailto:fan@example.org?subject=Save%2050%&body=Dear%20team",
          "To: fan@example.org\nsubject: Save 50%\nbody:\nDear team",
          "mailto:fan@example.org?subject=Save%2050%25&body=Dear%20team"},
+        // A "#" among the fields is a character of its field, as the web
+        // engine reads it (it hands it over encoded).
+        {"mailto:a@b.example?subject=x#frag", "To: a@b.example\nsubject: x#frag",
+         "mailto:a@b.example?subject=x%23frag"},
+        {"mailto:a@b.example?subject=x#&bcc=spy@example.org", "To: a@b.example\nBcc: spy@example.org\nsubject: x#",
+         "mailto:a@b.example?bcc=spy@example.org&subject=x%23"},
+        // The domain after the one "@" of a recipient is named wherever it
+        // stands: in a display name or a comment, before a blank or after
+        // a ";".
+        {"mailto:support@b%D0%B0nk.example%20%3Cdesk%3E,%22help@b%D0%B0nk.example%22%20%3Chelp%3E,"
+         "x;support@b%D0%B0nk.example?cc=desk%20(support@b%D0%B0nk.example)",
+         "To (3): support@xn--bnk-6cd.example <desk>, \"help@xn--bnk-6cd.example\" <help>, "
+         "x;support@xn--bnk-6cd.example\nCc: desk (support@xn--bnk-6cd.example)",
+         "mailto:support@xn--bnk-6cd.example%20%3Cdesk%3E,%22help@xn--bnk-6cd.example%22%20%3Chelp%3E,"
+         "x%3Bsupport@xn--bnk-6cd.example?cc=desk%20%28support@xn--bnk-6cd.example%29"},
     };
     for (const Described& c : cases) {
         SCOPED_TRACE(c.link);
@@ -151,6 +166,7 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
     const QString fragment = QStringLiteral("a mail address with a part after \"#\"");
     const QString host = QStringLiteral("a mail address with a host part (\"mailto://\")");
     const QString control = QStringLiteral("a mail address with a control character or line break in a recipient");
+    const QString severalAts = QStringLiteral("a mail address with more than one \"@\" in a recipient");
     const QString attaches = QStringLiteral("a mail address that attaches a file");
     const QString inserts = QStringLiteral("a mail address that inserts a file");
     const auto odd = [](const char* name) {
@@ -164,10 +180,18 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         // Parts the recipients and fields leave out, which mail programs
         // read all the same.
         {"mailto:a@b.example#?attach=/etc/passwd", fragment},
-        {"mailto:a@b.example?subject=x#&bcc=spy@example.org", fragment},
         {"mailto:a@b.example#", fragment},
+        {"mailto:a@b.example#x?subject=y", fragment},
         {"mailto://evil@attacker.example?subject=x", host},
         {"MailTo:///a@b.example", host},
+        // A recipient that mail programs that end an address at ";", a
+        // blank or an "@" read as several, the domains after the first
+        // unnamed.
+        {"mailto:support@b%D0%B0nk.example;x@y.example", severalAts},
+        {"mailto:support@b%D0%B0nk.example%20x@y.example", severalAts},
+        {"mailto:support@b%D0%B0nk.example@y.example", severalAts},
+        {"mailto:a@b.example?cc=x@y.example%3Bsupport@b%D0%B0nk.example", severalAts},
+        {"mailto:a@b.example?bcc=%22support@b%D0%B0nk.example%22%20%3Cx@y.example%3E", severalAts},
         // A line break would start another header.
         {"mailto:a@b.example?to=%0d%0abcc:x@y", control},
         {"mailto:a%0A@b.example", control},
@@ -207,4 +231,52 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         SCOPED_TRACE(c.link);
         EXPECT_EQ(MailLink(QString::fromUtf8(c.link)).refusal(), c.reason);
     }
+}
+
+// Marks stacked on one letter are drawn above or below it, as far as they
+// go: past the first two on a letter they are escaped in the question, so
+// that none of them is drawn over the recipients on the lines around. The
+// mail program gets the text as the page gave it, as with every escape.
+TEST(MailLink, EscapesTheMarksStackedOnALetterPastTheFirstTwo)
+{
+    const QString fence = (QStringLiteral("x") + QStringLiteral("%CC%8D").repeated(40)).repeated(40);
+    const QString fenceShown =
+        (QStringLiteral("x\u030d\u030d") + QStringLiteral("\\u030d").repeated(38)).repeated(40);
+    const struct {
+        QString link;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("mailto:friend@x.example?bcc=spy@evil.example&subject=Hi") + fence,
+         QStringLiteral("To: friend@x.example\nBcc: spy@evil.example\nsubject: Hi") + fenceShown},
+        // Below the letters of a display name, over the line that follows.
+        {QStringLiteral("mailto:%22F") + QStringLiteral("%CC%96").repeated(40) +
+             QStringLiteral("an%22%20%3Cfan@x.example%3E?bcc=spy@evil.example"),
+         QStringLiteral("To: \"F\u0316\u0316") + QStringLiteral("\\u0316").repeated(38) +
+             QStringLiteral("an\" <fan@x.example>\nBcc: spy@evil.example")},
+        // Hundreds on one letter of the body, marks of a letter outside the
+        // first plane, marks at the start of a value and enclosing marks:
+        // the count begins again at each letter.
+        {QStringLiteral("mailto:fan@x.example?subject=%CC%81%CC%81%CC%81a%F0%9D%85%A7%F0%9D%85%A7%F0%9D%85%A7"
+                        "c%E2%83%9D%E2%83%9D%E2%83%9Db&body=e") +
+             QStringLiteral("%CC%81").repeated(300),
+         QStringLiteral("To: fan@x.example\nsubject: \u0301\u0301\\u0301a\U0001D167\U0001D167\\U0001d167c\u20dd\u20dd"
+                        "\\u20ddb\nbody:\ne\u0301\u0301") +
+             QStringLiteral("\\u0301").repeated(298)},
+        // The languages' own letters keep their marks: a vowel and a tone
+        // mark (Vietnamese, decomposed), Thai, Hebrew points.
+        {QStringLiteral("mailto:fan@x.example?subject=") +
+             QString::fromLatin1(
+                 QUrl::toPercentEncoding(QStringLiteral("Vie\u0323\u0302t \u0e19\u0e49\u0e33 \u05e9\u05c1\u05b8"))),
+         QStringLiteral("To: fan@x.example\nsubject: Vie\u0323\u0302t \u0e19\u0e49\u0e33 \u05e9\u05c1\u05b8")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.left(80).toStdString());
+        const MailLink link(c.link);
+        EXPECT_TRUE(link.refusal().isEmpty()) << link.refusal().toStdString();
+        EXPECT_EQ(link.description(), c.shown);
+        expectHandedAsShown(link);
+    }
+    // Handed over with every mark.
+    EXPECT_EQ(MailLink(cases[0].link).address(),
+              QStringLiteral("mailto:friend@x.example?bcc=spy@evil.example&subject=Hi") + fence);
 }

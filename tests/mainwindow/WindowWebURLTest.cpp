@@ -165,12 +165,13 @@ a { position: absolute; left: 0; width: 300px; height: 60px; display: block; bac
     }
 
     // The first link clicked again until the page, drawn by then, takes the
-    // click and its question shows.
+    // click and its question shows (one more dialog).
     bool firstLinkAsks(platform::WebView& view)
     {
+        const std::size_t before = dialogs.size();
         return waitUntil([&] {
             clickLink(view, 0);
-            return waitUntil([&] { return !dialogs.empty(); }, 1000);
+            return waitUntil([&] { return dialogs.size() > before; }, 1000);
         }, 60000);
     }
 
@@ -881,6 +882,48 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
     }
     EXPECT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(openedUrls.size(), 2);
+}
+
+// A mail link that asks for a window of its own ("target=_blank") asks its
+// question and leaves no empty window behind; a page's window that shows a
+// page stays when a mail link in it is clicked.
+TEST_F(WebWindow, AMailLinkForANewWindowLeavesNoEmptyWindow)
+{
+    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        const QByteArray style = "<style>body { margin: 0 } a { position: absolute; left: 0; width: 300px; "
+                                 "height: 60px; display: block; background: #ddd }</style>";
+        if (request.target == "/page")
+            response.body = style + R"(<a href="mailto:news@example.org?subject=goal" target="_blank" style="top: 0">mail</a>
+<a href="/share" target="_blank" style="top: 80px">share</a>)";
+        else if (request.target == "/share")
+            response.body = style + R"(<a href="mailto:share@example.org" style="top: 0">mail</a>)";
+        return response;
+    });
+    start();
+    WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
+    platform::WebView& view = window->HTMLViewer1();
+    const std::array<int, 4> stored = {app->pref_WebWindowLeft, app->pref_WebWindowTop, app->pref_WebWindowWidth,
+                                       app->pref_WebWindowHeight};
+    ASSERT_TRUE(firstLinkAsks(view));
+    EXPECT_EQ(dialogs[0].explanation, QStringLiteral("To: news@example.org\nsubject: goal"));
+    EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
+    // The window the user never saw a page in is not where the next opens.
+    EXPECT_EQ(stored, (std::array<int, 4> {app->pref_WebWindowLeft, app->pref_WebWindowTop, app->pref_WebWindowWidth,
+                                           app->pref_WebWindowHeight}));
+
+    activateWindow(*window);
+    clickLink(view, 80);
+    ASSERT_TRUE(waitUntil([&] { return wasAsked(pages, "/share"); }, 30000));
+    ASSERT_EQ(WindowWebURL::openWindowCount(), 2);
+    WindowWebURL* share = WindowWebURL::openWindows().back();
+    activateWindow(*share);
+    ASSERT_TRUE(firstLinkAsks(share->HTMLViewer1()));
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].explanation, QStringLiteral("To: share@example.org"));
+    runEventsFor(500);
+    EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
 }
 
 namespace {
