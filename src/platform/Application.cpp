@@ -25,10 +25,17 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <new>
+#include <optional>
+#include <stdexcept>
 #include <typeinfo>
 
 namespace platform {
@@ -254,11 +261,122 @@ void drawOnOneWorker()
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
+// What a start takes beyond what the process has mapped as it begins: the
+// display's platform plugin and the libraries it loads, the font database,
+// the data and the pictures of the first paint (about 40 MB on an X server,
+// less offscreen), with room for a double-resolution screen.
+constexpr unsigned long long kStartGrowth = 96ull << 20;
+// The threads a start runs at once besides the main one (the fonts, the
+// picture preloads, the drawing worker, the display's own: 6 at most), each
+// with a stack as large as the system gives a thread.
+constexpr unsigned long long kStartThreads = 8;
+// Qt's Wayland platform loads the display's OpenGL driver as it starts (180
+// MB of address space with Mesa's software driver and the LLVM it brings),
+// and the driver ends the process when the address space runs out while it
+// loads.
+constexpr unsigned long long kWaylandGraphicsDriver = 192ull << 20;
+
+// Whether Qt may show the window on a Wayland compositor: unless the
+// platforms it is given leave Wayland out.
+bool mayUseWayland()
+{
+    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    return platforms.isEmpty() || platforms.contains("wayland");
+}
+
+// The address space and the data the process has in use: its libraries, its
+// heap, its stacks.
+struct MemoryInUse {
+    unsigned long long addressSpace = 0;
+    unsigned long long data = 0;
+};
+
+MemoryInUse memoryInUse()
+{
+    MemoryInUse inUse;
+    // Pages: total, resident, shared, text, (unused), data and stack.
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long size = 0, resident = 0, shared = 0, text = 0, unused = 0, data = 0;
+    if (statm >> size >> resident >> shared >> text >> unused >> data) {
+        const auto page = static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+        inUse.addressSpace = size * page;
+        inUse.data = data * page;
+    }
+    return inUse;
+}
+
+// The stack a new thread gets.
+unsigned long long threadStackSize()
+{
+    size_t size = 8u << 20;
+#if defined(__GLIBC__)
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &size);
+        pthread_attr_destroy(&attributes);
+    }
+#endif
+    return size;
+}
+
+// The soft limit of a resource, or nothing when it has none.
+std::optional<unsigned long long> softLimit(int resource)
+{
+    rlimit limit {};
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    return static_cast<unsigned long long>(limit.rlim_cur);
+}
+
+// Libraries cannot all be trusted when memory runs out in the middle of their
+// work: the font configuration and the OpenGL driver have been seen to crash
+// or abort there, and the image reader to hang on a lock that is never
+// freed. A start that the process's limits leave too little room for ends
+// before any of them runs, saying what a start needs, as every failed start
+// does. Within a limit on the address space the C library keeps one heap
+// for all threads: each further one would reserve 64 MB of it, which a
+// limited start cannot spare for every thread that allocates.
+void makeSureOfRoomToStart()
+{
+    const std::optional<unsigned long long> addressSpace = softLimit(RLIMIT_AS);
+    const std::optional<unsigned long long> data = softLimit(RLIMIT_DATA);
+    if (!addressSpace && !data)
+        return;
+    const MemoryInUse inUse = memoryInUse();
+    const unsigned long long growth = kStartGrowth + kStartThreads * threadStackSize();
+    const auto megabytes = [](unsigned long long bytes, bool roundUp) {
+        return (bytes + (roundUp ? (1ull << 20) - 1 : 0)) >> 20;
+    };
+    const auto check = [&](unsigned long long limit, unsigned long long needed, const char* what,
+                           const char* ulimitOption) {
+        if (needed <= limit)
+            return;
+        throw std::runtime_error(QStringLiteral("too little memory: a start needs %1 MB of %2, and it is limited "
+                                                "to %3 MB (ulimit %4 %5)")
+                                     .arg(megabytes(needed, true))
+                                     .arg(QLatin1String(what))
+                                     .arg(megabytes(limit, false))
+                                     .arg(QLatin1String(ulimitOption))
+                                     .arg(limit / 1024)
+                                     .toStdString());
+    };
+    if (addressSpace)
+        check(*addressSpace, inUse.addressSpace + growth + (mayUseWayland() ? kWaylandGraphicsDriver : 0),
+              "address space", "-v");
+    if (data)
+        check(*data, inUse.data + growth, "data", "-d");
+#if defined(__GLIBC__)
+    if (addressSpace)
+        mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 } // namespace
 
 void Application::construct(int& argc, char** argv)
 {
     if (!qApp) {
+        makeSureOfRoomToStart();
         keepLargeBlocksForReuse();
         drawOnOneWorker();
         // No OpenGL at the start: the web engine's shared graphics context is

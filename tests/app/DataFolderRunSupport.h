@@ -15,9 +15,11 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace datafolderrun {
 
@@ -65,6 +67,75 @@ inline void expectCleanRun(const testsupport::ProcessResult& result)
     EXPECT_FALSE(result.crashed) << result.standardError.constData();
     EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
     EXPECT_TRUE(result.standardError.contains("first-paint")) << result.standardError.constData();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+// Why the sanitizer build runs no start under a memory limit.
+constexpr const char* kNoMemoryLimitsUnderTheSanitizer =
+    "the sanitizer build maps terabytes of shadow memory as it loads: under any address-space or data limit it "
+    "ends before the program runs";
+
+// The real program started as the run says (until its window paints),
+// under each of a series of limits on one resource (prlimit's option,
+// "--as" or "--data", in MB) and with a new data folder each time. Each start
+// either runs (its window paints, and the termination ends it with status 0,
+// the folder keeping only the files a run keeps) or ends by itself with
+// status 1 and its one "Unable to start:" message, leaving the new folder as
+// it was: never a signal, a hang, a lock or a half-written file. Where the
+// limit leaves the loader no room for the libraries, the loader's own line
+// and status 127 are all there is, before the program runs at all. The
+// series reaches both sides: starts the program refuses, saying what a
+// start needs, and at the highest limit one that runs.
+inline void sweepMemoryLimit(const char* option, const std::vector<int>& megabytes, const testsupport::AppRun& base)
+{
+    int tooLittle = 0;
+    bool ranAtTheTop = false;
+    for (const int limit : megabytes) {
+        const std::string what = std::string(option) + "=" + std::to_string(limit) + "M";
+        testsupport::TempFolder home;
+        testsupport::AppRun run = base;
+        run.dataHome = home.path();
+        run.launcher = {QStringLiteral("prlimit"),
+                        QStringLiteral("%1=%2").arg(QLatin1String(option)).arg(qint64(limit) << 20),
+                        QStringLiteral("--")};
+        run.timeoutMs = 30000;
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        const QString err = QString::fromUtf8(result.standardError);
+        EXPECT_FALSE(result.crashed) << what << "\n" << err.toStdString();
+        if (result.crashed)
+            continue;
+        std::vector<std::string> left;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dataFolder(home), error))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        if (err.contains(QLatin1String("first-paint"))) {
+            EXPECT_EQ(result.exitCode, 0) << what << "\n" << err.toStdString();
+            EXPECT_EQ(left, (std::vector<std::string> {"prefs.xml", "results.xml"})) << what;
+            ranAtTheTop = limit == megabytes.back();
+        } else if (err.contains(QLatin1String("error while loading shared libraries"))) {
+            EXPECT_EQ(result.exitCode, 127) << what << "\n" << err.toStdString();
+            EXPECT_TRUE(left.empty()) << what;
+        } else {
+            EXPECT_EQ(result.exitCode, 1) << what << "\n" << err.toStdString();
+            EXPECT_EQ(err.count(QLatin1String("Unable to start:")), 1) << what << "\n" << err.toStdString();
+            EXPECT_TRUE(left.empty()) << what;
+            if (err.contains(QLatin1String("message: Unable to start: too little memory: a start needs ")))
+                ++tooLittle;
+        }
+    }
+    EXPECT_GT(tooLittle, 0) << option;
+    EXPECT_TRUE(ranAtTheTop) << option;
 }
 
 // Writes the preferences document in the binary format, converted by

@@ -1,5 +1,6 @@
 // A start-up that throws: the program shows why, ends with status 1 and
 // leaves the user's files as they were.
+#include "DataFolderRunSupport.h"
 #include "HeadlessAppFixture.h"
 #include "TestSupport.h"
 
@@ -173,4 +174,19 @@ TEST_F(StartupFailure, TheMessageSaysWhatWentWrongInPlainWords)
     ASSERT_EQ(messageBoxes.size(), 3);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(messageBoxes[int(i)], cases[i].second);
+}
+
+// The real program under a sweep of limits on its address space and on its
+// data, offscreen, from less than the loader needs to map its libraries to
+// room to spare.
+TEST_F(StartupFailure, UnderAnyMemoryLimitAStartRunsOrEndsWithItsMessage)
+{
+    if (datafolderrun::kAddressSanitizer)
+        GTEST_SKIP() << datafolderrun::kNoMemoryLimitsUnderTheSanitizer;
+    const testsupport::AppRun run = datafolderrun::untilShown({});
+    datafolderrun::sweepMemoryLimit(
+        "--as", {48, 96, 112, 128, 144, 160, 176, 192, 208, 224, 240, 248, 256, 264, 272, 288, 320, 384, 512, 1024},
+        run);
+    datafolderrun::sweepMemoryLimit("--data", {1, 16, 48, 96, 128, 144, 160, 168, 176, 184, 192, 224, 256, 512, 1024},
+                                    run);
 }

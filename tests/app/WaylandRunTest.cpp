@@ -474,3 +474,20 @@ TEST(WaylandRun, AStartsTokenOnSwayBringsTheWindowForwardOrIsSaidDeclinedAtOnce)
     EXPECT_LT(slowestDeclinedMs, raisedMs + 3000);
     EXPECT_EQ(holder.quit(), 0);
 }
+
+// Qt's Wayland platform loads the display's OpenGL driver as it starts, a
+// driver that aborts the process when the address space runs out while it
+// loads: on a Wayland compositor too, a start under any limit on its address
+// space runs or ends with its message.
+TEST(WaylandRun, UnderAnyAddressSpaceLimitAStartRunsOrEndsWithItsMessage)
+{
+    if (datafolderrun::kAddressSanitizer)
+        GTEST_SKIP() << datafolderrun::kNoMemoryLimitsUnderTheSanitizer;
+    if (const std::optional<std::string> missing = missingForWayland())
+        GTEST_SKIP() << *missing;
+    Weston weston;
+    ASSERT_TRUE(weston.ready()) << weston.output().constData();
+    testsupport::AppRun run = untilShown({}, weston.environment());
+    run.unsetEnvironment << QStringLiteral("DISPLAY");
+    sweepMemoryLimit("--as", {96, 240, 288, 320, 328, 336, 344, 384, 416, 448, 480, 512, 640, 1024}, run);
+}
