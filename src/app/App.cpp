@@ -21,6 +21,9 @@
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -105,6 +108,8 @@ int App::run(int argc, char** argv)
         // A display lost from now on ends the process as the run ended,
         // saying so when the run was a quit that kept everything.
         platform::endDisplayLossWatch(status, app.m_quitSaved ? App::kDisplayLostDuringQuit : QString());
+        if (!started)
+            app.endFailedStartWithoutWaitingForStuckWorkers();
         PictureSlot::finishPreloads();
         WindowWebURL::destroyAll();
         Window7::destroyInstance();
@@ -116,6 +121,22 @@ int App::run(int argc, char** argv)
         platform::endDisplayLossWatch(1, QString());
         return 1;
     }
+}
+
+// A start that failed as memory ran out can leave a library's worker stuck
+// for good: on a lock inside the image reader, or in the font configuration.
+// Waiting for it would keep the program, deaf to termination signals, until
+// someone kills it. The workers get a few seconds; past that the program
+// ends at once with the failed start's status, without the destructors that
+// would wait for them (and without freeing anything: a stuck worker may hold
+// the heap's lock). The data folder has been let go of before.
+void App::endFailedStartWithoutWaitingForStuckWorkers()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    if (PictureSlot::finishPreloadsBy(deadline) && finishFontsBy(deadline))
+        return;
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void App::plugInMainWindowContext()

@@ -329,6 +329,9 @@ public:
 private:
     // Gives the main windows their context (App's objects and operations).
     void plugInMainWindowContext();
+    // After a failed start: ends the process at once when the start's
+    // workers do not finish within a few seconds.
+    void endFailedStartWithoutWaitingForStuckWorkers();
     // What the results data must fill, from the matches data.
     resultsdata::Tournament expectedResults() const;
     // Empty when the data folder is there (made if need be), else the

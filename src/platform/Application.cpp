@@ -427,6 +427,11 @@ void Application::setUpFontsInBackground()
     });
 }
 
+bool Application::finishFontsBy(std::chrono::steady_clock::time_point deadline)
+{
+    return !d->fonts.valid() || d->fonts.wait_until(deadline) == std::future_status::ready;
+}
+
 bool Application::start(const std::function<void()>& openEvent) noexcept
 {
     try {

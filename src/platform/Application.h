@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 
@@ -46,6 +47,9 @@ public:
     // thread does it while the program loads its data. Only for the Qt
     // application made here. Throws when no thread can be started.
     void setUpFontsInBackground();
+    // Waits for that worker no longer than the deadline: false when it is
+    // still at work then.
+    bool finishFontsBy(std::chrono::steady_clock::time_point deadline);
     // Runs the application's open event. An exception that escapes it means
     // the program cannot start: the error is shown (a message box, or the
     // line "message: ..." without a user) and false is answered, so that the

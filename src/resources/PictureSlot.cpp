@@ -99,3 +99,13 @@ void PictureSlot::finishPreloads()
         worker.wait();
     workers().clear();
 }
+
+bool PictureSlot::finishPreloadsBy(std::chrono::steady_clock::time_point deadline)
+{
+    for (std::future<void>& worker : workers()) {
+        if (worker.wait_until(deadline) != std::future_status::ready)
+            return false;
+    }
+    workers().clear();
+    return true;
+}

@@ -3,6 +3,7 @@
 #include "platform/Picture.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -36,6 +37,9 @@ public:
     // Waits for every worker: called before the application object goes, so
     // that no picture is still being decoded when its libraries shut down.
     static void finishPreloads();
+    // The same, waiting no longer than the deadline: false when a worker is
+    // still at work then (it is left to run).
+    static bool finishPreloadsBy(std::chrono::steady_clock::time_point deadline);
 
 private:
     struct Pending;
