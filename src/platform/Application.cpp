@@ -276,12 +276,15 @@ constexpr unsigned long long kStartThreads = 8;
 // loads.
 constexpr unsigned long long kWaylandGraphicsDriver = 192ull << 20;
 
-// Whether Qt may show the window on a Wayland compositor: unless the
-// platforms it is given leave Wayland out.
+// Whether Qt may show the window on a Wayland compositor: the platforms it
+// is given name Wayland, or, given none, it tries Wayland first where a
+// Wayland display or a Wayland session is named.
 bool mayUseWayland()
 {
     const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
-    return platforms.isEmpty() || platforms.contains("wayland");
+    if (!platforms.isEmpty())
+        return platforms.contains("wayland");
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
 // The address space and the data the process has in use: its libraries, its
