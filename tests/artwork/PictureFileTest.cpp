@@ -112,7 +112,7 @@ TEST(PictureFiles, TheBuildsPicturesSoundsAndIconsAreOrdinaryFiles)
     int seen = 0;
     const std::string resources = qEnvironmentVariable("VEREVU_RESOURCES_DIR").toStdString();
     ASSERT_FALSE(resources.empty());
-    for (const fs::path folder : {fs::path(resources), fs::path(VEREVU_ICONS_DIR)}) {
+    for (const fs::path& folder : {fs::path(resources), fs::path(VEREVU_ICONS_DIR)}) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
             if (entry.is_directory())
                 continue;
