@@ -1,12 +1,15 @@
 #pragma once
 
 // Helpers of the tests that run the real executable on a data folder: the
-// folder, runs until the window is shown, what the program said, binary
+// folder, runs until the window is shown, what the program said, a holder
+// of the folder that never answers, binary
 // preferences made by an independent tool, and launchers that give the
 // program a file system of its own.
 
 #include "PlistXml.h"
 #include "TestSupport.h"
+
+#include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,27 @@ inline std::filesystem::path dataFolder(const testsupport::TempFolder& home)
 {
     return home / "ZarvoVerevu2014";
 }
+
+// A program that holds the data folder and answers nothing, as one that is
+// stopped or hung before it said anything: this process takes the folder
+// (made when missing), and a socket that takes a later start's request and
+// stays silent stands at its address.
+class SilentHolder {
+public:
+    explicit SilentHolder(const std::filesystem::path& folder)
+    {
+        std::filesystem::create_directories(folder);
+        if (m_instance.claim(folder) == platform::SingleInstance::Claim::Owner)
+            m_socket.emplace(m_instance.socketAddress());
+    }
+    bool ready() const { return m_socket && m_socket->listening(); }
+    // The next later start's request, once it came (empty when none did).
+    QByteArray nextRequest() { return m_socket ? m_socket->nextRequest() : QByteArray(); }
+
+private:
+    platform::SingleInstance m_instance;
+    std::optional<testsupport::SilentHolderSocket> m_socket;
+};
 
 // Runs until the main window has painted, then asks it to quit (SIGTERM).
 inline testsupport::AppRun untilShown(const std::filesystem::path& dataHome, QStringList environment = {})

@@ -7,7 +7,6 @@
 #include "PlistXml.h"
 #include "TestSupport.h"
 
-#include "platform/SingleInstance.h"
 #include "plist/plist.h"
 
 #include <gtest/gtest.h>
@@ -128,11 +127,8 @@ TEST(DisplayLossRun, TheXServerEndingBeforeTheWindowShowsEndsTheStartWithItsMess
     XServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
     TempFolder home;
-    fs::create_directories(dataFolder(home));
-    platform::SingleInstance holder;
-    ASSERT_EQ(holder.claim(dataFolder(home)), platform::SingleInstance::Claim::Owner);
-    testsupport::SilentHolderSocket silent(holder.socketAddress());
-    ASSERT_TRUE(silent.listening());
+    SilentHolder silent(dataFolder(home));
+    ASSERT_TRUE(silent.ready());
 
     desktoprun::RunningProgram program(server.shown(untilShown(home.path())), false);
     EXPECT_EQ(silent.nextRequest(), "activate\n") << program.standardError().constData();

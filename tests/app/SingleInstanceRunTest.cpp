@@ -392,11 +392,8 @@ TEST(SingleInstanceRun, AStartAwaitingAFirstAnswerEndsAtOnceOnASignal)
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
         TempFolder home;
-        fs::create_directories(dataFolder(home));
-        platform::SingleInstance hanging;
-        ASSERT_EQ(hanging.claim(dataFolder(home)), platform::SingleInstance::Claim::Owner);
-        testsupport::SilentHolderSocket silent(hanging.socketAddress());
-        ASSERT_TRUE(silent.listening());
+        SilentHolder silent(dataFolder(home));
+        ASSERT_TRUE(silent.ready());
         const QByteArray holder = "process " + QByteArray::number(QCoreApplication::applicationPid());
 
         RunningProgram later(untilShown(home.path()), false);

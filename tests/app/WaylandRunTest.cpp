@@ -9,7 +9,6 @@
 #include "PlistXml.h"
 #include "TestSupport.h"
 
-#include "platform/SingleInstance.h"
 #include "plist/plist.h"
 
 #include <gtest/gtest.h>
@@ -203,11 +202,8 @@ TEST(WaylandRun, TheCompositorGoingAwayBeforeTheWindowShowsEndsTheStartWithItsMe
     Weston weston;
     ASSERT_TRUE(weston.ready()) << weston.output().constData();
     TempFolder home;
-    fs::create_directories(dataFolder(home));
-    platform::SingleInstance holder;
-    ASSERT_EQ(holder.claim(dataFolder(home)), platform::SingleInstance::Claim::Owner);
-    testsupport::SilentHolderSocket silent(holder.socketAddress());
-    ASSERT_TRUE(silent.listening());
+    SilentHolder silent(dataFolder(home));
+    ASSERT_TRUE(silent.ready());
 
     RunningProgram program(weston.shown(untilShown(home.path())), false);
     EXPECT_EQ(silent.nextRequest(), "activate\n") << program.standardError().constData();
