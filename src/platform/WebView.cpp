@@ -54,18 +54,48 @@ constexpr const char* kEngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 // page is made.
 constexpr const char* kSandboxSwitchVariable = "QTWEBENGINE_DISABLE_SANDBOX";
 
+// An environment variable that holds what this program gives the engine
+// until the engine has read it, then is put back as it was: the programs
+// the program starts later (the browser, the mail program) get the
+// environment it was started with.
+class EngineVariable {
+public:
+    explicit EngineVariable(const char* name)
+        : m_name(name)
+    {
+    }
+    // What it held before this program gave it anything.
+    QByteArray before() const { return m_given ? m_before : qgetenv(m_name); }
+    void give(const QByteArray& value)
+    {
+        if (!m_given) {
+            m_wasSet = qEnvironmentVariableIsSet(m_name);
+            m_before = qgetenv(m_name);
+            m_given = true;
+        }
+        qputenv(m_name, value);
+    }
+    void putBack()
+    {
+        if (!std::exchange(m_given, false))
+            return;
+        if (m_wasSet)
+            qputenv(m_name, m_before);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_given = false;
+    bool m_wasSet = false;
+    QByteArray m_before;
+};
+
 // What the engine was started with.
 struct EngineStart {
-    // The variable holds this program's switches until the engine reads it;
-    // before, it was set or not, and held this.
-    bool switchesGiven = false;
-    bool variableWasSet = false;
-    QByteArray variableBefore;
-    // The sandbox switch was set for the engine alone: the programs the
-    // program starts later (the browser, the mail program) get the
-    // environment it was started with.
-    bool sandboxSwitchGiven = false;
-    bool sandboxVariableWasSet = false;
+    EngineVariable switches {kEngineSwitchesVariable};
+    EngineVariable sandboxSwitch {kSandboxSwitchVariable};
     // The proxy's host as the engine names it: the ASCII form of a name, an
     // IPv6 address without its brackets.
     QString proxyHost;
@@ -118,19 +148,17 @@ QByteArray proxyServerSwitchValue(const WebView::Proxy& proxy, QString* problem)
 void giveEngineSwitches(const WebView::Proxy& proxy)
 {
     EngineStart& start = engineStart();
-    start.variableWasSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
-    start.variableBefore = qgetenv(kEngineSwitchesVariable);
+    const QByteArray usersOwn = start.switches.before().trimmed();
     QByteArray switches = "--log-level=3";
-    if (!start.variableBefore.trimmed().isEmpty())
-        switches += ' ' + start.variableBefore.trimmed();
+    if (!usersOwn.isEmpty())
+        switches += ' ' + usersOwn;
     if (!proxy.host.isEmpty() && proxy.problem.isEmpty()) {
         const QByteArray server = proxyServerSwitchValue(proxy, &start.proxyProblem);
         if (!server.isEmpty())
             switches += " --proxy-server=" + server +
                         " --proxy-bypass-list=<-loopback>;localhost;*.localhost;127.0.0.0/8;[::1]";
     }
-    qputenv(kEngineSwitchesVariable, switches);
-    start.switchesGiven = true;
+    start.switches.give(switches);
 }
 
 // Puts the variables back once the engine has read them (as its first page
@@ -138,19 +166,8 @@ void giveEngineSwitches(const WebView::Proxy& proxy)
 void restoreEngineSwitchesVariable()
 {
     EngineStart& start = engineStart();
-    if (std::exchange(start.sandboxSwitchGiven, false)) {
-        if (start.sandboxVariableWasSet)
-            qputenv(kSandboxSwitchVariable, QByteArray());
-        else
-            qunsetenv(kSandboxSwitchVariable);
-    }
-    if (!start.switchesGiven)
-        return;
-    start.switchesGiven = false;
-    if (start.variableWasSet)
-        qputenv(kEngineSwitchesVariable, start.variableBefore);
-    else
-        qunsetenv(kEngineSwitchesVariable);
+    start.sandboxSwitch.putBack();
+    start.switches.putBack();
 }
 
 // Whether the engine may load a page: not with a proxy it cannot use,
@@ -200,11 +217,9 @@ bool prepareWebEngine()
     // The engine's sandbox refuses to run as root and ends the whole program
     // with it: as root, web pages are shown without the sandbox, and the
     // user is told so.
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray flags = qgetenv(kEngineSwitchesVariable);
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty(kSandboxSwitchVariable) && !flags.contains("--no-sandbox")) {
-        engineStart().sandboxSwitchGiven = true;
-        engineStart().sandboxVariableWasSet = qEnvironmentVariableIsSet(kSandboxSwitchVariable);
-        qputenv(kSandboxSwitchVariable, "1");
+        engineStart().sandboxSwitch.give("1");
         report(QStringLiteral("running as root: web pages are shown with the web engine's sandbox switched off"));
     }
     giveEngineSwitches(proxyForStart());

@@ -80,15 +80,32 @@ QRect settledWindow(const Weston& weston)
     return shown;
 }
 
-// Weston's window on the X server, which takes the pointer there (empty
-// when there is none).
-QString westonOutput(const XServer& server)
-{
-    return QString::fromLatin1(server.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                               QStringLiteral("--class"), QStringLiteral("weston")})
-                                   .split('\n')
-                                   .value(0));
-}
+// Weston in a window on an X server of the test's own, where xdotool's
+// input reaches it through that window.
+struct WestonOnXServer {
+    XServer server;
+    Weston weston {&server};
+    // Weston's window on the X server, which takes the pointer there (empty
+    // when there is none).
+    QString output = weston.ready() ? QString::fromLatin1(server
+                                                              .xdotool({QStringLiteral("search"),
+                                                                        QStringLiteral("--onlyvisible"),
+                                                                        QStringLiteral("--class"),
+                                                                        QStringLiteral("weston")})
+                                                              .split('\n')
+                                                              .value(0))
+                                    : QString();
+
+    // Empty when it is ready, else why not.
+    std::string problem()
+    {
+        if (server.display().isEmpty())
+            return "Xvfb gave no display";
+        if (!weston.ready())
+            return weston.output().toStdString();
+        return output.isEmpty() ? "weston's window is not on the X server" : std::string();
+    }
+};
 
 // xdotool's words that bring the pointer to a point of weston's desktop.
 QStringList pointerTo(const QString& output, const QPoint& point)
@@ -220,12 +237,11 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
 {
     if (const std::optional<std::string> missing = missingForWayland(true))
         GTEST_SKIP() << *missing;
-    XServer server;
-    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
-    Weston weston(&server);
-    ASSERT_TRUE(weston.ready()) << weston.output().constData();
-    const QString output = westonOutput(server);
-    ASSERT_FALSE(output.isEmpty());
+    WestonOnXServer desktop;
+    ASSERT_EQ(desktop.problem(), "");
+    XServer& server = desktop.server;
+    Weston& weston = desktop.weston;
+    const QString& output = desktop.output;
     TempFolder home;
     const fs::path folder = dataFolder(home);
     writeFile(folder / "prefs.xml",
@@ -290,12 +306,11 @@ TEST(WaylandRun, AWindowClosedMaximisedKeepsTheSizeItHadBefore)
 {
     if (const std::optional<std::string> missing = missingForWayland(true))
         GTEST_SKIP() << *missing;
-    XServer server;
-    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
-    Weston weston(&server);
-    ASSERT_TRUE(weston.ready()) << weston.output().constData();
-    const QString output = westonOutput(server);
-    ASSERT_FALSE(output.isEmpty());
+    WestonOnXServer desktop;
+    ASSERT_EQ(desktop.problem(), "");
+    XServer& server = desktop.server;
+    Weston& weston = desktop.weston;
+    const QString& output = desktop.output;
     TempFolder home;
     const fs::path folder = dataFolder(home);
     writeFile(folder / "prefs.xml", prefsDocument(entry("MainWindowWidth", integer(700)) +
