@@ -30,9 +30,8 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, Qt::Wind
     // one change) keeps the time it was first seen.
     if (geometry == m_candidate)
         return;
-    // One that stood is the normal geometry, whatever comes now; one
-    // replaced within moments was a step of a change.
-    if (m_candidate.isValid() && m_candidateSince.elapsed() >= kSettleMs)
+    // One replaced within moments was a step of a change.
+    if (candidateCounts() && m_candidateSince.elapsed() >= kStepMs)
         m_normal = m_candidate;
     m_candidate = geometry;
     m_candidateReaches =

@@ -18,16 +18,19 @@ namespace platform {
 // state after it, a few milliseconds later (xfwm4, icewm), or in steps
 // (fluxbox: the height, then the width, then the state): those sizes
 // arrive while the window is still in its normal state. So the size seen
-// last in the normal state is held as a candidate until it is clear:
-//  - a later size replaces it (the steps of one change follow each other
-//    within milliseconds), unless it had stood for kSettleMs;
-//  - when the window leaves its normal state, it is the normal size if it
-//    had stood that long, or if it cannot be a maximise's: its frame does
-//    not reach across the available area of its screen (the screen less
-//    its panels) in either direction. Otherwise it was the maximise's own
-//    and is dropped;
-//  - asked for while the window is in its normal state, it is the normal
-//    size on the same terms.
+// last in the normal state is held as a candidate until it is clear. It is
+// the normal size unless it may be a maximise's own, that is unless its
+// frame reaches across the available area of its screen (the screen less
+// its panels) in either direction; one that does counts only once it has
+// stood for kSettleMs. So:
+//  - when the window leaves its normal state, the candidate becomes the
+//    normal size if it counts, and is dropped otherwise (it was the
+//    maximise's own);
+//  - a later size replaces it; it becomes the normal size first if it
+//    counts and has stood for kStepMs (the steps of one change follow
+//    each other at once);
+//  - asked for while the window is in its normal state, the candidate is
+//    the normal size if it counts.
 // A window the user made by hand as high or as wide as the available area
 // keeps that size once it has stood for kSettleMs; closed sooner, it keeps
 // the size it had before.
@@ -41,6 +44,11 @@ public:
     // at most once), short beside the time a person takes to close a window
     // they have just sized.
     static constexpr int kSettleMs = 2000;
+    // Longer than the program takes between two steps of one change of the
+    // window manager's (sent together, handled in one or two batches of
+    // events), shorter than a person takes from a size they chose to the
+    // next change.
+    static constexpr int kStepMs = 500;
 
     // The window's geometry and state as they stand now (the geometry
     // without the frame, the frame around it, the available area of its

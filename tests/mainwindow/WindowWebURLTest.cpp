@@ -324,12 +324,13 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
     EXPECT_EQ(next->width(), 580);
 }
 
-// Maximised by the window manager and closed through it, an event page's
-// window leaves the next one the place and size it had before, not the
-// maximised ones, whichever order the window manager tells the program the
-// new state and size in (the test runs under openbox, which tells the state
-// first, and under icewm, which tells the size first). Brought back from
-// maximised in between, it has them again.
+// Moved and sized through the window manager, then maximised through it
+// and closed so, an event page's window leaves the next one the place and
+// size it was given, not the maximised ones, whichever order the window
+// manager tells the program a maximise's state and size in (the test runs
+// under openbox, which tells the state first, and under icewm, which tells
+// the size first). Brought back from maximised in between, it has them
+// again.
 TEST_F(WebWindow, AWindowClosedMaximisedLeavesTheNextOneThePlaceAndSizeItHadBefore)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -339,6 +340,12 @@ TEST_F(WebWindow, AWindowClosedMaximisedLeavesTheNextOneThePlaceAndSizeItHadBefo
     ASSERT_TRUE(waitUntil([&] { return window->isShownOnScreen(); }));
     runEventsFor(300);
     const auto boundsOf = [](const platform::Window& w) { return QRect(w.left(), w.top(), w.width(), w.height()); };
+    const QRect opened = boundsOf(*window);
+    testsupport::x11::askToMoveAndResize(*window->peer(), QRect(90, 110, 520, 430));
+    ASSERT_TRUE(waitUntil([&] { return boundsOf(*window).width() != opened.width(); }))
+        << "the window was not sized";
+    // Looked at for a second, then maximised.
+    runEventsFor(1000);
     const QRect normal = boundsOf(*window);
     const auto maximise = [&](bool on) {
         testsupport::x11::askToMaximise(*window->peer(), on);

@@ -6,6 +6,7 @@
 // does its own buttons' and keys'.
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -60,6 +61,18 @@ inline void askToMaximise(const QWidget& window, bool on)
     askWindowManager(window, "_NET_WM_STATE",
                      {on ? 1u : 0u, atomNamed("_NET_WM_STATE_MAXIMIZED_VERT"),
                       atomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"), kAskedForTheUser, 0});
+}
+
+// Moves and sizes the window (its area without the frame, in root
+// coordinates), as a drag of its frame does.
+inline void askToMoveAndResize(const QWidget& window, const QRect& area)
+{
+    constexpr uint32_t kStaticGravity = 10; // the place is the window's own, not its frame's
+    constexpr uint32_t kPlaceAndSizeGiven = 0xf << 8;
+    constexpr uint32_t kAskedForTheUser = 2u << 12;
+    askWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                     {kStaticGravity | kPlaceAndSizeGiven | kAskedForTheUser, uint32_t(area.x()), uint32_t(area.y()),
+                      uint32_t(area.width()), uint32_t(area.height())});
 }
 
 // Closes the window, as its close button does.
