@@ -69,11 +69,12 @@ public:
     void setBoundsWithinScreen(int left, int top, int width, int height);
     // The content area's geometry (as left(), top(), width() and height()
     // read it) when the window is neither maximised nor full screen: its
-    // present one while it is so; while it is maximised or full screen
+    // present one while it is so, unless that may be a maximise's size whose
+    // state is still on its way; while it is maximised or full screen
     // (minimised too), the one it had when it was last so, to which a
     // restore brings it back. Whichever order the window manager gives a
-    // maximise's size and state in, the maximised size is never taken for
-    // it (see NormalGeometry).
+    // maximise's size and state in, the maximised size is not taken for it
+    // (see NormalGeometry).
     QRect normalBounds() const;
 
     QString title() const;
