@@ -199,13 +199,16 @@ bool WindowWebURL::Event_CancelClose()
 void WindowWebURL::storeGeometry() const
 {
     UserPreferences& preferences = MainWindowContext::current().preferences;
+    // Maximised or full screen, the place and size it had before: the next
+    // window opens as an ordinary window, at the size the user gave one.
+    const QRect bounds = normalBounds();
     // On Wayland the window does not know where it is: the place kept stays.
     if (knowsItsPlace()) {
-        preferences.pref_WebWindowTop = top();
-        preferences.pref_WebWindowLeft = left();
+        preferences.pref_WebWindowTop = bounds.top();
+        preferences.pref_WebWindowLeft = bounds.left();
     }
-    preferences.pref_WebWindowWidth = width();
-    preferences.pref_WebWindowHeight = height();
+    preferences.pref_WebWindowWidth = bounds.width();
+    preferences.pref_WebWindowHeight = bounds.height();
 }
 
 void WindowWebURL::storeGeometryOfOpenWindows()

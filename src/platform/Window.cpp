@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPaintEvent>
@@ -258,9 +259,18 @@ protected:
         }
     }
 
+    void moveEvent(QMoveEvent* event) override
+    {
+        QMainWindow::moveEvent(event);
+        if (m_owner)
+            guarded([&] { m_owner->peerGeometryOrStateChanged(); });
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QMainWindow::resizeEvent(event);
+        if (m_owner)
+            guarded([&] { m_owner->peerGeometryOrStateChanged(); });
         keepRoomToGrow();
         // Qt under X follows a size that shrinks with an exposure of the
         // whole window (the server sends none), in the same batch of
@@ -301,6 +311,7 @@ protected:
             guarded([&] { m_owner->peerActivationChanged(active); });
         }
         if (m_owner && event->type() == QEvent::WindowStateChange) {
+            guarded([&] { m_owner->peerGeometryOrStateChanged(); });
             constexpr Qt::WindowStates kSized = Qt::WindowMaximized | Qt::WindowFullScreen;
             const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
             if ((old & kSized) != (windowState() & kSized))
@@ -544,10 +555,7 @@ int Window::width() const { return contentSizeFor(viewWidth(), viewHeight()).wid
 int Window::height() const { return contentSizeFor(viewWidth(), viewHeight()).height(); }
 QRect Window::normalBounds() const
 {
-    // Qt keeps the peer's geometry of the moment the window left its normal
-    // state (the window manager tells the new state before it gives the
-    // size for it), and the present one while it is normal.
-    const QRect normal = m_peer->normalGeometry();
+    const QRect normal = m_normalGeometry.value();
     if (!normal.isValid())
         return QRect(left(), top(), width(), height());
     const int bar = menuBarHeight();
@@ -726,6 +734,7 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
     m_resizingByCode = true;
     m_peer->setGeometry(left, top - bar, width, height + bar);
     m_resizingByCode = false;
+    m_normalGeometry.setByProgram(QRect(left, top - bar, width, height + bar), m_peer->windowState());
     const QSize content = contentSizeFor(width, height);
     if (!m_peer->isVisible()) {
         // A hidden window gets its resize events only when shown: its
@@ -1043,6 +1052,13 @@ void Window::peerSizeStateChanged()
         return;
     }
     m_sizeStateChangePending = true;
+}
+
+void Window::peerGeometryOrStateChanged()
+{
+    const QScreen* screen = m_peer->screen();
+    m_normalGeometry.observe(m_peer->geometry(), m_peer->frameGeometry(), m_peer->windowState(),
+                             screen ? screen->availableGeometry() : QRect());
 }
 
 void Window::endLiveResizing()

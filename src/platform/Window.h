@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/NormalGeometry.h"
 #include "platform/WindowRaising.h"
 
 #include <QColor>
@@ -68,9 +69,12 @@ public:
     void setBoundsWithinScreen(int left, int top, int width, int height);
     // The content area's geometry (as left(), top(), width() and height()
     // read it) when the window is neither maximised nor full screen: its
-    // present one while it is so; while it is maximised or full screen
+    // present one while it is so, unless that may be a maximise's size whose
+    // state is still on its way; while it is maximised or full screen
     // (minimised too), the one it had when it was last so, to which a
-    // restore brings it back.
+    // restore brings it back. Whichever order the window manager gives a
+    // maximise's size and state in, the maximised size is not taken for it
+    // (see NormalGeometry).
     QRect normalBounds() const;
 
     QString title() const;
@@ -205,6 +209,8 @@ private:
     // The window manager maximised the window, made it full-screen or
     // brought it back to its size: the size it gives for that is final.
     void peerSizeStateChanged();
+    // The window system moved or sized the window or changed its state.
+    void peerGeometryOrStateChanged();
     void setActiveState(bool active);
     bool peerCloseRequested();
     void menuAboutToShow();
@@ -254,6 +260,8 @@ private:
     bool m_pressActivationPending { false };
     // A window manager's maximise or its undoing whose size has yet to come.
     bool m_sizeStateChangePending { false };
+    // The place and size of the normal state, as last seen.
+    NormalGeometry m_normalGeometry;
     QSize m_expectedContentSize;
     QSize m_contentSize; // as last seen; invalid before the first
     int m_menuBarHeight { 0 };

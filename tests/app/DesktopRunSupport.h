@@ -157,11 +157,13 @@ public:
             endProcess(*process);
     }
 
-    // Starts openbox on the server, and a session bus as a desktop has (the
-    // toolkit asks for one); true once the window manager has announced
-    // itself. Either is started again when it ends before it is ready (on a
-    // busy machine, rarely, one does); what they said is in desktopOutput().
-    bool startDesktop()
+    // Starts a window manager (openbox unless another is named: icewm,
+    // fluxbox) on the server, with a home folder of its own for the
+    // settings it keeps, and a session bus as a desktop has (the toolkit
+    // asks for one); true once the window manager has announced itself.
+    // Either is started again when it ends before it is ready (on a busy
+    // machine, rarely, one does); what they said is in desktopOutput().
+    bool startDesktop(const QString& windowManager = QStringLiteral("openbox"))
     {
         for (int attempt = 0; attempt < 3 && m_busAddress.isEmpty(); ++attempt) {
             endProcess(m_bus);
@@ -183,10 +185,11 @@ public:
             return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(m_windowManagerHome.path().string()));
         m_windowManager.setProcessEnvironment(env);
         m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            m_windowManager.start(QStringLiteral("openbox"), QStringList());
+            m_windowManager.start(windowManager, QStringList());
             m_windowManager.waitForStarted(10000);
             QElapsedTimer clock;
             clock.start();
@@ -250,6 +253,7 @@ public:
 
 private:
     QProcess m_server;
+    testsupport::TempFolder m_windowManagerHome;
     QProcess m_windowManager;
     QProcess m_bus;
     QString m_display;

@@ -103,22 +103,45 @@ bool maximised(const XServer& desktop, const QByteArray& window)
     return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
+// A desktop with its window manager and the user's way of maximising a
+// window there.
+struct MaximisingDesktop {
+    const char* windowManager;
+    enum class Maximise {
+        // A double-click on the title bar, which does what its maximise
+        // button does.
+        TitleBarDoubleClick,
+        // The window manager's own key for it.
+        AltF10,
+    } maximise;
+};
+
+void PrintTo(const MaximisingDesktop& desktop, std::ostream* os)
+{
+    *os << desktop.windowManager;
+}
+
+class ClosedMaximised : public testing::TestWithParam<MaximisingDesktop> {};
+
 } // namespace
 
-// Maximised by the user (a double-click on its title bar, which does what
-// the title bar's maximise button does) and closed so, the window keeps
-// the place and size it had before: the next start opens it there, not
-// maximised, where the maximised size would open as an ordinary window
-// that fills the screen and loses the size the user had chosen.
-TEST(ShutdownRun, AWindowClosedMaximisedKeepsThePlaceAndSizeItHadBefore)
+// Maximised by the user and closed so, the window keeps the place and size
+// it had before: the next start opens it there, not maximised, where the
+// maximised size would open as an ordinary window that fills the screen and
+// loses the size the user had chosen. So on every window manager, whichever
+// order it tells the program the new state and the new size in: openbox
+// gives the state first, icewm and fluxbox the size.
+TEST_P(ClosedMaximised, KeepsThePlaceAndSizeItHadBefore)
 {
+    const MaximisingDesktop& desktopCase = GetParam();
+    const QString windowManager = QString::fromLatin1(desktopCase.windowManager);
     if (const std::optional<std::string> missing = missingForDesktop())
         GTEST_SKIP() << *missing;
-    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo")}))
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
         GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
-    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    ASSERT_TRUE(desktop.startDesktop(windowManager)) << desktop.desktopOutput().constData();
     TempFolder home;
     const fs::path prefs = dataFolder(home) / "prefs.xml";
     testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(140)) + entry("MainWindowLeft", integer(120)) +
@@ -140,17 +163,27 @@ TEST(ShutdownRun, AWindowClosedMaximisedKeepsThePlaceAndSizeItHadBefore)
         ASSERT_FALSE(window.isEmpty());
         normal = clientArea(desktop, window);
         ASSERT_EQ(normal.width(), 700);
-        const QPoint title(normal.center().x(), normal.top() - titleBarHeight(desktop, window) / 2);
-        desktop.xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
-                         QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousedown"), QStringLiteral("1"),
-                         QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mouseup"), QStringLiteral("1"),
-                         QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("mousedown"), QStringLiteral("1"),
-                         QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mouseup"), QStringLiteral("1")});
+        switch (desktopCase.maximise) {
+        case MaximisingDesktop::Maximise::TitleBarDoubleClick: {
+            const QPoint title(normal.center().x(), normal.top() - titleBarHeight(desktop, window) / 2);
+            desktop.xdotool({QStringLiteral("mousemove"), QString::number(title.x()), QString::number(title.y()),
+                             QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousedown"),
+                             QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.05"),
+                             QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("sleep"),
+                             QStringLiteral("0.1"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                             QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mouseup"),
+                             QStringLiteral("1")});
+            break;
+        }
+        case MaximisingDesktop::Maximise::AltF10:
+            pressOn(desktop, window, QStringLiteral("alt+F10"));
+            break;
+        }
         ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return maximised(desktop, window) && clientArea(desktop, window).width() == 1280; }, 20000))
+            [&] { return maximised(desktop, window) && clientArea(desktop, window).width() > 1200; }, 20000))
             << "the window was not maximised";
-        // Asked after the maximised size reached the program: the X server
-        // gives it the size first.
+        // Asked once the window manager has told the program the new state
+        // and size: the X server delivers them before the keys.
         pressOn(desktop, window, QStringLiteral("ctrl+q"));
         EXPECT_EQ(program.waitForExit(), 0) << program.standardError().constData();
     }
@@ -165,6 +198,14 @@ TEST(ShutdownRun, AWindowClosedMaximisedKeepsThePlaceAndSizeItHadBefore)
     EXPECT_EQ(again.quit(), 0) << again.standardError().constData();
     expectKept();
 }
+
+INSTANTIATE_TEST_SUITE_P(ShutdownRun, ClosedMaximised,
+                         testing::Values(MaximisingDesktop {"openbox", MaximisingDesktop::Maximise::TitleBarDoubleClick},
+                                         MaximisingDesktop {"icewm", MaximisingDesktop::Maximise::AltF10},
+                                         MaximisingDesktop {"fluxbox", MaximisingDesktop::Maximise::AltF10}),
+                         [](const testing::TestParamInfo<MaximisingDesktop>& info) {
+                             return std::string(info.param.windowManager);
+                         });
 
 // Every flush of a file to the disk takes 6 seconds here, as on a slow disk:
 // the quit that saves the preferences waits for it. However the quit is

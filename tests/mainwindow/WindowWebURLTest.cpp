@@ -2,6 +2,7 @@
 // match detail's events pane, "Share" windows and the stored geometry.
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
+#include "X11WindowManagerRequests.h"
 
 #include "app/TAK_Debug.h"
 #include "mainwindow/WindowWebURL.h"
@@ -321,6 +322,54 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
     WindowWebURL* next = WindowWebURL::openEventWindow();
     EXPECT_EQ(next->left(), 120);
     EXPECT_EQ(next->width(), 580);
+}
+
+// Moved and sized through the window manager, then maximised through it
+// and closed so, an event page's window leaves the next one the place and
+// size it was given, not the maximised ones, whichever order the window
+// manager tells the program a maximise's state and size in (the test runs
+// under openbox, which tells the state first, and under icewm, which tells
+// the size first). Brought back from maximised in between, it has them
+// again.
+TEST_F(WebWindow, AWindowClosedMaximisedLeavesTheNextOneThePlaceAndSizeItHadBefore)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    start();
+    WindowWebURL* window = openActivePage(base + QStringLiteral("/page"));
+    ASSERT_TRUE(waitUntil([&] { return window->isShownOnScreen(); }));
+    runEventsFor(300);
+    const auto boundsOf = [](const platform::Window& w) { return QRect(w.left(), w.top(), w.width(), w.height()); };
+    const QRect opened = boundsOf(*window);
+    testsupport::x11::askToMoveAndResize(*window->peer(), QRect(90, 110, 520, 430));
+    ASSERT_TRUE(waitUntil([&] { return boundsOf(*window).width() != opened.width(); }))
+        << "the window was not sized";
+    // Looked at for a second, then maximised.
+    runEventsFor(1000);
+    const QRect normal = boundsOf(*window);
+    const auto maximise = [&](bool on) {
+        testsupport::x11::askToMaximise(*window->peer(), on);
+        return waitUntil([&] { return window->peer()->isMaximized() == on && (boundsOf(*window) != normal) == on; });
+    };
+    ASSERT_TRUE(maximise(true)) << "the window was not maximised";
+    runEventsFor(300);
+    EXPECT_EQ(window->normalBounds(), normal);
+    ASSERT_TRUE(maximise(false)) << "the window was not brought back";
+    runEventsFor(300);
+    EXPECT_EQ(boundsOf(*window), normal);
+    EXPECT_EQ(window->normalBounds(), normal);
+
+    ASSERT_TRUE(maximise(true)) << "the window was not maximised";
+    testsupport::x11::askToClose(*window->peer());
+    ASSERT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 0; }));
+    EXPECT_EQ(QRect(app->pref_WebWindowLeft, app->pref_WebWindowTop, app->pref_WebWindowWidth, app->pref_WebWindowHeight),
+              normal);
+    WindowWebURL* next = WindowWebURL::openEventWindow();
+    next->show();
+    ASSERT_TRUE(waitUntil([&] { return next->isShownOnScreen(); }));
+    runEventsFor(300);
+    EXPECT_FALSE(next->peer()->isMaximized());
+    EXPECT_EQ(boundsOf(*next), normal);
 }
 
 // A window still open when the program quits closes with it: the next

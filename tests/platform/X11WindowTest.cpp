@@ -4,6 +4,7 @@
 #include "CapturedLog.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "X11WindowManagerRequests.h"
 #include "XlibRequestSpan.h"
 
 #include "platform/Canvas.h"
@@ -55,22 +56,8 @@ using testsupport::waitUntil;
 
 namespace {
 
-xcb_connection_t* connection()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The X server's atom of that name (XCB_ATOM_NONE when it cannot tell).
-xcb_atom_t atomNamed(const char* name)
-{
-    xcb_connection_t* c = connection();
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
+using testsupport::x11::atomNamed;
+using testsupport::x11::connection;
 
 xcb_window_t xWindowOf(const platform::Window& window)
 {
@@ -377,22 +364,6 @@ TEST(X11Window, AMaximiseByTheWindowManagerIsDrawnOnceAtItsFinalSize)
     testsupport::runEventsFor(200);
     const int width = window.width();
 
-    xcb_connection_t* c = connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto maximise = [&](bool on) {
-        xcb_client_message_event_t message {};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = xWindowOf(window);
-        message.type = atomNamed("_NET_WM_STATE");
-        message.data.data32[0] = on ? 1 : 0;
-        message.data.data32[1] = atomNamed("_NET_WM_STATE_MAXIMIZED_VERT");
-        message.data.data32[2] = atomNamed("_NET_WM_STATE_MAXIMIZED_HORZ");
-        message.data.data32[3] = 2; // asked by a pager or a tool, for the user
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(c);
-    };
     // No timer runs while the window manager's change is awaited: only the
     // size itself can end it.
     const auto awaitDrawn = [&](const std::function<bool()>& sized) {
@@ -407,7 +378,7 @@ TEST(X11Window, AMaximiseByTheWindowManagerIsDrawnOnceAtItsFinalSize)
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "maximised" : "back from maximised");
         seen.clear();
-        maximise(on);
+        testsupport::x11::askToMaximise(*window.peer(), on);
         awaitDrawn([&] { return on ? window.width() > width : window.width() == width; });
         EXPECT_EQ(seen, expected);
         EXPECT_FALSE(platform::liveResizeInProgress());

@@ -1,0 +1,85 @@
+#pragma once
+
+// Requests to the window manager of the X server the tests' application
+// shows its windows on, as a taskbar, a pager or wmctrl sends them (client
+// messages to the root window): the window manager carries them out as it
+// does its own buttons' and keys'.
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace testsupport::x11 {
+
+// The application's connection to the X server (null on another platform).
+inline xcb_connection_t* connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The X server's atom of that name (XCB_ATOM_NONE when it cannot tell).
+inline xcb_atom_t atomNamed(const char* name)
+{
+    xcb_connection_t* c = connection();
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+// Sends the window manager the request of that type about the window.
+inline void askWindowManager(const QWidget& window, const char* type, const std::array<uint32_t, 5>& data)
+{
+    xcb_connection_t* c = connection();
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = atomNamed(type);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        message.data.data32[i] = data[i];
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+// Maximises the window, or brings it back from maximised.
+inline void askToMaximise(const QWidget& window, bool on)
+{
+    constexpr uint32_t kAskedForTheUser = 2; // by a pager or a tool
+    askWindowManager(window, "_NET_WM_STATE",
+                     {on ? 1u : 0u, atomNamed("_NET_WM_STATE_MAXIMIZED_VERT"),
+                      atomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"), kAskedForTheUser, 0});
+}
+
+// Moves and sizes the window (its area without the frame, in root
+// coordinates), as a drag of its frame does.
+inline void askToMoveAndResize(const QWidget& window, const QRect& area)
+{
+    constexpr uint32_t kStaticGravity = 10; // the place is the window's own, not its frame's
+    constexpr uint32_t kPlaceAndSizeGiven = 0xf << 8;
+    constexpr uint32_t kAskedForTheUser = 2u << 12;
+    askWindowManager(window, "_NET_MOVERESIZE_WINDOW",
+                     {kStaticGravity | kPlaceAndSizeGiven | kAskedForTheUser, uint32_t(area.x()), uint32_t(area.y()),
+                      uint32_t(area.width()), uint32_t(area.height())});
+}
+
+// Closes the window, as its close button does.
+inline void askToClose(const QWidget& window)
+{
+    constexpr uint32_t kAskedForTheUser = 2;
+    askWindowManager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, kAskedForTheUser, 0, 0, 0});
+}
+
+} // namespace testsupport::x11
