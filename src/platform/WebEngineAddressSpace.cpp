@@ -20,9 +20,9 @@ namespace {
 // pictures, fonts, media and threads.
 //
 // The program's own process needs far less: the engine, its OpenGL driver and
-// the drawing of a page add about 600 MB to it (with one heap for all
-// threads, as a limited start has it). A limit that leaves a page process its
-// room leaves the program's process its own.
+// the drawing of a page add about 700 MB to it (with one heap for all
+// threads, as a limited start has it, on 8 cores). A limit that leaves a page
+// process its room leaves the program's process its own.
 constexpr unsigned long long kPageProcessAddressSpace = 42ull << 30;
 
 } // namespace
