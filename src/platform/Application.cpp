@@ -6,6 +6,7 @@
 #include "platform/Environment.h"
 #include "platform/Folders.h"
 #include "platform/ShutdownSignals.h"
+#include "platform/StartedProgram.h"
 #include "platform/UntrustedText.h"
 #include "platform/Version.h"
 
@@ -220,6 +221,7 @@ struct Application::Private {
 Application::Application(int& argc, char** argv)
     : d(new Private)
 {
+    keepStartEnvironment();
     try {
         construct(argc, argv);
     } catch (...) {

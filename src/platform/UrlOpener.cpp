@@ -3,8 +3,9 @@
 #include "platform/Diagnostics.h"
 #include "platform/Environment.h"
 #include "platform/HostDisplay.h"
+#include "platform/StartedProgram.h"
 
-#include <QDesktopServices>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
@@ -14,6 +15,23 @@ std::function<void(const QString&)>& observer()
 {
     static std::function<void(const QString&)> instance;
     return instance;
+}
+
+// The program that opens an address as the desktop does: its opener
+// (xdg-open, which hands mail addresses to the mail program and web
+// addresses to the browser the user chose), else, for a web address, the
+// browser that the environment names, as Qt's own choice goes. Started by
+// the program itself, not through Qt, so that it gets the environment the
+// program was started with and none of its open files.
+QString desktopOpener(bool web)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty() || !web)
+        return opener;
+    QString browser = qEnvironmentVariable("DEFAULT_BROWSER");
+    if (browser.isEmpty())
+        browser = qEnvironmentVariable("BROWSER");
+    return browser.isEmpty() ? QString() : QStandardPaths::findExecutable(browser);
 }
 } // namespace
 
@@ -46,8 +64,13 @@ bool openUrl(const QString& address)
         printDiagnostic(QStringLiteral("open-url: ") + address);
         return true;
     }
-    if (QDesktopServices::openUrl(url))
+    const QString program = desktopOpener(!mail);
+    const QString failure = program.isEmpty() ? QStringLiteral("no program to open it was found")
+                                              : startProgram(program, {QString::fromLatin1(url.toEncoded())});
+    if (failure.isEmpty())
         return true;
+    log(QStringLiteral("could not start ") + (program.isEmpty() ? QStringLiteral("xdg-open") : program) +
+        QStringLiteral(": ") + failure);
     report((mail ? QStringLiteral("mail address not opened: the mail program could not be started: ")
                  : QStringLiteral("address not opened: the web browser could not be started: ")) +
            quotedAddress(address));

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Diagnostics.h"
 #include "platform/UntrustedText.h"
+#include "platform/WebEngineAddressSpace.h"
 #include "platform/WebViewBackend.h"
 #include "platform/Window.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -46,56 +48,17 @@ std::optional<WebView::Proxy>& proxyOfEngine()
 }
 
 // The engine's start-up switches, which it reads from this variable of the
-// environment when its first page is made. The variable is put back as it
-// was once the engine has read it: programs started later (a mail program
-// may be a web engine program too) get none of this program's switches.
+// environment when its first page is made. The programs the program starts
+// (a mail program may be a web engine program too) get none of this
+// program's switches: they get the environment the program was started with
+// (StartedProgram.h).
 constexpr const char* kEngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 // The engine's switch for running without its sandbox, read as its first
 // page is made.
 constexpr const char* kSandboxSwitchVariable = "QTWEBENGINE_DISABLE_SANDBOX";
 
-// An environment variable that holds what this program gives the engine
-// until the engine has read it, then is put back as it was: the programs
-// the program starts later (the browser, the mail program) get the
-// environment it was started with.
-class EngineVariable {
-public:
-    explicit EngineVariable(const char* name)
-        : m_name(name)
-    {
-    }
-    // What it held before this program gave it anything.
-    QByteArray before() const { return m_given ? m_before : qgetenv(m_name); }
-    void give(const QByteArray& value)
-    {
-        if (!m_given) {
-            m_wasSet = qEnvironmentVariableIsSet(m_name);
-            m_before = qgetenv(m_name);
-            m_given = true;
-        }
-        qputenv(m_name, value);
-    }
-    void putBack()
-    {
-        if (!std::exchange(m_given, false))
-            return;
-        if (m_wasSet)
-            qputenv(m_name, m_before);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_given = false;
-    bool m_wasSet = false;
-    QByteArray m_before;
-};
-
 // What the engine was started with.
 struct EngineStart {
-    EngineVariable switches {kEngineSwitchesVariable};
-    EngineVariable sandboxSwitch {kSandboxSwitchVariable};
     // The proxy's host as the engine names it: the ASCII form of a name, an
     // IPv6 address without its brackets.
     QString proxyHost;
@@ -148,7 +111,7 @@ QByteArray proxyServerSwitchValue(const WebView::Proxy& proxy, QString* problem)
 void giveEngineSwitches(const WebView::Proxy& proxy)
 {
     EngineStart& start = engineStart();
-    const QByteArray usersOwn = start.switches.before().trimmed();
+    const QByteArray usersOwn = qgetenv(kEngineSwitchesVariable).trimmed();
     QByteArray switches = "--log-level=3";
     if (!usersOwn.isEmpty())
         switches += ' ' + usersOwn;
@@ -158,16 +121,7 @@ void giveEngineSwitches(const WebView::Proxy& proxy)
             switches += " --proxy-server=" + server +
                         " --proxy-bypass-list=<-loopback>;localhost;*.localhost;127.0.0.0/8;[::1]";
     }
-    start.switches.give(switches);
-}
-
-// Puts the variables back once the engine has read them (as its first page
-// is made).
-void restoreEngineSwitchesVariable()
-{
-    EngineStart& start = engineStart();
-    start.sandboxSwitch.putBack();
-    start.switches.putBack();
+    qputenv(kEngineSwitchesVariable, switches);
 }
 
 // Whether the engine may load a page: not with a proxy it cannot use,
@@ -219,16 +173,25 @@ bool prepareWebEngine()
     // user is told so.
     const QByteArray flags = qgetenv(kEngineSwitchesVariable);
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty(kSandboxSwitchVariable) && !flags.contains("--no-sandbox")) {
-        engineStart().sandboxSwitch.give("1");
+        qputenv(kSandboxSwitchVariable, "1");
         report(QStringLiteral("running as root: web pages are shown with the web engine's sandbox switched off"));
     }
     giveEngineSwitches(proxyForStart());
     return true;
 }
 
+// Why the web engine shows no pages in this run, in words; empty while it
+// may.
+QString& whyNoPages()
+{
+    static QString why;
+    return why;
+}
+
 // Loads the web engine module on first use, from beside the program's
-// libraries (<executable folder>/../lib/verevu2014). A missing module leaves
-// web views empty and says why once.
+// libraries (<executable folder>/../lib/verevu2014). Where the engine cannot
+// run (too small a limit on the address space, no OpenGL, a missing module),
+// web views show why instead of a page, and standard error says it once.
 WebViewBackend* backend()
 {
     static WebViewBackend* loaded = nullptr;
@@ -236,10 +199,19 @@ WebViewBackend* backend()
     if (tried)
         return loaded;
     tried = true;
-    if (!prepareWebEngine()) {
-        report(QStringLiteral("web pages cannot be shown: this display offers no OpenGL, which the web engine needs"));
+    const auto cannotShow = [](const QString& why) {
+        whyNoPages() = why;
+        report(why);
         return nullptr;
-    }
+    };
+    // Before anything of the engine or its OpenGL driver is loaded: either
+    // would end the whole program where the address space runs out.
+    const QString tooLittleRoom = webEngineAddressSpaceProblem();
+    if (!tooLittleRoom.isEmpty())
+        return cannotShow(tooLittleRoom);
+    if (!prepareWebEngine())
+        return cannotShow(
+            QStringLiteral("web pages cannot be shown: this display offers no OpenGL, which the web engine needs"));
     const QString path = QDir(QCoreApplication::applicationDirPath())
                              .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_webengine.so"));
     QLibrary library(path);
@@ -247,13 +219,24 @@ WebViewBackend* backend()
     auto entry = reinterpret_cast<Entry>(library.resolve("verevu_web_view_backend"));
     if (entry)
         loaded = entry();
-    if (loaded) {
-        proxyOfEngine() = proxyForStart();
-    } else {
-        restoreEngineSwitchesVariable();
-        report(QStringLiteral("web pages cannot be shown: ") + library.errorString());
-    }
+    if (!loaded)
+        return cannotShow(QStringLiteral("web pages cannot be shown: ") + library.errorString());
+    proxyOfEngine() = proxyForStart();
     return loaded;
+}
+
+// What a web view shows in place of the page where the engine shows none:
+// why, in words, in the middle of the view.
+QWidget* noPagesNotice(QWidget* parentPeer)
+{
+    auto* notice = new QLabel(parentPeer);
+    notice->setTextFormat(Qt::PlainText);
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setMargin(16);
+    const QString& why = whyNoPages();
+    notice->setText(why.left(1).toUpper() + why.mid(1) + QLatin1Char('.'));
+    return notice;
 }
 
 } // namespace
@@ -316,7 +299,7 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
 {
     WebViewBackend* web = backend();
     if (!web)
-        return new QWidget(parentPeer); // an empty area instead of the page
+        return noPagesNotice(parentPeer);
     QWidget* view = web->createView(
         parentPeer,
         [this]() -> QWidget* {
@@ -350,8 +333,6 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
                                       "and password were refused or not given"));
             return send;
         });
-    // The engine has started with the first view, and read its switches.
-    restoreEngineSwitchesVariable();
     return view;
 }
 

@@ -13,7 +13,8 @@ namespace platform {
 // An embedded web view. It loads an address, answers the editing commands
 // of its window's Edit menu, and asks its owner for a view to receive a
 // page that wants a window of its own. The web engine behind it is a module
-// loaded when the first web view is placed; without it the view stays empty.
+// loaded when the first web view is placed; where the engine cannot run, the
+// view says why instead of showing a page.
 class WebView : public Control {
 public:
     using Control::Control;

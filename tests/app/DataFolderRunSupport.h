@@ -93,17 +93,7 @@ inline void expectCleanRun(const testsupport::ProcessResult& result)
     EXPECT_TRUE(result.standardError.contains("first-paint")) << result.standardError.constData();
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testsupport::kAddressSanitizer;
 // Why the sanitizer build runs no start under a memory limit.
 constexpr const char* kNoMemoryLimitsUnderTheSanitizer =
     "the sanitizer build maps terabytes of shadow memory as it loads: under any address-space or data limit it "

@@ -10,13 +10,19 @@
 #include "platform/WebView.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <sstream>
+#include <string>
 
 using namespace testsupport;
 
@@ -48,11 +54,13 @@ protected:
     std::filesystem::path bin() const { return home / "bin"; }
     std::filesystem::path arguments() const { return home / "opener-arguments"; }
 
-    // The opener on the PATH, as a script with this first line.
-    void writeOpener(const std::string& interpreter)
+    // The opener on the PATH, as a script with this first line, which
+    // writes its arguments after what the lines before say.
+    void writeOpener(const std::string& interpreter, const std::string& before = {})
     {
         const std::filesystem::path opener = bin() / "xdg-open";
-        writeFile(opener, interpreter + "\nprintf '%s\\n' \"$@\" > '" + arguments().string() + "'\n");
+        writeFile(opener,
+                  interpreter + "\n" + before + "printf '%s\\n' \"$@\" > '" + arguments().string() + "'\n");
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
 
@@ -137,4 +145,81 @@ TEST_F(MailProgram, GetsTheAddressTheQuestionShowedAndOneThatCannotStartIsSaid)
             "\"mailto:support@xn--bnk-6cd.example?subject=Save%2050%25&body=Dear%20team%EF%BF%BC\""));
     }, 30000)) << TAK_Debug::instance().Log().text().toStdString();
     EXPECT_FALSE(std::filesystem::exists(arguments()));
+}
+
+namespace {
+
+// The environment of this process as it is now, as "NAME=value" entries.
+std::set<std::string> environmentNow()
+{
+    std::set<std::string> entries;
+    for (char** entry = environ; *entry; ++entry)
+        entries.insert(*entry);
+    return entries;
+}
+
+// The signals that a process status file names ignored and blocked, but
+// the C library's own two (32 and 33: its threads' cancellation and change
+// of user), which no program sets, and which the C library's way of starting
+// a program leaves ignored until the program's own C library takes them.
+std::string signalLines(const std::string& status)
+{
+    constexpr unsigned long long kCLibrarySignals = (1ull << 31) | (1ull << 32);
+    std::string lines;
+    std::istringstream in(status);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("SigIgn:", 0) == 0 || line.rfind("SigBlk:", 0) == 0)
+            lines += line.substr(0, 7) + std::to_string(std::stoull(line.substr(7), nullptr, 16) & ~kCLibrarySignals) +
+                     "\n";
+    }
+    return lines;
+}
+
+} // namespace
+
+// After a web page has opened, the web engine holds files, shared memory and
+// connections to its processes in the program's process, and has set
+// variables of its own in its environment and SIGPIPE ignored. The mail
+// program gets none of it: the environment and the signals the program was
+// started with, and no open file but standard input, output and error (the
+// opener's listing of its open files shows the folder it lists, too).
+TEST_F(MailProgram, GetsTheEnvironmentAndSignalsTheProgramStartedWithAndNoFileOfIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    const std::filesystem::path files = home / "opener-files";
+    const std::filesystem::path environment = home / "opener-environment";
+    const std::filesystem::path status = home / "opener-status";
+    writeOpener("#!/bin/sh", "ls -l /proc/self/fd > '" + files.string() + "'\n" +
+                                 "cat /proc/$$/status > '" + status.string() + "'\n" +
+                                 "cat /proc/$$/environ > '" + environment.string() + "'\n");
+    const std::set<std::string> startEnvironment = environmentNow();
+    const std::string startSignals = signalLines(readFile("/proc/self/status"));
+    start();
+    platform::WebView& view = showMailLink("mailto:team@example.org");
+    openFromTheQuestion(view);
+    ASSERT_TRUE(waitUntil([&] { return readFile(arguments()).find('\n') != std::string::npos; }, 30000));
+    EXPECT_EQ(readFile(arguments()), "mailto:team@example.org\n");
+
+    // What the page changed in this process.
+    EXPECT_NE(environmentNow(), startEnvironment);
+    EXPECT_NE(signalLines(readFile("/proc/self/status")), startSignals);
+
+    const std::string listing = readFile(files);
+    static const QRegularExpression entry(QStringLiteral(" (\\d+) -> (.*)$"));
+    static const QRegularExpression listedFolder(QStringLiteral("^/proc/\\d+/fd$"));
+    std::set<int> open;
+    for (const QString& line : QString::fromStdString(listing).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = entry.match(line);
+        if (match.hasMatch() && !listedFolder.match(match.captured(2)).hasMatch())
+            open.insert(match.captured(1).toInt());
+    }
+    EXPECT_EQ(open, (std::set<int> {0, 1, 2})) << listing;
+
+    std::set<std::string> given;
+    std::istringstream in(readFile(environment));
+    for (std::string item; std::getline(in, item, '\0');)
+        given.insert(item);
+    EXPECT_EQ(given, startEnvironment);
+    EXPECT_EQ(signalLines(readFile(status)), startSignals);
 }

@@ -1,5 +1,6 @@
 // The web page window: its declared form, event pages opened from the
 // match detail's events pane, "Share" windows and the stored geometry.
+#include "EventLinkResults.h"
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
 #include "X11WindowManagerRequests.h"
@@ -12,7 +13,6 @@
 #include "plist/plist.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
-#include "update/ResultsDataBase64.h"
 #include "views/matchdetail/MatchDetailEvents.h"
 #include "views/matchdetail/MatchTextInfoCell.h"
 
@@ -22,6 +22,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QHostAddress>
+#include <QLabel>
 #include <QMutex>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -30,10 +31,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <memory>
 
@@ -180,54 +183,6 @@ a { position: absolute; left: 0; width: 300px; height: 60px; display: block; bac
     QString base;
     std::unique_ptr<updatetest::TestHttpServer> linksPage;
 };
-
-struct EventLinks {
-    const char* page;
-    const char* media;
-};
-
-// The default results with the server's event links switched on and the
-// opening match under way: its kick-off, then one goal per pair of links.
-void writeResultsWithEventLinks(const std::filesystem::path& file, const std::vector<EventLinks>& links)
-{
-    testsupport::writeFile(file, QByteArray::fromBase64(builtInResultsDataBase64()).toStdString());
-    plist results(file);
-    results.root->child("Globals")
-        ->child("AppFeaturesEnabled")
-        ->child("app.feature.showeventsdetailurl")
-        ->child("DESKTOP")
-        ->SetBoolean("FREE", true);
-    // The default results hold no match record yet: this is the first.
-    const auto records = results.root->child("MatchesResults");
-    ASSERT_EQ(records->count(), 0);
-    records->AppendDict();
-    const auto match = records->index(0);
-    ASSERT_TRUE(match);
-    match->AddArray("E");
-    const auto events = match->child("E");
-    const auto add = [&](int minute, const char* code, const EventLinks* link) {
-        events->AppendDict();
-        const auto event = events->index(events->indexOf);
-        event->SetInteger("T", link ? 1 : 0);
-        event->SetInteger("M", minute);
-        event->SetInteger("ME", 0);
-        event->SetString("P", link ? "10" : "");
-        event->SetString("K", code);
-        if (link && *link->page)
-            event->SetString("PU", link->page);
-        if (link && *link->media)
-            event->SetString("MU", link->media);
-    };
-    add(0, "T1S", nullptr);
-    for (std::size_t i = 0; i < links.size(); ++i)
-        add(int(10 + i), "GS", &links[i]);
-    // Results data hold a record for every match, or none.
-    while (records->count() < 64)
-        records->AppendDict();
-    results.Save();
-    ASSERT_FALSE(results.error()) << results.errorMessage();
-    EXPECT_EQ(testsupport::xmlProblem(results.savePath()), QString());
-}
 
 } // namespace
 
@@ -445,10 +400,7 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
     };
     std::filesystem::create_directories(folder());
     writeResultsWithEventLinks(folder() / "results.xml", links);
-    start(preferencesWith("<key>RestoreLastScreen</key>\n<true/>\n"
-                          "<key>CurrentPanelId</key>\n<string>matchdetail</string>\n"
-                          "<key>CurrentDetailPanelId</key>\n<string>events</string>\n"
-                          "<key>CurrentDetailMatchIndex</key>\n<integer>0</integer>\n"));
+    start(preferencesWith(preferencesShowingTheEventLinks()));
     Window7& w = window();
     w.setHeight(700);
     TAK_Debug::instance().debugEnabled = true;
@@ -500,9 +452,7 @@ TEST_F(WebWindow, EventLinksFromTheServerOpenOnlyAbsoluteWebAddresses)
 
 // As root the web engine's sandbox refuses to start, and would end the whole
 // program with it, unsaved: the first web page comes up without the sandbox,
-// the user is told so, and the program goes on. The switch is the engine's
-// alone: the programs started later (the browser, the mail program) get the
-// environment the program was started with.
+// the user is told so, and the program goes on.
 TEST_F(WebWindow, AsRootTheFirstPageShowsWithoutTheSandboxAndTheProgramGoesOn)
 {
     if (::geteuid() != 0)
@@ -522,9 +472,66 @@ TEST_F(WebWindow, AsRootTheFirstPageShowsWithoutTheSandboxAndTheProgramGoesOn)
     EXPECT_NE(err.find("verevu2014: running as root: web pages are shown with the web engine's sandbox switched off"),
               std::string::npos)
         << err;
-    EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->HTMLViewer1().currentURL(), base + QStringLiteral("/page"));
+}
+
+// Under a limit on the address space too small for a page process of the
+// web engine (each reserves some 40 GB as it starts), neither the engine nor
+// its OpenGL starts: every page window says why, standard error says it once,
+// and the program goes on. The limit is this process's own soft limit, with
+// room for the test to run on.
+TEST_F(WebWindow, UnderTooSmallAnAddressSpaceLimitThePageWindowSaysWhyAndTheProgramGoesOn)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer build's process holds terabytes of shadow memory: no limit on its address "
+                        "space can be set below it";
+    // The engine loads once per process.
+    if (QByteArray(readFile("/proc/self/maps").c_str()).contains("libverevu_webengine"))
+        GTEST_SKIP() << "the web engine was loaded by an earlier test of this process";
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    ASSERT_TRUE(statm >> pages);
+    const unsigned long long limit = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)) + (3ull << 30);
+    const rlimit limited {limit, before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    startShown();
+    window().showDetailOfMatch(0);
+    waitUntilIdle();
+    showEventRow(QString(), base + QStringLiteral("/goal"));
+    testing::internal::CaptureStderr();
+    doubleClickFirstRow();
+    doubleClickFirstRow();
+    runEventsFor(500);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_AS, &before);
+
+    // The limit in megabytes, and what a page needs in them and as the
+    // kilobytes that ulimit -v takes.
+    static const QRegularExpression said(QStringLiteral(
+        "^verevu2014: (web pages cannot be shown under an address-space limit of (\\d+) MB: the web engine needs "
+        "(\\d+) MB for each page \\(ulimit -v (\\d+)\\))$"));
+    const QStringList lines = QString::fromStdString(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << err;
+    const QRegularExpressionMatch line = said.match(lines[0]);
+    ASSERT_TRUE(line.hasMatch()) << err;
+    EXPECT_EQ(line.captured(2).toULongLong(), limit >> 20);
+    EXPECT_GT(line.captured(3).toULongLong(), limit >> 20);
+    EXPECT_EQ(line.captured(4).toULongLong(), line.captured(3).toULongLong() * 1024);
+    const QString why = line.captured(1);
+    ASSERT_EQ(WindowWebURL::openWindowCount(), 2);
+    for (WindowWebURL* page : WindowWebURL::openWindows()) {
+        EXPECT_TRUE(page->isVisible());
+        auto* notice = qobject_cast<QLabel*>(page->HTMLViewer1().peer());
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->text(), why.left(1).toUpper() + why.mid(1) + QLatin1Char('.'));
+    }
+    // Nothing of the engine was loaded, and nothing asked for the page.
+    EXPECT_FALSE(QByteArray(readFile("/proc/self/maps").c_str()).contains("libverevu_webengine"));
+    EXPECT_FALSE(silent.hasPendingConnections());
+    EXPECT_TRUE(window().isVisible());
 }
 
 namespace {

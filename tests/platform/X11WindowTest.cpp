@@ -733,9 +733,9 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
 // On a display that offers no OpenGL (an X server without GLX; here Qt's
 // OpenGL for X switched off, as CTest runs this case) the web engine cannot
 // show pages: Qt would compose the view with OpenGL all the same and crash
-// the program at the window's first paint. The view stays empty, the
-// program says why once and goes on.
-TEST(X11Window, AWebViewOnADisplayWithoutOpenGLStaysEmptyAndTheProgramGoesOn)
+// the program at the window's first paint. The view says why where the
+// page would be, standard error says it once, and the program goes on.
+TEST(X11Window, AWebViewOnADisplayWithoutOpenGLSaysWhyAndTheProgramGoesOn)
 {
     if (!connection())
         GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
@@ -755,6 +755,11 @@ TEST(X11Window, AWebViewOnADisplayWithoutOpenGLStaysEmptyAndTheProgramGoesOn)
     EXPECT_TRUE(view.currentURL().isEmpty());
     EXPECT_EQ(log.Log().text().count(QStringLiteral("web pages cannot be shown: this display offers no OpenGL")), 1)
         << log.Log().text().toStdString();
+    // Where the page would be.
+    auto* notice = qobject_cast<QLabel*>(view.peer());
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(),
+              QStringLiteral("Web pages cannot be shown: this display offers no OpenGL, which the web engine needs."));
 }
 
 namespace {

@@ -48,6 +48,20 @@ private:
     std::filesystem::path m_path;
 };
 
+// Whether this is the sanitizer build, whose processes map terabytes of
+// shadow memory as they load: no limit on their address space holds them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 // Why the file is no well-formed XML document, as Qt's XML reader (a reader
