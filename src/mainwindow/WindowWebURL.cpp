@@ -127,17 +127,20 @@ void WindowWebURL::_CreateControls0()
     form::apply(cls, target, form::blobOfRow(cls, kViewer));
     m_viewer->registerEditHandlers();
     m_viewer->newWindow = [this] { return HTMLViewer1_NewWindow(*m_viewer); };
-    m_viewer->otherAddressClicked = [this](const QString& address, bool viewEmpty) {
+    m_viewer->otherAddress = [this](const QString& address, bool clicked, bool viewEmpty) {
         if (!viewEmpty || !pageWindows().contains(this)) {
-            openOtherAddress(address);
+            if (clicked)
+                openOtherAddress(address);
             return;
         }
-        // A page's window that a link to another program asked for would
-        // stay empty: it goes, and the question comes once it has gone (it
-        // goes with its view, which is calling now).
+        // A page's window that showed no page and was to show another
+        // program's address would stay empty: it goes, and the question
+        // comes once it has gone (it goes with its view, which is calling
+        // now).
         m_leftEmpty = true;
         close();
-        QMetaObject::invokeMethod(qApp, [address] { openOtherAddress(address); }, Qt::QueuedConnection);
+        if (clicked)
+            QMetaObject::invokeMethod(qApp, [address] { openOtherAddress(address); }, Qt::QueuedConnection);
     };
     m_viewer->proxyAuthenticationRequired = [](QString& name, QString& password) {
         return proxyCredentials(name, password);
@@ -235,9 +238,9 @@ void WindowWebURL::openOtherAddress(const QString& address)
     platform::MessageDialog dialog;
     dialog.icon = platform::DialogIcon::Caution;
     dialog.message = QStringLiteral("Open this address with your mail program?");
-    // Every recipient and every field, whole: the user agrees to all of it.
-    dialog.explanation = mail.description();
-    dialog.explanationMaxChars = -1;
+    // Every recipient and every field, whole, in a form that the link's
+    // content cannot lay out: the user agrees to all of it.
+    dialog.mail = mail.content();
     // The question is one of the program's English texts, and so are its
     // buttons.
     dialog.actionCaption = QStringLiteral("Open");

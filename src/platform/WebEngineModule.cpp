@@ -20,9 +20,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <utility>
 
 namespace {
 
@@ -58,6 +61,7 @@ public:
         settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
+        connect(this, &QWebEnginePage::newWindowRequested, this, &WebPage::screenNewWindow);
         connect(this, &QWebEnginePage::loadStarted, this, [this] {
             m_proxyAnswered.clear();
             m_proxyGivenUp = false;
@@ -91,14 +95,42 @@ protected:
         const bool ownFrame = isScheme(url, "about") || isScheme(url, "data") || isScheme(url, "blob");
         if (ownFrame && (!isMainFrame || url.toString() == QLatin1String("about:blank")))
             return true;
-        if (type == NavigationTypeLinkClicked && m_otherAddress) {
+        // A page that shows nothing yet (none, or the blank one a script's
+        // window starts with): it was made for a window the page asked for,
+        // in which this was to be the first page.
+        const QUrl shown = QWebEnginePage::url();
+        const bool empty = isMainFrame && (shown.isEmpty() || shown.toString() == QLatin1String("about:blank"));
+        if ((type == NavigationTypeLinkClicked || empty) && m_otherAddress) {
             const QString address = platform::addressAsWritten(url);
-            // A page that shows nothing yet: the link asked for a window of
-            // its own, in which this was to be the first page.
-            const bool empty = isMainFrame && QWebEnginePage::url().isEmpty();
-            QTimer::singleShot(0, this, [this, address, empty] { m_otherAddress(address, empty); });
+            const bool clicked = type == NavigationTypeLinkClicked;
+            QTimer::singleShot(0, this, [this, address, clicked, empty] { m_otherAddress(address, clicked, empty); });
         }
         return false;
+    }
+
+    // A window is made only for a web page: one asked for another program's
+    // address (a link, a form or a script's window.open with a mail
+    // address, a "javascript:" link) would stay empty. Such an address is
+    // handed to the owner as a click on a link to it in this page is, when
+    // the user's click asked for it, and the window is not made.
+    QWebEnginePage* createWindow(WebWindowType type) override
+    {
+        if (std::exchange(m_noWindow, false))
+            return nullptr;
+        return QWebEnginePage::createWindow(type);
+    }
+
+    void screenNewWindow(QWebEngineNewWindowRequest& request)
+    {
+        const QUrl url = request.requestedUrl();
+        if (url.isEmpty() || isScheme(url, "http") || isScheme(url, "https") ||
+            url.toString() == QLatin1String("about:blank"))
+            return; // the window is made (createWindow)
+        m_noWindow = true;
+        if (request.isUserInitiated() && m_otherAddress) {
+            const QString address = platform::addressAsWritten(url);
+            QTimer::singleShot(0, this, [this, address] { m_otherAddress(address, true, false); });
+        }
     }
 
 private:
@@ -249,6 +281,8 @@ private:
     bool m_proxyGivenUp = false;
     // The user closed the window: the page's dialogs are answered at once.
     bool m_closing = false;
+    // The window the engine asks for next is not made.
+    bool m_noWindow = false;
 };
 
 using ProxyCredentials = platform::WebViewBackend::ProxyCredentials;
