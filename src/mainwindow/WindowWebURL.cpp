@@ -129,18 +129,23 @@ void WindowWebURL::_CreateControls0()
     m_viewer->newWindow = [this] { return HTMLViewer1_NewWindow(*m_viewer); };
     m_viewer->otherAddress = [this](const QString& address, bool clicked, bool viewEmpty) {
         if (!viewEmpty || !pageWindows().contains(this)) {
-            if (clicked)
+            if (clicked && !address.isEmpty())
                 openOtherAddress(address);
             return;
         }
-        // A page's window that showed no page and was to show another
-        // program's address would stay empty: it goes, and the question
-        // comes once it has gone (it goes with its view, which is calling
-        // now).
+        // A page's window that showed no page and was sent to another
+        // program's address would stay empty: it goes, and the address is
+        // taken as a click on a link to it (a page gets a window only for
+        // the user's click: a link, a form's button, a script's
+        // window.open), once the window has gone (it goes with its view,
+        // which is calling now).
         m_leftEmpty = true;
         close();
-        if (clicked)
-            QMetaObject::invokeMethod(qApp, [address] { openOtherAddress(address); }, Qt::QueuedConnection);
+        if (address.isEmpty()) {
+            platform::report(QStringLiteral("web page window closed: what the page asked it for shows no page"));
+            return;
+        }
+        QMetaObject::invokeMethod(qApp, [address] { openOtherAddress(address); }, Qt::QueuedConnection);
     };
     m_viewer->proxyAuthenticationRequired = [](QString& name, QString& password) {
         return proxyCredentials(name, password);

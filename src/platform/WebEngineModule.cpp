@@ -20,12 +20,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QWebEngineNewWindowRequest>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -61,7 +61,7 @@ public:
         settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
-        connect(this, &QWebEnginePage::newWindowRequested, this, &WebPage::screenNewWindow);
+        connect(this, &QWebEnginePage::loadFinished, this, &WebPage::noteEmptyWindow);
         connect(this, &QWebEnginePage::loadStarted, this, [this] {
             m_proxyAnswered.clear();
             m_proxyGivenUp = false;
@@ -95,11 +95,7 @@ protected:
         const bool ownFrame = isScheme(url, "about") || isScheme(url, "data") || isScheme(url, "blob");
         if (ownFrame && (!isMainFrame || url.toString() == QLatin1String("about:blank")))
             return true;
-        // A page that shows nothing yet (none, or the blank one a script's
-        // window starts with): it was made for a window the page asked for,
-        // in which this was to be the first page.
-        const QUrl shown = QWebEnginePage::url();
-        const bool empty = isMainFrame && (shown.isEmpty() || shown.toString() == QLatin1String("about:blank"));
+        const bool empty = isMainFrame && hasShownNoWebPage();
         if ((type == NavigationTypeLinkClicked || empty) && m_otherAddress) {
             const QString address = platform::addressAsWritten(url);
             const bool clicked = type == NavigationTypeLinkClicked;
@@ -108,33 +104,33 @@ protected:
         return false;
     }
 
-    // A window is made only for a web page: one asked for another program's
-    // address (a link, a form or a script's window.open with a mail
-    // address, a "javascript:" link) would stay empty. Such an address is
-    // handed to the owner as a click on a link to it in this page is, when
-    // the user's click asked for it, and the window is not made.
-    QWebEnginePage* createWindow(WebWindowType type) override
-    {
-        if (std::exchange(m_noWindow, false))
-            return nullptr;
-        return QWebEnginePage::createWindow(type);
-    }
-
-    void screenNewWindow(QWebEngineNewWindowRequest& request)
-    {
-        const QUrl url = request.requestedUrl();
-        if (url.isEmpty() || isScheme(url, "http") || isScheme(url, "https") ||
-            url.toString() == QLatin1String("about:blank"))
-            return; // the window is made (createWindow)
-        m_noWindow = true;
-        if (request.isUserInitiated() && m_otherAddress) {
-            const QString address = platform::addressAsWritten(url);
-            QTimer::singleShot(0, this, [this, address] { m_otherAddress(address, true, false); });
-        }
-    }
-
 private:
     enum class DialogKind { Alert, Confirm, Prompt };
+
+    // Whether the page has shown no web page so far, only the engine's own
+    // (none, the blank page a script's window starts with): it was made for
+    // a window the page asked for, in which the first page was to come.
+    bool hasShownNoWebPage() const
+    {
+        const QList<QWebEngineHistoryItem> shown = history()->items();
+        return std::none_of(shown.begin(), shown.end(), [](const QWebEngineHistoryItem& item) {
+            return isScheme(item.url(), "http") || isScheme(item.url(), "https");
+        });
+    }
+
+    // A load ended in a page that has shown no web page and shows none: the
+    // engine blocked what its window was asked for (a "javascript:" link
+    // with a window of its own, shown as "about:blank#blocked"), or a
+    // script sent the window to an address the engine hands to no one. The
+    // window would stay empty: the owner is told, with no address.
+    void noteEmptyWindow(bool ok)
+    {
+        const QUrl shown = QWebEnginePage::url();
+        const bool blank = shown.isEmpty() || isScheme(shown, "about");
+        const bool blocked = shown.toString() == QLatin1String("about:blank#blocked");
+        if (blank && (!ok || blocked) && hasShownNoWebPage() && m_otherAddress)
+            QTimer::singleShot(0, this, [this] { m_otherAddress(QString(), false, true); });
+    }
 
     // The proxy asks for credentials for a request of the page. The engine
     // asks again for the same address while the proxy refuses them: the
@@ -281,8 +277,6 @@ private:
     bool m_proxyGivenUp = false;
     // The user closed the window: the page's dialogs are answered at once.
     bool m_closing = false;
-    // The window the engine asks for next is not made.
-    bool m_noWindow = false;
 };
 
 using ProxyCredentials = platform::WebViewBackend::ProxyCredentials;

@@ -24,12 +24,13 @@ public:
     std::function<WebView*()> newWindow;
     // The page asked for an address that is no web address (mailto:, ssh:,
     // a program's own scheme, ...): the view has not opened it. clicked: the
-    // user's click asked for it (a link, or a link, a form's button or a
-    // script that asked for a window of its own for it, which is then not
-    // made): the owner may ask the user; otherwise the page's script or a
-    // redirect did, and nothing is done with it. viewEmpty: the view has
-    // shown no page (it was made for a window the page asked for), and shows
-    // none after it. Called after the engine's handling has ended.
+    // user's click on a link asked for it, and the owner may ask the user;
+    // otherwise the page's script, a form or a redirect did. viewEmpty: the
+    // view has shown no page (it was made for a window the page asked for,
+    // for which this was to be the first page), and shows none after it;
+    // the address is empty when there is none to hand on (the engine
+    // blocked what the window was asked for, a "javascript:" link's
+    // script). Called after the engine's handling has ended.
     std::function<void(const QString& address, bool clicked, bool viewEmpty)> otherAddress;
     // The web engine's proxy asks for a user name and password for a
     // request of the view's page: fill them and answer whether to send them

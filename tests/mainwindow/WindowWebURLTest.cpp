@@ -890,13 +890,14 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
     EXPECT_EQ(openedUrls.size(), 2);
 }
 
-// A window a page asks for is made only for a web page: one asked for a
-// mail address or a script (a link with target="_blank", a script's
-// window.open on a click, a form with target="_blank") is not made, the
-// mail address asks its question and anything else is refused and said so;
-// a window that showed no page and was sent on to another program's address
-// goes. None of them is where the next window opens. A page's window that
-// shows a page stays when a mail link in it is clicked.
+// A window a page asked for that shows no page goes, whichever way it was
+// asked for: a mail address it was sent to (a link with target="_blank", a
+// script's window.open on a click, a form with target="_blank") asks its
+// question as a click on a link to it does; a "javascript:" link's window,
+// which the engine blocks, and a window sent to an address the engine hands
+// to no one go, and that is said. None of them is where the next window
+// opens. A page's window that shows a page stays when a mail link in it is
+// clicked.
 TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
 {
     updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
@@ -906,12 +907,12 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
                                  "height: 40px; display: block; background: #ddd; margin: 0 } "
                                  "button { width: 300px; height: 40px }</style>";
         if (request.target == "/page")
-            response.body = style + R"(<a href="mailto:news@example.org?subject=goal" target="_blank" style="top: 0">mail</a>
+            response.body = style + R"html(<a href="mailto:news@example.org?subject=goal" target="_blank" style="top: 0">mail</a>
 <a href="#" onclick="window.open('mailto:open@example.org?subject=goal'); return false" style="top: 50px">open</a>
 <form action="mailto:form@example.org" method="get" target="_blank" style="top: 100px"><input type="hidden" name="subject" value="goal"><button type="submit">send</button></form>
 <a href="javascript:document.write('goal')" target="_blank" style="top: 150px">script</a>
 <a href="#" onclick="window.open('').location.href = 'mailto:later@example.org'; return false" style="top: 200px">later</a>
-<a href="/share" target="_blank" style="top: 250px">share</a>)";
+<a href="/share" target="_blank" style="top: 250px">share</a>)html";
         else if (request.target == "/share")
             response.body = style + R"(<a href="mailto:share@example.org" style="top: 0">mail</a>)";
         return response;
@@ -926,12 +927,8 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
                                    app->pref_WebWindowHeight};
     };
     const std::array<int, 4> before = stored();
-    // The windows open at any moment.
-    int most = 1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] { most = std::max(most, WindowWebURL::openWindowCount()); });
-    watch.start(5);
-
+    // A link, a script's window.open on a click and a form, each for a mail
+    // address with a window of its own: the question, and no window left.
     ASSERT_TRUE(firstLinkAsks(view));
     EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: news@example.org\nsubject: goal"));
     const struct {
@@ -948,21 +945,21 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
         clickLink(view, link.top);
         ASSERT_TRUE(waitUntil([&] { return dialogs.size() > asked; }, 30000));
         EXPECT_EQ(described(dialogs.back()), QString::fromLatin1(link.asked));
+        EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
     }
-    activateWindow(*window);
-    clickLink(view, 150);
-    EXPECT_TRUE(waitUntil([] { return TAK_Debug::instance().Log().text().contains(QStringLiteral(
-                                   "link not opened: only http, https and mailto addresses are opened: "
-                                   "\"javascript:document.write('goal')\"")); },
-                          30000))
-        << TAK_Debug::instance().Log().text().toStdString();
-    EXPECT_EQ(most, 1);
-
-    // A script's window sent on to a mail address goes.
-    activateWindow(*window);
-    clickLink(view, 200);
-    EXPECT_TRUE(waitUntil([&] { return most == 2; }, 30000));
-    EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
+    // A "javascript:" link's window, which the engine blocks, and a
+    // script's window sent on to a mail address, which the engine hands to
+    // no one: each goes, and that is said.
+    const QString closed = QStringLiteral("web page window closed: what the page asked it for shows no page");
+    for (const int top : {150, 200}) {
+        SCOPED_TRACE(top);
+        const qsizetype said = TAK_Debug::instance().Log().text().count(closed);
+        activateWindow(*window);
+        clickLink(view, top);
+        EXPECT_TRUE(waitUntil([&] { return TAK_Debug::instance().Log().text().count(closed) > said; }, 30000))
+            << TAK_Debug::instance().Log().text().toStdString();
+        EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
+    }
     runEventsFor(500);
     EXPECT_EQ(WindowWebURL::openWindowCount(), 1);
     EXPECT_EQ(dialogs.size(), 3u);
