@@ -109,7 +109,7 @@ const LineBoxText::Layout& LineBoxText::layoutAt(int width) const
         return *m_layout;
     auto laid = std::make_unique<Layout>();
     laid->width = width;
-    const QFontMetrics metrics = fontMetrics();
+    const QFontMetricsF metrics(font(), this);
     // The height of a line of plain letters in the widget's font.
     int plainHeight = 0;
     laidOut(QStringLiteral("x"), width, 0, [&plainHeight](int height) { plainHeight = height; });
@@ -169,10 +169,10 @@ int LineBoxText::heightForWidth(int width) const
 QSize LineBoxText::sizeHint() const
 {
     if (m_naturalWidth < 0) {
-        const QFontMetrics metrics = fontMetrics();
+        const QFontMetricsF metrics(font(), this);
         m_naturalWidth = 0;
         for (const QString& paragraph : m_paragraphs)
-            m_naturalWidth = std::max(m_naturalWidth, metrics.horizontalAdvance(paragraph) + 1);
+            m_naturalWidth = std::max(m_naturalWidth, int(std::ceil(metrics.horizontalAdvance(paragraph))) + 2);
     }
     const int width = std::clamp(m_naturalWidth, minimumSizeHint().width(), fontMetrics().averageCharWidth() * 80);
     return {width, heightForWidth(width)};

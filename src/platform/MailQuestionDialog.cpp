@@ -118,6 +118,9 @@ QWidget* formRows(const MailContent& content, int labelWidth)
     grid->setVerticalSpacing(rows->fontMetrics().height() / 3);
     int row = 0;
     const auto label = [&](LineBoxText* text) {
+        // As wide as its text, up to a share of the row: a long name breaks
+        // within it.
+        text->setMinimumWidth(std::min(text->sizeHint().width(), labelWidth));
         text->setMaximumWidth(labelWidth);
         grid->addWidget(text, row, 0, Qt::AlignTop);
     };
@@ -209,12 +212,12 @@ MailQuestionDialog::MailQuestionDialog(const MessageDialog& dialog, QWidget* par
 
     auto* rows = new ShareOfScreenArea(formRows(content, contentWidth / 4), contentWidth, kRowsScreenShare, this);
     rows->setObjectName(QStringLiteral("verevu_mail_rows"));
-    layout->addWidget(rows, 1);
+    layout->addWidget(rows);
     if (!content.bodies.isEmpty()) {
         auto* body = lineBoxText(bodyParagraphs(content), "verevu_mail_body", nullptr);
         auto* area = new ShareOfScreenArea(body, contentWidth, kBodyScreenShare, this);
         area->setObjectName(QStringLiteral("verevu_mail_body_area"));
-        layout->addWidget(area, 1);
+        layout->addWidget(area);
     }
 
     auto* buttons = new QHBoxLayout;
@@ -242,6 +245,15 @@ MailQuestionDialog::MailQuestionDialog(const MessageDialog& dialog, QWidget* par
     CaptionButton* byDefault = cancel && dialog.cancelIsDefault ? cancel : action;
     byDefault->setDefault(true);
     byDefault->setFocus();
+    // The size the form asks for, within the screen (a window that sizes
+    // itself on showing would take at most two thirds of the screen's
+    // width, and the rows would scroll for want of it).
+    ensurePolished();
+    layout->activate();
+    QSize wanted = sizeHint();
+    if (layout->hasHeightForWidth())
+        wanted.setHeight(std::max(wanted.height(), layout->totalHeightForWidth(wanted.width())));
+    resize(shown ? wanted.boundedTo(shown->availableGeometry().size()) : wanted);
 }
 
 } // namespace platform
