@@ -1,5 +1,6 @@
 #include "mainwindow/MailLink.h"
 
+#include "platform/Dialogs.h"
 #include "platform/HostDisplay.h"
 #include "platform/MailQuestion.h"
 #include "platform/UntrustedText.h"
@@ -396,6 +397,25 @@ platform::MailContent MailLink::content() const
     for (const auto& [name, value] : m_fields)
         (isBody(name) ? content.bodies : content.headers).append({name, value});
     return content;
+}
+
+platform::MessageDialog MailLink::question() const
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::DialogIcon::Caution;
+    dialog.message = QStringLiteral("Open this address with your mail program?");
+    // Every recipient and every field, whole, in a form that the link's
+    // content cannot lay out: the user agrees to all of it.
+    dialog.mail = content();
+    // The question is one of the program's English texts, and so are its
+    // buttons.
+    dialog.actionCaption = QStringLiteral("Open");
+    dialog.cancelCaption = QStringLiteral("Cancel");
+    dialog.cancelVisible = true;
+    // The page chose the moment the question comes: a key the user
+    // pressed for the page, or holds down, must not answer it.
+    dialog.cancelIsDefault = true;
+    return dialog;
 }
 
 QString MailLink::description() const

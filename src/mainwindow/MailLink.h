@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Dialogs.h"
 #include "platform/MailQuestion.h"
 
 #include <QList>
@@ -57,6 +58,9 @@ public:
     platform::MailContent content() const;
     // The same as one text (platform::mailDescription).
     QString description() const;
+    // The question before the link opens: "Open this address with your mail
+    // program?" over the content, Open and Cancel, Cancel the default.
+    platform::MessageDialog question() const;
 
     // The address the mail program is given: the recipients and fields as
     // the question shows them, in its order, each percent-encoded (all

@@ -240,22 +240,8 @@ void WindowWebURL::openOtherAddress(const QString& address)
         platform::report(QStringLiteral("link not opened: ") + refusal + QStringLiteral(": ") + shown);
         return;
     }
-    platform::MessageDialog dialog;
-    dialog.icon = platform::DialogIcon::Caution;
-    dialog.message = QStringLiteral("Open this address with your mail program?");
-    // Every recipient and every field, whole, in a form that the link's
-    // content cannot lay out: the user agrees to all of it.
-    dialog.mail = mail.content();
-    // The question is one of the program's English texts, and so are its
-    // buttons.
-    dialog.actionCaption = QStringLiteral("Open");
-    dialog.cancelCaption = QStringLiteral("Cancel");
-    dialog.cancelVisible = true;
-    // The page chose the moment the question comes: a key the user
-    // pressed for the page, or holds down, must not answer it.
-    dialog.cancelIsDefault = true;
     // The mail program gets what the question showed, never the page's text.
-    if (platform::showMessageDialog(dialog) == platform::DialogButton::Action)
+    if (platform::showMessageDialog(mail.question()) == platform::DialogButton::Action)
         platform::openUrl(mail.address());
 }
 

@@ -1,6 +1,8 @@
 // A page's mail link read as the mail program reads it: what the question
 // before opening it shows, the address the mail program is then given, and
 // the links it refuses.
+#include "ScriptSamples.h"
+
 #include "mainwindow/MailLink.h"
 #include "platform/MailQuestion.h"
 
@@ -240,23 +242,10 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
 // The mail program gets the text as the page gave it.
 TEST(MailLink, ShowsTheLettersOfEveryScriptWithTheirMarksAsWritten)
 {
-    const char* const texts[] = {
-        // Hindi: a nukta letter, a vowel sign and a nasal sign ("read",
-        // "join").
-        "\xE0\xA4\xAA\xE0\xA4\xA2\xE0\xA4\xBC\xE0\xA5\x87\xE0\xA4\x82 "
-        "\xE0\xA4\x9C\xE0\xA5\x81\xE0\xA4\xA1\xE0\xA4\xBC\xE0\xA5\x87\xE0\xA4\x82",
-        // Pointed Hebrew: three points on one letter ("shabbat").
-        "\xD7\xA9\xD6\xB7\xD6\xBC\xD7\x81\xD7\x91\xD6\xB8\xD6\xBC\xD7\xAA",
-        // Tibetan stacks with a vowel.
-        "\xE0\xBD\x96\xE0\xBD\xA6\xE0\xBE\x90\xE0\xBE\xB1\xE0\xBD\xBC\xE0\xBD\x91\xE0\xBC\x8B "
-        "\xE0\xBD\xA6\xE0\xBE\x92\xE0\xBE\xB2\xE0\xBD\xB4\xE0\xBD\x96",
-        // Vietnamese, composed and decomposed; Thai.
-        "Vi\xE1\xBB\x87t Nam VIE\xCC\xA3\xCC\x82T \xE1\xBA\xA4",
-        "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3 \xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88",
-        // Letters that carry two marks of their own, and more marks on them.
-        "\xC7\x97\xCD\x84\xCD\x84 \xE1\xBA\xA4 \xE1\xBE\x8F",
-    };
-    for (const char* text : texts) {
+    // More marks on a letter that carries two of its own.
+    EXPECT_EQ(MailLink(QStringLiteral("mailto:fan@x.example?subject=%C7%97%CD%84%CD%84")).description(),
+              QStringLiteral("To: fan@x.example\nsubject: \u01d7\u0344\u0344"));
+    for (const char* text : kScriptSamples) {
         const QString written = QString::fromUtf8(text);
         SCOPED_TRACE(text);
         const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(written));

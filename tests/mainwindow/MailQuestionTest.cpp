@@ -2,6 +2,8 @@
 // dialog, shown on the offscreen screen and drawn, for links a page author
 // writes to shape it. Each line stays within its own box, the recipients
 // stay in view, and the letters of every script show whole.
+#include "ScriptSamples.h"
+
 #include "mainwindow/MailLink.h"
 #include "platform/LineBoxText.h"
 #include "platform/MailQuestionDialog.h"
@@ -27,15 +29,7 @@ public:
     {
         const MailLink mail(link);
         EXPECT_TRUE(mail.refusal().isEmpty()) << mail.refusal().toStdString();
-        platform::MessageDialog question;
-        question.icon = platform::DialogIcon::Caution;
-        question.message = QStringLiteral("Open this address with your mail program?");
-        question.mail = mail.content();
-        question.actionCaption = QStringLiteral("Open");
-        question.cancelCaption = QStringLiteral("Cancel");
-        question.cancelVisible = true;
-        question.cancelIsDefault = true;
-        dialog = std::make_unique<platform::MailQuestionDialog>(question);
+        dialog = std::make_unique<platform::MailQuestionDialog>(mail.question());
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
@@ -220,6 +214,13 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
               QStringList {QLatin1Char('"') + QStringLiteral("Friends and family ").repeated(250) + QLatin1Char('"')});
     QTest::mouseClick(more, Qt::LeftButton);
     EXPECT_EQ(name->paragraphs(), QStringList {bounded});
+
+    // Return answers Cancel, the default: a key pressed for the page opens
+    // nothing.
+    QTest::keyClick(question.dialog.get(), Qt::Key_Return);
+    EXPECT_FALSE(question.dialog->isVisible());
+    ASSERT_TRUE(question.dialog->clickedButton());
+    EXPECT_EQ(question.dialog->clickedButton()->text(), QStringLiteral("Cancel"));
 }
 
 // Ordinary text in any script shows as written, without escapes, and its
@@ -227,17 +228,7 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
 // is cut at a box's edge.
 TEST(MailQuestion, TheLettersOfEveryScriptShowWhole)
 {
-    const char* const texts[] = {
-        "\xE0\xA4\xAA\xE0\xA4\xA2\xE0\xA4\xBC\xE0\xA5\x87\xE0\xA4\x82 "
-        "\xE0\xA4\x9C\xE0\xA5\x81\xE0\xA4\xA1\xE0\xA4\xBC\xE0\xA5\x87\xE0\xA4\x82",
-        "\xD7\xA9\xD6\xB7\xD6\xBC\xD7\x81\xD7\x91\xD6\xB8\xD6\xBC\xD7\xAA",
-        "\xE0\xBD\x96\xE0\xBD\xA6\xE0\xBE\x90\xE0\xBE\xB1\xE0\xBD\xBC\xE0\xBD\x91\xE0\xBC\x8B "
-        "\xE0\xBD\xA6\xE0\xBE\x92\xE0\xBE\xB2\xE0\xBD\xB4\xE0\xBD\x96",
-        "VI\xE1\xBB\x86T NAM \xE1\xBA\xA4\xE1\xBA\xAA\xE1\xBA\xB6\xE1\xBB\x84\xE1\xBB\x96\xE1\xBB\xAE",
-        "\xE0\xB8\x99\xE0\xB9\x89\xE0\xB8\xB3 \xE0\xB8\x97\xE0\xB8\xB5\xE0\xB9\x88 \xE0\xB8\x9B\xE0\xB8\xB9\xE0\xB9\x88",
-        "\xC7\x97\xC7\x99\xC7\x9B \xE1\xBE\x8F\xE1\xBE\xAF",
-    };
-    for (const char* text : texts) {
+    for (const char* text : kScriptSamples) {
         SCOPED_TRACE(text);
         const QString written = QString::fromUtf8(text);
         const ShownQuestion question(QStringLiteral("mailto:fan@x.example?subject=") +
