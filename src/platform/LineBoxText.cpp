@@ -18,6 +18,9 @@ namespace {
 // How many heights at other widths than its own the widget keeps.
 constexpr std::size_t kKeptHeights = 8;
 
+// The widest the widget asks to be, in average characters.
+constexpr int kWidestChars = 80;
+
 // Whether the paragraph is of printable ASCII alone: shorter than the line,
 // it is one line as tall as any other such line, laid out only when drawn.
 bool isPlainAscii(const QString& paragraph)
@@ -71,10 +74,27 @@ int LineBoxText::lineMargin() const
     return std::max(2, (fontMetrics().height() + 5) / 6);
 }
 
-QTextOption LineBoxText::textOption() const
+// Past this many characters without a blank, a paragraph breaks anywhere:
+// breaking at word boundaries, Qt looks for the end of such a word again for
+// each of its lines.
+constexpr qsizetype kLongestWordChars = 256;
+
+bool hasLongWord(const QString& paragraph)
+{
+    qsizetype run = 0;
+    for (const QChar c : paragraph) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordChars)
+            return true;
+    }
+    return false;
+}
+
+QTextOption LineBoxText::textOption(const QString& paragraph) const
 {
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(hasLongWord(paragraph) ? QTextOption::WrapAnywhere
+                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(m_direction);
     if (m_direction == Qt::LeftToRight)
         option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -85,7 +105,7 @@ std::unique_ptr<QTextLayout> LineBoxText::laidOut(const QString& paragraph, int 
                                                   const std::function<void(int height)>& eachLine) const
 {
     auto layout = std::make_unique<QTextLayout>(paragraph, font(), this);
-    layout->setTextOption(textOption());
+    layout->setTextOption(textOption(paragraph));
     layout->setCacheEnabled(true);
     const int margin = lineMargin();
     layout->beginLayout();
@@ -117,7 +137,10 @@ const LineBoxText::Layout& LineBoxText::layoutAt(int width) const
     laid->paragraphs.reserve(std::size_t(m_paragraphs.size()));
     for (const QString& paragraph : m_paragraphs) {
         const int index = int(laid->paragraphs.size());
-        if (isPlainAscii(paragraph) && metrics.horizontalAdvance(paragraph) + 2 <= width) {
+        // (No character is narrower than a pixel: a paragraph of more
+        // characters than that is not measured.)
+        if (paragraph.size() <= width && isPlainAscii(paragraph) &&
+            metrics.horizontalAdvance(paragraph) + 2 <= width) {
             laid->paragraphs.emplace_back();
             laid->lines.push_back({index, 0, top, plainHeight});
             top += plainHeight;
@@ -171,11 +194,18 @@ QSize LineBoxText::sizeHint() const
     if (m_naturalWidth < 0) {
         const QFontMetricsF metrics(font(), this);
         m_naturalWidth = 0;
+        // Measured as far as the widest the widget asks to be: a long
+        // paragraph breaks anyway.
+        const qsizetype enough = kWidestChars * 2;
         for (const QString& paragraph : m_paragraphs)
-            m_naturalWidth = std::max(m_naturalWidth, int(std::ceil(metrics.horizontalAdvance(paragraph))) + 2);
+            m_naturalWidth = std::max(
+                m_naturalWidth, int(std::ceil(metrics.horizontalAdvance(paragraph.left(enough)))) + 2);
     }
-    const int width = std::clamp(m_naturalWidth, minimumSizeHint().width(), fontMetrics().averageCharWidth() * 80);
-    return {width, heightForWidth(width)};
+    const int width =
+        std::clamp(m_naturalWidth, minimumSizeHint().width(), fontMetrics().averageCharWidth() * kWidestChars);
+    // The height at the width the widget was given, once it has one: a long
+    // text is laid out at one width rather than two.
+    return {width, heightForWidth(testAttribute(Qt::WA_Resized) ? this->width() : width)};
 }
 
 QSize LineBoxText::minimumSizeHint() const

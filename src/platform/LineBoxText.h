@@ -61,7 +61,7 @@ private:
     void forgetLayout();
     // The margin above and below each line.
     int lineMargin() const;
-    QTextOption textOption() const;
+    QTextOption textOption(const QString& paragraph) const;
     // The paragraph laid out at the width from the top, each line's box
     // height told as it is laid out.
     std::unique_ptr<QTextLayout> laidOut(const QString& paragraph, int width, int top,

@@ -41,8 +41,14 @@ public:
         , m_contentWidth(contentWidth)
         , m_screenShare(screenShare)
     {
-        setWidget(content);
+        // At the form's width from the start: the content is measured as
+        // it is set, and a long text takes long to lay out at a narrow
+        // width.
+        resize(formWidth(), height());
+        viewport()->resize(m_contentWidth, viewport()->height());
+        content->resize(m_contentWidth, content->height());
         setWidgetResizable(true);
+        setWidget(content);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         // The area is read with the mouse wheel and the scroll bar; the
         // keyboard stays on the buttons.
@@ -51,10 +57,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const int frame = 2 * frameWidth();
         const int contentHeight = widget()->heightForWidth(m_contentWidth);
-        return {m_contentWidth + frame + verticalScrollBar()->sizeHint().width(),
-                std::min(contentHeight + frame, mostHeight())};
+        return {formWidth(), std::min(contentHeight + 2 * frameWidth(), mostHeight())};
     }
 
     QSize minimumSizeHint() const override
@@ -65,6 +69,8 @@ public:
     }
 
 private:
+    int formWidth() const { return m_contentWidth + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(); }
+
     int mostHeight() const
     {
         const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();

@@ -163,10 +163,11 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
         const char* summary;
         bool everyAddressInView;
     } cases[] = {
-        {QStringLiteral("mailto:%22") + friends + QStringLiteral("%22%20%3Cfriend@x.example%3E?bcc=spy@evil.example&subject=Hi"),
+        {QStringLiteral("mailto:%22") + friends +
+             QStringLiteral("%22%20%3Cfriend@x.example%3E?bcc=spy@evil.example&subject=Hi"),
          "Recipients: To 1, Cc 0, Bcc 1", true},
-        {QStringLiteral("mailto:friend@x.example?bcc=%22") + friends +
-             QStringLiteral("%22%20%3Cspy@evil.example%3E&cc=%22") + friends + QStringLiteral("%22%20%3Cwatch@evil.example%3E"),
+        {QStringLiteral("mailto:friend@x.example?bcc=%22") + friends + QStringLiteral("%22%20%3Cspy@evil.example%3E") +
+             QStringLiteral("&cc=%22") + friends + QStringLiteral("%22%20%3Cwatch@evil.example%3E"),
          "Recipients: To 1, Cc 1, Bcc 1", true},
         // A subject and a body as long as a link may hold after the
         // recipients.
