@@ -1,14 +1,14 @@
 #include "mainwindow/MailLink.h"
 
+#include "platform/Dialogs.h"
 #include "platform/HostDisplay.h"
+#include "platform/MailQuestion.h"
 #include "platform/UntrustedText.h"
 #include "platform/UrlOpener.h"
 
-#include <QStringTokenizer>
 #include <QUrl>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -43,19 +43,6 @@ QString decoded(QStringView encoded)
         }
     }
     return QString::fromUtf8(out);
-}
-
-// The combining marks shown on one letter: enough for the letters of the
-// languages that stack them (a vowel and a tone mark, a point and an
-// accent), few enough to stay within the letter's line. The description
-// escapes the marks beyond them.
-constexpr int kMarksShownOnALetter = 2;
-
-// A text on one line of the description, every character shown, and
-// drawn within its line.
-QString shown(QStringView text)
-{
-    return platform::printableText(text, std::numeric_limits<qsizetype>::max(), kMarksShownOnALetter);
 }
 
 // Field names are compared decoded and case-folded ("BCC", "%62cc").
@@ -114,13 +101,25 @@ QStringList splitAddresses(const QString& addresses)
     return list;
 }
 
-// The address with its domain named as the program names a host, so that
-// a domain that could pass for another shows, and goes to the mail program,
-// in its ASCII form. The domain follows the address's "@" wherever it
-// stands (a mail program may take one in a display name or a comment for
-// the address) up to a blank, a comment, a quote or an angle bracket; a
-// domain literal ("[192.0.2.1]") stays as it is. An address with more than
-// one "@" is refused: its domain here is the one after the last.
+// Whether a mail program reads the character as an "@": the "@" itself and
+// the characters whose compatibility form holds one (the full-width "＠"
+// U+FF20, the small "﹫" U+FE6B), which a mail path that folds such
+// characters (NFKC, the mapping of international domain names) makes "@".
+bool readsAsAt(QChar c)
+{
+    if (c == QLatin1Char('@'))
+        return true;
+    return c.unicode() >= 0x80 && QString(c).normalized(QString::NormalizationForm_KC).contains(QLatin1Char('@'));
+}
+
+// The address with its domain named as the program names a mail domain, so
+// that a domain that could pass for another shows, and goes to the mail
+// program, in its ASCII form; empty when its domain is in brackets but no
+// address literal. The domain follows the address's "@" wherever it stands
+// (a mail program may take one in a display name or a comment for the
+// address) up to a blank, a comment, a quote or an angle bracket. An
+// address with more than one "@" is refused: its domain here is the one
+// after the last.
 QString withDisplayedDomain(const QString& address)
 {
     const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
@@ -131,25 +130,95 @@ QString withDisplayedDomain(const QString& address)
            !QStringView(u"()<>\"").contains(address[domainEnd]))
         ++domainEnd;
     const QString domain = address.mid(at + 1, domainEnd - at - 1);
-    if (domain.isEmpty() || domain.startsWith(QLatin1Char('[')))
+    if (domain.isEmpty())
         return address;
-    return address.left(at + 1) + platform::displayedHost(domain) + address.mid(domainEnd);
+    const QString named = platform::displayedMailDomain(domain);
+    if (named.isEmpty())
+        return QString();
+    return address.left(at + 1) + named + address.mid(domainEnd);
+}
+
+// The recipient as the question's row shows it: the part the mail goes to
+// (within angle brackets where the recipient has them, else the recipient
+// without its comments), whole, and the rest (a display name, comments)
+// beside it. Where the "@" stands in the rest, or nothing is left for the
+// address, the whole recipient is the address: the part a mail program may
+// take for the address is never the one shown up to a bound.
+platform::MailRecipient recipientOf(const QString& written)
+{
+    platform::MailRecipient recipient {written, written, QString()};
+    bool quoted = false;
+    int comments = 0;
+    qsizetype angleStart = -1;
+    qsizetype angleEnd = -1;
+    QString outsideComments;
+    QString commentText;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written[i];
+        QString& part = comments > 0 || c == QLatin1Char('(') ? commentText : outsideComments;
+        if ((quoted || comments > 0) && c == QLatin1Char('\\') && i + 1 < written.size()) {
+            part += c;
+            part += written[++i];
+            continue;
+        }
+        part += c;
+        if (quoted) {
+            quoted = c != QLatin1Char('"');
+        } else if (c == QLatin1Char('(')) {
+            ++comments;
+        } else if (comments > 0) {
+            comments -= c == QLatin1Char(')') ? 1 : 0;
+            if (comments == 0)
+                commentText += QLatin1Char(' ');
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char('<') && angleStart < 0) {
+            angleStart = i;
+        } else if (c == QLatin1Char('>') && angleStart >= 0 && angleEnd < 0) {
+            angleEnd = i;
+        }
+    }
+    QString address;
+    QString name;
+    if (angleStart >= 0 && angleEnd > angleStart) {
+        address = written.mid(angleStart + 1, angleEnd - angleStart - 1).trimmed();
+        const QString before = written.left(angleStart).trimmed();
+        const QString after = written.mid(angleEnd + 1).trimmed();
+        name = before + (before.isEmpty() || after.isEmpty() ? QString() : QStringLiteral(" ")) + after;
+    } else {
+        address = outsideComments.trimmed();
+        name = commentText.trimmed();
+    }
+    if (address.isEmpty() || std::any_of(name.cbegin(), name.cend(), readsAsAt))
+        return recipient;
+    recipient.address = address;
+    recipient.name = name;
+    return recipient;
 }
 
 // Appends the addresses of a comma-separated list. An address with more
-// than one "@" is one that mail programs that take ";", a blank or "@"
-// itself for the end of an address read as several
-// ("support@bank.example;x@y.example"), each with a domain of its own,
-// which the question would not name: it is noted.
-void appendAddresses(QStringList& list, const QString& addresses, bool& lineBreaks, bool& severalAts)
+// than one "@" (or a character that a mail program reads as one) is one that
+// mail programs that take ";", a blank or "@" itself for the end of an
+// address read as several ("support@bank.example;x@y.example"), each with a
+// domain of its own, which the question would not name: it is noted. An
+// address with one "@" written as another character gets a plain "@", as
+// the mail program reads it, and its domain named after it.
+void appendAddresses(QStringList& list, const QString& addresses, bool& lineBreaks, bool& severalAts,
+                     bool& bracketed)
 {
     lineBreaks = lineBreaks || std::any_of(addresses.cbegin(), addresses.cend(), breaksTheLine);
     for (const QString& address : splitAddresses(addresses)) {
-        const QString trimmed = address.trimmed();
+        QString trimmed = address.trimmed();
         if (trimmed.isEmpty())
             continue;
-        severalAts = severalAts || trimmed.count(QLatin1Char('@')) > 1;
-        list.append(withDisplayedDomain(trimmed));
+        severalAts = severalAts || std::count_if(trimmed.cbegin(), trimmed.cend(), readsAsAt) > 1;
+        for (QChar& c : trimmed) {
+            if (readsAsAt(c))
+                c = QLatin1Char('@');
+        }
+        const QString named = withDisplayedDomain(trimmed);
+        bracketed = bracketed || named.isEmpty();
+        list.append(named.isEmpty() ? trimmed : named);
     }
 }
 
@@ -260,7 +329,8 @@ MailLink::MailLink(const QString& address)
     case FileRead::Insert: m_fileRead = QStringLiteral("a mail address that inserts a file"); break;
     case FileRead::None: break;
     }
-    appendAddresses(m_to, decoded(question < 0 ? text : text.left(question)), m_controlInRecipients, m_severalAts);
+    appendAddresses(m_to, decoded(question < 0 ? text : text.left(question)), m_controlInRecipients, m_severalAts,
+                    m_bracketedName);
     if (question < 0)
         return;
     for (const QStringView item : text.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
@@ -268,11 +338,11 @@ MailLink::MailLink(const QString& address)
         const QString name = decoded(item.left(equals < 0 ? item.size() : equals));
         const QString value = equals < 0 ? QString() : decoded(item.mid(equals + 1));
         if (named(name, QLatin1StringView("to")))
-            appendAddresses(m_to, value, m_controlInRecipients, m_severalAts);
+            appendAddresses(m_to, value, m_controlInRecipients, m_severalAts, m_bracketedName);
         else if (named(name, QLatin1StringView("cc")))
-            appendAddresses(m_cc, value, m_controlInRecipients, m_severalAts);
+            appendAddresses(m_cc, value, m_controlInRecipients, m_severalAts, m_bracketedName);
         else if (named(name, QLatin1StringView("bcc")))
-            appendAddresses(m_bcc, value, m_controlInRecipients, m_severalAts);
+            appendAddresses(m_bcc, value, m_controlInRecipients, m_severalAts, m_bracketedName);
         else
             m_fields.append({name, value});
     }
@@ -297,6 +367,8 @@ QString MailLink::refusal() const
         return QStringLiteral("a mail address with a control character or line break in a recipient");
     if (m_severalAts)
         return QStringLiteral("a mail address with more than one \"@\" in a recipient");
+    if (m_bracketedName)
+        return QStringLiteral("a mail address with a domain in brackets that is no IP address");
     if (recipientCount() > kMaxRecipients)
         return QStringLiteral("a mail address with more than %1 recipients").arg(kMaxRecipients);
     // Written for the mail program, each character the page left plain
@@ -309,39 +381,46 @@ QString MailLink::refusal() const
     return QString();
 }
 
+platform::MailContent MailLink::content() const
+{
+    platform::MailContent content;
+    const auto recipients = [](const QStringList& list) {
+        QList<platform::MailRecipient> each;
+        each.reserve(list.size());
+        for (const QString& recipient : list)
+            each.append(recipientOf(recipient));
+        return each;
+    };
+    content.to = recipients(m_to);
+    content.cc = recipients(m_cc);
+    content.bcc = recipients(m_bcc);
+    for (const auto& [name, value] : m_fields)
+        (isBody(name) ? content.bodies : content.headers).append({name, value});
+    return content;
+}
+
+platform::MessageDialog MailLink::question() const
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::DialogIcon::Caution;
+    dialog.message = QStringLiteral("Open this address with your mail program?");
+    // Every recipient and every field, whole, in a form that the link's
+    // content cannot lay out: the user agrees to all of it.
+    dialog.mail = content();
+    // The question is one of the program's English texts, and so are its
+    // buttons.
+    dialog.actionCaption = QStringLiteral("Open");
+    dialog.cancelCaption = QStringLiteral("Cancel");
+    dialog.cancelVisible = true;
+    // The page chose the moment the question comes: a key the user
+    // pressed for the page, or holds down, must not answer it.
+    dialog.cancelIsDefault = true;
+    return dialog;
+}
+
 QString MailLink::description() const
 {
-    QStringList lines;
-    const auto recipients = [&lines](const char* kind, const QStringList& list) {
-        if (list.isEmpty())
-            return;
-        QStringList each;
-        for (const QString& recipient : list)
-            each.append(shown(recipient));
-        // How many, where more than one: the head of a long list says how
-        // far it goes on.
-        const QString count = list.size() > 1 ? QStringLiteral(" (%1)").arg(list.size()) : QString();
-        lines.append(QLatin1String(kind) + count + QStringLiteral(": ") + each.join(QStringLiteral(", ")));
-    };
-    recipients("To", m_to);
-    recipients("Cc", m_cc);
-    recipients("Bcc", m_bcc);
-    // The header fields on a line each (a line break in one is shown as an
-    // escape: it would start another header); the body after them, on lines
-    // of its own.
-    QStringList bodies;
-    for (const auto& [name, value] : m_fields) {
-        if (!isBody(name)) {
-            lines.append(shown(name) + QStringLiteral(": ") + shown(value));
-            continue;
-        }
-        bodies.append(shown(name) + QLatin1Char(':'));
-        QString lined = value;
-        lined.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        for (const QStringView line : QStringTokenizer(lined, QLatin1Char('\n')))
-            bodies.append(shown(line));
-    }
-    return (lines + bodies).join(QLatin1Char('\n'));
+    return platform::mailDescription(content());
 }
 
 QString MailLink::address() const

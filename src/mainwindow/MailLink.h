@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/Dialogs.h"
+#include "platform/MailQuestion.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -28,9 +31,11 @@ public:
     // The recipients of each kind, decoded, in the order the link names
     // them: those before "?" and in "to" fields, then "cc" and "bcc". A
     // comma separates them, except within a quoted display name or a
-    // comment; each one's domain is named as the program names a host
-    // (platform::displayedHost: one that could pass for another in its own
-    // letters in its ASCII form).
+    // comment; each one's domain is named as the program names a mail
+    // domain (platform::displayedMailDomain: one that could pass for
+    // another, or that breaks a rule of international domain names, in its
+    // ASCII form), and an "@" written as another character that mail
+    // programs read as one ("＠") is a plain "@".
     const QStringList& to() const { return m_to; }
     const QStringList& cc() const { return m_cc; }
     const QStringList& bcc() const { return m_bcc; }
@@ -43,22 +48,22 @@ public:
     // file, also where a program that decodes the whole address before it
     // splits it would find one; a part that the question could not show as
     // it would be read; a recipient that mail programs may read as several,
-    // with more than one "@"; a bound passed); empty when it may be offered
-    // to the user.
+    // with more than one "@"; a domain in brackets that is no IP address; a
+    // bound passed); empty when it may be offered to the user.
     QString refusal() const;
 
-    // What opening the link agrees to, for the user to read before: a line
-    // for each kind of recipient with every one of them (and how many, when
-    // more than one), each field by its name, the body last and whole, its
-    // own lines kept. Every character that does not show as itself
-    // (controls, direction overrides, zero widths, noncharacters, ...: see
-    // platform::printableText) is written as an escape, and so is each
-    // combining mark on a letter past the first two, which would be drawn
-    // over the lines around its own.
+    // What opening the link agrees to, for the user to read before, as the
+    // question's form shows it: each recipient (the part the mail goes to
+    // apart from its display name), the header fields, the bodies.
+    platform::MailContent content() const;
+    // The same as one text (platform::mailDescription).
     QString description() const;
+    // The question before the link opens: "Open this address with your mail
+    // program?" over the content, Open and Cancel, Cancel the default.
+    platform::MessageDialog question() const;
 
     // The address the mail program is given: the recipients and fields as
-    // the description shows them, in its order, each percent-encoded (all
+    // the question shows them, in its order, each percent-encoded (all
     // but letters, digits, "-", ".", "_", "~" and a recipient's "@"), so
     // that every mail program reads the same from it. Only for a link that
     // is not refused.
@@ -75,6 +80,8 @@ private:
     bool m_controlInRecipients = false;
     // A recipient with more than one "@".
     bool m_severalAts = false;
+    // A recipient whose domain is in brackets but no address literal.
+    bool m_bracketedName = false;
     // Why a field that has the mail program read a file refuses the link.
     QString m_fileRead;
     QStringList m_to;

@@ -127,16 +127,24 @@ void WindowWebURL::_CreateControls0()
     form::apply(cls, target, form::blobOfRow(cls, kViewer));
     m_viewer->registerEditHandlers();
     m_viewer->newWindow = [this] { return HTMLViewer1_NewWindow(*m_viewer); };
-    m_viewer->otherAddressClicked = [this](const QString& address, bool viewEmpty) {
+    m_viewer->otherAddress = [this](const QString& address, bool clicked, bool viewEmpty) {
         if (!viewEmpty || !pageWindows().contains(this)) {
-            openOtherAddress(address);
+            if (clicked && !address.isEmpty())
+                openOtherAddress(address);
             return;
         }
-        // A page's window that a link to another program asked for would
-        // stay empty: it goes, and the question comes once it has gone (it
-        // goes with its view, which is calling now).
+        // A page's window that showed no page and was sent to another
+        // program's address would stay empty: it goes, and the address is
+        // taken as a click on a link to it (a page gets a window only for
+        // the user's click: a link, a form's button, a script's
+        // window.open), once the window has gone (it goes with its view,
+        // which is calling now).
         m_leftEmpty = true;
         close();
+        if (address.isEmpty()) {
+            platform::report(QStringLiteral("web page window closed: what the page asked it for shows no page"));
+            return;
+        }
         QMetaObject::invokeMethod(qApp, [address] { openOtherAddress(address); }, Qt::QueuedConnection);
     };
     m_viewer->proxyAuthenticationRequired = [](QString& name, QString& password) {
@@ -235,22 +243,8 @@ void WindowWebURL::openOtherAddress(const QString& address)
         platform::report(QStringLiteral("link not opened: ") + refusal + QStringLiteral(": ") + shown);
         return;
     }
-    platform::MessageDialog dialog;
-    dialog.icon = platform::DialogIcon::Caution;
-    dialog.message = QStringLiteral("Open this address with your mail program?");
-    // Every recipient and every field, whole: the user agrees to all of it.
-    dialog.explanation = mail.description();
-    dialog.explanationMaxChars = -1;
-    // The question is one of the program's English texts, and so are its
-    // buttons.
-    dialog.actionCaption = QStringLiteral("Open");
-    dialog.cancelCaption = QStringLiteral("Cancel");
-    dialog.cancelVisible = true;
-    // The page chose the moment the question comes: a key the user
-    // pressed for the page, or holds down, must not answer it.
-    dialog.cancelIsDefault = true;
     // The mail program gets what the question showed, never the page's text.
-    if (platform::showMessageDialog(dialog) == platform::DialogButton::Action)
+    if (platform::showMessageDialog(mail.question()) == platform::DialogButton::Action)
         platform::openUrl(mail.address());
 }
 

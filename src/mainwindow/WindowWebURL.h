@@ -30,9 +30,11 @@ public:
     // A page asks for a new window (the engine asks only when the user
     // clicked): a "Share" window placed by the main window, whose view
     // receives the page; none while kMaxPageWindows of them are open. A
-    // window whose link was to another program's address (a mail link with
-    // target="_blank") closes as the address is handed on: it would stay
-    // empty.
+    // window that shows no page and is sent to another program's address
+    // (a mail link, a form or a script's window.open with a mail address)
+    // closes as the address is handed on, as a click on a link to it: it
+    // would stay empty. So does one that a "javascript:" link asked for,
+    // whose script would write its page.
     platform::WebView* HTMLViewer1_NewWindow(platform::WebView& viewer);
     static constexpr int kMaxPageWindows = 8;
 

@@ -1,7 +1,9 @@
 #include "platform/Dialogs.h"
 
+#include "platform/CaptionButton.h"
 #include "platform/DialogText.h"
 #include "platform/Environment.h"
+#include "platform/MailQuestionDialog.h"
 #include "platform/UntrustedText.h"
 
 #include <QAbstractButton>
@@ -13,8 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 namespace platform {
 
@@ -40,63 +40,11 @@ DialogButton dismissedAnswer(const MessageDialog& dialog)
 }
 
 // The texts as the dialog shows them: plain, bounded, without direction
-// overrides. A caption's "&" is a character, not the mark of a shortcut key.
+// overrides.
 QString shownText(const QString& text, qsizetype maxChars = kDialogTextMaxChars)
 {
     return maxChars < 0 ? withoutBidiControls(text) : boundedText(withoutBidiControls(text), maxChars);
 }
-
-QString shownCaption(const QString& caption)
-{
-    return boundedText(withoutBidiControls(caption), kDialogCaptionMaxChars);
-}
-
-// A caption's "&" is a character, not the mark of a shortcut key.
-QString withoutShortcutMarks(QString caption)
-{
-    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// A dialog's button whose caption, when the dialog has less room than the
-// caption asks for (a message box is no wider than a part of the screen),
-// is cut at its end with "…", so that its start shows, instead of being
-// clipped on both sides around its middle. The button still asks for the
-// room of its whole caption.
-class CaptionButton : public QPushButton {
-public:
-    explicit CaptionButton(const QString& caption)
-        : QPushButton(withoutShortcutMarks(caption))
-        , m_caption(caption)
-    {
-    }
-
-    QSize sizeHint() const override
-    {
-        ensurePolished();
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        option.text = withoutShortcutMarks(m_caption);
-        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, option.text);
-        return style()
-            ->sizeFromContents(QStyle::CT_PushButton, &option, text, this)
-            .expandedTo(QPushButton::sizeHint());
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QPushButton::resizeEvent(event);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
-        const QString shown = withoutShortcutMarks(fontMetrics().elidedText(m_caption, Qt::ElideRight, room));
-        if (shown != text())
-            setText(shown);
-    }
-
-private:
-    QString m_caption;
-};
 
 // A message box that Escape and the window's close button dismiss: it ends
 // with no button clicked, whatever buttons it has. (Qt makes a lone button
@@ -176,9 +124,27 @@ QString headlessLine(const QString& message, const QStringList& fields)
 
 QString headlessLine(const MessageDialog& dialog)
 {
+    if (dialog.mail)
+        return headlessLine(dialog.message, {dialog.title, mailSummary(*dialog.mail), mailDescription(*dialog.mail),
+                                             dialog.actionCaption,
+                                             dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()});
     return headlessLine(dialog.message, {dialog.title, dialog.explanation, dialog.actionCaption,
                                          dialog.alternateVisible ? dialog.alternateCaption : QString(),
                                          dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()});
+}
+
+// The question before a mail link, as a form; answered as a message dialog
+// is.
+DialogButton showMailQuestion(const MessageDialog& dialog)
+{
+    MailQuestionDialog box(dialog);
+    box.exec();
+    if (isNonInteractive()) {
+        printDiagnostic(headlessLine(dialog));
+        return dismissedAnswer(dialog);
+    }
+    QAbstractButton* clicked = box.clickedButton();
+    return clicked && clicked == box.actionButton() ? DialogButton::Action : dismissedAnswer(dialog);
 }
 
 QMessageBox::Icon toQtIcon(DialogIcon icon)
@@ -222,6 +188,8 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
         // Without a user, a dialog takes the answer that changes nothing.
         return dismissedAnswer(dialog);
     }
+    if (dialog.mail)
+        return showMailQuestion(dialog);
     DismissibleMessageBox box(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message));
     const QString explanation = shownText(dialog.explanation, dialog.explanationMaxChars);
     const auto addButton = [&box](const QString& caption, QMessageBox::ButtonRole role) {

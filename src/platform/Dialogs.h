@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MailQuestion.h"
+
 #include <QString>
 
 #include <functional>
@@ -44,6 +46,12 @@ struct MessageDialog {
     // Return and Enter answer Cancel (when shown) rather than the action:
     // for an action that a key pressed for something else must not take.
     bool cancelIsDefault = false;
+    // What a mail link gives the mail program, for the question before it:
+    // shown as a form (MailQuestionDialog) in place of the explanation,
+    // with the action and cancel buttons. Without a user the dialog's line
+    // says how many recipients of each kind there are (mailSummary), then
+    // the content (mailDescription).
+    std::optional<MailContent> mail;
 };
 
 // Shows the dialog and answers the button clicked. Escape and the window's

@@ -3,9 +3,11 @@
 #include "platform/UntrustedText.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
+#include <unicode/uidna.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
 #include <unicode/uscript.h>
@@ -15,6 +17,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -127,6 +130,60 @@ private:
     bool m_ready = false;
 };
 
+// ICU's conversion of a domain name to its ASCII form (UTS #46), with the
+// checks browsers make before they show a name in its own letters: the bidi
+// rule (a domain with a right-to-left label: each of its labels must start
+// with a letter and hold no letters that change the order around it, so
+// that the labels show in the order they stand), the contexts in which the
+// joiners and other characters such as the middle dot may stand, and the
+// host name rules (letters, digits and hyphens).
+class IdnaConversion {
+public:
+    IdnaConversion()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_idna = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_CHECK_CONTEXTO |
+                                     UIDNA_USE_STD3_RULES | UIDNA_NONTRANSITIONAL_TO_ASCII |
+                                     UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                                 &status);
+        if (U_FAILURE(status))
+            m_idna = nullptr;
+    }
+    ~IdnaConversion() { uidna_close(m_idna); }
+    IdnaConversion(const IdnaConversion&) = delete;
+    IdnaConversion& operator=(const IdnaConversion&) = delete;
+
+    // Whether the name converts without any error.
+    bool converts(const QString& name) const
+    {
+        if (!m_idna)
+            return false;
+        UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+        UErrorCode status = U_ZERO_ERROR;
+        // Measured first (the answer is the length the ASCII form needs),
+        // then converted.
+        const int32_t length = uidna_nameToASCII(m_idna, reinterpret_cast<const UChar*>(name.utf16()),
+                                                 int32_t(name.size()), nullptr, 0, &info, &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+            return false;
+        std::vector<UChar> ascii(std::size_t(length) + 1);
+        info = UIDNA_INFO_INITIALIZER;
+        status = U_ZERO_ERROR;
+        uidna_nameToASCII(m_idna, reinterpret_cast<const UChar*>(name.utf16()), int32_t(name.size()), ascii.data(),
+                          int32_t(ascii.size()), &info, &status);
+        return U_SUCCESS(status) && info.errors == 0;
+    }
+
+private:
+    UIDNA* m_idna = nullptr;
+};
+
+const IdnaConversion& idnaConversion()
+{
+    static const IdnaConversion conversion;
+    return conversion;
+}
+
 bool isAsciiLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
@@ -210,12 +267,39 @@ QString displayedHost(const QString& host)
     // The top-level domain: the last label, before a closing dot.
     const qsizetype named = decoded.size() - (decoded.last().isEmpty() ? 1 : 0);
     const QString topLevel = named > 1 ? decoded.at(named - 1) : QString();
+    bool beyondAscii = false;
     for (qsizetype i = 0; i < decoded.size(); ++i) {
         // A label in ASCII reads as itself.
-        if (decoded.at(i) != encoded.at(i) && !lookalikeRule().readsAsItself(decoded.at(i), topLevel))
+        if (decoded.at(i) == encoded.at(i))
+            continue;
+        beyondAscii = true;
+        if (!lookalikeRule().readsAsItself(decoded.at(i), topLevel))
             return ace;
     }
-    return decoded.join(QLatin1Char('.'));
+    const QString unicode = decoded.join(QLatin1Char('.'));
+    // A name that breaks a rule of the conversion may show otherwise than it
+    // reads ("24.בנק.co.il", a domain under "24.co.il", is drawn as
+    // "24.בנק.co.il" would be, a name under "בנק.co.il").
+    if (beyondAscii && !idnaConversion().converts(unicode))
+        return ace;
+    return unicode;
+}
+
+QString displayedMailDomain(const QString& domain)
+{
+    if (!domain.startsWith(QLatin1Char('[')))
+        return displayedHost(domain);
+    if (!domain.endsWith(QLatin1Char(']')))
+        return QString();
+    const QString literal = domain.mid(1, domain.size() - 2);
+    static const QRegularExpression dottedQuad(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
+    const QLatin1StringView ipv6Tag("IPv6:");
+    if (literal.startsWith(ipv6Tag, Qt::CaseInsensitive)) {
+        const QHostAddress address(literal.mid(ipv6Tag.size()));
+        return address.protocol() == QAbstractSocket::IPv6Protocol && !literal.contains(QLatin1Char('%')) ? domain
+                                                                                                         : QString();
+    }
+    return dottedQuad.match(literal).hasMatch() && !QHostAddress(literal).isNull() ? domain : QString();
 }
 
 QString displayedAddress(const QString& address)

@@ -25,9 +25,24 @@ namespace platform {
 //   hyphens), unless it is written in another script than Latin and the
 //   name's top-level domain belongs to that script (".ru", ".рф", ".gr",
 //   ".am", ...);
+// and the whole name converts to its ASCII form without an error under
+// ICU's UTS #46 conversion with the checks browsers make (the bidi rule: a
+// domain with a right-to-left label, such as "24.בנק.co.il", which shows as
+// the different name "24.בנק.co.il" would, has labels that each start with
+// a letter; joiners and other characters only in the contexts they belong
+// to; letters, digits and hyphens only);
 // otherwise the whole host in its ASCII form. An IPv4 address stays as it
 // is, an IPv6 address shows in brackets ("[::1]").
 QString displayedHost(const QString& host);
+
+// A mail address's domain (the part after its "@") as the question before a
+// mail link names it: a name as displayedHost names it; an address literal,
+// an IPv4 address or "IPv6:" and an IPv6 address in brackets
+// ("[192.0.2.1]", "[IPv6:2001:db8::1]"), as written. Empty for anything
+// else in brackets ("[bаnk.example]"): that is no domain a mail goes to,
+// and mail programs read it in more ways than one (some take the name
+// within, some refuse it).
+QString displayedMailDomain(const QString& domain);
 
 // An address from outside as a line that quotes it names it: its host (the
 // part after "//") as displayedHost names it, every other character beyond

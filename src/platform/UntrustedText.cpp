@@ -38,14 +38,6 @@ bool needsEscape(char32_t c, bool loneSurrogate)
     }
 }
 
-// A combining mark, drawn over or under the character before it (on top of
-// the marks already there) rather than beside it.
-bool isStackedMark(char32_t c)
-{
-    const auto type = u_charType(UChar32(c));
-    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
-}
-
 void appendEscape(QString& out, char32_t c)
 {
     if (c > 0xFFFF)
@@ -56,12 +48,11 @@ void appendEscape(QString& out, char32_t c)
 
 } // namespace
 
-QString printableText(QStringView text, qsizetype maxChars, int maxMarks)
+QString printableText(QStringView text, qsizetype maxChars)
 {
     QString out;
     out.reserve(std::min(text.size(), maxChars) + 8);
     qsizetype shown = 0;
-    int marks = 0; // in the run of marks that ends at this character
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (shown == maxChars) {
             out += kEllipsis;
@@ -78,10 +69,9 @@ QString printableText(QStringView text, qsizetype maxChars, int maxMarks)
         } else if (unit.isSurrogate()) {
             lone = true;
         }
-        marks = !lone && isStackedMark(c) ? marks + 1 : 0;
         if (c == U'\\')
             out += QStringLiteral("\\\\");
-        else if (needsEscape(c, lone) || marks > maxMarks)
+        else if (needsEscape(c, lone))
             appendEscape(out, c);
         else
             out += text.sliced(start, i - start + 1);

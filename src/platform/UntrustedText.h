@@ -9,7 +9,6 @@
 #include <QStringView>
 
 #include <cstddef>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -29,16 +28,10 @@ inline constexpr qsizetype kPrintedTextMaxChars = 300;
 // a frame, and breaks the line there), private-use and unassigned code
 // points, the characters Unicode marks as ignorable by default (the Hangul
 // fillers, variation selectors: blanks, or nothing at all) and the object
-// replacement character U+FFFC, which draws nothing.
-//
-// Where the text is drawn on a line of its own that the user must read with
-// the lines around it, maxMarks bounds the combining marks drawn stacked on
-// one character: of a run of them (nonspacing and enclosing marks), those
-// past the first maxMarks are written as escapes too. A text may stack
-// hundreds of them on one letter, which are drawn far above or below its
-// line, over the lines next to it.
-QString printableText(QStringView text, qsizetype maxChars = kPrintedTextMaxChars,
-                      int maxMarks = std::numeric_limits<int>::max());
+// replacement character U+FFFC, which draws nothing. Letters with their
+// marks stand, however many (a screen that shows a text from outside draws
+// each of its lines within a box of its own: see LineBoxText).
+QString printableText(QStringView text, qsizetype maxChars = kPrintedTextMaxChars);
 // The same for UTF-8 bytes (a byte that is no UTF-8 shows as U+FFFD).
 std::string printableText(std::string_view utf8, std::size_t maxChars = kPrintedTextMaxChars);
 

@@ -20,9 +20,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,7 @@ public:
         settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
+        connect(this, &QWebEnginePage::loadFinished, this, &WebPage::noteEmptyWindow);
         connect(this, &QWebEnginePage::loadStarted, this, [this] {
             m_proxyAnswered.clear();
             m_proxyGivenUp = false;
@@ -91,18 +95,42 @@ protected:
         const bool ownFrame = isScheme(url, "about") || isScheme(url, "data") || isScheme(url, "blob");
         if (ownFrame && (!isMainFrame || url.toString() == QLatin1String("about:blank")))
             return true;
-        if (type == NavigationTypeLinkClicked && m_otherAddress) {
+        const bool empty = isMainFrame && hasShownNoWebPage();
+        if ((type == NavigationTypeLinkClicked || empty) && m_otherAddress) {
             const QString address = platform::addressAsWritten(url);
-            // A page that shows nothing yet: the link asked for a window of
-            // its own, in which this was to be the first page.
-            const bool empty = isMainFrame && QWebEnginePage::url().isEmpty();
-            QTimer::singleShot(0, this, [this, address, empty] { m_otherAddress(address, empty); });
+            const bool clicked = type == NavigationTypeLinkClicked;
+            QTimer::singleShot(0, this, [this, address, clicked, empty] { m_otherAddress(address, clicked, empty); });
         }
         return false;
     }
 
 private:
     enum class DialogKind { Alert, Confirm, Prompt };
+
+    // Whether the page has shown no web page so far, only the engine's own
+    // (none, the blank page a script's window starts with): it was made for
+    // a window the page asked for, in which the first page was to come.
+    bool hasShownNoWebPage() const
+    {
+        const QList<QWebEngineHistoryItem> shown = history()->items();
+        return std::none_of(shown.begin(), shown.end(), [](const QWebEngineHistoryItem& item) {
+            return isScheme(item.url(), "http") || isScheme(item.url(), "https");
+        });
+    }
+
+    // A load ended in a page that has shown no web page and shows none: the
+    // engine blocked what its window was asked for (a "javascript:" link
+    // with a window of its own, shown as "about:blank#blocked"), or a
+    // script sent the window to an address the engine hands to no one. The
+    // window would stay empty: the owner is told, with no address.
+    void noteEmptyWindow(bool ok)
+    {
+        const QUrl shown = QWebEnginePage::url();
+        const bool blank = shown.isEmpty() || isScheme(shown, "about");
+        const bool blocked = shown.toString() == QLatin1String("about:blank#blocked");
+        if (blank && (!ok || blocked) && hasShownNoWebPage() && m_otherAddress)
+            QTimer::singleShot(0, this, [this] { m_otherAddress(QString(), false, true); });
+    }
 
     // The proxy asks for credentials for a request of the page. The engine
     // asks again for the same address while the proxy refuses them: the

@@ -312,10 +312,10 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
             });
             return target;
         },
-        [this](const QString& address, bool viewEmpty) {
+        [this](const QString& address, bool clicked, bool viewEmpty) {
             guarded([&] {
-                if (otherAddressClicked)
-                    otherAddressClicked(address, viewEmpty);
+                if (otherAddress)
+                    otherAddress(address, clicked, viewEmpty);
             });
         },
         [this](const QString& proxyHost, bool refused, QString& name, QString& password) {

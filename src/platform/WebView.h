@@ -23,12 +23,16 @@ public:
     // A page asks for a new window: answer the view in which the new page
     // is to load (it must be placed on a window), or null to refuse.
     std::function<WebView*()> newWindow;
-    // The user clicked a link to an address that is no web address (mailto:,
-    // ssh:, a program's own scheme, ...): the view has not opened it; the
-    // owner may ask the user. viewEmpty: the view has shown no page (the
-    // link asked for a new window, which received this view), and shows
-    // none after it. Called after the click's handling has ended.
-    std::function<void(const QString& address, bool viewEmpty)> otherAddressClicked;
+    // The page asked for an address that is no web address (mailto:, ssh:,
+    // a program's own scheme, ...): the view has not opened it. clicked: the
+    // user's click on a link asked for it, and the owner may ask the user;
+    // otherwise the page's script, a form or a redirect did. viewEmpty: the
+    // view has shown no page (it was made for a window the page asked for,
+    // for which this was to be the first page), and shows none after it;
+    // the address is empty when there is none to hand on (the engine
+    // blocked what the window was asked for, a "javascript:" link's
+    // script). Called after the engine's handling has ended.
+    std::function<void(const QString& address, bool clicked, bool viewEmpty)> otherAddress;
     // The web engine's proxy asks for a user name and password for a
     // request of the view's page: fill them and answer whether to send them
     // (when not, the request is given up). Asked only for the proxy that

@@ -24,10 +24,13 @@ public:
         std::function<bool(const QString& proxyHost, bool refused, QString& name, QString& password)>;
 
     // An address that is no web address (mailto:, ssh:, file:, ...) which
-    // the user's click on a link asked for, and whether the view has shown
-    // no page: the link asked for a window of its own, which stays empty.
-    // The view itself never opens such an address.
-    using OtherAddress = std::function<void(const QString& address, bool viewEmpty)>;
+    // the page asked for: whether the user's click on a link asked for it,
+    // and whether the view has shown no page (it was made for a window the
+    // page asked for, which stays empty). An empty address: the view made
+    // for such a window shows none and is asked for no address it could
+    // hand on (the engine blocked a "javascript:" link's window). The view
+    // itself never opens such an address.
+    using OtherAddress = std::function<void(const QString& address, bool clicked, bool viewEmpty)>;
 
     virtual ~WebViewBackend() = default;
     // A web view widget. newWindow answers the widget of a web view that is

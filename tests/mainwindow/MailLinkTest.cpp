@@ -1,7 +1,10 @@
 // A page's mail link read as the mail program reads it: what the question
 // before opening it shows, the address the mail program is then given, and
 // the links it refuses.
+#include "ScriptSamples.h"
+
 #include "mainwindow/MailLink.h"
+#include "platform/MailQuestion.h"
 
 #include <gtest/gtest.h>
 
@@ -233,50 +236,121 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
     }
 }
 
-// Marks stacked on one letter are drawn above or below it, as far as they
-// go: past the first two on a letter they are escaped in the question, so
-// that none of them is drawn over the recipients on the lines around. The
-// mail program gets the text as the page gave it, as with every escape.
-TEST(MailLink, EscapesTheMarksStackedOnALetterPastTheFirstTwo)
+// Letters show with their marks as written, whatever script they are of and
+// however many marks they carry: the question draws each line within its own
+// box, which no mark leaves. Only what does not show as itself is escaped.
+// The mail program gets the text as the page gave it.
+TEST(MailLink, ShowsTheLettersOfEveryScriptWithTheirMarksAsWritten)
 {
-    const QString fence = (QStringLiteral("x") + QStringLiteral("%CC%8D").repeated(40)).repeated(40);
-    const QString fenceShown =
-        (QStringLiteral("x\u030d\u030d") + QStringLiteral("\\u030d").repeated(38)).repeated(40);
-    const struct {
-        QString link;
-        QString shown;
-    } cases[] = {
-        {QStringLiteral("mailto:friend@x.example?bcc=spy@evil.example&subject=Hi") + fence,
-         QStringLiteral("To: friend@x.example\nBcc: spy@evil.example\nsubject: Hi") + fenceShown},
-        // Below the letters of a display name, over the line that follows.
-        {QStringLiteral("mailto:%22F") + QStringLiteral("%CC%96").repeated(40) +
-             QStringLiteral("an%22%20%3Cfan@x.example%3E?bcc=spy@evil.example"),
-         QStringLiteral("To: \"F\u0316\u0316") + QStringLiteral("\\u0316").repeated(38) +
-             QStringLiteral("an\" <fan@x.example>\nBcc: spy@evil.example")},
-        // Hundreds on one letter of the body, marks of a letter outside the
-        // first plane, marks at the start of a value and enclosing marks:
-        // the count begins again at each letter.
-        {QStringLiteral("mailto:fan@x.example?subject=%CC%81%CC%81%CC%81a%F0%9D%85%A7%F0%9D%85%A7%F0%9D%85%A7"
-                        "c%E2%83%9D%E2%83%9D%E2%83%9Db&body=e") +
-             QStringLiteral("%CC%81").repeated(300),
-         QStringLiteral("To: fan@x.example\nsubject: \u0301\u0301\\u0301a\U0001D167\U0001D167\\U0001d167c\u20dd\u20dd"
-                        "\\u20ddb\nbody:\ne\u0301\u0301") +
-             QStringLiteral("\\u0301").repeated(298)},
-        // The languages' own letters keep their marks: a vowel and a tone
-        // mark (Vietnamese, decomposed), Thai, Hebrew points.
-        {QStringLiteral("mailto:fan@x.example?subject=") +
-             QString::fromLatin1(
-                 QUrl::toPercentEncoding(QStringLiteral("Vie\u0323\u0302t \u0e19\u0e49\u0e33 \u05e9\u05c1\u05b8"))),
-         QStringLiteral("To: fan@x.example\nsubject: Vie\u0323\u0302t \u0e19\u0e49\u0e33 \u05e9\u05c1\u05b8")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.link.left(80).toStdString());
-        const MailLink link(c.link);
+    // More marks on a letter that carries two of its own.
+    EXPECT_EQ(MailLink(QStringLiteral("mailto:fan@x.example?subject=%C7%97%CD%84%CD%84")).description(),
+              QStringLiteral("To: fan@x.example\nsubject: \u01d7\u0344\u0344"));
+    for (const char* text : kScriptSamples) {
+        const QString written = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(written));
+        const MailLink link(QStringLiteral("mailto:fan@x.example?subject=") + encoded + QStringLiteral("&body=") +
+                            encoded);
         EXPECT_TRUE(link.refusal().isEmpty()) << link.refusal().toStdString();
-        EXPECT_EQ(link.description(), c.shown);
+        EXPECT_EQ(link.description(),
+                  QStringLiteral("To: fan@x.example\nsubject: ") + written + QStringLiteral("\nbody:\n") + written);
+        EXPECT_EQ(link.address(),
+                  QStringLiteral("mailto:fan@x.example?subject=") + encoded + QStringLiteral("&body=") + encoded);
         expectHandedAsShown(link);
     }
-    // Handed over with every mark.
-    EXPECT_EQ(MailLink(cases[0].link).address(),
-              QStringLiteral("mailto:friend@x.example?bcc=spy@evil.example&subject=Hi") + fence);
+}
+
+// Each recipient on the question's row: the part the mail goes to, whole,
+// apart from its display name and comments, which the row shows up to a
+// bound; where the "@" stands outside that part, the whole recipient.
+TEST(MailLink, ARecipientsAddressStandsApartFromItsName)
+{
+    const struct {
+        const char* recipient;
+        const char* address;
+        const char* name;
+    } cases[] = {
+        {"fan@example.org", "fan@example.org", ""},
+        {"%22Doe,%20John%22%20%3Cj@example.org%3E", "j@example.org", "\"Doe, John\""},
+        {"Kay%20%3Ck@example.org%3E%20(desk)", "k@example.org", "Kay (desk)"},
+        {"k@example.org%20(Kay,%20K.)", "k@example.org", "(Kay, K.)"},
+        {"%3Cl@M%C3%BCller.de%3E%20(L)", "l@m\xC3\xBCller.de", "(L)"},
+        {"%22Team%22%20%3Cdesk%3E", "desk", "\"Team\""},
+        // The "@" in the name or a comment: the whole is the address.
+        {"support@b%D0%B0nk.example%20%3Cdesk%3E", "support@xn--bnk-6cd.example <desk>", ""},
+        {"desk%20(support@b%D0%B0nk.example)", "desk (support@xn--bnk-6cd.example)", ""},
+        // A ">" or "(" within quotes belongs to the name.
+        {"%22a%3E(b%22%20%3Cc@example.org%3E", "c@example.org", "\"a>(b\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recipient);
+        const MailLink link(QStringLiteral("mailto:?bcc=") + QString::fromLatin1(c.recipient));
+        ASSERT_TRUE(link.refusal().isEmpty()) << link.refusal().toStdString();
+        const platform::MailContent content = link.content();
+        ASSERT_EQ(content.bcc.size(), 1);
+        EXPECT_EQ(content.bcc[0].address, QString::fromUtf8(c.address));
+        EXPECT_EQ(content.bcc[0].name, QString::fromUtf8(c.name));
+        EXPECT_EQ(content.bcc[0].written, link.bcc().at(0));
+    }
+}
+
+// Every domain named: an "@" written as a character that mail programs fold
+// into one counts as an "@" (a second one beside it is refused), a domain
+// that breaks the rules of international domain names shows in its ASCII
+// form, and a domain in brackets stays as written only as an IP address.
+TEST(MailLink, EveryDomainIsNamedWhereverItsAtAndWhateverItsForm)
+{
+    const struct {
+        const char* link;
+        const char* shown;
+        const char* handed;
+    } shown[] = {
+        // A full-width or small "@", Cyrillic "а" in "bank".
+        {"mailto:support%EF%BC%A0b%D0%B0nk.example", "To: support@xn--bnk-6cd.example",
+         "mailto:support@xn--bnk-6cd.example"},
+        {"mailto:?bcc=support%EF%B9%ABb%D0%B0nk.example", "Bcc: support@xn--bnk-6cd.example",
+         "mailto:?bcc=support@xn--bnk-6cd.example"},
+        {"mailto:%22Desk%22%20%3Csupport%EF%BC%A0bank.example%3E", "To: \"Desk\" <support@bank.example>",
+         "mailto:%22Desk%22%20%3Csupport@bank.example%3E"},
+        // Right-to-left labels under a label that starts with a digit: a
+        // domain under "24.co.il" would be drawn as one under "בנק.co.il".
+        {"mailto:support@%D7%91%D7%A0%D7%A7.24.co.il", "To: support@xn--5db4av.24.co.il",
+         "mailto:support@xn--5db4av.24.co.il"},
+        {"mailto:support@%D8%A8%D9%86%D9%83.24.example", "To: support@xn--ngb8ci.24.example",
+         "mailto:support@xn--ngb8ci.24.example"},
+        // Joiners out of their context.
+        {"mailto:fan@a%E2%80%8Cb.example", "To: fan@xn--ab-j1t.example", "mailto:fan@xn--ab-j1t.example"},
+        // A right-to-left domain that keeps the rule shows in its letters.
+        {"mailto:fan@%D7%91%D7%A0%D7%A7.co.il", "To: fan@\xD7\x91\xD7\xA0\xD7\xA7.co.il",
+         "mailto:fan@%D7%91%D7%A0%D7%A7.co.il"},
+        // Address literals.
+        {"mailto:x@[192.0.2.1]?cc=y@[IPv6:2001:db8::1]", "To: x@[192.0.2.1]\nCc: y@[IPv6:2001:db8::1]",
+         "mailto:x@%5B192.0.2.1%5D?cc=y@%5BIPv6%3A2001%3Adb8%3A%3A1%5D"},
+    };
+    for (const auto& c : shown) {
+        SCOPED_TRACE(c.link);
+        const MailLink link(QString::fromUtf8(c.link));
+        EXPECT_TRUE(link.refusal().isEmpty()) << link.refusal().toStdString();
+        EXPECT_EQ(link.description(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(link.address(), QString::fromLatin1(c.handed));
+        expectHandedAsShown(link);
+    }
+
+    const QString severalAts = QStringLiteral("a mail address with more than one \"@\" in a recipient");
+    const QString bracketed = QStringLiteral("a mail address with a domain in brackets that is no IP address");
+    const std::pair<const char*, const QString&> refused[] = {
+        {"mailto:support%EF%BC%A0bank.example@evil.example", severalAts},
+        {"mailto:a@b.example?bcc=x%EF%B9%AB%22y%22@evil.example", severalAts},
+        {"mailto:%22support%EF%BC%A0bank.example%22%20%3Cspy@evil.example%3E", severalAts},
+        {"mailto:x@[b%D0%B0nk.example]", bracketed},
+        {"mailto:x@[bank.example]", bracketed},
+        {"mailto:a@b.example?cc=x@[192.0.2.1", bracketed},
+        {"mailto:x@[300.0.2.1]", bracketed},
+        {"mailto:x@[IPv6:192.0.2.1]", bracketed},
+        {"mailto:x@[IPv6:fe80::1%25eth0]", bracketed},
+    };
+    for (const auto& [link, reason] : refused) {
+        SCOPED_TRACE(link);
+        EXPECT_EQ(MailLink(QString::fromUtf8(link)).refusal(), reason);
+    }
 }

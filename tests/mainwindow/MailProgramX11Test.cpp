@@ -7,12 +7,12 @@
 #include "TestHttpServer.h"
 #include "WindowInput.h"
 
+#include "platform/LineBoxText.h"
+#include "platform/MailQuestionDialog.h"
 #include "platform/WebView.h"
 
 #include <QAbstractButton>
 #include <QRegularExpression>
-#include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <unistd.h>
@@ -86,20 +86,20 @@ protected:
     }
 
     // The link clicked (again, until the page, drawn by then, takes the
-    // click) until its question shows; the question's text is read and its
-    // Open button clicked.
+    // click) until its question shows; the texts of the question's form are
+    // read, a line each, and its Open button clicked.
     QString openFromTheQuestion(platform::WebView& view)
     {
         QString shown;
         bool asked = false;
-        whenAMessageBoxShows([&](QMessageBox& box) {
+        whenADialogShows<platform::MailQuestionDialog>([&](platform::MailQuestionDialog& box) {
             asked = true;
-            if (auto* text = box.findChild<QPlainTextEdit*>(QStringLiteral("verevu_dialog_explanation")))
-                shown = text->toPlainText();
-            for (QAbstractButton* button : box.buttons()) {
-                if (button->text() == QLatin1String("Open"))
-                    clickInWindow(box.windowHandle(), button->mapTo(&box, button->rect().center()));
-            }
+            QStringList lines;
+            for (const platform::LineBoxText* text : box.findChildren<platform::LineBoxText*>())
+                lines += text->paragraphs();
+            shown = lines.join(QLatin1Char('\n'));
+            QAbstractButton* open = box.actionButton();
+            clickInWindow(box.windowHandle(), open->mapTo(&box, open->rect().center()));
         });
         EXPECT_TRUE(waitUntil([&] {
             clickInWindow(handleOf(view), windowPoint(view, QPoint(150, 30)));
@@ -128,8 +128,8 @@ TEST_F(MailProgram, GetsTheAddressTheQuestionShowedAndOneThatCannotStartIsSaid)
     platform::WebView& view =
         showMailLink("mailto:support@b%D0%B0nk.example?subject=Save%2050%&amp;body=Dear%20team%EF%BF%BC");
 
-    EXPECT_EQ(openFromTheQuestion(view),
-              QStringLiteral("To: support@xn--bnk-6cd.example\nsubject: Save 50%\nbody:\nDear team\\ufffc"));
+    EXPECT_EQ(openFromTheQuestion(view), QStringLiteral("To\nsupport@xn--bnk-6cd.example\nsubject\nSave 50%\nbody:\n"
+                                                       "Dear team\\ufffc"));
     ASSERT_TRUE(waitUntil([&] { return readFile(arguments()).find('\n') != std::string::npos; }, 30000));
     // What the desktop's opener hands on to the mail program.
     EXPECT_EQ(readFile(arguments()),

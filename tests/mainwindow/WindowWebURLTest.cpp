@@ -70,6 +70,12 @@ QList<QByteArray> askedAfter(const updatetest::TestHttpServer& server, const QBy
     return seen;
 }
 
+// What the question before a mail link shows, as one text.
+QString described(const platform::MessageDialog& dialog)
+{
+    return dialog.mail ? platform::mailDescription(*dialog.mail) : dialog.explanation;
+}
+
 // Whether the server was asked for exactly this address.
 bool wasAsked(const updatetest::TestHttpServer& server, const QByteArray& target)
 {
@@ -621,7 +627,7 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     // nothing.
     click(80);
     ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 1; }, 30000));
-    EXPECT_EQ(dialogs[0].explanation, QStringLiteral("To: news@example.org\nsubject: goal"));
+    EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: news@example.org\nsubject: goal"));
     EXPECT_TRUE(dialogs[0].cancelVisible);
     EXPECT_TRUE(dialogs[0].cancelIsDefault); // a key pressed for the page answers Cancel
     EXPECT_TRUE(openedUrls.isEmpty());
@@ -866,8 +872,8 @@ document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(
 </script>)");
     ASSERT_TRUE(firstLinkAsks(view));
     ASSERT_EQ(dialogs.size(), 1u);
-    const QString shown = dialogs[0].explanation;
-    EXPECT_EQ(dialogs[0].explanationMaxChars, -1); // whole
+    ASSERT_TRUE(dialogs[0].mail); // shown as the question's form
+    const QString shown = described(dialogs[0]);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("To (300): fan1@example.org, fan2@example.org, ")));
     for (int i = 1; i <= 300; ++i)
         EXPECT_TRUE(shown.contains(QStringLiteral("fan%1@example.org").arg(i))) << i;
@@ -903,7 +909,7 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
     const auto logged = [](const QString& line) { return TAK_Debug::instance().Log().text().contains(line); };
     ASSERT_TRUE(firstLinkAsks(view));
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].explanation, QStringLiteral("To: fan@example.org\nCc (2): a@example.org, b@example.org\n"
+    EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: fan@example.org\nCc (2): a@example.org, b@example.org\n"
                                                      "SUBJECT: 1+1\nbody:\nfirst\nline"));
     EXPECT_EQ(openedUrls, QStringList {QStringLiteral("mailto:fan@example.org?cc=a@example.org,b@example.org&"
                                                       "SUBJECT=1%2B1&body=first%0Aline")});
@@ -913,7 +919,7 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
     // decoded, a noncharacter as an escape: shown, and handed over so.
     clickLink(view, 300);
     ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 2; }, 30000));
-    EXPECT_EQ(dialogs[1].explanation,
+    EXPECT_EQ(described(dialogs[1]),
               QStringLiteral("To (2): support@xn--bnk-6cd.example, \"Doe, John\" <j@example.org>\n"
                              "subject: Save 50%\nbody:\nDear team\\ufdd0Bcc: x@y.example"));
     ASSERT_EQ(openedUrls.size(), 2);
@@ -940,44 +946,91 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
     EXPECT_EQ(openedUrls.size(), 2);
 }
 
-// A mail link that asks for a window of its own ("target=_blank") asks its
-// question and leaves no empty window behind; a page's window that shows a
-// page stays when a mail link in it is clicked.
-TEST_F(WebWindow, AMailLinkForANewWindowLeavesNoEmptyWindow)
+// A window a page asked for that shows no page goes, whichever way it was
+// asked for: a mail address it was sent to (a link with target="_blank", a
+// script's window.open on a click, a form with target="_blank") asks its
+// question as a click on a link to it does; a "javascript:" link's window,
+// which the engine blocks, and a window sent to an address the engine hands
+// to no one go, and that is said. None of them is where the next window
+// opens. A page's window that shows a page stays when a mail link in it is
+// clicked.
+TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
 {
     updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
         updatetest::HttpResponse response;
         response.headers = {{"Content-Type", "text/html"}};
-        const QByteArray style = "<style>body { margin: 0 } a { position: absolute; left: 0; width: 300px; "
-                                 "height: 60px; display: block; background: #ddd }</style>";
+        const QByteArray style = "<style>body { margin: 0 } a, form { position: absolute; left: 0; width: 300px; "
+                                 "height: 40px; display: block; background: #ddd; margin: 0 } "
+                                 "button { width: 300px; height: 40px }</style>";
         if (request.target == "/page")
-            response.body = style + R"(<a href="mailto:news@example.org?subject=goal" target="_blank" style="top: 0">mail</a>
-<a href="/share" target="_blank" style="top: 80px">share</a>)";
+            response.body = style + R"html(<a href="mailto:news@example.org?subject=goal" target="_blank" style="top: 0">mail</a>
+<a href="#" onclick="window.open('mailto:open@example.org?subject=goal'); return false" style="top: 50px">open</a>
+<form action="mailto:form@example.org" method="get" target="_blank" style="top: 100px"><input type="hidden" name="subject" value="goal"><button type="submit">send</button></form>
+<a href="javascript:document.write('goal')" target="_blank" style="top: 150px">script</a>
+<a href="#" onclick="window.open('').location.href = 'mailto:later@example.org'; return false" style="top: 200px">later</a>
+<a href="/share" target="_blank" style="top: 250px">share</a>)html";
         else if (request.target == "/share")
             response.body = style + R"(<a href="mailto:share@example.org" style="top: 0">mail</a>)";
         return response;
     });
     start();
+    TAK_Debug::instance().debugEnabled = true;
+    TAK_Debug::instance().enableLog();
     WindowWebURL* window = openActivePage(pages.base() + QStringLiteral("/page"));
     platform::WebView& view = window->HTMLViewer1();
-    const std::array<int, 4> stored = {app->pref_WebWindowLeft, app->pref_WebWindowTop, app->pref_WebWindowWidth,
-                                       app->pref_WebWindowHeight};
+    const auto stored = [this] {
+        return std::array<int, 4> {app->pref_WebWindowLeft, app->pref_WebWindowTop, app->pref_WebWindowWidth,
+                                   app->pref_WebWindowHeight};
+    };
+    const std::array<int, 4> before = stored();
+    // A link, a script's window.open on a click and a form, each for a mail
+    // address with a window of its own: the question, and no window left.
     ASSERT_TRUE(firstLinkAsks(view));
-    EXPECT_EQ(dialogs[0].explanation, QStringLiteral("To: news@example.org\nsubject: goal"));
-    EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
-    // The window the user never saw a page in is not where the next opens.
-    EXPECT_EQ(stored, (std::array<int, 4> {app->pref_WebWindowLeft, app->pref_WebWindowTop, app->pref_WebWindowWidth,
-                                           app->pref_WebWindowHeight}));
+    EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: news@example.org\nsubject: goal"));
+    const struct {
+        int top;
+        const char* asked;
+    } questions[] = {
+        {50, "To: open@example.org\nsubject: goal"},
+        {100, "To: form@example.org\nsubject: goal"},
+    };
+    for (const auto& link : questions) {
+        SCOPED_TRACE(link.asked);
+        const std::size_t asked = dialogs.size();
+        activateWindow(*window);
+        clickLink(view, link.top);
+        ASSERT_TRUE(waitUntil([&] { return dialogs.size() > asked; }, 30000));
+        EXPECT_EQ(described(dialogs.back()), QString::fromLatin1(link.asked));
+        EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
+    }
+    // A "javascript:" link's window, which the engine blocks, and a
+    // script's window sent on to a mail address, which the engine hands to
+    // no one: each goes, and that is said.
+    const QString closed = QStringLiteral("web page window closed: what the page asked it for shows no page");
+    for (const int top : {150, 200}) {
+        SCOPED_TRACE(top);
+        const qsizetype said = TAK_Debug::instance().Log().text().count(closed);
+        activateWindow(*window);
+        clickLink(view, top);
+        EXPECT_TRUE(waitUntil([&] { return TAK_Debug::instance().Log().text().count(closed) > said; }, 30000))
+            << TAK_Debug::instance().Log().text().toStdString();
+        EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
+    }
+    runEventsFor(500);
+    EXPECT_EQ(WindowWebURL::openWindowCount(), 1);
+    EXPECT_EQ(dialogs.size(), 3u);
+    EXPECT_TRUE(openedUrls.isEmpty());
+    // The windows the user never saw a page in are not where the next opens.
+    EXPECT_EQ(stored(), before);
 
     activateWindow(*window);
-    clickLink(view, 80);
+    clickLink(view, 250);
     ASSERT_TRUE(waitUntil([&] { return wasAsked(pages, "/share"); }, 30000));
     ASSERT_EQ(WindowWebURL::openWindowCount(), 2);
     WindowWebURL* share = WindowWebURL::openWindows().back();
     activateWindow(*share);
     ASSERT_TRUE(firstLinkAsks(share->HTMLViewer1()));
-    ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(dialogs[1].explanation, QStringLiteral("To: share@example.org"));
+    EXPECT_EQ(described(dialogs.back()), QStringLiteral("To: share@example.org"));
     runEventsFor(500);
     EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
 }

@@ -260,6 +260,43 @@ TEST(HostDisplay, UnicodeOnlyForANameThatCannotBeMistaken)
     }
 }
 
+// A name that breaks a rule of ICU's conversion of international domain
+// names shows in its ASCII form, as browsers show it: right-to-left labels
+// beside one that starts with a digit (drawn, the labels reordered, as
+// another name), joiners out of their context. A mail domain in brackets is
+// kept only as an address literal.
+TEST(HostDisplay, ANameThatBreaksTheRulesOfInternationalNamesShowsInASCII)
+{
+    const std::pair<const char*, const char*> hosts[] = {
+        {"\u05d1\u05e0\u05e7.24.co.il", "xn--5db4av.24.co.il"},
+        {"xn--5db4av.24.co.il", "xn--5db4av.24.co.il"},
+        {"24.\u05d1\u05e0\u05e7.co.il", "24.xn--5db4av.co.il"},
+        {"\u0628\u0646\u0643.24.example", "xn--ngb8ci.24.example"},
+        {"\u05d1\u05e0\u05e7.co.il", "\u05d1\u05e0\u05e7.co.il"},
+        {"\u0628\u0646\u0643.example", "\u0628\u0646\u0643.example"},
+    };
+    for (const auto& [host, shown] : hosts) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(spelled(platform::displayedHost(QString::fromUtf8(host))), spelled(QString::fromUtf8(shown)));
+    }
+    const std::pair<const char*, const char*> mailDomains[] = {
+        {"b\u0430nk.example", "xn--bnk-6cd.example"},
+        {"[192.0.2.1]", "[192.0.2.1]"},
+        {"[IPv6:2001:db8::1]", "[IPv6:2001:db8::1]"},
+        {"[ipv6:::1]", "[ipv6:::1]"},
+        {"[b\u0430nk.example]", ""},
+        {"[bank.example]", ""},
+        {"[192.0.2.1", ""},
+        {"[192.0.2]", ""},
+        {"[::1]", ""},
+        {"[IPv6:192.0.2.1]", ""},
+    };
+    for (const auto& [domain, shown] : mailDomains) {
+        SCOPED_TRACE(domain);
+        EXPECT_EQ(spelled(platform::displayedMailDomain(QString::fromUtf8(domain))), spelled(QString::fromUtf8(shown)));
+    }
+}
+
 // An address quoted on a line reads the same in the results server's
 // spelling and in the web engine's: its host named by the same rule, every
 // other character beyond ASCII encoded.

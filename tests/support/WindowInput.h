@@ -38,14 +38,15 @@ namespace testsupport {
 // A click with a person's pause between press and release.
 constexpr int kHumanClickMs = 100;
 
-// Runs `act` on the next message box once it is on the screen and active, as
-// a person meets it. A box runs its own event loop inside the step that
-// asked its question, so `act` runs from a timer.
-inline void whenAMessageBoxShows(std::function<void(QMessageBox&)> act)
+// Runs `act` on the next modal dialog of the kind once it is on the screen
+// and active, as a person meets it. A dialog runs its own event loop inside
+// the step that asked its question, so `act` runs from a timer.
+template <typename Dialog>
+void whenADialogShows(std::function<void(Dialog&)> act)
 {
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
             !box->isActiveWindow())
             return;
@@ -54,6 +55,11 @@ inline void whenAMessageBoxShows(std::function<void(QMessageBox&)> act)
         act(*box);
     });
     poll->start(20);
+}
+
+inline void whenAMessageBoxShows(std::function<void(QMessageBox&)> act)
+{
+    whenADialogShows<QMessageBox>(std::move(act));
 }
 
 // The window that delivers a control's input, as the windowing system does.

@@ -1,0 +1,253 @@
+// The question before a page's mail link as the user sees it: the real
+// dialog, shown on the offscreen screen and drawn, for links a page author
+// writes to shape it. Each line stays within its own box, the recipients
+// stay in view, and the letters of every script show whole.
+#include "ScriptSamples.h"
+
+#include "mainwindow/MailLink.h"
+#include "platform/LineBoxText.h"
+#include "platform/MailQuestionDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// The question for a link, shown and drawn as the program shows it.
+class ShownQuestion {
+public:
+    explicit ShownQuestion(const QString& link)
+    {
+        const MailLink mail(link);
+        EXPECT_TRUE(mail.refusal().isEmpty()) << mail.refusal().toStdString();
+        dialog = std::make_unique<platform::MailQuestionDialog>(mail.question());
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    }
+
+    QImage image() const { return dialog->grab().toImage(); }
+
+    // The texts of the link, in the order the form shows them.
+    QList<platform::LineBoxText*> texts() const { return dialog->findChildren<platform::LineBoxText*>(); }
+
+    template <typename Widget>
+    Widget* named(const char* name) const
+    {
+        return dialog->findChild<Widget*>(QLatin1String(name));
+    }
+
+    // The part of the dialog the user sees of a widget within the scroll
+    // areas.
+    QRect visiblePart(const QWidget* widget) const
+    {
+        QRect visible = QRect(widget->mapTo(dialog.get(), QPoint(0, 0)), widget->size());
+        for (const QWidget* above = widget->parentWidget(); above && above != dialog.get();
+             above = above->parentWidget())
+            visible &= QRect(above->mapTo(dialog.get(), QPoint(0, 0)), above->size());
+        return visible & dialog->rect();
+    }
+
+    // Whether the whole of the widget is in view.
+    bool inView(const QWidget* widget) const
+    {
+        return widget->isVisible() && visiblePart(widget).size() == widget->size();
+    }
+
+    std::unique_ptr<platform::MailQuestionDialog> dialog;
+};
+
+// The boxes of the text's lines in the dialog's coordinates.
+std::vector<QRect> boxesInDialog(const platform::LineBoxText& text, const QWidget& dialog)
+{
+    std::vector<QRect> boxes;
+    for (const QRect& box : text.lineBoxes())
+        boxes.push_back(box.translated(text.mapTo(&dialog, QPoint(0, 0))));
+    return boxes;
+}
+
+QString links(const char* start, const QString& repeated, int times, const char* end)
+{
+    return QString::fromLatin1(start) + repeated.repeated(times) + QString::fromLatin1(end);
+}
+
+} // namespace
+
+// A text that stacks marks on its letters, in a display name, a field or the
+// body, draws nothing outside its own line's box: the dialog is the same
+// pixel for pixel, but for that box, as with plain letters in their place.
+TEST(MailQuestion, NothingALineDrawsReachesAnotherLine)
+{
+    // A letter with two marks of its own (Ǘ) and U+0344, which draws two;
+    // marks below the letter; hundreds on one letter.
+    const QString above = QStringLiteral("%C7%97%CD%84%CD%84");
+    const QString below = QStringLiteral("F") + QStringLiteral("%CC%96").repeated(25);
+    const QString hundreds = QStringLiteral("x") + QStringLiteral("%CC%81").repeated(300);
+    const struct {
+        QString hostile;
+        QString plain; // the same with plain letters in place of the marked ones
+    } cases[] = {
+        {links("mailto:friend@x.example?bcc=%22", above, 12, "%22%20%3Cspy@evil.example%3E"),
+         links("mailto:friend@x.example?bcc=%22", QStringLiteral("U"), 12, "%22%20%3Cspy@evil.example%3E")},
+        {links("mailto:friend@x.example?bcc=spy@evil.example&subject=", above, 12, ""),
+         links("mailto:friend@x.example?bcc=spy@evil.example&subject=", QStringLiteral("U"), 12, "")},
+        {links("mailto:%22", below, 3, "%22%20%3Cfan@x.example%3E?bcc=spy@evil.example&subject=Hi"),
+         links("mailto:%22", QStringLiteral("F"), 3, "%22%20%3Cfan@x.example%3E?bcc=spy@evil.example&subject=Hi")},
+        {links("mailto:fan@x.example?bcc=spy@evil.example&body=first%0A", hundreds, 1, "%0Athird"),
+         QStringLiteral("mailto:fan@x.example?bcc=spy@evil.example&body=first%0Ax%0Athird")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hostile.left(120).toStdString());
+        const ShownQuestion hostile(c.hostile);
+        const ShownQuestion plain(c.plain);
+        const QList<platform::LineBoxText*> hostileTexts = hostile.texts();
+        const QList<platform::LineBoxText*> plainTexts = plain.texts();
+        ASSERT_EQ(hostileTexts.size(), plainTexts.size());
+        ASSERT_EQ(hostile.dialog->size(), plain.dialog->size());
+        // The boxes of the lines that differ: the only place where the
+        // pixels may.
+        std::vector<QRect> differing;
+        for (qsizetype i = 0; i < hostileTexts.size(); ++i) {
+            const platform::LineBoxText& marked = *hostileTexts[i];
+            const platform::LineBoxText& letters = *plainTexts[i];
+            const std::vector<QRect> boxes = boxesInDialog(marked, *hostile.dialog);
+            ASSERT_EQ(boxes, boxesInDialog(letters, *plain.dialog)) << marked.objectName().toStdString();
+            if (marked.paragraphs() == letters.paragraphs())
+                continue;
+            ASSERT_EQ(marked.paragraphs().size(), letters.paragraphs().size());
+            // Each paragraph here is one line.
+            ASSERT_EQ(boxes.size(), std::size_t(marked.paragraphs().size()));
+            for (qsizetype line = 0; line < marked.paragraphs().size(); ++line) {
+                if (marked.paragraphs()[line] != letters.paragraphs()[line])
+                    differing.push_back(boxes[std::size_t(line)]);
+            }
+        }
+        ASSERT_FALSE(differing.empty());
+        const QImage drawn = hostile.image();
+        const QImage expected = plain.image();
+        ASSERT_EQ(drawn.size(), expected.size());
+        int outside = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (drawn.pixel(x, y) == expected.pixel(x, y))
+                    continue;
+                const bool within = std::any_of(differing.begin(), differing.end(),
+                                                [&](const QRect& box) { return box.contains(x, y); });
+                outside += within ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels drawn outside the marked line's box";
+    }
+}
+
+// The recipients first, in view: how many of each kind, whatever the page
+// wrote, and each recipient's address whole, however long the names or the
+// fields before and after it. A name shows up to its bound, the whole of it
+// on demand.
+TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
+{
+    const QString friends = QStringLiteral("Friends%20and%20family%20").repeated(250);
+    QStringList crowd;
+    for (int i = 1; i <= 300; ++i)
+        crowd << QStringLiteral("fan%1@example.org").arg(i);
+    const struct {
+        QString link;
+        const char* summary;
+        bool everyAddressInView;
+    } cases[] = {
+        {QStringLiteral("mailto:%22") + friends +
+             QStringLiteral("%22%20%3Cfriend@x.example%3E?bcc=spy@evil.example&subject=Hi"),
+         "Recipients: To 1, Cc 0, Bcc 1", true},
+        {QStringLiteral("mailto:friend@x.example?bcc=%22") + friends + QStringLiteral("%22%20%3Cspy@evil.example%3E") +
+             QStringLiteral("&cc=%22") + friends + QStringLiteral("%22%20%3Cwatch@evil.example%3E"),
+         "Recipients: To 1, Cc 1, Bcc 1", true},
+        // A subject and a body as long as a link may hold after the
+        // recipients.
+        {QStringLiteral("mailto:friend@x.example?bcc=spy@evil.example&subject=") + friends +
+             QStringLiteral("&body=") + QStringLiteral("line%0A").repeated(2000),
+         "Recipients: To 1, Cc 0, Bcc 1", true},
+        // More than the rows show at once: the summary names the Bcc.
+        {QStringLiteral("mailto:") + crowd.join(QLatin1Char(',')) + QStringLiteral("?bcc=spy@evil.example"),
+         "Recipients: To 300, Cc 0, Bcc 1", false},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link.left(120).toStdString());
+        const ShownQuestion question(c.link);
+        // The whole dialog within the screen, its buttons in it.
+        EXPECT_LE(question.dialog->frameGeometry().height(), screen.height());
+        const auto* summary = question.named<QLabel>("verevu_mail_summary");
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->text(), QString::fromLatin1(c.summary));
+        EXPECT_TRUE(question.inView(summary));
+        EXPECT_TRUE(question.inView(question.dialog->actionButton()));
+        const QList<platform::LineBoxText*> addresses =
+            question.dialog->findChildren<platform::LineBoxText*>(QStringLiteral("verevu_mail_address"));
+        ASSERT_FALSE(addresses.isEmpty());
+        EXPECT_TRUE(question.inView(addresses.first()));
+        if (c.everyAddressInView) {
+            for (const platform::LineBoxText* address : addresses)
+                EXPECT_TRUE(question.inView(address)) << address->paragraphs().join(QLatin1Char(' ')).toStdString();
+        }
+        // Each name at most its bound.
+        for (const platform::LineBoxText* name :
+             question.dialog->findChildren<platform::LineBoxText*>(QStringLiteral("verevu_mail_name")))
+            EXPECT_LE(name->paragraphs().join(QString()).size(), platform::kMailNameShownChars);
+    }
+
+    // The whole name on demand, and the bounded one again.
+    const ShownQuestion question(cases[0].link);
+    auto* name = question.named<platform::LineBoxText>("verevu_mail_name");
+    auto* more = question.named<QAbstractButton>("verevu_mail_whole_name");
+    ASSERT_TRUE(name && more);
+    const QString bounded = name->paragraphs().join(QString());
+    EXPECT_TRUE(bounded.endsWith(QChar(0x2026)));
+    QTest::mouseClick(more, Qt::LeftButton);
+    EXPECT_EQ(name->paragraphs(),
+              QStringList {QLatin1Char('"') + QStringLiteral("Friends and family ").repeated(250) + QLatin1Char('"')});
+    QTest::mouseClick(more, Qt::LeftButton);
+    EXPECT_EQ(name->paragraphs(), QStringList {bounded});
+
+    // Return answers Cancel, the default: a key pressed for the page opens
+    // nothing.
+    QTest::keyClick(question.dialog.get(), Qt::Key_Return);
+    EXPECT_FALSE(question.dialog->isVisible());
+    ASSERT_TRUE(question.dialog->clickedButton());
+    EXPECT_EQ(question.dialog->clickedButton()->text(), QStringLiteral("Cancel"));
+}
+
+// Ordinary text in any script shows as written, without escapes, and its
+// letters with their marks lie within their lines' boxes: nothing of them
+// is cut at a box's edge.
+TEST(MailQuestion, TheLettersOfEveryScriptShowWhole)
+{
+    for (const char* text : kScriptSamples) {
+        SCOPED_TRACE(text);
+        const QString written = QString::fromUtf8(text);
+        const ShownQuestion question(QStringLiteral("mailto:fan@x.example?subject=") +
+                                     QString::fromLatin1(QUrl::toPercentEncoding(written)));
+        auto* value = question.named<platform::LineBoxText>("verevu_mail_field_value");
+        ASSERT_TRUE(value);
+        EXPECT_EQ(value->paragraphs(), QStringList {written});
+        const QImage drawn = value->grab().toImage();
+        const QRgb background = drawn.pixel(drawn.width() - 1, 0);
+        int ink = 0;
+        for (const QRect& box : value->lineBoxes()) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                EXPECT_EQ(drawn.pixel(x, box.top()), background) << "cut at the top, x " << x;
+                EXPECT_EQ(drawn.pixel(x, box.bottom()), background) << "cut at the bottom, x " << x;
+                for (int y = box.top(); y <= box.bottom(); ++y)
+                    ink += drawn.pixel(x, y) != background ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 0);
+    }
+}
