@@ -219,7 +219,9 @@ void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, cons
 
 // How long a thread other than the main one that Xlib told of the broken
 // connection waits for the main thread to run the handler: saving the
-// preferences takes well under a second on a working disk.
+// preferences takes well under a second on a working disk. A saving on a
+// disk slower than that is cut short, its file left as it was (a file is
+// replaced whole, never written half).
 constexpr std::chrono::seconds kXlibWaitForMainThread {10};
 
 // Xlib's own word that the connection to the X server broke (Qt sends some
