@@ -340,6 +340,12 @@ TEST_F(StartupFailure, UnderAnyProcessLimitAStartRunsOrEndsWithItsMessage)
         testsupport::AppRun run = server.shown(datafolderrun::untilShown(home.path()));
         run.launcher = *anotherUser + QStringList {QStringLiteral("prlimit"),
                                                    QStringLiteral("--nproc=%1").arg(processes), QStringLiteral("--")};
+        // Where the limit refuses libdbus the process it starts to find a
+        // session bus, the D-Bus connection that Qt makes as the message
+        // box shows leaves libdbus's blocks behind: the sanitizer build's
+        // leak check, which this test is not about, is left out.
+        if (datafolderrun::kAddressSanitizer)
+            run.environment << QStringLiteral("LSAN_OPTIONS=detect_leaks=0");
         desktoprun::RunningProgram program(run, false);
         ASSERT_TRUE(testsupport::waitUntil(
             [&] { return !program.running() || !server.visibleWindows(program.pid()).isEmpty(); }, 30000));

@@ -557,8 +557,11 @@ TEST(WaylandRun, AnActivationAnsweredAfterTheProgramsObjectsWentIsDropped)
         ASSERT_TRUE(forgotten) << said.constData() << tool.readAllStandardError().constData();
     }
     tool.write("\n");
-    EXPECT_TRUE(waitFor("read")) << said.constData();
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << tool.readAllStandardError().constData();
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+    const bool read = waitFor("read");
+    tool.waitForFinished(30000);
+    const QByteArray err = tool.readAllStandardError();
+    EXPECT_TRUE(read) << said.constData() << err.constData();
+    EXPECT_EQ(tool.state(), QProcess::NotRunning);
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << err.constData();
+    EXPECT_EQ(tool.exitCode(), 0) << err.constData();
 }
