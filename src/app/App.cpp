@@ -75,6 +75,10 @@ int App::run(int argc, char** argv)
         App app(argc, argv);
         bool started = false;
         try {
+            // From the first step that may fail on: a termination signal
+            // while a failed start's message is up closes it, and the start
+            // ends as it failed.
+            platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
             app.setUpFontsInBackground();
             app.m_menuBar = MenuBarDefault::instance();
             // Pictures are chosen by the main window's screen density.
@@ -87,7 +91,6 @@ int App::run(int argc, char** argv)
             flags::preloadTeamFlags(TAK_UI_Module::isRetinaDisplay());
             artwork::preloadAll();
             platform::setQuitRequestHandler([] { App::instance().requestQuit(); });
-            platform::installShutdownSignalHandler([] { App::instance().requestQuit(); });
             // A start-up that throws has shown its message; nothing is saved,
             // so the user's files stay as they were.
             started = app.start([&] { app.Event_Open(); });

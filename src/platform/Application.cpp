@@ -3,6 +3,7 @@
 #include "platform/CaretBlink.h"
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
+#include "platform/DisplayPlatforms.h"
 #include "platform/Environment.h"
 #include "platform/Folders.h"
 #include "platform/ShutdownSignals.h"
@@ -65,6 +66,8 @@ QString describe(std::exception_ptr error, bool withType)
     try {
         if (error)
             std::rethrow_exception(error);
+    } catch (const StartRefused& e) {
+        return QString::fromUtf8(e.what());
     } catch (const std::bad_alloc& e) {
         return QStringLiteral("not enough memory") +
                (withType ? QStringLiteral(" (") + typeName(typeid(e)) + QLatin1Char(')') : QString());
@@ -78,10 +81,15 @@ QString describe(std::exception_ptr error, bool withType)
     return QStringLiteral("no exception");
 }
 
+// The platforms Qt is given and where they and the X server were named,
+// read from the command line before Qt takes its own arguments out of it.
+std::optional<DisplayPlatforms> g_platforms;
 // The displays Qt tried while the Qt application is being made, as its
 // platforms say they could not open them.
 bool g_triedWayland = false;
 bool g_triedX11 = false;
+// The platforms Qt has no plugin for, as it names them ("nosuch").
+QStringList g_platformsNotFound;
 // The Wayland library said that it has no runtime folder to find the
 // compositor's socket in.
 bool g_noRuntimeFolder = false;
@@ -103,30 +111,45 @@ QString waylandDisplayTried()
     return tried;
 }
 
+// The X server tried: the one the command line names, which Qt takes
+// before DISPLAY.
+QString x11DisplayTried()
+{
+    return g_platforms && !g_platforms->displayArgument().isEmpty() ? g_platforms->displayArgument()
+                                                                    : displayVariableText("DISPLAY");
+}
+
 // What a fatal message of Qt while the Qt application is being made means, in
-// plain words: in practice, that no display could be opened. The displays
-// named are those Qt tried (a Wayland compositor, then an X server, as the
-// platforms it was given say), else those the environment names; "no
-// display" when none of those tried is named at all.
+// plain words: in practice, that no display could be opened, or that no
+// platform of the name given is there. The displays named are those Qt
+// tried (a Wayland compositor, then an X server, as the platforms it was
+// given say), else those the environment names; "no display" when none of
+// those tried is named at all.
 QString plainStartFailure(const QString& message)
 {
-    if (message.contains(QLatin1String("platform plugin"))) {
-        const bool wayland = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
-        const bool x11 = !qEnvironmentVariable("DISPLAY").isEmpty();
-        const bool namesTried = g_triedWayland || g_triedX11;
-        const bool tryWayland = namesTried ? g_triedWayland : wayland;
-        const bool tryX11 = namesTried ? g_triedX11 : x11 || !wayland;
-        QStringList tried;
-        if (tryWayland)
-            tried << waylandDisplayTried();
-        if (tryX11)
-            tried << displayVariableText("DISPLAY");
-        const bool noneNamed = !(tryWayland && wayland) && !(tryX11 && x11);
-        return (noneNamed ? QStringLiteral("no display to show the window on (%1)")
-                          : QStringLiteral("the display could not be opened (%1)"))
-            .arg(tried.join(QLatin1String(", ")));
+    if (!message.contains(QLatin1String("platform plugin")))
+        return message.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const bool namesTried = g_triedWayland || g_triedX11;
+    if (!namesTried && !g_platformsNotFound.isEmpty()) {
+        const QString named = g_platforms && !g_platforms->namedBy().isEmpty()
+                                  ? g_platforms->namedBy()
+                                  : printableText(g_platformsNotFound.join(QLatin1String(", ")));
+        return QStringLiteral("no such display platform (%1)").arg(named);
     }
-    return message.section(QLatin1Char('\n'), 0, 0).trimmed();
+    const bool wayland = !qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty();
+    const bool x11 = !qEnvironmentVariable("DISPLAY").isEmpty() ||
+                     (g_platforms && !g_platforms->displayArgument().isEmpty());
+    const bool tryWayland = namesTried ? g_triedWayland : wayland;
+    const bool tryX11 = namesTried ? g_triedX11 : x11 || !wayland;
+    QStringList tried;
+    if (tryWayland)
+        tried << waylandDisplayTried();
+    if (tryX11)
+        tried << x11DisplayTried();
+    const bool noneNamed = !(tryWayland && wayland) && !(tryX11 && x11);
+    return (noneNamed ? QStringLiteral("no display to show the window on (%1)")
+                      : QStringLiteral("the display could not be opened (%1)"))
+        .arg(tried.join(QLatin1String(", ")));
 }
 
 // The Wayland library's own messages (no runtime folder, a protocol error)
@@ -144,6 +167,35 @@ extern "C" void waylandLibraryMessage(const char* format, va_list arguments)
 
 QtMessageHandler g_handlerBeforeStart = nullptr;
 
+// From the making of the Qt application until its event loop runs.
+bool g_starting = false;
+QtMessageHandler g_handlerBeforeThreadWatch = nullptr;
+
+// Qt's word that it could not start a thread (the user's process limit
+// reached, ulimit -u), while the program starts: Qt may then wait for that
+// thread for ever, deaf to every signal, as its D-Bus connection does
+// (which the first message box makes). The start ends at once instead, as
+// every failed start does: its message on standard error, without a box
+// (showing one is what would wait), and status 1. The start has kept
+// nothing yet.
+void startEndsWhereQtCannotStartAThread(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_handlerBeforeThreadWatch)
+        g_handlerBeforeThreadWatch(type, context, message);
+    if (!g_starting || !message.startsWith(QLatin1String("QThread::start: ")))
+        return;
+    // "QThread::start: Thread creation error (Resource temporarily
+    // unavailable)": the system's reason, in brackets.
+    const QString reason = message.section(QLatin1Char('('), -1).section(QLatin1Char(')'), 0, 0);
+    const QByteArray line = (QStringLiteral("message: Unable to start: ") +
+                             (reason.isEmpty() ? QStringLiteral("a thread could not be started") : reason) +
+                             QLatin1Char('\n'))
+                                .toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // Qt ends the program with an abort after a fatal message: while the Qt
 // application is being made, the program ends instead as every failed start
 // does, with its message and status 1 (no dialog: there is no display).
@@ -158,6 +210,8 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
             g_triedWayland = true;
         else if (message.contains(QLatin1String("could not connect to display")))
             g_triedX11 = true;
+        else if (message.startsWith(QLatin1String("Could not find the Qt platform plugin")))
+            g_platformsNotFound << message.section(QLatin1Char('"'), 1, 1);
         if (g_handlerBeforeStart)
             g_handlerBeforeStart(type == QtCriticalMsg ? QtWarningMsg : type, context, message);
         return;
@@ -277,17 +331,16 @@ constexpr unsigned long long kStartThreads = 8;
 // and the driver ends the process when the address space runs out while it
 // loads.
 constexpr unsigned long long kWaylandGraphicsDriver = 192ull << 20;
-
-// Whether Qt may show the window on a Wayland compositor: the platforms it
-// is given name Wayland, or, given none, it tries Wayland first where a
-// Wayland display or a Wayland session is named.
-bool mayUseWayland()
-{
-    const QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
-    if (!platforms.isEmpty())
-        return platforms.contains("wayland");
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-}
+// Beside its first heap, the C library gives each thread that allocates a
+// heap of its own (up to eight for each core), and each heap reserves 64 MB
+// of address space as it is made. A run with web pages open has about 40
+// threads in this process, the web engine's among them: 2.5 GB of heaps.
+// Where a limit on the address space leaves less room than that beyond what
+// a start needs, every thread allocates from the first heap, which leaves
+// the limit to memory in use; under a larger limit (a site-wide 8 GB, say)
+// the threads keep heaps of their own, as without a limit, and never wait
+// for each other to allocate.
+constexpr unsigned long long kRoomForThreadHeaps = 40 * (64ull << 20);
 
 // The address space and the data the process has in use: its libraries, its
 // heap, its stacks.
@@ -338,10 +391,9 @@ std::optional<unsigned long long> softLimit(int resource)
 // or abort there, and the image reader to hang on a lock that is never
 // freed. A start that the process's limits leave too little room for ends
 // before any of them runs, saying what a start needs, as every failed start
-// does. Within a limit on the address space the C library keeps one heap
-// for all threads: each further one would reserve 64 MB of it, which a
-// limited start cannot spare for every thread that allocates.
-void makeSureOfRoomToStart()
+// does. Where a limit on the address space comes close to that need, the C
+// library keeps one heap for all threads (see kRoomForThreadHeaps).
+void makeSureOfRoomToStart(const DisplayPlatforms& platforms)
 {
     const std::optional<unsigned long long> addressSpace = softLimit(RLIMIT_AS);
     const std::optional<unsigned long long> data = softLimit(RLIMIT_DATA);
@@ -352,26 +404,28 @@ void makeSureOfRoomToStart()
     const auto megabytes = [](unsigned long long bytes, bool roundUp) {
         return (bytes + (roundUp ? (1ull << 20) - 1 : 0)) >> 20;
     };
+    // The need in the unit of the shell's ulimit (kilobytes), which sets
+    // the limit.
     const auto check = [&](unsigned long long limit, unsigned long long needed, const char* what,
                            const char* ulimitOption) {
         if (needed <= limit)
             return;
-        throw std::runtime_error(QStringLiteral("too little memory: a start needs %1 MB of %2, and it is limited "
-                                                "to %3 MB (ulimit %4 %5)")
-                                     .arg(megabytes(needed, true))
-                                     .arg(QLatin1String(what))
-                                     .arg(megabytes(limit, false))
-                                     .arg(QLatin1String(ulimitOption))
-                                     .arg(limit / 1024)
-                                     .toStdString());
+        throw StartRefused(QStringLiteral("too little memory: a start needs %1 MB of %2 (ulimit %3 %4 or more), "
+                                          "and it is limited to %5 MB")
+                               .arg(megabytes(needed, true))
+                               .arg(QLatin1String(what), QLatin1String(ulimitOption))
+                               .arg((needed + 1023) / 1024)
+                               .arg(megabytes(limit, false))
+                               .toStdString());
     };
+    const unsigned long long addressSpaceNeeded =
+        inUse.addressSpace + growth + (platforms.mayUseWayland() ? kWaylandGraphicsDriver : 0);
     if (addressSpace)
-        check(*addressSpace, inUse.addressSpace + growth + (mayUseWayland() ? kWaylandGraphicsDriver : 0),
-              "address space", "-v");
+        check(*addressSpace, addressSpaceNeeded, "address space", "-v");
     if (data)
         check(*data, inUse.data + growth, "data", "-d");
 #if defined(__GLIBC__)
-    if (addressSpace)
+    if (addressSpace && *addressSpace < addressSpaceNeeded + kRoomForThreadHeaps)
         mallopt(M_ARENA_MAX, 1);
 #endif
 }
@@ -381,7 +435,8 @@ void makeSureOfRoomToStart()
 void Application::construct(int& argc, char** argv)
 {
     if (!qApp) {
-        makeSureOfRoomToStart();
+        g_platforms.emplace(argc, argv);
+        makeSureOfRoomToStart(*g_platforms);
         keepLargeBlocksForReuse();
         drawOnOneWorker();
         // No OpenGL at the start: the web engine's shared graphics context is
@@ -392,6 +447,8 @@ void Application::construct(int& argc, char** argv)
         // A display lost before the program runs (as early as Qt's first
         // exchanges with it) ends the start with its message.
         watchDisplayFromStart();
+        g_starting = true;
+        g_handlerBeforeThreadWatch = qInstallMessageHandler(startEndsWhereQtCannotStartAThread);
         g_handlerBeforeStart = qInstallMessageHandler(startUpMessageHandler);
         try {
             d->app = std::make_unique<GuardedApplication>(argc, argv);
@@ -400,6 +457,9 @@ void Application::construct(int& argc, char** argv)
             throw;
         }
         qInstallMessageHandler(g_handlerBeforeStart);
+        // Qt's X11 platform has set Xlib's handler of a broken connection as
+        // it connected: the program's own takes its place from here on.
+        watchXlibConnection();
     }
     QApplication::setApplicationName(QStringLiteral("verevu2014"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zarvo Verevu 2014"));
@@ -451,7 +511,9 @@ bool Application::start(const std::function<void()>& openEvent) noexcept
 void reportStartFailure(std::exception_ptr error) noexcept
 {
     try {
-        report(QStringLiteral("start-up failed: ") + describe(error, true));
+        // The message is the one line said; the log keeps, besides, the
+        // type of an exception that no refusal of the program's own threw.
+        log(QStringLiteral("start-up failed: ") + describe(error, true));
         messageBox(QStringLiteral("Unable to start: ") + describe(error, false));
     } catch (...) {
         // Short of everything: the plain line without details.
@@ -465,6 +527,7 @@ int Application::exec()
     if (m_quitRequested)
         return m_exitStatus;
     m_running = true;
+    g_starting = false;
     const int status = QApplication::exec();
     m_running = false;
     return m_quitRequested ? m_exitStatus : status;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace platform {
 
@@ -15,10 +16,19 @@ void handleUnhandledException(std::exception_ptr error) noexcept;
 // with a user present, shows a message box).
 void setUnhandledExceptionReporter(std::function<void(const QString&)> reporter);
 
-// Says that the program cannot start and why, in plain words: the line
-// "verevu2014: start-up failed: ..." on standard error, then the message
-// "Unable to start: ..." (a message box, or "message: ..." without a user or
-// before the Qt application exists). The caller ends with status 1.
+// A start that the program refuses itself, for a reason its text says in
+// plain words (too little memory for a start): said as it is, without the
+// name of a type, also in the log.
+class StartRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Says that the program cannot start and why, in plain words, once: the
+// message "Unable to start: ..." (a message box, or "message: ..." on
+// standard error without a user or before the Qt application exists). The
+// log keeps "start-up failed: ...", with the type of an exception that is
+// no StartRefused. The caller ends with status 1.
 void reportStartFailure(std::exception_ptr error) noexcept;
 
 // Runs a handler; an exception goes to the last-resort handler instead of

@@ -17,12 +17,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -119,15 +121,25 @@ void runDisplayLossHandler()
 // main thread, told first, runs it already. The wait ends also when the run
 // ends without running it (the main thread was busy with a quit's saving
 // until the event loop returned): the process then ends as the run did.
-void runDisplayLossHandlerFromAnotherThread(std::unique_lock<std::mutex>& hold)
+//
+// With a time limit, the wait ends also when the main thread has neither run
+// the handler nor ended the run by then: false, and nothing more can be
+// kept (see onXlibConnectionLost).
+bool runDisplayLossHandlerFromAnotherThread(std::unique_lock<std::mutex>& hold,
+                                            std::optional<std::chrono::milliseconds> timeLimit = std::nullopt)
 {
     DisplayLossWatch& watch = displayLossWatch();
     if (!qApp || (!watch.handler && !watch.running))
-        return;
+        return true;
     const uint64_t before = watch.settlements;
     if (watch.handler)
         QMetaObject::invokeMethod(qApp, [] { runDisplayLossHandler(); }, Qt::QueuedConnection);
-    watch.settled.wait(hold, [&] { return watch.settlements != before; });
+    const auto settled = [&] { return watch.settlements != before; };
+    if (!timeLimit) {
+        watch.settled.wait(hold, settled);
+        return true;
+    }
+    return watch.settled.wait_for(hold, *timeLimit, settled);
 }
 
 // The run is over (its quit saved what it keeps, or its start failed): the
@@ -146,14 +158,15 @@ QByteArray displayInUse()
 }
 
 // Qt (or Xlib) found the connection to the display broken, on this thread;
-// Qt ends the process as this returns.
-void displayConnectionLost()
+// Qt ends the process as this returns. False when the wait for the main
+// thread had a time limit and outlasted it.
+bool displayConnectionLost(std::optional<std::chrono::milliseconds> timeLimit = std::nullopt)
 {
     DisplayLossWatch& watch = displayLossWatch();
     std::unique_lock<std::mutex> hold(watch.lock);
     switch (watch.phase) {
     case DisplayPhase::Unwatched:
-        return;
+        return true;
     case DisplayPhase::Starting:
         // A start that cannot continue says so, as every failed start does,
         // and ends at once: it has nothing to keep, and an exit's clean-up
@@ -166,13 +179,14 @@ void displayConnectionLost()
         break;
     }
     if (qApp && QThread::currentThread() != qApp->thread()) {
-        runDisplayLossHandlerFromAnotherThread(hold);
+        const bool settled = runDisplayLossHandlerFromAnotherThread(hold, timeLimit);
         if (watch.phase == DisplayPhase::Ended)
             endAsTheRunEnded(watch);
-        return;
+        return settled;
     }
     hold.unlock();
     runDisplayLossHandler();
+    return true;
 }
 
 QtMessageHandler g_messagesBeforeDisplayWatch = nullptr;
@@ -203,9 +217,23 @@ void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, cons
         displayConnectionLost();
 }
 
+// How long a thread other than the main one that Xlib told of the broken
+// connection waits for the main thread to run the handler: saving the
+// preferences takes well under a second on a working disk. A saving on a
+// disk slower than that is cut short, its file left as it was (a file is
+// replaced whole, never written half).
+constexpr std::chrono::seconds kXlibWaitForMainThread {10};
+
 // Xlib's own word that the connection to the X server broke (Qt sends some
-// requests through Xlib, a dialog's among them): what it would print goes to
-// the log, and the program ends as when Qt says it.
+// requests through Xlib, a dialog's among them, and the web engine's
+// graphics thread shares its display): what it would print goes to the
+// log, and the program ends as when Qt says it. Xlib holds the display
+// locked for the thread it tells, until the process ends: a main thread
+// that calls Xlib meanwhile waits for good, and never runs the handler. So
+// a thread other than the main one waits for it no longer than a time
+// limit, past which the program ends saying so. The process ends at once
+// once the handler has kept what it keeps: an exit would run the
+// destructors of static objects while the main thread still uses them.
 extern "C" int onXlibConnectionLost(Display* display)
 {
     const int error = errno;
@@ -213,8 +241,13 @@ extern "C" int onXlibConnectionLost(Display* display)
                          .arg(error)
                          .arg(QString::fromLocal8Bit(std::strerror(error)),
                               QString::fromLocal8Bit(display ? DisplayString(display) : "")));
-    displayConnectionLost();
-    std::exit(1);
+    if (!displayConnectionLost(kXlibWaitForMainThread))
+        writeLine(QStringLiteral("verevu2014: the connection to the display was lost, and the preferences could "
+                                 "not be saved within %1 seconds: the program ends without them\n")
+                      .arg(kXlibWaitForMainThread.count())
+                      .toUtf8());
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
 // Where Qt words it otherwise, the exit itself.
@@ -278,12 +311,22 @@ void watchDisplayFromStart()
     }();
     if (!registered)
         return;
-    // Global to Xlib, and called only where Xlib talks to an X server.
-    XSetIOErrorHandler(onXlibConnectionLost);
+    if (qApp)
+        watchXlibConnection();
     DisplayLossWatch& watch = displayLossWatch();
     std::lock_guard<std::mutex> hold(watch.lock);
     watch.phase = DisplayPhase::Starting;
     watch.handler = nullptr;
+}
+
+void watchXlibConnection()
+{
+    // Global to Xlib, and called only where Xlib talks to an X server.
+    static const bool installed = [] {
+        XSetIOErrorHandler(onXlibConnectionLost);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 void installDisplayLossHandler(std::function<void()> handler)

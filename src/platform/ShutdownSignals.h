@@ -22,10 +22,22 @@ void installShutdownSignalHandler(std::function<void()> handler);
 // of standard error.
 //
 // From the Qt application's creation (watchDisplayFromStart, called by
-// Application) until the handler is installed, such a loss ends the start
-// with "message: Unable to start: the connection to the display was lost
-// (WAYLAND_DISPLAY=...)" on standard error and status 1.
+// Application before it makes the Qt application) until the handler is
+// installed, such a loss ends the start with "message: Unable to start: the
+// connection to the display was lost (WAYLAND_DISPLAY=...)" on standard
+// error and status 1.
 void watchDisplayFromStart();
+
+// Xlib's handler of a broken connection is one for the whole process, and
+// Qt's X11 platform sets its own as it connects to the X server (one that
+// says so in a warning, which the watch above hears, before it ends the
+// process): the program's own takes its place once, when called first
+// after the Qt application is made (by Application, else by the first of
+// the calls here that finds the Qt application made). Xlib's own lines then
+// go to the log, and the process ends as the watch says, never by an exit
+// that runs the destructors of static objects on another thread than the
+// main one.
+void watchXlibConnection();
 
 // While the program runs, the handler runs when the connection breaks, once,
 // on the main thread, when Qt says that the connection broke (just before

@@ -10,8 +10,10 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -35,7 +37,7 @@ struct Activation {
     xdg_activation_v1* activation = nullptr;
     // The round trips sent after activation requests that have not come
     // back yet.
-    int pendingRoundTrips = 0;
+    std::vector<wl_callback*> pendingRoundTrips;
 };
 
 Activation*& lookedUpActivation()
@@ -45,12 +47,18 @@ Activation*& lookedUpActivation()
 }
 
 // The program's objects go before Qt ends its connection (as the Qt
-// application goes): each would otherwise be left behind in memory.
+// application goes): each would otherwise be left behind in memory. The
+// round trips still on their way go before their queue: Qt's event thread
+// reads the answers as they come, and one that came for a round trip still
+// there would be put on the queue after it was freed (or, with a newer
+// Wayland library, end the process). Gone, its answer is dropped.
 void forgetActivation()
 {
     Activation*& activation = lookedUpActivation();
     if (!activation)
         return;
+    for (wl_callback* roundTrip : activation->pendingRoundTrips)
+        wl_callback_destroy(roundTrip);
     if (activation->activation)
         xdg_activation_v1_destroy(activation->activation);
     if (activation->registry)
@@ -74,7 +82,8 @@ const wl_registry_listener kRegistryListener = {registryGlobal, registryGlobalRe
 
 void roundTripDone(void* data, wl_callback* callback, uint32_t)
 {
-    --static_cast<Activation*>(data)->pendingRoundTrips;
+    std::vector<wl_callback*>& pending = static_cast<Activation*>(data)->pendingRoundTrips;
+    pending.erase(std::remove(pending.begin(), pending.end(), callback), pending.end());
     wl_callback_destroy(callback);
 }
 
@@ -145,7 +154,7 @@ bool activateWithToken(QWindow* window, const QByteArray& token)
     if (wl_display* wrapper = displayOnQueue(display, activation.queue)) {
         if (wl_callback* roundTrip = wl_display_sync(wrapper)) {
             wl_callback_add_listener(roundTrip, &kRoundTripListener, &activation);
-            ++activation.pendingRoundTrips;
+            activation.pendingRoundTrips.push_back(roundTrip);
         }
         wl_proxy_wrapper_destroy(wrapper);
     }
@@ -157,11 +166,11 @@ bool activationRequestsHandled()
 {
     wl_display* display = qtDisplay();
     Activation* activation = lookedUpActivation();
-    if (!display || !activation || activation->pendingRoundTrips == 0)
+    if (!display || !activation || activation->pendingRoundTrips.empty())
         return true;
     if (wl_display_dispatch_queue_pending(display, activation->queue) < 0)
         return true;
-    return activation->pendingRoundTrips == 0;
+    return activation->pendingRoundTrips.empty();
 }
 
 } // namespace platform

@@ -104,11 +104,11 @@ constexpr const char* kNoMemoryLimitsUnderTheSanitizer =
 // "--as" or "--data", in MB) and with a new data folder each time. Each start
 // either runs (its window paints, and the termination ends it with status 0,
 // the folder keeping only the files a run keeps) or ends by itself with
-// status 1 and its one "Unable to start:" message, leaving the new folder as
-// it was: never a signal, a hang, a lock or a half-written file. Where the
-// limit leaves the loader no room for the libraries, the loader's own line
-// and status 127 are all there is, before the program runs at all. The
-// series reaches both sides: starts the program refuses, saying what a
+// status 1 and its one "Unable to start:" message, its only line, leaving
+// the new folder as it was: never a signal, a hang, a lock or a half-written
+// file. Where the limit leaves the loader no room for the libraries, the
+// loader's own line and status 127 are all there is, before the program runs
+// at all. The series reaches both sides: starts the program refuses, saying what a
 // start needs, and at the highest limit one that runs.
 inline void sweepMemoryLimit(const char* option, const std::vector<int>& megabytes, const testsupport::AppRun& base)
 {
@@ -143,6 +143,7 @@ inline void sweepMemoryLimit(const char* option, const std::vector<int>& megabyt
         } else {
             EXPECT_EQ(result.exitCode, 1) << what << "\n" << err.toStdString();
             EXPECT_EQ(err.count(QLatin1String("Unable to start:")), 1) << what << "\n" << err.toStdString();
+            EXPECT_EQ(err.count(QLatin1Char('\n')), 1) << what << "\n" << err.toStdString();
             EXPECT_TRUE(left.empty()) << what;
             if (err.contains(QLatin1String("message: Unable to start: too little memory: a start needs ")))
                 ++tooLittle;

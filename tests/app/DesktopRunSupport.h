@@ -478,6 +478,13 @@ public:
         return m_output;
     }
     QString runtimeFolder() const { return QString::fromStdString(m_runtime.path().string()); }
+    // Sends it a signal (SIGSTOP holds it, as a compositor too busy to
+    // answer; SIGCONT lets it go on), while it runs.
+    void signal(int number)
+    {
+        if (m_compositor.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(m_compositor.processId()), number);
+    }
 
     // What swaymsg answers (a command, or a question with -t).
     QByteArray message(const QStringList& arguments) const

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <set>
@@ -179,7 +180,14 @@ TEST(DisplayLossRun, TheXServerEndingWhileAQuitShowsAMessageLetsTheQuitFinish)
 
     server.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window),
                     QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100"), QStringLiteral("ctrl+q")});
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !server.visibleWindows(program.pid()).isEmpty(); }, 30000))
+    // The quit's message on the screen: a window of its own, beside the main
+    // window (which the quit takes away as it begins).
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            const QList<QByteArray> shown = server.visibleWindows(program.pid());
+            return std::any_of(shown.begin(), shown.end(), [&](const QByteArray& other) { return other != window; });
+        },
+        30000))
         << program.standardError().constData();
     struct stat during {};
     ASSERT_EQ(::stat(prefs.c_str(), &during), 0);

@@ -1,6 +1,7 @@
 // A start-up that throws: the program shows why, ends with status 1 and
 // leaves the user's files as they were.
 #include "DataFolderRunSupport.h"
+#include "DesktopRunSupport.h"
 #include "HeadlessAppFixture.h"
 #include "TestSupport.h"
 
@@ -14,13 +15,22 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <sstream>
 #include <string>
 #include <stdexcept>
 #include <utility>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using testsupport::readFile;
@@ -104,43 +114,51 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
         QStringList launcher;
         QStringList environment;
         QStringList unset;
+        QStringList arguments;
         std::string message;
     };
     const Case cases[] = {
-        {"no thread", {QStringLiteral("prlimit"), QStringLiteral("--stack=70368744177664")}, {}, {},
-         "verevu2014: start-up failed: Resource temporarily unavailable (std::system_error)\n"
+        {"no thread", {QStringLiteral("prlimit"), QStringLiteral("--stack=70368744177664")}, {}, {}, {},
          "message: Unable to start: Resource temporarily unavailable\n"},
-        {"no display", {}, {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")},
+        {"no display", {}, {}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")}, {},
          "message: Unable to start: no display to show the window on (DISPLAY is not set)\n"},
         {"a display that is not there", {},
          {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + absentDisplay},
-         {QStringLiteral("WAYLAND_DISPLAY")},
+         {QStringLiteral("WAYLAND_DISPLAY")}, {},
          "message: Unable to start: the display could not be opened (DISPLAY=" + absentDisplay.toStdString() + ")\n"},
+        {"a display that is not there, named on the command line", {}, {QStringLiteral("QT_QPA_PLATFORM=xcb")},
+         {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")}, {QStringLiteral("-display"), absentDisplay},
+         "message: Unable to start: the display could not be opened (-display " + absentDisplay.toStdString() + ")\n"},
+        {"a platform that is not there, named on the command line", {}, {}, {QStringLiteral("QT_QPA_PLATFORM")},
+         {QStringLiteral("--platform"), QStringLiteral("nosuch")},
+         "message: Unable to start: no such display platform (--platform nosuch)\n"},
+        {"a platform that is not there, named by the environment", {}, {QStringLiteral("QT_QPA_PLATFORM=nosuch")}, {}, {},
+         "message: Unable to start: no such display platform (QT_QPA_PLATFORM=nosuch)\n"},
         {"a Wayland display that is not there", {}, noCompositor + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland")},
-         {QStringLiteral("DISPLAY")},
+         {QStringLiteral("DISPLAY")}, {},
          "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here)\n"},
         {"a Wayland display alone named, not there: Qt tries an X server after it", {}, noCompositor,
-         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY")},
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY")}, {},
          "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here, DISPLAY is "
          "not set)\n"},
         {"Wayland asked for, and no Wayland display named", {},
          {QStringLiteral("QT_QPA_PLATFORM=wayland"), noCompositor[1]},
-         {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")},
+         {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("DISPLAY")}, {},
          "message: Unable to start: no display to show the window on (WAYLAND_DISPLAY is not set)\n"},
         {"a Wayland display without a runtime folder to find it in", {},
          {QStringLiteral("QT_QPA_PLATFORM=wayland"), noCompositor[0]},
-         {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("DISPLAY")},
+         {QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("DISPLAY")}, {},
          "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here but "
          "XDG_RUNTIME_DIR is not set)\n"},
         {"a display's name with a terminal's escape and a line of its own", {},
          {QStringLiteral("QT_QPA_PLATFORM=wayland"), noCompositor[1],
           QStringLiteral("WAYLAND_DISPLAY=none\x1b[31mred\nmessage: forged line")},
-         {QStringLiteral("DISPLAY")},
+         {QStringLiteral("DISPLAY")}, {},
          "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=none\\u001b[31mred\\u000amessage: "
          "forged line)\n"},
         {"neither the Wayland display nor the X server after it there", {},
          noCompositor + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), QStringLiteral("DISPLAY=") + absentDisplay},
-         {},
+         {}, {},
          "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=no-compositor-here, DISPLAY=" +
              absentDisplay.toStdString() + ")\n"},
     };
@@ -151,6 +169,7 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
         run.launcher = c.launcher;
         run.environment = c.environment;
         run.unsetEnvironment = c.unset;
+        run.arguments = c.arguments;
         run.timeoutMs = 30000;
         const testsupport::ProcessResult result = testsupport::runApplication(run);
         const std::string err = result.standardError.toStdString();
@@ -189,4 +208,234 @@ TEST_F(StartupFailure, UnderAnyMemoryLimitAStartRunsOrEndsWithItsMessage)
         run);
     datafolderrun::sweepMemoryLimit("--data", {1, 16, 48, 96, 128, 144, 160, 168, 176, 184, 192, 224, 256, 512, 1024},
                                     run);
+}
+
+// On an X server, a start makes room for the graphics driver of Qt's Wayland
+// platform only where Qt will show its windows on a Wayland compositor: not
+// for a Wayland display still named after its compositor has gone (its
+// socket left behind), nor for a Wayland session named without a
+// compositor to reach, where Qt goes on to the X server. Under a limit
+// between what an X11 start needs and what a Wayland one does, those start
+// whole; Wayland asked for alone, or a compositor that answers, is refused,
+// saying what a start there needs. The need is said in the unit ulimit -v
+// takes: a start under exactly that limit runs.
+TEST_F(StartupFailure, UnderALimitBetweenTheX11AndTheWaylandNeedsOnlyAWaylandStartIsRefused)
+{
+    if (datafolderrun::kAddressSanitizer)
+        GTEST_SKIP() << datafolderrun::kNoMemoryLimitsUnderTheSanitizer;
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("Xvfb"), QStringLiteral("prlimit")}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    desktoprun::XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    // A runtime folder with the socket of a compositor that has ended.
+    TempFolder runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    const fs::path stale = runtime / "wayland-9";
+    {
+        // Bound and closed, as a compositor that was killed leaves it.
+        const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, stale.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::listen(left, 1);
+        ::close(left);
+    }
+    ASSERT_TRUE(fs::is_socket(stale));
+    const QString runtimeFolder = QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(runtime.path().string());
+
+    // Qt chooses the platform unless the case names one.
+    const auto start = [&](qint64 limitBytes, const QStringList& environment) {
+        TempFolder home;
+        testsupport::AppRun run =
+            datafolderrun::untilShown(home.path(), QStringList {QStringLiteral("DISPLAY=") + server.display()} + environment);
+        for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_SESSION_TYPE"}) {
+            if (!environment.filter(QRegularExpression(QStringLiteral("^%1=").arg(QLatin1String(name)))).isEmpty())
+                continue;
+            run.unsetEnvironment << QLatin1String(name);
+        }
+        run.launcher = {QStringLiteral("prlimit"), QStringLiteral("--as=%1").arg(limitBytes), QStringLiteral("--")};
+        run.timeoutMs = 60000;
+        return testsupport::runApplication(run);
+    };
+    // The need of a start on the X server, as a start under too little says it.
+    const testsupport::ProcessResult tooLittle = start(qint64(200) << 20, {});
+    const QRegularExpressionMatch need =
+        QRegularExpression(QStringLiteral("^message: Unable to start: too little memory: a start needs (\\d+) MB of "
+                                          "address space \\(ulimit -v (\\d+) or more\\), and it is limited to 200 MB\\n$"))
+            .match(QString::fromUtf8(tooLittle.standardError));
+    ASSERT_TRUE(need.hasMatch()) << tooLittle.standardError.constData();
+    EXPECT_EQ(tooLittle.exitCode, 1);
+    const qint64 x11Kilobytes = need.captured(2).toLongLong();
+    EXPECT_EQ((x11Kilobytes + 1023) / 1024, need.captured(1).toLongLong());
+    datafolderrun::expectCleanRun(start(x11Kilobytes * 1024, {}));
+
+    // More than an X11 start needs, less than what the Wayland platform's
+    // driver adds to it.
+    const qint64 between = x11Kilobytes * 1024 + (qint64(96) << 20);
+    const auto isRefused = [](const testsupport::ProcessResult& result) {
+        return result.exitCode == 1 &&
+               result.standardError.startsWith("message: Unable to start: too little memory: a start needs ");
+    };
+    struct Case {
+        const char* what;
+        QStringList environment;
+        bool refused;
+    };
+    std::vector<Case> cases = {
+        {"a Wayland display named, its compositor gone",
+         {runtimeFolder, QStringLiteral("WAYLAND_DISPLAY=wayland-9")}, false},
+        {"the same display by its full path", {QStringLiteral("WAYLAND_DISPLAY=") + QString::fromStdString(stale.string())},
+         false},
+        {"a Wayland session named, no compositor", {runtimeFolder, QStringLiteral("XDG_SESSION_TYPE=wayland")}, false},
+        {"Wayland asked for alone", {runtimeFolder, QStringLiteral("WAYLAND_DISPLAY=wayland-9"),
+                                     QStringLiteral("QT_QPA_PLATFORM=wayland")}, true},
+    };
+    std::optional<desktoprun::Weston> weston;
+    if (!desktoprun::missingTool({QStringLiteral("weston"), QStringLiteral("weston-screenshooter")})) {
+        weston.emplace();
+        ASSERT_TRUE(weston->ready()) << weston->output().constData();
+        const QStringList reachable = weston->environment().filter(QRegularExpression(QStringLiteral("^(XDG_RUNTIME_DIR|WAYLAND_DISPLAY)=")));
+        cases.push_back({"a Wayland compositor that answers, an X server beside it", reachable, true});
+    }
+    for (const Case& c : cases) {
+        const testsupport::ProcessResult result = start(between, c.environment);
+        if (c.refused) {
+            EXPECT_TRUE(isRefused(result)) << c.what << "\n" << result.standardError.constData();
+        } else {
+            datafolderrun::expectCleanRun(result);
+            EXPECT_EQ(result.standardError, "first-paint\n") << c.what;
+        }
+    }
+}
+
+// Under limits on the processes of its user (ulimit -u) that leave too
+// few threads for a start, on an X server, the start says that it cannot
+// start: by itself on standard error where Qt could not start a thread of
+// its own (it could wait for it for ever), else in its message box, which
+// a termination closes. Each such start ends as every failed start does:
+// status 1 and its message on standard error (as every message a signal
+// closes), nothing else there, not Qt's own word about the thread. The
+// series reaches a start that runs.
+TEST_F(StartupFailure, UnderAnyProcessLimitAStartRunsOrEndsWithItsMessage)
+{
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("Xvfb"), QStringLiteral("prlimit"),
+                                                                     QStringLiteral("xdotool")}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    // Root's processes have no such limit: the program runs as a user that
+    // no other process runs as, whose processes are the program's alone.
+    std::string whyNot;
+    const unsigned user = 400000 + unsigned(::getpid()) % 100000;
+    const std::optional<QStringList> anotherUser = testsupport::anotherUserLauncher(whyNot, {}, user);
+    if (!anotherUser)
+        GTEST_SKIP() << whyNot;
+    desktoprun::XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    bool boxClosed = false;
+    bool ran = false;
+    for (int processes = 1; processes <= 12 && !ran; ++processes) {
+        SCOPED_TRACE("ulimit -u " + std::to_string(processes));
+        TempFolder home;
+        ASSERT_EQ(::chown(home.path().c_str(), user, user), 0);
+        testsupport::AppRun run = server.shown(datafolderrun::untilShown(home.path()));
+        run.launcher = *anotherUser + QStringList {QStringLiteral("prlimit"),
+                                                   QStringLiteral("--nproc=%1").arg(processes), QStringLiteral("--")};
+        // Where the limit refuses libdbus the process it starts to find a
+        // session bus, the D-Bus connection that Qt makes as the message
+        // box shows leaves libdbus's blocks behind: the sanitizer build's
+        // leak check, which this test is not about, is left out.
+        if (datafolderrun::kAddressSanitizer)
+            run.environment << QStringLiteral("LSAN_OPTIONS=detect_leaks=0");
+        desktoprun::RunningProgram program(run, false);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return !program.running() || !server.visibleWindows(program.pid()).isEmpty(); }, 30000));
+        if (program.running()) {
+            ran = program.waitFor("first-paint", 3000);
+            if (!ran)
+                boxClosed = true;
+            program.signal(SIGTERM);
+        }
+        const int status = program.waitForExit();
+        if (ran) {
+            EXPECT_EQ(status, 0) << program.standardError().constData();
+            break;
+        }
+        EXPECT_EQ(status, 1) << program.standardError().constData();
+        EXPECT_EQ(program.standardError().toStdString(), "message: Unable to start: Resource temporarily unavailable\n");
+    }
+    EXPECT_TRUE(boxClosed);
+    EXPECT_TRUE(ran);
+}
+
+namespace {
+
+// The heaps the C library made for threads in the process: each a mapping
+// of its own, 64 MB of address space at an address that is a multiple of
+// 64 MB, its used part first and the rest reserved.
+int threadHeaps(qint64 pid)
+{
+    constexpr unsigned long long kHeap = 64ull << 20;
+    struct Mapping {
+        unsigned long long start = 0;
+        unsigned long long end = 0;
+        std::string permissions;
+        bool named = false;
+    };
+    std::vector<Mapping> mappings;
+    std::istringstream lines(testsupport::readFile("/proc/" + std::to_string(pid) + "/maps"));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, inode, name;
+        fields >> range >> permissions >> offset >> device >> inode >> name;
+        const size_t dash = range.find('-');
+        mappings.push_back({std::stoull(range.substr(0, dash), nullptr, 16), std::stoull(range.substr(dash + 1), nullptr, 16),
+                            permissions, !name.empty()});
+    }
+    int heaps = 0;
+    for (size_t i = 0; i < mappings.size(); ++i) {
+        const Mapping& used = mappings[i];
+        if (used.named || used.start % kHeap != 0 || used.permissions.rfind("rw", 0) != 0)
+            continue;
+        unsigned long long end = used.end;
+        for (size_t j = i + 1; j < mappings.size() && mappings[j].start == end && !mappings[j].named &&
+                               mappings[j].permissions.rfind("---", 0) == 0;
+             ++j)
+            end = mappings[j].end;
+        heaps += end - used.start == kHeap ? 1 : 0;
+    }
+    return heaps;
+}
+
+} // namespace
+
+// The C library gives each thread that allocates a heap of its own, and each
+// reserves 64 MB of address space. Under a limit on the address space close
+// to what a start needs, the program's threads share the first heap instead;
+// under a limit far above it (a site-wide 8 GB), they keep heaps of their
+// own, as without a limit.
+TEST_F(StartupFailure, ThreadsShareOneHeapOnlyUnderALimitCloseToWhatTheProgramNeeds)
+{
+    if (datafolderrun::kAddressSanitizer)
+        GTEST_SKIP() << datafolderrun::kNoMemoryLimitsUnderTheSanitizer;
+    const struct {
+        const char* what;
+        int limitMegabytes; // 0: none
+        bool heapsOfTheirOwn;
+    } cases[] = {{"no limit", 0, true}, {"a limit of 8 GB", 8192, true}, {"a limit of 600 MB", 600, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        testsupport::AppRun run = datafolderrun::untilShown(home.path());
+        if (c.limitMegabytes > 0)
+            run.launcher = {QStringLiteral("prlimit"), QStringLiteral("--as=%1").arg(qint64(c.limitMegabytes) << 20),
+                            QStringLiteral("--")};
+        desktoprun::RunningProgram program(run);
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        const int heaps = threadHeaps(program.pid());
+        if (c.heapsOfTheirOwn)
+            EXPECT_GT(heaps, 0);
+        else
+            EXPECT_EQ(heaps, 0);
+        EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
+    }
 }

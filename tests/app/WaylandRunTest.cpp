@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,6 +54,23 @@ std::optional<std::string> missingForWayland(bool onXServer = false)
     const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     if (!QFileInfo::exists(plugins + QStringLiteral("/platforms/libqwayland-generic.so")))
         return "Qt's Wayland platform is missing (tools/install-deps installs qt6-wayland)";
+    return std::nullopt;
+}
+
+// sway for the program, or why there is none.
+std::optional<std::string> missingForSway()
+{
+    QStringList tools = {QStringLiteral("sway"), QStringLiteral("swaymsg")};
+    if (::geteuid() == 0)
+        tools << QStringLiteral("setpriv");
+    if (const std::optional<QString> tool = desktoprun::missingTool(tools))
+        return tool->toStdString() + " is missing (tools/install-deps installs it)";
+    if (const std::optional<std::string> missing = missingForWayland())
+        return missing;
+    // sway runs as another user when the tests run as root: it must reach
+    // its runtime folder among the temporary files.
+    if (::geteuid() == 0 && (fs::status(fs::temp_directory_path()).permissions() & fs::perms::others_exec) == fs::perms::none)
+        return "the temporary folder is closed to the user sway runs as";
     return std::nullopt;
 }
 
@@ -298,10 +316,11 @@ TEST(WaylandRun, DraggingTheBottomBarMovesTheWindowAndItsPlaceStays)
     EXPECT_EQ(saved.root->GetInteger("MainWindowTop", 0), 150);
 }
 
-// Maximised with its title bar's button (Qt draws the title bar on
-// weston) and closed so, the window keeps the size it had before, as on
-// X11: not the maximised size, which the next start would open as an
-// ordinary window that fills the screen.
+// Maximised as a user of weston does it from the keyboard (Super+Shift+M,
+// the desktop's own key for it, whatever the window's title bar looks
+// like) and closed so, the window keeps the size it had before, as on X11:
+// not the maximised size, which the next start would open as an ordinary
+// window that fills the screen.
 TEST(WaylandRun, AWindowClosedMaximisedKeepsTheSizeItHadBefore)
 {
     if (const std::optional<std::string> missing = missingForWayland(true))
@@ -318,19 +337,21 @@ TEST(WaylandRun, AWindowClosedMaximisedKeepsTheSizeItHadBefore)
 
     RunningProgram program(weston.shown(untilShown(home.path())));
     ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-    // A press that did not reach the program (see the drag above) is
-    // tried again.
+    // The window has the keyboard once weston shows it; keys that did not
+    // reach it are pressed again.
     const QRect screen(0, 0, 1280, 900);
     bool maximised = false;
     for (int attempt = 1; attempt <= 3 && !maximised; ++attempt) {
         const QRect before = settledWindow(weston);
         ASSERT_FALSE(before.isEmpty());
         ASSERT_LT(before.width(), screen.width());
-        // The maximise button, second from the right of the title bar.
-        const QPoint button(before.right() - 39, before.top() + 14);
-        server.xdotool(pointerComesOver(output, before, button)
-                       << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
-                       << QStringLiteral("0.1") << QStringLiteral("mouseup") << QStringLiteral("1"));
+        // The X server gives the keys to weston's window, under the pointer.
+        server.xdotool(pointerTo(output, before.center())
+                       << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("keydown")
+                       << QStringLiteral("super") << QStringLiteral("keydown") << QStringLiteral("shift")
+                       << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("key") << QStringLiteral("m")
+                       << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("keyup")
+                       << QStringLiteral("shift") << QStringLiteral("keyup") << QStringLiteral("super"));
         maximised = testsupport::waitUntil([&] { return Weston::shownOnDesktop(weston.screenshot()) == screen; },
                                            10000);
     }
@@ -412,17 +433,8 @@ TEST(WaylandRun, AWaylandDisplayThatIsNotThereBeforeAnXServerSaysNothing)
 // such windows, the window comes forward.
 TEST(WaylandRun, AStartsTokenOnSwayBringsTheWindowForwardOrIsSaidDeclinedAtOnce)
 {
-    QStringList tools = {QStringLiteral("sway"), QStringLiteral("swaymsg")};
-    if (::geteuid() == 0)
-        tools << QStringLiteral("setpriv");
-    if (const std::optional<QString> tool = desktoprun::missingTool(tools))
-        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
-    if (const std::optional<std::string> missing = missingForWayland())
+    if (const std::optional<std::string> missing = missingForSway())
         GTEST_SKIP() << *missing;
-    // sway runs as another user when the tests run as root: it must reach
-    // its runtime folder among the temporary files.
-    if (::geteuid() == 0 && (fs::status(fs::temp_directory_path()).permissions() & fs::perms::others_exec) == fs::perms::none)
-        GTEST_SKIP() << "the temporary folder is closed to the user sway runs as";
     desktoprun::Sway sway;
     ASSERT_TRUE(sway.ready()) << sway.output().constData();
     TempFolder home;
@@ -501,4 +513,55 @@ TEST(WaylandRun, UnderAnyAddressSpaceLimitAStartRunsOrEndsWithItsMessage)
     testsupport::AppRun run = untilShown({}, weston.environment());
     run.unsetEnvironment << QStringLiteral("DISPLAY");
     sweepMemoryLimit("--as", {96, 240, 288, 320, 328, 336, 344, 384, 416, 448, 480, 512, 640, 1024}, run);
+}
+
+// The compositor answers the round trip sent after an activation only once
+// the program's own objects on Qt's connection have gone (as they go when
+// the Qt application ends; here sway is held stopped until then): the
+// answer is dropped, never put on the program's queue, which went with
+// them. Written there, it would land in freed memory (and a later Wayland
+// library ends the process for it).
+TEST(WaylandRun, AnActivationAnsweredAfterTheProgramsObjectsWentIsDropped)
+{
+    if (const std::optional<std::string> missing = missingForSway())
+        GTEST_SKIP() << *missing;
+    desktoprun::Sway sway;
+    ASSERT_TRUE(sway.ready()) << sway.output().constData();
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : sway.environment())
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    env.remove(QStringLiteral("DISPLAY"));
+    tool.setProcessEnvironment(env);
+    tool.start(QString::fromStdString((testsupport::buildDir() / "tests" / "wayland_activation_answer").string()),
+               QStringList());
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    QByteArray said;
+    const auto waitFor = [&](const QByteArray& step) {
+        return testsupport::waitUntil(
+            [&] {
+                tool.waitForReadyRead(20);
+                said += tool.readAllStandardOutput();
+                return said.endsWith(step + '\n') || tool.state() == QProcess::NotRunning;
+            },
+            30000) &&
+               said.endsWith(step + '\n');
+    };
+    ASSERT_TRUE(waitFor("shown")) << said.constData() << tool.readAllStandardError().constData();
+    {
+        // Held stopped while the program asks, then lets its objects go.
+        sway.signal(SIGSTOP);
+        tool.write("\n");
+        const bool forgotten = waitFor("forgotten");
+        sway.signal(SIGCONT);
+        ASSERT_TRUE(forgotten) << said.constData() << tool.readAllStandardError().constData();
+    }
+    tool.write("\n");
+    const bool read = waitFor("read");
+    tool.waitForFinished(30000);
+    const QByteArray err = tool.readAllStandardError();
+    EXPECT_TRUE(read) << said.constData() << err.constData();
+    EXPECT_EQ(tool.state(), QProcess::NotRunning);
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit) << err.constData();
+    EXPECT_EQ(tool.exitCode(), 0) << err.constData();
 }

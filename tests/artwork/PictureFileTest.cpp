@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,21 +106,30 @@ TEST(PictureFiles, AreOrdinaryFilesWhateverFileTheyReplace)
 
 // Every file the build keeps for the program to show or play, and the
 // program's icons: what another user running the build reads, and what an
-// install copies.
+// install copies. Each is an ordinary file, and all have one mode: the one
+// the umask the build ran with gives a new file (0644 under the usual 022,
+// readable by every user), whatever the umask of the tests' own run. A file
+// that kept the mode of the file it replaced, or got one of its writer's
+// own, stands out.
 TEST(PictureFiles, TheBuildsPicturesSoundsAndIconsAreOrdinaryFiles)
 {
-    const fs::perms expected = ordinaryMode();
-    int seen = 0;
+    std::map<std::string, std::vector<fs::path>> filesByMode;
     const std::string resources = qEnvironmentVariable("VEREVU_RESOURCES_DIR").toStdString();
     ASSERT_FALSE(resources.empty());
     for (const fs::path& folder : {fs::path(resources), fs::path(VEREVU_ICONS_DIR)}) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
             if (entry.is_directory())
                 continue;
-            ++seen;
             EXPECT_TRUE(entry.is_regular_file()) << entry.path();
-            EXPECT_EQ(octal(testsupport::permissionsOf(entry.path())), octal(expected)) << entry.path();
+            filesByMode[octal(testsupport::permissionsOf(entry.path()))].push_back(entry.path());
         }
     }
-    EXPECT_GT(seen, 0);
+    ASSERT_FALSE(filesByMode.empty());
+    std::string modes;
+    for (const auto& [mode, files] : filesByMode)
+        modes += mode + ": " + std::to_string(files.size()) + " files, such as " + files.front().string() + "\n";
+    ASSERT_EQ(filesByMode.size(), 1u) << modes;
+    const fs::perms mode = testsupport::permissionsOf(filesByMode.begin()->second.front());
+    EXPECT_EQ(mode & ~fs::perms(0666), fs::perms::none) << modes;
+    EXPECT_EQ(mode & fs::perms(0600), fs::perms(0600)) << modes;
 }

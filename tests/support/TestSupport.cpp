@@ -190,14 +190,15 @@ std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
 }
 
 std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
-                                               const std::vector<std::filesystem::path>& foldersToPass)
+                                               const std::vector<std::filesystem::path>& foldersToPass, unsigned user)
 {
+    const std::string who = "user " + std::to_string(user);
     if (::geteuid() != 0) {
         whyNot = "only root can start the program as another user";
         return std::nullopt;
     }
-    const QStringList launcher = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+    const QStringList launcher = {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(user),
+                                  QStringLiteral("--regid=%1").arg(user), QStringLiteral("--clear-groups")};
     // Each path is tried by that user itself, so the system's own rules
     // decide (the folders on the way, access lists): pairs of a test(1)
     // option and a path.
@@ -217,17 +218,17 @@ std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
                                                QStringLiteral("sh")} +
                     checks);
     if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit) {
-        whyNot = "setpriv cannot start a program as user 65534 here";
+        whyNot = "setpriv cannot start a program as " + who + " here";
         return std::nullopt;
     }
     const QByteArray unreachable = probe.readAllStandardOutput();
     if (probe.exitCode() != 0 && !unreachable.isEmpty()) {
-        whyNot = "user 65534 cannot reach " + unreachable.toStdString() +
+        whyNot = who + " cannot reach " + unreachable.toStdString() +
                  " (it, or a folder on its way, is closed to others, as root's home is)";
         return std::nullopt;
     }
     if (probe.exitCode() != 0) {
-        whyNot = "setpriv cannot start a program as user 65534 here: " + probe.readAllStandardError().trimmed().toStdString();
+        whyNot = "setpriv cannot start a program as " + who + " here: " + probe.readAllStandardError().trimmed().toStdString();
         return std::nullopt;
     }
     return launcher;

@@ -147,16 +147,19 @@ private:
     int m_listening = -1;
     std::vector<int> m_connections;
 };
-// A launcher (for AppRun::launcher) that runs the application as user
-// 65534, for cases that need a user whom permissions stop (root passes them
-// all). None, with the reason in `whyNot`, when the tests do not run as root,
+// A launcher (for AppRun::launcher) that runs the application as another
+// user (65534 unless another number is given: one that no other process
+// runs as, for a limit on the processes of a user), for cases that need a
+// user whom permissions or limits stop (root passes them all). None, with
+// the reason in `whyNot`, when the tests do not run as root,
 // when setpriv cannot switch users here, or when that user cannot reach the
 // program, a file it reads as it starts (the offscreen platform's settings,
 // the pictures and sounds) or one of the test's folders that it must pass
 // through: as in a build inside a folder only its owner may enter, such as
 // root's home.
 std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
-                                               const std::vector<std::filesystem::path>& foldersToPass = {});
+                                               const std::vector<std::filesystem::path>& foldersToPass = {},
+                                               unsigned user = 65534);
 
 // Runs the event loop until the condition holds (true) or the time is up
 // (false).

@@ -1,0 +1,48 @@
+// The loss of the connection to the X server as Xlib finds it (the tests run
+// under tests/support/x11-session).
+#include "platform/ShutdownSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+// Xlib tells a thread other than the main one that its connection broke (as
+// the web engine's graphics thread, which shares the program's display,
+// may be told), and holds the display locked for that thread from then on;
+// the main thread then calls Xlib on that display before it could run the
+// handler, and waits for the lock. The thread told waits for the handler
+// no longer than its time limit: the program ends, with status 1 and a line
+// that says it could not keep the preferences, never waiting for ever.
+TEST(X11DisplayLoss, AnotherThreadToldOfTheLossWaitsForTheMainOneNoLongerThanItsTimeLimit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Display* display = XOpenDisplay(nullptr);
+            if (!display)
+                std::_Exit(3);
+            platform::installDisplayLossHandler([] { std::fputs("the handler ran\n", stderr); });
+            std::atomic<bool> breaking {false};
+            std::thread told([&] {
+                ::shutdown(ConnectionNumber(display), SHUT_RDWR);
+                breaking = true;
+                XSync(display, False);
+            });
+            while (!breaking)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            XSync(display, False);
+            told.join();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1),
+        "verevu2014: the connection to the display was lost, and the preferences could not be saved within 10 "
+        "seconds: the program ends without them");
+}
