@@ -132,9 +132,14 @@ public:
     XServer()
     {
         m_server.setProgram(QStringLiteral("Xvfb"));
+        // -noreset: an X server whose last client leaves starts itself
+        // afresh, and closes a connection that arrives meanwhile at once; a
+        // test's server often has the program alone as its client, which
+        // the next start would then find closed ("could not connect to
+        // display"), as no desktop's server does.
         m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                QStringLiteral("0"), QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")});
+                               QStringLiteral("tcp"), QStringLiteral("-noreset")});
         m_server.start();
         if (!m_server.waitForStarted(10000))
             return;

@@ -331,40 +331,43 @@ TEST_F(StartupFailure, UnderAnyProcessLimitAStartRunsOrEndsWithItsMessage)
         GTEST_SKIP() << whyNot;
     desktoprun::XServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    // Which limits end the start by themselves and which show its box
+    // depends on how soon its workers end: on a busy machine a sweep can
+    // pass every limit without a box, and is made again (at most three
+    // sweeps) until a box has been closed.
     bool boxClosed = false;
-    bool ran = false;
-    for (int processes = 1; processes <= 12 && !ran; ++processes) {
-        SCOPED_TRACE("ulimit -u " + std::to_string(processes));
-        TempFolder home;
-        ASSERT_EQ(::chown(home.path().c_str(), user, user), 0);
-        testsupport::AppRun run = server.shown(datafolderrun::untilShown(home.path()));
-        run.launcher = *anotherUser + QStringList {QStringLiteral("prlimit"),
-                                                   QStringLiteral("--nproc=%1").arg(processes), QStringLiteral("--")};
-        // Where the limit refuses libdbus the process it starts to find a
-        // session bus, the D-Bus connection that Qt makes as the message
-        // box shows leaves libdbus's blocks behind: the sanitizer build's
-        // leak check, which this test is not about, is left out.
-        if (datafolderrun::kAddressSanitizer)
-            run.environment << QStringLiteral("LSAN_OPTIONS=detect_leaks=0");
-        desktoprun::RunningProgram program(run, false);
-        ASSERT_TRUE(testsupport::waitUntil(
-            [&] { return !program.running() || !server.visibleWindows(program.pid()).isEmpty(); }, 30000));
-        if (program.running()) {
-            ran = program.waitFor("first-paint", 3000);
-            if (!ran)
-                boxClosed = true;
-            program.signal(SIGTERM);
+    for (int sweep = 1; sweep <= 3 && !boxClosed; ++sweep) {
+        SCOPED_TRACE("sweep " + std::to_string(sweep));
+        bool ran = false;
+        for (int processes = 1; processes <= 12 && !ran; ++processes) {
+            SCOPED_TRACE("ulimit -u " + std::to_string(processes));
+            TempFolder home;
+            ASSERT_EQ(::chown(home.path().c_str(), user, user), 0);
+            testsupport::AppRun run = server.shown(datafolderrun::untilShown(home.path()));
+            run.launcher = *anotherUser + QStringList {QStringLiteral("prlimit"),
+                                                       QStringLiteral("--nproc=%1").arg(processes),
+                                                       QStringLiteral("--")};
+            desktoprun::RunningProgram program(run, false);
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] { return !program.running() || !server.visibleWindows(program.pid()).isEmpty(); }, 30000));
+            if (program.running()) {
+                ran = program.waitFor("first-paint", 3000);
+                if (!ran)
+                    boxClosed = true;
+                program.signal(SIGTERM);
+            }
+            const int status = program.waitForExit();
+            if (ran) {
+                EXPECT_EQ(status, 0) << program.standardError().constData();
+                break;
+            }
+            EXPECT_EQ(status, 1) << program.standardError().constData();
+            EXPECT_EQ(program.standardError().toStdString(),
+                      "message: Unable to start: Resource temporarily unavailable\n");
         }
-        const int status = program.waitForExit();
-        if (ran) {
-            EXPECT_EQ(status, 0) << program.standardError().constData();
-            break;
-        }
-        EXPECT_EQ(status, 1) << program.standardError().constData();
-        EXPECT_EQ(program.standardError().toStdString(), "message: Unable to start: Resource temporarily unavailable\n");
+        EXPECT_TRUE(ran);
     }
     EXPECT_TRUE(boxClosed);
-    EXPECT_TRUE(ran);
 }
 
 namespace {

@@ -43,6 +43,18 @@ void setUpTestEnvironment()
     ::setenv("VEREVU_SOURCE_DIR", VEREVU_TEST_SOURCE_DIR, 0);
     ::setenv("TZ", "UTC", 0);
     ::setenv("LC_ALL", "C.UTF-8", 0);
+    // The sanitizer runtime of this compiler does not make itself ready for a
+    // fork: a child forked while another thread is allocating can spin for
+    // ever on a lock of the runtime that thread held (its record of where
+    // blocks were freed). Where no session bus is named, libdbus and GLib
+    // fork such a child to look for one (dbus-launch), as Qt connects at the
+    // first menu bar or message box and the secret store asks: the parent
+    // then waits for it for ever, its window never shown. The sanitizer
+    // build's processes name a bus that cannot exist, so that the lookup
+    // fails at once without a child, as a missing bus does; a test that
+    // starts a bus of its own names that one.
+    if (kAddressSanitizer)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
 }
 
 const char* builtResourcesFolder()
