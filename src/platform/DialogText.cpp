@@ -1,5 +1,7 @@
 #include "platform/DialogText.h"
 
+#include "platform/UntrustedText.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -33,17 +35,6 @@ constexpr qsizetype kPartGrowth = 4;
 // costs the square of its length (a mail body of one 65,000-character word
 // took seconds). A text with a longer word breaks anywhere.
 constexpr qsizetype kLongestWordBrokenAtItsEnd = 8192;
-
-bool hasLongerWord(const QString& text, qsizetype most)
-{
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > most)
-            return true;
-    }
-    return false;
-}
 
 // A text cut after at most n UTF-16 units, not within a surrogate pair.
 QStringView startOf(QStringView text, qsizetype n)
@@ -91,7 +82,7 @@ DialogText::DialogText(const QString& text, QWidget* parent)
     // before the text, which is then laid out once.
     document()->setDocumentMargin(0);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(hasLongerWord(text, kLongestWordBrokenAtItsEnd) ? QTextOption::WrapAnywhere
+    setWordWrapMode(hasWordLongerThan(text, kLongestWordBrokenAtItsEnd) ? QTextOption::WrapAnywhere
                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
     document()->setPlainText(inFewerBlocks(text));
     setReadOnly(true);

@@ -1,5 +1,7 @@
 #include "platform/LineBoxText.h"
 
+#include "platform/UntrustedText.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -79,21 +81,10 @@ int LineBoxText::lineMargin() const
 // each of its lines.
 constexpr qsizetype kLongestWordChars = 256;
 
-bool hasLongWord(const QString& paragraph)
-{
-    qsizetype run = 0;
-    for (const QChar c : paragraph) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > kLongestWordChars)
-            return true;
-    }
-    return false;
-}
-
 QTextOption LineBoxText::textOption(const QString& paragraph) const
 {
     QTextOption option;
-    option.setWrapMode(hasLongWord(paragraph) ? QTextOption::WrapAnywhere
+    option.setWrapMode(hasWordLongerThan(paragraph, kLongestWordChars) ? QTextOption::WrapAnywhere
                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(m_direction);
     if (m_direction == Qt::LeftToRight)

@@ -106,4 +106,15 @@ QString boundedText(const QString& text, qsizetype maxChars)
     return text.left(keep) + kEllipsis;
 }
 
+bool hasWordLongerThan(QStringView text, qsizetype most)
+{
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > most)
+            return true;
+    }
+    return false;
+}
+
 } // namespace platform

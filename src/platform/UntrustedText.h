@@ -44,4 +44,9 @@ QString withoutBidiControls(QString text);
 // surrogate pair) and ends with "…" (the ellipsis within the bound).
 QString boundedText(const QString& text, qsizetype maxChars);
 
+// Whether the text holds a word (a run without white space) of more than
+// most characters: a text layout that breaks lines at word boundaries looks
+// for the end of such a word again for each of its lines.
+bool hasWordLongerThan(QStringView text, qsizetype most);
+
 } // namespace platform
