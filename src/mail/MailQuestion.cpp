@@ -1,4 +1,4 @@
-#include "platform/MailQuestion.h"
+#include "mail/MailQuestion.h"
 
 #include "platform/UntrustedText.h"
 
@@ -7,11 +7,42 @@
 
 #include <limits>
 
-namespace platform {
+namespace mail {
+
+QString MailRecipient::address() const
+{
+    return hasDomain ? localPart + QLatin1Char('@') + domain : localPart;
+}
+
+QList<MailRecipientRow> recipientRows(const MailContent& content)
+{
+    QList<MailRecipientRow> rows;
+    rows.reserve(content.bcc.size() + content.cc.size() + content.to.size());
+    const auto add = [&rows](const char* kind, const QList<MailRecipient>& list) {
+        for (const MailRecipient& recipient : list)
+            rows.append({kind, &recipient});
+    };
+    // The recipients the mail's readers do not all see come into view first,
+    // whatever the To list holds.
+    add("Bcc", content.bcc);
+    add("Cc", content.cc);
+    add("To", content.to);
+    return rows;
+}
 
 QString shownMailText(QStringView text)
 {
-    return printableText(text, std::numeric_limits<qsizetype>::max());
+    return platform::printableText(text, std::numeric_limits<qsizetype>::max());
+}
+
+QString shownProse(QStringView text)
+{
+    return platform::printableProse(text, std::numeric_limits<qsizetype>::max());
+}
+
+QString shownName(const QString& name)
+{
+    return platform::boundedText(shownProse(name), kMailNameShownChars);
 }
 
 QStringList mailBodyLines(const QString& body)
@@ -34,29 +65,24 @@ QString mailSummary(const MailContent& content)
 
 QString mailDescription(const MailContent& content)
 {
-    QStringList lines;
-    const auto recipients = [&lines](const char* kind, const QList<MailRecipient>& list) {
-        if (list.isEmpty())
-            return;
-        QStringList each;
-        for (const MailRecipient& recipient : list)
-            each.append(shownMailText(recipient.written));
-        const QString count = list.size() > 1 ? QStringLiteral(" (%1)").arg(list.size()) : QString();
-        lines.append(QLatin1String(kind) + count + QStringLiteral(": ") + each.join(QStringLiteral(", ")));
-    };
-    recipients("To", content.to);
-    recipients("Cc", content.cc);
-    recipients("Bcc", content.bcc);
-    // A line break in a header field shows as an escape: it would start
-    // another header.
+    QStringList lines {mailSummary(content)};
+    for (const MailRecipientRow& row : recipientRows(content)) {
+        const MailRecipient& recipient = *row.recipient;
+        QString line = QLatin1String(row.kind) + QStringLiteral(": ") + shownMailText(recipient.localPart);
+        if (recipient.hasDomain)
+            line += QLatin1Char('@') + shownMailText(recipient.domain);
+        if (!recipient.name.isEmpty())
+            line += QStringLiteral(" \"") + shownName(recipient.name) + QLatin1Char('"');
+        lines.append(line);
+    }
     for (const MailField& field : content.headers)
-        lines.append(shownMailText(field.name) + QStringLiteral(": ") + shownMailText(field.value));
+        lines.append(shownMailText(field.name) + QStringLiteral(": ") + shownProse(field.value));
     for (const MailField& body : content.bodies) {
         lines.append(shownMailText(body.name) + QLatin1Char(':'));
         for (const QString& line : mailBodyLines(body.value))
-            lines.append(shownMailText(line));
+            lines.append(shownProse(line));
     }
     return lines.join(QLatin1Char('\n'));
 }
 
-} // namespace platform
+} // namespace mail
