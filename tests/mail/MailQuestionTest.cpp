@@ -310,14 +310,15 @@ TEST(MailQuestion, NothingMovesTheAtOfAnAddress)
 
 // Without a user, the question says in one line what its form shows: the
 // message, then the form's text (its summary, each row in the form's order,
-// a display name up to the same bound, the body's lines), then the buttons.
+// a display name up to the same bound, the body's lines whole), then the
+// buttons.
 TEST(MailQuestion, ThePrintedQuestionIsTheFormsText)
 {
     const QString longName = QStringLiteral("Fan%20").repeated(40);
     const QString link = QStringLiteral("mailto:fan@x.example,%22") + longName +
                          QStringLiteral("%22%20%3Cfriend@x.example%3E?subject=Goal%20%E2%9A%BD%EF%B8%8F&cc=") +
                          QStringLiteral("%D7%91%D7%A0%D7%A7@24.co.il&bcc=%3D%3Futf-8%3Fq%3FSp%3DC3%3DBD%3F%3D%20") +
-                         QStringLiteral("%3Cspy@evil.example%3E&body=first%0Asecond");
+                         QStringLiteral("%3Cspy@evil.example%3E&body=first%0Asecond%0A") + QString(5000, QLatin1Char('x'));
     const mail::MailLink mail(link);
     ASSERT_TRUE(mail.refusal().isEmpty()) << mail.refusal().toStdString();
     ::testing::internal::CaptureStderr();
@@ -342,6 +343,7 @@ TEST(MailQuestion, ThePrintedQuestionIsTheFormsText)
     }
     EXPECT_EQ(lines.join(QLatin1Char('\n')), mail.description());
     EXPECT_EQ(lines.size(), 7) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[6].endsWith(QString(5000, QLatin1Char('x'))));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Bcc: spy@evil.example \"Sp\u00fd\"")));
     EXPECT_TRUE(lines[4].endsWith(QStringLiteral("Fan Fan\u2026\"")));
     EXPECT_EQ(printed, QStringLiteral("dialog: Open this address with your mail program? | ") +
