@@ -283,8 +283,9 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
         if (recipient.localPart.contains(QLatin1Char('@')))
             refuse(QStringLiteral("a mail address with more than one \"@\" in a recipient"));
         // A display name is shown as mail programs show it, apart from the
-        // address: one that holds an address of its own could pass for it.
-        if (recipient.name.contains(QLatin1Char('@')))
+        // address: one that holds an address of its own could pass for it
+        // (its "@" also written as a character read as one, once decoded).
+        if (std::any_of(recipient.name.cbegin(), recipient.name.cend(), readsAsAt))
             refuse(QStringLiteral("a mail address with an \"@\" in a recipient's display name"));
         if (anyBreaksTheLine(recipient.name))
             refuse(QStringLiteral("a mail address with a control character or line break in a recipient"));

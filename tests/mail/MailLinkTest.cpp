@@ -282,6 +282,7 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         // Decoded, a name that holds an "@", a line break or encoded words
         // again.
         {"mailto:%3D%3Futf-8%3Fb%3FU3B5IDxzcHlAZXZpbC5leGFtcGxlPg%3D%3D%3F%3D%20%3Ca@b.example%3E", atInName},
+        {"mailto:%3D%3Futf-8%3Fb%3Fc3VwcG9ydO%2B8oGJhbmsuZXhhbXBsZQ%3D%3D%3F%3D%20%3Ca@b.example%3E", atInName},
         {"mailto:%3D%3Futf-8%3Fb%3FYQpCY2M6IHg%3D%3F%3D%20%3Ca@b.example%3E", control},
         {"mailto:%3D%3Futf-8%3Fb%3FPT91dGYtOD9xP2E/PQ%3D%3D%3F%3D%20%3Ca@b.example%3E", nameTwice},
         // A line break would start another header: in a recipient, in a
