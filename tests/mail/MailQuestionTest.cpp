@@ -292,7 +292,8 @@ TEST(MailQuestion, NothingMovesTheAtOfAnAddress)
         auto* line = question.named<platform::LineBoxText>("verevu_mail_address");
         ASSERT_TRUE(line);
         const QString paragraph = line->paragraphs().value(0);
-        const mail::MailRecipient& recipient = mail::MailLink(QStringLiteral("mailto:") + QLatin1String(address)).to()[0];
+        const mail::MailRecipient recipient =
+            mail::MailLink(QStringLiteral("mailto:") + QLatin1String(address)).to().value(0);
         // The parts as the line holds them, marks of direction aside.
         const qsizetype local = paragraph.indexOf(recipient.localPart);
         const qsizetype domain = paragraph.lastIndexOf(recipient.domain);
