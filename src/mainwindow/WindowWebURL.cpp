@@ -2,7 +2,7 @@
 
 #include "mainwindow/FormClasses.h"
 #include "mainwindow/FormControlRow.h"
-#include "mainwindow/MailLink.h"
+#include "mail/MailLink.h"
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/ProxyPreference.h"
 #include "mainwindow/Window7.h"
@@ -237,14 +237,14 @@ void WindowWebURL::openOtherAddress(const QString& address)
         platform::report(QStringLiteral("link not opened: only http, https and mailto addresses are opened: ") + shown);
         return;
     }
-    const MailLink mail(address);
+    const mail::MailLink mail(address);
     const QString refusal = mail.refusal();
     if (!refusal.isEmpty()) {
         platform::report(QStringLiteral("link not opened: ") + refusal + QStringLiteral(": ") + shown);
         return;
     }
     // The mail program gets what the question showed, never the page's text.
-    if (platform::showMessageDialog(mail.question()) == platform::DialogButton::Action)
+    if (mail.ask() == platform::DialogButton::Action)
         platform::openUrl(mail.address());
 }
 

@@ -3,7 +3,6 @@
 #include "platform/CaptionButton.h"
 #include "platform/DialogText.h"
 #include "platform/Environment.h"
-#include "platform/MailQuestionDialog.h"
 #include "platform/UntrustedText.h"
 
 #include <QAbstractButton>
@@ -13,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPair>
 #include <QPushButton>
 #include <QStringList>
 
@@ -111,40 +111,35 @@ QString cancelCaptionOf(const MessageDialog& dialog)
     return QCoreApplication::translate("QPlatformTheme", "Cancel");
 }
 
-// The line a dialog prints without a user: its message, then its other texts.
-QString headlessLine(const QString& message, const QStringList& fields)
+// The line a dialog prints without a user: its message, then its other texts,
+// each up to its bound (none: -1).
+QString headlessLine(const QString& message, const QList<QPair<QString, qsizetype>>& fields)
 {
     QString line = QStringLiteral("dialog: ") + printableText(shownText(message), kDialogTextMaxChars);
-    for (const QString& field : fields) {
+    for (const auto& [field, maxChars] : fields) {
         if (!field.isEmpty())
-            line += QStringLiteral(" | ") + printableText(shownText(field), kDialogTextMaxChars);
+            line += QStringLiteral(" | ") +
+                    printableText(shownText(field, maxChars), maxChars < 0 ? field.size() : kDialogTextMaxChars);
     }
     return line;
 }
 
-QString headlessLine(const MessageDialog& dialog)
+QString headlessLine(const QString& message, const QStringList& fields)
 {
-    if (dialog.mail)
-        return headlessLine(dialog.message, {dialog.title, mailSummary(*dialog.mail), mailDescription(*dialog.mail),
-                                             dialog.actionCaption,
-                                             dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()});
-    return headlessLine(dialog.message, {dialog.title, dialog.explanation, dialog.actionCaption,
-                                         dialog.alternateVisible ? dialog.alternateCaption : QString(),
-                                         dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()});
+    QList<QPair<QString, qsizetype>> bounded;
+    for (const QString& field : fields)
+        bounded.append({field, kDialogTextMaxChars});
+    return headlessLine(message, bounded);
 }
 
-// The question before a mail link, as a form; answered as a message dialog
-// is.
-DialogButton showMailQuestion(const MessageDialog& dialog)
+QString headlessLine(const MessageDialog& dialog)
 {
-    MailQuestionDialog box(dialog);
-    box.exec();
-    if (isNonInteractive()) {
-        printDiagnostic(headlessLine(dialog));
-        return dismissedAnswer(dialog);
-    }
-    QAbstractButton* clicked = box.clickedButton();
-    return clicked && clicked == box.actionButton() ? DialogButton::Action : dismissedAnswer(dialog);
+    return headlessLine(dialog.message,
+                        {{dialog.title, kDialogTextMaxChars},
+                         {dialog.explanation, dialog.explanationMaxChars},
+                         {dialog.actionCaption, kDialogTextMaxChars},
+                         {dialog.alternateVisible ? dialog.alternateCaption : QString(), kDialogTextMaxChars},
+                         {dialog.cancelVisible ? cancelCaptionOf(dialog) : QString(), kDialogTextMaxChars}});
 }
 
 QMessageBox::Icon toQtIcon(DialogIcon icon)
@@ -188,8 +183,6 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
         // Without a user, a dialog takes the answer that changes nothing.
         return dismissedAnswer(dialog);
     }
-    if (dialog.mail)
-        return showMailQuestion(dialog);
     DismissibleMessageBox box(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message));
     const QString explanation = shownText(dialog.explanation, dialog.explanationMaxChars);
     const auto addButton = [&box](const QString& caption, QMessageBox::ButtonRole role) {
@@ -227,6 +220,23 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     if (alternate && clicked == alternate)
         return DialogButton::Alternate;
     return dismissedAnswer(dialog);
+}
+
+DialogButton showMessageDialog(const MessageDialog& dialog, const DialogForm& form)
+{
+    if (dialogResponder())
+        return dialogResponder()(dialog);
+    if (isNonInteractive() || !qApp) {
+        printDiagnostic(headlessLine(dialog));
+        return dismissedAnswer(dialog);
+    }
+    const std::unique_ptr<QDialog> box = form();
+    const bool accepted = box->exec() == QDialog::Accepted;
+    if (isNonInteractive()) {
+        printDiagnostic(headlessLine(dialog));
+        return dismissedAnswer(dialog);
+    }
+    return accepted ? DialogButton::Action : dismissedAnswer(dialog);
 }
 
 void abandonDialogs()

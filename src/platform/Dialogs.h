@@ -1,12 +1,9 @@
 #pragma once
 
-#include "platform/MailQuestion.h"
-
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QDialog;
 
@@ -46,12 +43,6 @@ struct MessageDialog {
     // Return and Enter answer Cancel (when shown) rather than the action:
     // for an action that a key pressed for something else must not take.
     bool cancelIsDefault = false;
-    // What a mail link gives the mail program, for the question before it:
-    // shown as a form (MailQuestionDialog) in place of the explanation,
-    // with the action and cancel buttons. Without a user the dialog's line
-    // says how many recipients of each kind there are (mailSummary), then
-    // the content (mailDescription).
-    std::optional<MailContent> mail;
 };
 
 // Shows the dialog and answers the button clicked. Escape and the window's
@@ -59,6 +50,16 @@ struct MessageDialog {
 // button is shown, else Alternate (also for a dialog with the action button
 // alone).
 DialogButton showMessageDialog(const MessageDialog& dialog);
+
+// A question with more to show than a message box holds, in a form its
+// caller makes: shown modal, its accept() the action, any other end (its
+// cancel button, Escape, the window's close button, the program being
+// ended) a dismissal. The dialog says in words what the form shows (its
+// explanation the form's text): a responder is given it, and without a user
+// its line is printed as a message dialog's is, the explanation whole where
+// explanationMaxChars is -1.
+using DialogForm = std::function<std::unique_ptr<QDialog>()>;
+DialogButton showMessageDialog(const MessageDialog& dialog, const DialogForm& form);
 
 // The program is being ended (a termination signal): every dialog that is
 // open is closed as Escape closes it, and from now on no dialog waits for a

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -161,6 +162,23 @@ std::vector<QRect> LineBoxText::lineBoxes() const
     for (const Layout::Line& line : layoutAt(width()).lines)
         boxes.emplace_back(0, line.top, width(), line.height);
     return boxes;
+}
+
+QRectF LineBoxText::glyphBox(int paragraph, int from, int length) const
+{
+    const Layout& laid = layoutAt(width());
+    if (paragraph < 0 || std::size_t(paragraph) >= laid.paragraphs.size())
+        return {};
+    std::unique_ptr<QTextLayout>& layout = laid.paragraphs[std::size_t(paragraph)];
+    if (!layout) {
+        const auto line = std::find_if(laid.lines.begin(), laid.lines.end(),
+                                       [paragraph](const Layout::Line& each) { return each.paragraph == paragraph; });
+        layout = laidOut(m_paragraphs.at(paragraph), width(), line->top, [](int) {});
+    }
+    QRectF box;
+    for (const QGlyphRun& run : layout->glyphRuns(from, length))
+        box |= run.boundingRect();
+    return box;
 }
 
 int LineBoxText::heightForWidth(int width) const

@@ -41,6 +41,10 @@ public:
     // The boxes of the lines as the widget lays them out at its width, top
     // to bottom, in its own coordinates.
     std::vector<QRect> lineBoxes() const;
+    // Where characters of a paragraph show, as the widget lays it out at its
+    // width: the box of the glyphs drawn for them (from `from`, `length` of
+    // them), in its own coordinates; empty for characters that draw nothing.
+    QRectF glyphBox(int paragraph, int from, int length) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

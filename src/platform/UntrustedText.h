@@ -35,6 +35,18 @@ QString printableText(QStringView text, qsizetype maxChars = kPrintedTextMaxChar
 // The same for UTF-8 bytes (a byte that is no UTF-8 shows as U+FFFD).
 std::string printableText(std::string_view utf8, std::size_t maxChars = kPrintedTextMaxChars);
 
+// Text that people write (a subject, a letter) as printableText shows it,
+// but for the invisible characters that belong to the spelling of words,
+// which show as written where they do their work: a zero-width non-joiner
+// or joiner within a word of a script that joins its letters or has
+// viramas (Persian "نامه‌ای", Sinhala "ශ්‍රී", Marathi's eyelash ra), as
+// international domain names allow them (RFC 5892's contexts), and a
+// joiner between two emoji; a variation selector right after a character
+// it can vary (an emoji's text or emoji style, an ideograph's variant, a
+// Mongolian letter's form). Anywhere else they are escaped too. Never for
+// an address, whose every character must show.
+QString printableProse(QStringView text, qsizetype maxChars = kPrintedTextMaxChars);
+
 // The text without the direction embedding, override and isolate controls
 // (U+202A to U+202E, U+2066 to U+2069): shown, its characters stand in the
 // order they come, while right-to-left letters keep their own direction.

@@ -7,8 +7,9 @@
 #include "TestHttpServer.h"
 #include "WindowInput.h"
 
+#include "mail/MailQuestionDialog.h"
 #include "platform/LineBoxText.h"
-#include "platform/MailQuestionDialog.h"
+#include "platform/UntrustedText.h"
 #include "platform/WebView.h"
 
 #include <QAbstractButton>
@@ -92,11 +93,13 @@ protected:
     {
         QString shown;
         bool asked = false;
-        whenADialogShows<platform::MailQuestionDialog>([&](platform::MailQuestionDialog& box) {
+        whenADialogShows<mail::MailQuestionDialog>([&](mail::MailQuestionDialog& box) {
             asked = true;
             QStringList lines;
-            for (const platform::LineBoxText* text : box.findChildren<platform::LineBoxText*>())
-                lines += text->paragraphs();
+            for (const platform::LineBoxText* text : box.findChildren<platform::LineBoxText*>()) {
+                for (const QString& paragraph : text->paragraphs())
+                    lines += platform::withoutBidiControls(paragraph);
+            }
             shown = lines.join(QLatin1Char('\n'));
             QAbstractButton* open = box.actionButton();
             clickInWindow(box.windowHandle(), open->mapTo(&box, open->rect().center()));
@@ -124,9 +127,10 @@ TEST_F(MailProgram, GetsTheAddressTheQuestionShowedAndOneThatCannotStartIsSaid)
     start();
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
-    // A domain with a Cyrillic "а", a stray "%" beside escapes.
+    // A domain with a Cyrillic "а" after a comment, a stray "%" beside
+    // escapes.
     platform::WebView& view =
-        showMailLink("mailto:support@b%D0%B0nk.example?subject=Save%2050%&amp;body=Dear%20team%EF%BF%BC");
+        showMailLink("mailto:support@(desk)b%D0%B0nk.example?subject=Save%2050%&amp;body=Dear%20team%EF%BF%BC");
 
     EXPECT_EQ(openFromTheQuestion(view), QStringLiteral("To\nsupport@xn--bnk-6cd.example\nsubject\nSave 50%\nbody:\n"
                                                        "Dear team\\ufffc"));

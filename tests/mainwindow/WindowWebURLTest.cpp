@@ -70,10 +70,12 @@ QList<QByteArray> askedAfter(const updatetest::TestHttpServer& server, const QBy
     return seen;
 }
 
-// What the question before a mail link shows, as one text.
+// What the question before a mail link shows of the link, as one text: its
+// form's rows and body, line by line (the line before them counts the
+// recipients).
 QString described(const platform::MessageDialog& dialog)
 {
-    return dialog.mail ? platform::mailDescription(*dialog.mail) : dialog.explanation;
+    return dialog.explanation.section(QLatin1Char('\n'), 1);
 }
 
 // Whether the server was asked for exactly this address.
@@ -872,12 +874,12 @@ document.getElementById('crowded').href = 'mailto:' + fans(400) + '?cc=' + fans(
 </script>)");
     ASSERT_TRUE(firstLinkAsks(view));
     ASSERT_EQ(dialogs.size(), 1u);
-    ASSERT_TRUE(dialogs[0].mail); // shown as the question's form
     const QString shown = described(dialogs[0]);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("To (300): fan1@example.org, fan2@example.org, ")));
+    EXPECT_TRUE(dialogs[0].explanation.startsWith(QStringLiteral("Recipients: To 300, Cc 0, Bcc 1\n")));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Bcc: hidden@example.org\nTo: fan1@example.org\nTo: fan2@example.org\n")));
     for (int i = 1; i <= 300; ++i)
-        EXPECT_TRUE(shown.contains(QStringLiteral("fan%1@example.org").arg(i))) << i;
-    EXPECT_TRUE(shown.contains(QStringLiteral("\nBcc: hidden@example.org\nsubject: goal\nbody:\n") +
+        EXPECT_TRUE(shown.contains(QStringLiteral("\nTo: fan%1@example.org\n").arg(i))) << i;
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\nTo: fan300@example.org\nsubject: goal\nbody:\n") +
                                QString(5000, QLatin1Char('x'))))
         << shown.right(200).toStdString();
     EXPECT_TRUE(openedUrls.isEmpty());
@@ -909,7 +911,7 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
     const auto logged = [](const QString& line) { return TAK_Debug::instance().Log().text().contains(line); };
     ASSERT_TRUE(firstLinkAsks(view));
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: fan@example.org\nCc (2): a@example.org, b@example.org\n"
+    EXPECT_EQ(described(dialogs[0]), QStringLiteral("Cc: a@example.org\nCc: b@example.org\nTo: fan@example.org\n"
                                                      "SUBJECT: 1+1\nbody:\nfirst\nline"));
     EXPECT_EQ(openedUrls, QStringList {QStringLiteral("mailto:fan@example.org?cc=a@example.org,b@example.org&"
                                                       "SUBJECT=1%2B1&body=first%0Aline")});
@@ -920,7 +922,7 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
     clickLink(view, 300);
     ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 2; }, 30000));
     EXPECT_EQ(described(dialogs[1]),
-              QStringLiteral("To (2): support@xn--bnk-6cd.example, \"Doe, John\" <j@example.org>\n"
+              QStringLiteral("To: support@xn--bnk-6cd.example\nTo: j@example.org \"Doe, John\"\n"
                              "subject: Save 50%\nbody:\nDear team\\ufdd0Bcc: x@y.example"));
     ASSERT_EQ(openedUrls.size(), 2);
     EXPECT_EQ(openedUrls[1], QStringLiteral("mailto:support@xn--bnk-6cd.example,%22Doe%2C%20John%22%20%3Cj@example.org%3E"

@@ -95,6 +95,51 @@ TEST(UntrustedText, PrintedOnOneLineWithEveryHiddenCharacterNamed)
     EXPECT_EQ(platform::printableText(std::string_view("bad \xff byte")), "bad \xef\xbf\xbd byte");
 }
 
+// Text that people write keeps the invisible characters of its spelling
+// where they do their work, and escapes them anywhere else, as
+// printableText does.
+TEST(UntrustedText, ProseKeepsJoinersAndVariationSelectorsOnlyWhereWordsUseThem)
+{
+    const struct {
+        const char32_t* text;
+        const char32_t* printed; // escapes as printableText writes them
+    } cases[] = {
+        // Persian: the non-joiner between a letter that joins on its left and
+        // one that joins on its right ("نامه‌ای"), also with a mark between.
+        {U"\u0646\u0627\u0645\u0647\u200C\u0627\u06CC", U"\u0646\u0627\u0645\u0647\u200C\u0627\u06CC"},
+        {U"\u0628\u064E\u200C\u0627", U"\u0628\u064E\u200C\u0627"},
+        // Sinhala "ශ්‍රී" and Marathi's eyelash ra: the joiner after a virama.
+        {U"\u0DC1\u0DCA\u200D\u0DBB\u0DD3", U"\u0DC1\u0DCA\u200D\u0DBB\u0DD3"},
+        {U"\u0930\u094D\u200D\u092F", U"\u0930\u094D\u200D\u092F"},
+        // Emoji: a style selector after an emoji, a joiner between two (a
+        // selector or a skin tone before it).
+        {U"\u2764\uFE0F \u263A\uFE0E", U"\u2764\uFE0F \u263A\uFE0E"},
+        {U"\U0001F469\u200D\U0001F4BB \U0001F3F3\uFE0F\u200D\U0001F308 \U0001F469\U0001F3FD\u200D\U0001F52C",
+         U"\U0001F469\u200D\U0001F4BB \U0001F3F3\uFE0F\u200D\U0001F308 \U0001F469\U0001F3FD\u200D\U0001F52C"},
+        // An ideograph's variant, a Mongolian letter's form.
+        {U"\u845B\U000E0100 \u1820\u180B", U"\u845B\U000E0100 \u1820\u180B"},
+        // Anywhere else escaped: in Latin words, at a word's edge, after a
+        // letter that does not join on its left, doubled, a selector after
+        // a letter or alone.
+        {U"pay\u200Cpal a\u200Db", U"pay\\u200cpal a\\u200db"},
+        {U"\u200C\u0647 \u0647\u200C", U"\\u200c\u0647 \u0647\\u200c"},
+        {U"\u0627\u200C\u0628", U"\u0627\\u200c\u0628"},
+        {U"\u2764\uFE0F\uFE0F a\uFE0F \uFE0F", U"\u2764\uFE0F\\ufe0f a\\ufe0f \\ufe0f"},
+        {U"\U0001F469\u200D", U"\U0001F469\\u200d"},
+        // What printableText escapes otherwise stays escaped.
+        {U"a\u200Bb\u202Ec\n", U"a\\u200bb\\u202ec\\u000a"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUcs4(c.text);
+        SCOPED_TRACE(spelled(text));
+        EXPECT_EQ(spelled(platform::printableProse(text)), spelled(QString::fromUcs4(c.printed)));
+        // An address shows every one of them.
+        for (const uint point : platform::printableText(text).toUcs4())
+            EXPECT_FALSE(point == 0x200C || point == 0x200D || (point >= 0xFE00 && point <= 0xFE0F) ||
+                         point == 0xE0100 || point == 0x180B);
+    }
+}
+
 TEST(UntrustedText, NoTextPrintsAHiddenCharacterOrALongLine)
 {
     // Random texts from an alphabet rich in what a hostile server would

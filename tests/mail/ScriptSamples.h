@@ -19,3 +19,20 @@ inline constexpr const char* kScriptSamples[] = {
     // Letters that carry two marks of their own (Pinyin, Greek).
     "\xC7\x97\xC7\x99\xC7\x9B \xE1\xBE\x8F\xE1\xBE\xAF",
 };
+
+// Ordinary words whose spelling holds characters that do not show by
+// themselves, each where it does its work: they show as written in a
+// subject or a body.
+inline constexpr const char* kOrdinarySpellings[] = {
+    // Persian "نامه‌ای" (a letter): a zero-width non-joiner keeps the heh from
+    // joining the alef.
+    "\xD9\x86\xD8\xA7\xD9\x85\xD9\x87\xE2\x80\x8C\xD8\xA7\xDB\x8C",
+    // Sinhala "ශ්‍රී ලංකා": a zero-width joiner after the al-lakuna makes the
+    // rakaransaya.
+    "\xE0\xB7\x81\xE0\xB7\x8A\xE2\x80\x8D\xE0\xB6\xBB\xE0\xB7\x93 \xE0\xB6\xBD\xE0\xB6\x82\xE0\xB6\x9A\xE0\xB7\x8F",
+    // Marathi's eyelash ra: ra, virama, zero-width joiner, before ya
+    // ("सुर्‍या").
+    "\xE0\xA4\xB8\xE0\xA5\x81\xE0\xA4\xB0\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xAF\xE0\xA4\xBE",
+    // Emoji in their emoji style (VS16): a heart, a football.
+    "\xE2\x9D\xA4\xEF\xB8\x8F \xE2\x9A\xBD\xEF\xB8\x8F goal",
+};

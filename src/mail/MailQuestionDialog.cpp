@@ -1,8 +1,8 @@
-#include "platform/MailQuestionDialog.h"
+#include "mail/MailQuestionDialog.h"
 
+#include "mail/MailQuestion.h"
 #include "platform/CaptionButton.h"
 #include "platform/LineBoxText.h"
-#include "platform/MailQuestion.h"
 #include "platform/UntrustedText.h"
 
 #include <QApplication>
@@ -18,7 +18,9 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace mail {
+
+using platform::LineBoxText;
 
 namespace {
 
@@ -89,12 +91,30 @@ LineBoxText* lineBoxText(const QStringList& paragraphs, const char* name, QWidge
     return text;
 }
 
+// The address as its row shows it: the part before the "@", the "@" and the
+// domain, each part isolated (U+2066 LEFT-TO-RIGHT ISOLATE ... U+2069 POP
+// DIRECTIONAL ISOLATE) on a line that runs from the left. Whatever their
+// letters, digits and right-to-left letters of one side never reorder
+// with the "@" or across it: "בנק@24.co.il" shows the domain 24.co.il
+// after the "@", not "24@בנק.co.il". Within a part, its letters stand in
+// their own order, the parts' own characters escaped where they do not
+// show as themselves (no isolate of the page's passes).
+QString addressLine(const MailRecipient& recipient)
+{
+    const QChar isolate(0x2066);
+    const QChar popIsolate(0x2069);
+    QString line = isolate + shownMailText(recipient.localPart) + popIsolate;
+    if (recipient.hasDomain)
+        line += QLatin1Char('@') + isolate + shownMailText(recipient.domain) + popIsolate;
+    return line;
+}
+
 // A display name up to the bound, with a button that shows the whole of it
 // (and the bounded one again) where the bound cut it.
 QWidget* nameRow(const QString& name, QWidget* parent)
 {
-    const QString whole = shownMailText(name);
-    const QString bounded = boundedText(whole, kMailNameShownChars);
+    const QString whole = shownProse(name);
+    const QString bounded = shownName(name);
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +134,8 @@ QWidget* nameRow(const QString& name, QWidget* parent)
     return row;
 }
 
-// The rows: the recipients of each kind, then the header fields.
+// The rows: the recipients of each kind (Bcc, Cc, To), then the header
+// fields.
 QWidget* formRows(const MailContent& content, int labelWidth)
 {
     auto* rows = new QWidget;
@@ -130,27 +151,21 @@ QWidget* formRows(const MailContent& content, int labelWidth)
         text->setMaximumWidth(labelWidth);
         grid->addWidget(text, row, 0, Qt::AlignTop);
     };
-    const auto recipients = [&](const char* kind, const QList<MailRecipient>& list) {
-        for (const MailRecipient& recipient : list) {
-            label(lineBoxText({QLatin1String(kind)}, "verevu_mail_kind", rows));
-            auto* cell = new QWidget(rows);
-            auto* stack = new QVBoxLayout(cell);
-            stack->setContentsMargins(0, 0, 0, 0);
-            stack->setSpacing(0);
-            // The address in the order it is written, whatever its letters.
-            stack->addWidget(
-                lineBoxText({shownMailText(recipient.address)}, "verevu_mail_address", cell, Qt::LeftToRight));
-            if (!recipient.name.isEmpty())
-                stack->addWidget(nameRow(recipient.name, cell));
-            grid->addWidget(cell, row++, 1);
-        }
-    };
-    recipients("To", content.to);
-    recipients("Cc", content.cc);
-    recipients("Bcc", content.bcc);
+    for (const MailRecipientRow& each : recipientRows(content)) {
+        const MailRecipient& recipient = *each.recipient;
+        label(lineBoxText({QLatin1String(each.kind)}, "verevu_mail_kind", rows));
+        auto* cell = new QWidget(rows);
+        auto* stack = new QVBoxLayout(cell);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(0);
+        stack->addWidget(lineBoxText({addressLine(recipient)}, "verevu_mail_address", cell, Qt::LeftToRight));
+        if (!recipient.name.isEmpty())
+            stack->addWidget(nameRow(recipient.name, cell));
+        grid->addWidget(cell, row++, 1);
+    }
     for (const MailField& field : content.headers) {
         label(lineBoxText({shownMailText(field.name)}, "verevu_mail_field_name", rows, Qt::LeftToRight));
-        grid->addWidget(lineBoxText({shownMailText(field.value)}, "verevu_mail_field_value", rows), row++, 1);
+        grid->addWidget(lineBoxText({shownProse(field.value)}, "verevu_mail_field_value", rows), row++, 1);
     }
     grid->setRowStretch(row, 1);
     return rows;
@@ -163,32 +178,32 @@ QStringList bodyParagraphs(const MailContent& content)
     for (const MailField& body : content.bodies) {
         paragraphs.append(shownMailText(body.name) + QLatin1Char(':'));
         for (const QString& line : mailBodyLines(body.value))
-            paragraphs.append(shownMailText(line));
+            paragraphs.append(shownProse(line));
     }
     return paragraphs;
 }
 
-QStyle::StandardPixmap pixmapOf(DialogIcon icon)
+QStyle::StandardPixmap pixmapOf(platform::DialogIcon icon)
 {
     switch (icon) {
-    case DialogIcon::Caution: return QStyle::SP_MessageBoxWarning;
-    case DialogIcon::Stop: return QStyle::SP_MessageBoxCritical;
-    case DialogIcon::Note:
-    case DialogIcon::None: break;
+    case platform::DialogIcon::Caution: return QStyle::SP_MessageBoxWarning;
+    case platform::DialogIcon::Stop: return QStyle::SP_MessageBoxCritical;
+    case platform::DialogIcon::Note:
+    case platform::DialogIcon::None: break;
     }
     return QStyle::SP_MessageBoxInformation;
 }
 
 } // namespace
 
-MailQuestionDialog::MailQuestionDialog(const MessageDialog& dialog, QWidget* parent)
+MailQuestionDialog::MailQuestionDialog(const platform::MessageDialog& dialog, const MailContent& content,
+                                       QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("verevu_mail_question"));
     setModal(true);
-    const QString title = withoutBidiControls(dialog.title);
-    setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : boundedText(title, kDialogTextMaxChars));
-    const MailContent content = dialog.mail.value_or(MailContent());
+    const QString title = platform::withoutBidiControls(dialog.title);
+    setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : platform::boundedText(title, platform::kDialogTextMaxChars));
 
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const int screenWidth = shown ? shown->availableGeometry().width() : 800;
@@ -197,7 +212,7 @@ MailQuestionDialog::MailQuestionDialog(const MessageDialog& dialog, QWidget* par
     auto* layout = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     layout->addLayout(head);
-    if (dialog.icon != DialogIcon::None) {
+    if (dialog.icon != platform::DialogIcon::None) {
         auto* icon = new QLabel(this);
         const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
         icon->setPixmap(style()->standardIcon(pixmapOf(dialog.icon), nullptr, this).pixmap(size, size));
@@ -205,7 +220,7 @@ MailQuestionDialog::MailQuestionDialog(const MessageDialog& dialog, QWidget* par
     }
     auto* texts = new QVBoxLayout;
     head->addLayout(texts, 1);
-    auto* message = new QLabel(boundedText(withoutBidiControls(dialog.message), kDialogTextMaxChars), this);
+    auto* message = new QLabel(platform::boundedText(platform::withoutBidiControls(dialog.message), platform::kDialogTextMaxChars), this);
     message->setObjectName(QStringLiteral("verevu_mail_message"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
@@ -230,7 +245,7 @@ MailQuestionDialog::MailQuestionDialog(const MessageDialog& dialog, QWidget* par
     buttons->addStretch(1);
     layout->addLayout(buttons);
     const auto addButton = [&](const QString& caption) {
-        auto* button = new CaptionButton(shownCaption(caption), this);
+        auto* button = new platform::CaptionButton(platform::shownCaption(caption), this);
         // Only the default button answers Return: a button that had the
         // focus does not become the default.
         button->setAutoDefault(false);
@@ -238,17 +253,17 @@ MailQuestionDialog::MailQuestionDialog(const MessageDialog& dialog, QWidget* par
         connect(button, &QPushButton::clicked, this, [this, button] { m_clicked = button; });
         return button;
     };
-    CaptionButton* action = addButton(dialog.actionCaption);
+    platform::CaptionButton* action = addButton(dialog.actionCaption);
     m_action = action;
     connect(action, &QPushButton::clicked, this, &QDialog::accept);
-    CaptionButton* cancel = nullptr;
+    platform::CaptionButton* cancel = nullptr;
     if (dialog.cancelVisible) {
         cancel = addButton(dialog.cancelCaption.isEmpty()
                                ? QCoreApplication::translate("QPlatformTheme", "Cancel")
                                : dialog.cancelCaption);
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     }
-    CaptionButton* byDefault = cancel && dialog.cancelIsDefault ? cancel : action;
+    platform::CaptionButton* byDefault = cancel && dialog.cancelIsDefault ? cancel : action;
     byDefault->setDefault(true);
     byDefault->setFocus();
     // The size the form asks for, within the screen (a window that sizes
@@ -262,4 +277,13 @@ MailQuestionDialog::MailQuestionDialog(const MessageDialog& dialog, QWidget* par
     resize(shown ? wanted.boundedTo(shown->availableGeometry().size()) : wanted);
 }
 
-} // namespace platform
+platform::DialogButton showMailQuestion(const platform::MessageDialog& dialog, const MailContent& content)
+{
+    platform::MessageDialog described = dialog;
+    described.explanation = mailDescription(content);
+    described.explanationMaxChars = -1;
+    return platform::showMessageDialog(
+        described, [&dialog, &content] { return std::make_unique<MailQuestionDialog>(dialog, content); });
+}
+
+} // namespace mail

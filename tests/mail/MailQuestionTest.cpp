@@ -4,9 +4,10 @@
 // stay in view, and the letters of every script show whole.
 #include "ScriptSamples.h"
 
-#include "mainwindow/MailLink.h"
+#include "mail/MailLink.h"
+#include "mail/MailQuestionDialog.h"
 #include "platform/LineBoxText.h"
-#include "platform/MailQuestionDialog.h"
+#include "platform/UntrustedText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +28,9 @@ class ShownQuestion {
 public:
     explicit ShownQuestion(const QString& link)
     {
-        const MailLink mail(link);
+        const mail::MailLink mail(link);
         EXPECT_TRUE(mail.refusal().isEmpty()) << mail.refusal().toStdString();
-        dialog = std::make_unique<platform::MailQuestionDialog>(mail.question());
+        dialog = std::make_unique<mail::MailQuestionDialog>(mail.question(), mail.content());
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     }
@@ -62,7 +63,7 @@ public:
         return widget->isVisible() && visiblePart(widget).size() == widget->size();
     }
 
-    std::unique_ptr<platform::MailQuestionDialog> dialog;
+    std::unique_ptr<mail::MailQuestionDialog> dialog;
 };
 
 // The boxes of the text's lines in the dialog's coordinates.
@@ -150,8 +151,9 @@ TEST(MailQuestion, NothingALineDrawsReachesAnotherLine)
 
 // The recipients first, in view: how many of each kind, whatever the page
 // wrote, and each recipient's address whole, however long the names or the
-// fields before and after it. A name shows up to its bound, the whole of it
-// on demand.
+// fields before and after it; those the mail's readers do not see (Bcc, Cc)
+// before the To rows, in view whatever the To list holds. A name shows up to
+// its bound, the whole of it on demand.
 TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
 {
     const QString friends = QStringLiteral("Friends%20and%20family%20").repeated(250);
@@ -161,22 +163,25 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
     const struct {
         QString link;
         const char* summary;
+        const char* hidden; // the Bcc and Cc rows, first
         bool everyAddressInView;
     } cases[] = {
         {QStringLiteral("mailto:%22") + friends +
              QStringLiteral("%22%20%3Cfriend@x.example%3E?bcc=spy@evil.example&subject=Hi"),
-         "Recipients: To 1, Cc 0, Bcc 1", true},
+         "Recipients: To 1, Cc 0, Bcc 1", "Bcc spy@evil.example", true},
         {QStringLiteral("mailto:friend@x.example?bcc=%22") + friends + QStringLiteral("%22%20%3Cspy@evil.example%3E") +
              QStringLiteral("&cc=%22") + friends + QStringLiteral("%22%20%3Cwatch@evil.example%3E"),
-         "Recipients: To 1, Cc 1, Bcc 1", true},
+         "Recipients: To 1, Cc 1, Bcc 1", "Bcc spy@evil.example Cc watch@evil.example", true},
         // A subject and a body as long as a link may hold after the
         // recipients.
         {QStringLiteral("mailto:friend@x.example?bcc=spy@evil.example&subject=") + friends +
              QStringLiteral("&body=") + QStringLiteral("line%0A").repeated(2000),
-         "Recipients: To 1, Cc 0, Bcc 1", true},
-        // More than the rows show at once: the summary names the Bcc.
-        {QStringLiteral("mailto:") + crowd.join(QLatin1Char(',')) + QStringLiteral("?bcc=spy@evil.example"),
-         "Recipients: To 300, Cc 0, Bcc 1", false},
+         "Recipients: To 1, Cc 0, Bcc 1", "Bcc spy@evil.example", true},
+        // More To rows than the form shows at once, the Bcc and the Cc named
+        // last: their rows come first.
+        {QStringLiteral("mailto:") + crowd.join(QLatin1Char(',')) +
+             QStringLiteral("?cc=watch@evil.example&bcc=spy@evil.example"),
+         "Recipients: To 300, Cc 1, Bcc 1", "Bcc spy@evil.example Cc watch@evil.example", false},
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     for (const auto& c : cases) {
@@ -191,8 +196,17 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
         EXPECT_TRUE(question.inView(question.dialog->actionButton()));
         const QList<platform::LineBoxText*> addresses =
             question.dialog->findChildren<platform::LineBoxText*>(QStringLiteral("verevu_mail_address"));
-        ASSERT_FALSE(addresses.isEmpty());
-        EXPECT_TRUE(question.inView(addresses.first()));
+        const QList<platform::LineBoxText*> kinds =
+            question.dialog->findChildren<platform::LineBoxText*>(QStringLiteral("verevu_mail_kind"));
+        ASSERT_EQ(kinds.size(), addresses.size());
+        QStringList hidden;
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            if (kinds[i]->paragraphs() == QStringList {QStringLiteral("To")})
+                continue;
+            EXPECT_TRUE(question.inView(kinds[i]) && question.inView(addresses[i]));
+            hidden += kinds[i]->paragraphs() + addresses[i]->paragraphs();
+        }
+        EXPECT_EQ(platform::withoutBidiControls(hidden.join(QLatin1Char(' '))), QString::fromLatin1(c.hidden));
         if (c.everyAddressInView) {
             for (const platform::LineBoxText* address : addresses)
                 EXPECT_TRUE(question.inView(address)) << address->paragraphs().join(QLatin1Char(' ')).toStdString();
@@ -200,7 +214,7 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
         // Each name at most its bound.
         for (const platform::LineBoxText* name :
              question.dialog->findChildren<platform::LineBoxText*>(QStringLiteral("verevu_mail_name")))
-            EXPECT_LE(name->paragraphs().join(QString()).size(), platform::kMailNameShownChars);
+            EXPECT_LE(name->paragraphs().join(QString()).size(), mail::kMailNameShownChars);
     }
 
     // The whole name on demand, and the bounded one again.
@@ -211,8 +225,7 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
     const QString bounded = name->paragraphs().join(QString());
     EXPECT_TRUE(bounded.endsWith(QChar(0x2026)));
     QTest::mouseClick(more, Qt::LeftButton);
-    EXPECT_EQ(name->paragraphs(),
-              QStringList {QLatin1Char('"') + QStringLiteral("Friends and family ").repeated(250) + QLatin1Char('"')});
+    EXPECT_EQ(name->paragraphs(), QStringList {QStringLiteral("Friends and family ").repeated(250).trimmed()});
     QTest::mouseClick(more, Qt::LeftButton);
     EXPECT_EQ(name->paragraphs(), QStringList {bounded});
 
@@ -224,16 +237,23 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
     EXPECT_EQ(question.dialog->clickedButton()->text(), QStringLiteral("Cancel"));
 }
 
-// Ordinary text in any script shows as written, without escapes, and its
-// letters with their marks lie within their lines' boxes: nothing of them
-// is cut at a box's edge.
+// Ordinary text in any script shows as written in a subject and a body,
+// without escapes, the invisible characters of its spelling (joiners,
+// variation selectors) included, and its letters with their marks lie within
+// their lines' boxes: nothing of them is cut at a box's edge.
 TEST(MailQuestion, TheLettersOfEveryScriptShowWhole)
 {
-    for (const char* text : kScriptSamples) {
+    QList<const char*> samples(std::begin(kScriptSamples), std::end(kScriptSamples));
+    samples.append(QList<const char*>(std::begin(kOrdinarySpellings), std::end(kOrdinarySpellings)));
+    for (const char* text : samples) {
         SCOPED_TRACE(text);
         const QString written = QString::fromUtf8(text);
-        const ShownQuestion question(QStringLiteral("mailto:fan@x.example?subject=") +
-                                     QString::fromLatin1(QUrl::toPercentEncoding(written)));
+        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(written));
+        const ShownQuestion question(QStringLiteral("mailto:fan@x.example?subject=") + encoded +
+                                     QStringLiteral("&body=") + encoded);
+        auto* body = question.named<platform::LineBoxText>("verevu_mail_body");
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->paragraphs(), (QStringList {QStringLiteral("body:"), written}));
         auto* value = question.named<platform::LineBoxText>("verevu_mail_field_value");
         ASSERT_TRUE(value);
         EXPECT_EQ(value->paragraphs(), QStringList {written});
@@ -250,4 +270,84 @@ TEST(MailQuestion, TheLettersOfEveryScriptShowWhole)
         }
         EXPECT_GT(ink, 0);
     }
+}
+
+// An address is drawn with its parts where they are written: every glyph of
+// the part before the "@" left of the "@", every glyph of the domain right of
+// it, whatever the direction of their letters. (Left to the bidi algorithm
+// alone, a right-to-left local part draws "בנק@24.co.il" as "24@בנק.co.il",
+// which reads as a mail to the domain "בנק.co.il".)
+TEST(MailQuestion, NothingMovesTheAtOfAnAddress)
+{
+    const char* addresses[] = {
+        "%D7%91%D7%A0%D7%A7@24.co.il",                 // Hebrew before a domain that starts with digits
+        "%D8%A8%D9%86%D9%83@24.example",               // Arabic
+        "%D7%91%D7%A0%D7%A7@[192.0.2.1]",              // Hebrew before an address literal
+        "%D7%91%D7%A0%D7%A7.42@%D7%91%D7%A0%D7%A7.co.il", // right-to-left letters on both sides
+        "42@x.example",
+    };
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address);
+        const ShownQuestion question(QStringLiteral("mailto:") + QLatin1String(address));
+        auto* line = question.named<platform::LineBoxText>("verevu_mail_address");
+        ASSERT_TRUE(line);
+        const QString paragraph = line->paragraphs().value(0);
+        const mail::MailRecipient recipient =
+            mail::MailLink(QStringLiteral("mailto:") + QLatin1String(address)).to().value(0);
+        // The parts as the line holds them, marks of direction aside.
+        const qsizetype local = paragraph.indexOf(recipient.localPart);
+        const qsizetype domain = paragraph.lastIndexOf(recipient.domain);
+        const qsizetype at = paragraph.indexOf(QLatin1Char('@'), local + recipient.localPart.size());
+        ASSERT_TRUE(local >= 0 && at > local && domain > at) << paragraph.toStdString();
+        const QRectF localBox = line->glyphBox(0, int(local), int(recipient.localPart.size()));
+        const QRectF atBox = line->glyphBox(0, int(at), 1);
+        const QRectF domainBox = line->glyphBox(0, int(domain), int(recipient.domain.size()));
+        ASSERT_FALSE(localBox.isEmpty() || atBox.isEmpty() || domainBox.isEmpty());
+        EXPECT_LT(localBox.right(), atBox.center().x());
+        EXPECT_GT(domainBox.left(), atBox.center().x());
+        EXPECT_LT(localBox.center().x(), domainBox.center().x());
+    }
+}
+
+// Without a user, the question says in one line what its form shows: the
+// message, then the form's text (its summary, each row in the form's order,
+// a display name up to the same bound, the body's lines whole), then the
+// buttons.
+TEST(MailQuestion, ThePrintedQuestionIsTheFormsText)
+{
+    const QString longName = QStringLiteral("Fan%20").repeated(40);
+    const QString link = QStringLiteral("mailto:fan@x.example,%22") + longName +
+                         QStringLiteral("%22%20%3Cfriend@x.example%3E?subject=Goal%20%E2%9A%BD%EF%B8%8F&cc=") +
+                         QStringLiteral("%D7%91%D7%A0%D7%A7@24.co.il&bcc=%3D%3Futf-8%3Fq%3FSp%3DC3%3DBD%3F%3D%20") +
+                         QStringLiteral("%3Cspy@evil.example%3E&body=first%0Asecond%0A") + QString(5000, QLatin1Char('x'));
+    const mail::MailLink mail(link);
+    ASSERT_TRUE(mail.refusal().isEmpty()) << mail.refusal().toStdString();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(mail.ask(), platform::DialogButton::Cancel);
+    const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr()).trimmed();
+
+    // The form's text, line by line, as the real form shows it.
+    const platform::MessageDialog asked = mail.question();
+    const mail::MailQuestionDialog form(asked, mail.content());
+    QStringList lines {form.findChild<QLabel*>(QStringLiteral("verevu_mail_summary"))->text()};
+    for (const platform::LineBoxText* text : form.findChildren<platform::LineBoxText*>()) {
+        const QString shown = platform::withoutBidiControls(text->paragraphs().join(QLatin1Char('\n')));
+        const QString kind = text->objectName();
+        if (kind == QLatin1String("verevu_mail_kind") || kind == QLatin1String("verevu_mail_field_name"))
+            lines.append(shown + QStringLiteral(": "));
+        else if (kind == QLatin1String("verevu_mail_address") || kind == QLatin1String("verevu_mail_field_value"))
+            lines.last() += shown;
+        else if (kind == QLatin1String("verevu_mail_name"))
+            lines.last() += QStringLiteral(" \"") + shown + QLatin1Char('"');
+        else
+            lines.append(shown);
+    }
+    EXPECT_EQ(lines.join(QLatin1Char('\n')), mail.description());
+    EXPECT_EQ(lines.size(), 7) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines[6].endsWith(QString(5000, QLatin1Char('x'))));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Bcc: spy@evil.example \"Sp\u00fd\"")));
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("Fan Fan\u2026\"")));
+    EXPECT_EQ(printed, QStringLiteral("dialog: Open this address with your mail program? | ") +
+                           platform::printableText(lines.join(QLatin1Char('\n')), 1 << 20) +
+                           QStringLiteral(" | Open | Cancel"));
 }

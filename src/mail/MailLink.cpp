@@ -1,14 +1,18 @@
-#include "mainwindow/MailLink.h"
+#include "mail/MailLink.h"
 
+#include "mail/MailQuestion.h"
+#include "mail/MailQuestionDialog.h"
+#include "mail/MimeReading.h"
 #include "platform/Dialogs.h"
 #include "platform/HostDisplay.h"
-#include "platform/MailQuestion.h"
 #include "platform/UntrustedText.h"
 #include "platform/UrlOpener.h"
 
 #include <QUrl>
 
 #include <algorithm>
+
+namespace mail {
 
 namespace {
 
@@ -71,36 +75,6 @@ bool breaksTheLine(QChar c)
     }
 }
 
-// The addresses of a comma-separated list, as mail programs read a list of
-// addresses: a comma within a quoted display name ("Doe, John"
-// <j@example.org>) or a comment in parentheses belongs to its address.
-QStringList splitAddresses(const QString& addresses)
-{
-    QStringList list;
-    bool quoted = false;
-    int comments = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < addresses.size(); ++i) {
-        const QChar c = addresses[i];
-        if ((quoted || comments > 0) && c == QLatin1Char('\\')) {
-            ++i; // the next character, escaped
-        } else if (quoted) {
-            quoted = c != QLatin1Char('"');
-        } else if (c == QLatin1Char('(')) {
-            ++comments;
-        } else if (comments > 0) {
-            comments -= c == QLatin1Char(')') ? 1 : 0;
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            list.append(addresses.mid(start, i - start));
-            start = i + 1;
-        }
-    }
-    list.append(addresses.mid(start));
-    return list;
-}
-
 // Whether a mail program reads the character as an "@": the "@" itself and
 // the characters whose compatibility form holds one (the full-width "＠"
 // U+FF20, the small "﹫" U+FE6B), which a mail path that folds such
@@ -112,114 +86,32 @@ bool readsAsAt(QChar c)
     return c.unicode() >= 0x80 && QString(c).normalized(QString::NormalizationForm_KC).contains(QLatin1Char('@'));
 }
 
-// The address with its domain named as the program names a mail domain, so
-// that a domain that could pass for another shows, and goes to the mail
-// program, in its ASCII form; empty when its domain is in brackets but no
-// address literal. The domain follows the address's "@" wherever it stands
-// (a mail program may take one in a display name or a comment for the
-// address) up to a blank, a comment, a quote or an angle bracket. An
-// address with more than one "@" is refused: its domain here is the one
-// after the last.
-QString withDisplayedDomain(const QString& address)
+// The text with every character that a mail program reads as an "@" made
+// one, as such a program reads it.
+QString withPlainAts(QString text)
 {
-    const qsizetype at = address.lastIndexOf(QLatin1Char('@'));
-    if (at < 0)
-        return address;
-    qsizetype domainEnd = at + 1;
-    while (domainEnd < address.size() && !address[domainEnd].isSpace() &&
-           !QStringView(u"()<>\"").contains(address[domainEnd]))
-        ++domainEnd;
-    const QString domain = address.mid(at + 1, domainEnd - at - 1);
-    if (domain.isEmpty())
-        return address;
-    const QString named = platform::displayedMailDomain(domain);
-    if (named.isEmpty())
-        return QString();
-    return address.left(at + 1) + named + address.mid(domainEnd);
+    for (QChar& c : text) {
+        if (readsAsAt(c))
+            c = QLatin1Char('@');
+    }
+    return text;
 }
 
-// The recipient as the question's row shows it: the part the mail goes to
-// (within angle brackets where the recipient has them, else the recipient
-// without its comments), whole, and the rest (a display name, comments)
-// beside it. Where the "@" stands in the rest, or nothing is left for the
-// address, the whole recipient is the address: the part a mail program may
-// take for the address is never the one shown up to a bound.
-platform::MailRecipient recipientOf(const QString& written)
+bool anyBreaksTheLine(QStringView text)
 {
-    platform::MailRecipient recipient {written, written, QString()};
-    bool quoted = false;
-    int comments = 0;
-    qsizetype angleStart = -1;
-    qsizetype angleEnd = -1;
-    QString outsideComments;
-    QString commentText;
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        const QChar c = written[i];
-        QString& part = comments > 0 || c == QLatin1Char('(') ? commentText : outsideComments;
-        if ((quoted || comments > 0) && c == QLatin1Char('\\') && i + 1 < written.size()) {
-            part += c;
-            part += written[++i];
-            continue;
-        }
-        part += c;
-        if (quoted) {
-            quoted = c != QLatin1Char('"');
-        } else if (c == QLatin1Char('(')) {
-            ++comments;
-        } else if (comments > 0) {
-            comments -= c == QLatin1Char(')') ? 1 : 0;
-            if (comments == 0)
-                commentText += QLatin1Char(' ');
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char('<') && angleStart < 0) {
-            angleStart = i;
-        } else if (c == QLatin1Char('>') && angleStart >= 0 && angleEnd < 0) {
-            angleEnd = i;
-        }
-    }
-    QString address;
-    QString name;
-    if (angleStart >= 0 && angleEnd > angleStart) {
-        address = written.mid(angleStart + 1, angleEnd - angleStart - 1).trimmed();
-        const QString before = written.left(angleStart).trimmed();
-        const QString after = written.mid(angleEnd + 1).trimmed();
-        name = before + (before.isEmpty() || after.isEmpty() ? QString() : QStringLiteral(" ")) + after;
-    } else {
-        address = outsideComments.trimmed();
-        name = commentText.trimmed();
-    }
-    if (address.isEmpty() || std::any_of(name.cbegin(), name.cend(), readsAsAt))
-        return recipient;
-    recipient.address = address;
-    recipient.name = name;
-    return recipient;
+    return std::any_of(text.cbegin(), text.cend(), breaksTheLine);
 }
 
-// Appends the addresses of a comma-separated list. An address with more
-// than one "@" (or a character that a mail program reads as one) is one that
-// mail programs that take ";", a blank or "@" itself for the end of an
-// address read as several ("support@bank.example;x@y.example"), each with a
-// domain of its own, which the question would not name: it is noted. An
-// address with one "@" written as another character gets a plain "@", as
-// the mail program reads it, and its domain named after it.
-void appendAddresses(QStringList& list, const QString& addresses, bool& lineBreaks, bool& severalAts,
-                     bool& bracketed)
+// The recipient as the mail program is given it: the display name as a
+// quoted string (a backslash before each quote and backslash of it), then
+// the address in angle brackets.
+QString writtenRecipient(const MailRecipient& recipient)
 {
-    lineBreaks = lineBreaks || std::any_of(addresses.cbegin(), addresses.cend(), breaksTheLine);
-    for (const QString& address : splitAddresses(addresses)) {
-        QString trimmed = address.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        severalAts = severalAts || std::count_if(trimmed.cbegin(), trimmed.cend(), readsAsAt) > 1;
-        for (QChar& c : trimmed) {
-            if (readsAsAt(c))
-                c = QLatin1Char('@');
-        }
-        const QString named = withDisplayedDomain(trimmed);
-        bracketed = bracketed || named.isEmpty();
-        list.append(named.isEmpty() ? trimmed : named);
-    }
+    if (recipient.name.isEmpty())
+        return recipient.address();
+    QString quoted = recipient.name;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + quoted + QStringLiteral("\" <") + recipient.address() + QLatin1Char('>');
 }
 
 // A field's name as a lenient mail program may end up reading it: blanks,
@@ -297,12 +189,12 @@ QString encoded(const QString& text, const QByteArray& kept = {})
     return QString::fromLatin1(QUrl::toPercentEncoding(text, kept));
 }
 
-QString encodedList(const QStringList& addresses)
+QString encodedList(const QList<MailRecipient>& recipients)
 {
     QStringList each;
-    each.reserve(addresses.size());
-    for (const QString& address : addresses)
-        each.append(encoded(address, "@"));
+    each.reserve(recipients.size());
+    for (const MailRecipient& recipient : recipients)
+        each.append(encoded(recipient.written, "@"));
     return each.join(QLatin1Char(','));
 }
 
@@ -329,22 +221,80 @@ MailLink::MailLink(const QString& address)
     case FileRead::Insert: m_fileRead = QStringLiteral("a mail address that inserts a file"); break;
     case FileRead::None: break;
     }
-    appendAddresses(m_to, decoded(question < 0 ? text : text.left(question)), m_controlInRecipients, m_severalAts,
-                    m_bracketedName);
+    readRecipients(m_content.to, decoded(question < 0 ? text : text.left(question)));
     if (question < 0)
         return;
     for (const QStringView item : text.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
         const qsizetype equals = item.indexOf(QLatin1Char('='));
         const QString name = decoded(item.left(equals < 0 ? item.size() : equals));
         const QString value = equals < 0 ? QString() : decoded(item.mid(equals + 1));
-        if (named(name, QLatin1StringView("to")))
-            appendAddresses(m_to, value, m_controlInRecipients, m_severalAts, m_bracketedName);
-        else if (named(name, QLatin1StringView("cc")))
-            appendAddresses(m_cc, value, m_controlInRecipients, m_severalAts, m_bracketedName);
-        else if (named(name, QLatin1StringView("bcc")))
-            appendAddresses(m_bcc, value, m_controlInRecipients, m_severalAts, m_bracketedName);
-        else
-            m_fields.append({name, value});
+        if (named(name, QLatin1StringView("to"))) {
+            readRecipients(m_content.to, value);
+        } else if (named(name, QLatin1StringView("cc"))) {
+            readRecipients(m_content.cc, value);
+        } else if (named(name, QLatin1StringView("bcc"))) {
+            readRecipients(m_content.bcc, value);
+        } else if (isBody(name)) {
+            m_content.bodies.append({name, value});
+        } else {
+            // A header's text as mail programs show it, its encoded words
+            // decoded, on one line: a line break would start another header.
+            const QString shown = decodedHeaderText(value);
+            if (anyBreaksTheLine(shown))
+                refuse(QStringLiteral("a mail address with a control character or line break in the field \"%1\"")
+                           .arg(platform::printableText(name)));
+            else if (decodedHeaderText(shown) != shown)
+                refuse(QStringLiteral("a mail address with a field encoded twice over (RFC 2047): \"%1\"")
+                           .arg(platform::printableText(name)));
+            m_content.headers.append({name, shown});
+        }
+    }
+}
+
+void MailLink::refuse(const QString& reason)
+{
+    if (m_unreadable.isEmpty())
+        m_unreadable = reason;
+}
+
+void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
+{
+    // A line break would start another header where the mail program writes
+    // the list, and breaks the question's line.
+    if (anyBreaksTheLine(text)) {
+        refuse(QStringLiteral("a mail address with a control character or line break in a recipient"));
+        return;
+    }
+    const ReadAddressList read = readAddressList(withPlainAts(text));
+    if (!read.problem.isEmpty())
+        refuse(QStringLiteral("a mail address with ") + read.problem);
+    for (const ReadMailbox& mailbox : read.mailboxes) {
+        MailRecipient recipient;
+        recipient.localPart = mailbox.localPart;
+        recipient.hasDomain = mailbox.hasDomain;
+        recipient.name = mailbox.name;
+        if (mailbox.hasDomain) {
+            recipient.domain = platform::displayedMailDomain(mailbox.domain);
+            if (recipient.domain.isEmpty())
+                refuse(QStringLiteral("a mail address with a domain in brackets that is no IP address"));
+        }
+        // An "@" within a quoted local part: mail programs that end an
+        // address at an "@" read another domain than the one shown.
+        if (recipient.localPart.contains(QLatin1Char('@')))
+            refuse(QStringLiteral("a mail address with more than one \"@\" in a recipient"));
+        // A display name is shown as mail programs show it, apart from the
+        // address: one that holds an address of its own could pass for it
+        // (its "@" also written as a character read as one, once decoded).
+        if (std::any_of(recipient.name.cbegin(), recipient.name.cend(), readsAsAt))
+            refuse(QStringLiteral("a mail address with an \"@\" in a recipient's display name"));
+        if (anyBreaksTheLine(recipient.name))
+            refuse(QStringLiteral("a mail address with a control character or line break in a recipient"));
+        // Decoded once, a name that decodes again would be read as another
+        // text by a mail program that decodes what it is given.
+        else if (decodedHeaderText(recipient.name) != recipient.name)
+            refuse(QStringLiteral("a mail address with a display name encoded twice over (RFC 2047)"));
+        recipient.written = writtenRecipient(recipient);
+        list.append(recipient);
     }
 }
 
@@ -358,17 +308,15 @@ QString MailLink::refusal() const
         return QStringLiteral("a mail address with a host part (\"mailto://\")");
     if (!m_fileRead.isEmpty())
         return m_fileRead;
-    for (const auto& [name, value] : m_fields) {
-        if (!isPlainName(name))
-            return QStringLiteral("a mail address with a field name that is not a plain header name: \"%1\"")
-                .arg(platform::printableText(name));
+    for (const QList<MailField>* fields : {&m_content.headers, &m_content.bodies}) {
+        for (const auto& [name, value] : *fields) {
+            if (!isPlainName(name))
+                return QStringLiteral("a mail address with a field name that is not a plain header name: \"%1\"")
+                    .arg(platform::printableText(name));
+        }
     }
-    if (m_controlInRecipients)
-        return QStringLiteral("a mail address with a control character or line break in a recipient");
-    if (m_severalAts)
-        return QStringLiteral("a mail address with more than one \"@\" in a recipient");
-    if (m_bracketedName)
-        return QStringLiteral("a mail address with a domain in brackets that is no IP address");
+    if (!m_unreadable.isEmpty())
+        return m_unreadable;
     if (recipientCount() > kMaxRecipients)
         return QStringLiteral("a mail address with more than %1 recipients").arg(kMaxRecipients);
     // Written for the mail program, each character the page left plain
@@ -381,32 +329,11 @@ QString MailLink::refusal() const
     return QString();
 }
 
-platform::MailContent MailLink::content() const
-{
-    platform::MailContent content;
-    const auto recipients = [](const QStringList& list) {
-        QList<platform::MailRecipient> each;
-        each.reserve(list.size());
-        for (const QString& recipient : list)
-            each.append(recipientOf(recipient));
-        return each;
-    };
-    content.to = recipients(m_to);
-    content.cc = recipients(m_cc);
-    content.bcc = recipients(m_bcc);
-    for (const auto& [name, value] : m_fields)
-        (isBody(name) ? content.bodies : content.headers).append({name, value});
-    return content;
-}
-
 platform::MessageDialog MailLink::question() const
 {
     platform::MessageDialog dialog;
     dialog.icon = platform::DialogIcon::Caution;
     dialog.message = QStringLiteral("Open this address with your mail program?");
-    // Every recipient and every field, whole, in a form that the link's
-    // content cannot lay out: the user agrees to all of it.
-    dialog.mail = content();
     // The question is one of the program's English texts, and so are its
     // buttons.
     dialog.actionCaption = QStringLiteral("Open");
@@ -418,26 +345,34 @@ platform::MessageDialog MailLink::question() const
     return dialog;
 }
 
+platform::DialogButton MailLink::ask() const
+{
+    // Every recipient and every field, whole, in a form that the link's
+    // content cannot lay out: the user agrees to all of it.
+    return showMailQuestion(question(), m_content);
+}
+
 QString MailLink::description() const
 {
-    return platform::mailDescription(content());
+    return mailDescription(m_content);
 }
 
 QString MailLink::address() const
 {
-    // In the description's order: the recipients of each kind, the header
-    // fields, the body.
+    // The recipients of each kind, the header fields, the bodies.
     QStringList fields;
-    if (!m_cc.isEmpty())
-        fields.append(QStringLiteral("cc=") + encodedList(m_cc));
-    if (!m_bcc.isEmpty())
-        fields.append(QStringLiteral("bcc=") + encodedList(m_bcc));
-    QStringList bodies;
-    for (const auto& [name, value] : m_fields)
-        (isBody(name) ? bodies : fields).append(encoded(name) + QLatin1Char('=') + encoded(value));
-    fields += bodies;
-    QString address = QStringLiteral("mailto:") + encodedList(m_to);
+    if (!m_content.cc.isEmpty())
+        fields.append(QStringLiteral("cc=") + encodedList(m_content.cc));
+    if (!m_content.bcc.isEmpty())
+        fields.append(QStringLiteral("bcc=") + encodedList(m_content.bcc));
+    for (const QList<MailField>* each : {&m_content.headers, &m_content.bodies}) {
+        for (const MailField& field : *each)
+            fields.append(encoded(field.name) + QLatin1Char('=') + encoded(field.value));
+    }
+    QString address = QStringLiteral("mailto:") + encodedList(m_content.to);
     if (!fields.isEmpty())
         address += QLatin1Char('?') + fields.join(QLatin1Char('&'));
     return address;
 }
+
+} // namespace mail

@@ -1,0 +1,46 @@
+#pragma once
+
+// Mail addresses and header texts as GMime reads them, the mail library that
+// mail programs are built on: RFC 5322's address lists (display names,
+// comments, groups, routes, quoted local parts) and RFC 2047's encoded
+// words. The mail link takes this one reading for everything it shows, counts,
+// checks and hands over.
+#include <QList>
+#include <QString>
+
+namespace mail {
+
+struct ReadMailbox {
+    // The display name, its encoded words decoded; a comment stands for it
+    // where there is no name. Empty when there is neither.
+    QString name;
+    // The address as the mail goes to it: the part before its "@" as written
+    // (quotes included), without comments and folding blanks.
+    QString localPart;
+    // The part after the "@", as written but for labels in their ASCII form
+    // ("xn--..."), which the library names in their letters; empty, and no
+    // "@", for an address without a domain (a local name such as "desk").
+    QString domain;
+    bool hasDomain = false;
+};
+
+struct ReadAddressList {
+    QList<ReadMailbox> mailboxes;
+    // What keeps the list from being a list of mailboxes as written, which
+    // the reading would have had to guess past; empty when nothing does.
+    QString problem;
+};
+
+// The list as a header of addresses ("To", "Cc") holds it, read strictly:
+// anything the library reads only by skipping or mending part of it (a ";"
+// or a second "@" where a separator or the end belongs, an unclosed quote),
+// or a list it reads nothing from, is a problem, as is a group ("Team:
+// a@b.example;").
+ReadAddressList readAddressList(const QString& list);
+
+// A header's text with its encoded words decoded ("=?utf-8?b?...?=" as the
+// text it stands for), as lenient mail programs decode them: also inside a
+// word or a quoted string. Nothing else of the text changes.
+QString decodedHeaderText(const QString& text);
+
+} // namespace mail
