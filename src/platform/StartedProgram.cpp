@@ -47,13 +47,14 @@ std::vector<QByteArray> currentEnvironment()
     return entries;
 }
 
-// What the launcher handed to this start alone, which the toolkit takes out
-// of the process as the Qt application is made: the start-up notification's
-// id (Qt's X11 platform), the Wayland activation token, and the connected
-// socket the Wayland library takes, descriptor and all. A program started
-// later must not get them: it would pass for the long-ended start of this
-// one (a window manager may then open its window behind others), or try a
-// descriptor that is closed or some other file by then.
+// What the launcher handed to this start alone: the start-up notification's
+// id, which Qt's X11 platform takes out of the process as it connects; the
+// Wayland activation token, good for one activation of this start's
+// window; and the connected socket that the Wayland library takes out of it
+// as it connects, descriptor and all. A program started later must not get
+// them: it would pass for the long-ended start of this one (a window
+// manager may then open its window behind others), or try a descriptor that
+// is closed, or some other file, by then.
 constexpr const char* kTakenAtStart[] = {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN", "WAYLAND_SOCKET"};
 
 bool takenAtStart(const QByteArray& entry)

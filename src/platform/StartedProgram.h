@@ -11,8 +11,9 @@ namespace platform {
 // made, before a library changes them inside the process (the web engine sets
 // variables of its graphics driver, takes its switches from there, and
 // ignores SIGPIPE). Kept without what the launcher handed to this start
-// alone and the toolkit takes as it starts (DESKTOP_STARTUP_ID,
-// XDG_ACTIVATION_TOKEN, WAYLAND_SOCKET).
+// alone, which the toolkit takes out of the process as it starts or which
+// serves this start once (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN,
+// WAYLAND_SOCKET).
 void keepStartEnvironment();
 
 // Starts a program (an absolute path) with the arguments and lets it run on
