@@ -207,7 +207,8 @@ QtMessageHandler g_handlerBeforeStart = nullptr;
 void startMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const StartPhase phase = g_startPhase.load();
-    const bool threadNotStarted = phase != StartPhase::NotStarting && message.startsWith(QLatin1String("QThread::start: "));
+    const bool threadNotStarted =
+        phase != StartPhase::NotStarting && message.startsWith(QLatin1String("QThread::start: "));
     if (phase == StartPhase::MakingQtApplication && type != QtFatalMsg) {
         if (message.startsWith(QLatin1String("Failed to create wl_display")))
             g_triedWayland = true;

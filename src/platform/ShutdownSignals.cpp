@@ -163,7 +163,8 @@ bool displayConnectionLost(std::optional<std::chrono::milliseconds> timeToBegin 
         // A start that cannot continue says so, as every failed start does,
         // and ends at once: it has nothing to keep, and an exit's clean-up
         // would race the threads that still load fonts and pictures.
-        endProcessSaying("message: Unable to start: the connection to the display was lost (" + displayInUse() + ')', 1);
+        endProcessSaying("message: Unable to start: the connection to the display was lost (" + displayInUse() + ')',
+                         1);
     case DisplayPhase::Ended:
         endAsTheRunEnded(watch);
     case DisplayPhase::Running:

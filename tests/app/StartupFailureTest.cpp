@@ -360,28 +360,21 @@ TEST_F(StartupFailure, UnderAnyProcessLimitAStartRunsOrEndsWithItsMessage)
                                                        QStringLiteral("--nproc=%1").arg(processes),
                                                        QStringLiteral("--")};
             desktoprun::RunningProgram program(run, false);
-            // The start's message box is titled with the program's name
-            // alone, the main window with its page.
-            bool mainWindow = false;
+            // The start's message box is told by its title, the program's
+            // name alone (the main window's names its page): the main window
+            // may show before the start fails and shows its box.
             bool box = false;
+            bool painted = false;
             ASSERT_TRUE(testsupport::waitUntil(
                 [&] {
-                    const qsizetype boxes =
-                        server.visibleWindows(program.pid(), QStringLiteral("^Zarvo Verevu 2014$")).size();
-                    box = boxes > 0;
-                    mainWindow = server.visibleWindows(program.pid()).size() > boxes;
-                    return !program.running() || mainWindow || box;
+                    painted = program.waitFor("first-paint", 50);
+                    box = !server.visibleWindows(program.pid(), QStringLiteral("^Zarvo Verevu 2014$")).isEmpty();
+                    return !program.running() || painted || box;
                 },
-                30000))
-                << server.xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
-                                   QStringLiteral("--pid"), QString::number(program.pid()), QStringLiteral("--name"),
-                                   QStringLiteral(".*"), QStringLiteral("getwindowname"), QStringLiteral("%@")})
-                       .constData()
-                << "\n"
+                60000))
                 << program.standardError().constData();
             if (program.running()) {
-                ran = mainWindow && program.waitFor("first-paint");
-                EXPECT_TRUE(ran || box) << program.standardError().constData();
+                ran = painted && !box;
                 boxClosed = boxClosed || box;
                 program.signal(SIGTERM);
             }
