@@ -12,6 +12,7 @@
 #include "resources/flags/Flags.h"
 #include "platform/Application.h"
 #include "platform/Diagnostics.h"
+#include "platform/Environment.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/ShutdownSignals.h"
@@ -22,8 +23,6 @@
 #include "tournament/TAK_ComparableItemsSorter.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -138,8 +137,7 @@ void App::endFailedStartWithoutWaitingForStuckWorkers()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     if (PictureSlot::finishPreloadsBy(deadline) && finishFontsBy(deadline))
         return;
-    std::fflush(stderr);
-    std::_Exit(1);
+    platform::endProcessSaying({}, 1);
 }
 
 void App::plugInMainWindowContext()

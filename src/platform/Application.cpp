@@ -6,6 +6,7 @@
 #include "platform/DisplayPlatforms.h"
 #include "platform/Environment.h"
 #include "platform/Folders.h"
+#include "platform/ProcessLimits.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/StartedProgram.h"
 #include "platform/UntrustedText.h"
@@ -20,6 +21,7 @@
 
 #include <wayland-client-core.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,12 +29,10 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <new>
@@ -129,6 +129,9 @@ QString plainStartFailure(const QString& message)
 {
     if (!message.contains(QLatin1String("platform plugin")))
         return message.section(QLatin1Char('\n'), 0, 0).trimmed();
+    // A value that names no platform at all ("", ";"): Qt tried none.
+    if (g_platforms && g_platforms->names().isEmpty() && !g_platforms->namedBy().isEmpty())
+        return QStringLiteral("no display platform is named (%1)").arg(g_platforms->namedBy());
     const bool namesTried = g_triedWayland || g_triedX11;
     if (!namesTried && !g_platformsNotFound.isEmpty()) {
         const QString named = g_platforms && !g_platforms->namedBy().isEmpty()
@@ -165,66 +168,73 @@ extern "C" void waylandLibraryMessage(const char* format, va_list arguments)
     logFromAnyThread(QStringLiteral("Wayland: ") + line);
 }
 
+// Where the start is, as the start's message handler finds it: Qt's
+// messages may come from any thread.
+enum class StartPhase {
+    NotStarting,
+    // Qt tries the display platforms, and says so as it goes.
+    MakingQtApplication,
+    // From the Qt application made until its event loop runs.
+    UntilEventLoop,
+};
+std::atomic<StartPhase> g_startPhase {StartPhase::NotStarting};
 QtMessageHandler g_handlerBeforeStart = nullptr;
 
-// From the making of the Qt application until its event loop runs.
-bool g_starting = false;
-QtMessageHandler g_handlerBeforeThreadWatch = nullptr;
-
-// Qt's word that it could not start a thread (the user's process limit
-// reached, ulimit -u), while the program starts: Qt may then wait for that
-// thread for ever, deaf to every signal, as its D-Bus connection does
-// (which the first message box makes). The start ends at once instead, as
-// every failed start does: its message on standard error, without a box
-// (showing one is what would wait), and status 1. The start has kept
-// nothing yet.
-void startEndsWhereQtCannotStartAThread(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// A start that cannot go on ends at once, as every failed start does: its
+// message on standard error, without a box (there may be no display, or
+// showing one is what would wait), and status 1. The start has kept nothing
+// yet.
+[[noreturn]] void endStart(const QString& why)
 {
-    if (g_handlerBeforeThreadWatch)
-        g_handlerBeforeThreadWatch(type, context, message);
-    if (!g_starting || !message.startsWith(QLatin1String("QThread::start: ")))
-        return;
-    // "QThread::start: Thread creation error (Resource temporarily
-    // unavailable)": the system's reason, in brackets.
-    const QString reason = message.section(QLatin1Char('('), -1).section(QLatin1Char(')'), 0, 0);
-    const QByteArray line = (QStringLiteral("message: Unable to start: ") +
-                             (reason.isEmpty() ? QStringLiteral("a thread could not be started") : reason) +
-                             QLatin1Char('\n'))
-                                .toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
+    endProcessSaying((QStringLiteral("message: Unable to start: ") + why).toUtf8(), 1);
 }
 
-// Qt ends the program with an abort after a fatal message: while the Qt
-// application is being made, the program ends instead as every failed start
-// does, with its message and status 1 (no dialog: there is no display).
-// Qt's other lines meanwhile are about the displays it tries: they go to the
-// log as its warnings do, also its critical ones (a Wayland compositor that
-// is not there, before Qt goes on to an X server that is), and the program
-// says its own line when none opens.
-void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// Qt's messages while the program starts, until its event loop runs (from
+// then on they pass on as they come):
+// - Qt ends the program with an abort after a fatal message: the start ends
+//   instead with its message in plain words. Qt's own words ("...
+//   Reinstalling the application may fix this problem.") would mislead:
+//   the log keeps them.
+// - Qt's word that it could not start a thread (the user's process limit
+//   reached, ulimit -u): Qt may then wait for that thread for ever, deaf to
+//   every signal, as its D-Bus connection does (which the first message box
+//   makes). The start ends at once with the system's reason.
+// - While the Qt application is being made, Qt's other lines are about the
+//   displays it tries: they go to the log as its warnings do, also its
+//   critical ones (a Wayland compositor that is not there, before Qt goes on
+//   to an X server that is), and the program says its own line when none
+//   opens.
+void startMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type != QtFatalMsg) {
+    const StartPhase phase = g_startPhase.load();
+    const bool threadNotStarted =
+        phase != StartPhase::NotStarting && message.startsWith(QLatin1String("QThread::start: "));
+    if (phase == StartPhase::MakingQtApplication && type != QtFatalMsg) {
         if (message.startsWith(QLatin1String("Failed to create wl_display")))
             g_triedWayland = true;
         else if (message.contains(QLatin1String("could not connect to display")))
             g_triedX11 = true;
         else if (message.startsWith(QLatin1String("Could not find the Qt platform plugin")))
             g_platformsNotFound << message.section(QLatin1Char('"'), 1, 1);
+    }
+    if (phase == StartPhase::NotStarting || (type != QtFatalMsg && !threadNotStarted)) {
+        const bool aDisplayTried = phase == StartPhase::MakingQtApplication && type == QtCriticalMsg;
         if (g_handlerBeforeStart)
-            g_handlerBeforeStart(type == QtCriticalMsg ? QtWarningMsg : type, context, message);
+            g_handlerBeforeStart(aDisplayTried ? QtWarningMsg : type, context, message);
         return;
     }
-    // Qt's own words ("...Reinstalling the application may fix this
-    // problem.") would mislead: the log keeps them, standard error gets the
-    // plain line alone.
+    if (threadNotStarted) {
+        // Kept in the log, off standard error, which the start's own line
+        // follows.
+        if (g_handlerBeforeStart)
+            g_handlerBeforeStart(QtWarningMsg, context, message);
+        // "QThread::start: Thread creation error (Resource temporarily
+        // unavailable)": the system's reason, in brackets.
+        const QString reason = message.section(QLatin1Char('('), -1).section(QLatin1Char(')'), 0, 0);
+        endStart(reason.isEmpty() ? QStringLiteral("a thread could not be started") : reason);
+    }
     log(QStringLiteral("start-up failed: ") + message.section(QLatin1Char('\n'), 0, 0).trimmed());
-    const QByteArray line =
-        (QStringLiteral("message: Unable to start: ") + plainStartFailure(message) + QLatin1Char('\n')).toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
+    endStart(plainStartFailure(message));
 }
 
 // Qt application that routes exceptions from any event handler to the
@@ -342,50 +352,6 @@ constexpr unsigned long long kWaylandGraphicsDriver = 192ull << 20;
 // for each other to allocate.
 constexpr unsigned long long kRoomForThreadHeaps = 40 * (64ull << 20);
 
-// The address space and the data the process has in use: its libraries, its
-// heap, its stacks.
-struct MemoryInUse {
-    unsigned long long addressSpace = 0;
-    unsigned long long data = 0;
-};
-
-MemoryInUse memoryInUse()
-{
-    MemoryInUse inUse;
-    // Pages: total, resident, shared, text, (unused), data and stack.
-    std::ifstream statm("/proc/self/statm");
-    unsigned long long size = 0, resident = 0, shared = 0, text = 0, unused = 0, data = 0;
-    if (statm >> size >> resident >> shared >> text >> unused >> data) {
-        const auto page = static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
-        inUse.addressSpace = size * page;
-        inUse.data = data * page;
-    }
-    return inUse;
-}
-
-// The stack a new thread gets.
-unsigned long long threadStackSize()
-{
-    size_t size = 8u << 20;
-#if defined(__GLIBC__)
-    pthread_attr_t attributes;
-    if (pthread_getattr_default_np(&attributes) == 0) {
-        pthread_attr_getstacksize(&attributes, &size);
-        pthread_attr_destroy(&attributes);
-    }
-#endif
-    return size;
-}
-
-// The soft limit of a resource, or nothing when it has none.
-std::optional<unsigned long long> softLimit(int resource)
-{
-    rlimit limit {};
-    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return std::nullopt;
-    return static_cast<unsigned long long>(limit.rlim_cur);
-}
-
 // Libraries cannot all be trusted when memory runs out in the middle of their
 // work: the font configuration and the OpenGL driver have been seen to crash
 // or abort there, and the image reader to hang on a lock that is never
@@ -447,16 +413,17 @@ void Application::construct(int& argc, char** argv)
         // A display lost before the program runs (as early as Qt's first
         // exchanges with it) ends the start with its message.
         watchDisplayFromStart();
-        g_starting = true;
-        g_handlerBeforeThreadWatch = qInstallMessageHandler(startEndsWhereQtCannotStartAThread);
-        g_handlerBeforeStart = qInstallMessageHandler(startUpMessageHandler);
+        // Stays installed (another handler may be installed after it), and
+        // passes Qt's messages on once the start is over.
+        g_handlerBeforeStart = qInstallMessageHandler(startMessageHandler);
+        g_startPhase = StartPhase::MakingQtApplication;
         try {
             d->app = std::make_unique<GuardedApplication>(argc, argv);
         } catch (...) {
-            qInstallMessageHandler(g_handlerBeforeStart);
+            g_startPhase = StartPhase::NotStarting;
             throw;
         }
-        qInstallMessageHandler(g_handlerBeforeStart);
+        g_startPhase = StartPhase::UntilEventLoop;
         // Qt's X11 platform has set Xlib's handler of a broken connection as
         // it connected: the program's own takes its place from here on.
         watchXlibConnection();
@@ -527,7 +494,7 @@ int Application::exec()
     if (m_quitRequested)
         return m_exitStatus;
     m_running = true;
-    g_starting = false;
+    g_startPhase = StartPhase::NotStarting;
     const int status = QApplication::exec();
     m_running = false;
     return m_quitRequested ? m_exitStatus : status;

@@ -14,18 +14,9 @@ namespace {
 DiagnosticSink* g_sink = nullptr;
 QtMessageHandler g_beforeQtMessagesInLog = nullptr;
 
-// Qt's word that it could not start a thread (the process limit of the
-// user reached, ulimit -u): what then fails says so itself (a start that
-// cannot start its workers ends with its message), and Qt goes on without
-// the thread where it can.
-bool isThreadStartFailure(const QString& message)
-{
-    return message.startsWith(QLatin1String("QThread::start: "));
-}
-
 void qtMessageToLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if ((type == QtCriticalMsg && !isThreadStartFailure(message)) || type == QtFatalMsg) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
         if (g_beforeQtMessagesInLog) {
             g_beforeQtMessagesInLog(type, context, message);
         } else {

@@ -42,9 +42,9 @@ Label* figuresLabel(int number);
 // Qt's own messages (its debug lines, notes and warnings: a display that
 // cannot be reached, a cache entry replaced) go to the log instead of
 // standard error, which carries the program's own lines; a critical or
-// fatal message of Qt still goes to standard error, but for its word that
-// it could not start a thread (what fails then says so itself). Installed once, before
-// the Qt application is made, so that its start is covered too.
+// fatal message of Qt still goes to standard error. Installed once, before
+// the Qt application is made, so that its start is covered too (where the
+// start's own handler decides first: see Application).
 void keepQtMessagesInTheLog();
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -34,29 +35,46 @@ bool isWayland(const QString& platform)
     return platform.startsWith(QLatin1String("wayland"), Qt::CaseInsensitive);
 }
 
+// An option of the command line and its value as a line quotes them, the
+// value as it was given: in single quotes, as a shell would take it, where
+// it is empty or holds a space, a character a shell reads otherwise (";",
+// a quote) or one that does not show; escaped as untrusted text is.
+QString argumentAsGiven(const char* option, const QByteArray& value)
+{
+    const QString text = QString::fromLocal8Bit(value);
+    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.isLetterOrNumber() || QStringView(u"%+,-./:=@_").contains(c);
+    });
+    const QString shown =
+        plain ? printableText(text)
+              : QLatin1Char('\'') + printableText(text).replace(QLatin1Char('\''), QLatin1String("'\\''")) +
+                    QLatin1Char('\'');
+    return QString::fromLocal8Bit(option) + QLatin1Char(' ') + shown;
+}
+
 } // namespace
 
 DisplayPlatforms::DisplayPlatforms(int argc, const char* const* argv)
 {
-    // Qt reads "--name" as "-name", and the last of an option given twice.
-    QByteArray platformArgument;
+    // Qt reads "--name" as "-name", and the last of an option given twice;
+    // an empty value counts as given.
+    std::optional<QByteArray> platformArgument;
     for (int i = 1; i + 1 < argc; ++i) {
         QByteArray option(argv[i]);
         if (option.startsWith("--"))
             option.remove(0, 1);
         if (option == "-platform") {
             platformArgument = argv[i + 1];
-            m_namedBy = QString::fromLocal8Bit(argv[i]) + QLatin1Char(' ') +
-                        printableText(QString::fromLocal8Bit(platformArgument));
+            m_namedBy = argumentAsGiven(argv[i], *platformArgument);
             ++i;
         } else if (option == "-display") {
-            m_displayArgument =
-                QString::fromLocal8Bit(argv[i]) + QLatin1Char(' ') + printableText(QString::fromLocal8Bit(argv[i + 1]));
+            // An empty one names none: the X server of DISPLAY is tried.
+            m_displayArgument = *argv[i + 1] ? argumentAsGiven(argv[i], argv[i + 1]) : QString();
             ++i;
         }
     }
-    if (!platformArgument.isEmpty()) {
-        m_names = platformNames(platformArgument);
+    if (platformArgument) {
+        m_names = platformNames(*platformArgument);
         return;
     }
     const QByteArray variable = qgetenv("QT_QPA_PLATFORM");

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -34,6 +35,16 @@ void printDiagnostic(const QString& line)
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+void endProcessSaying(const QByteArray& line, int exitStatus)
+{
+    if (!line.isEmpty()) {
+        const QByteArray whole = line + '\n';
+        std::fwrite(whole.constData(), 1, static_cast<size_t>(whole.size()), stderr);
+    }
+    std::fflush(nullptr);
+    std::_Exit(exitStatus);
 }
 
 QString displayVariableText(const char* name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -16,6 +17,13 @@ void setUserUnreachable();
 
 // Writes one line to standard error at once (headless dialogs, diagnostics).
 void printDiagnostic(const QString& line);
+
+// Ends the process at once with the status, after the line (when not empty;
+// its line break is added) on standard error and every output stream
+// flushed: from any thread, without Qt, and without the exit's clean-up,
+// which would run the destructors of static objects while other threads
+// still use them (a start that cannot go on, a display lost).
+[[noreturn]] void endProcessSaying(const QByteArray& line, int exitStatus);
 
 // A display's environment variable as a line names it: "DISPLAY=:1" (the
 // value escaped as untrusted text is), or "DISPLAY is not set".

@@ -59,11 +59,12 @@ struct DisplayLossWatch {
     std::function<void()> handler;
     // The main thread runs the handler now.
     bool running = false;
-    // The handler has run, or was taken back: a thread that waits for it
-    // goes on.
-    std::condition_variable settled;
+    // The handler began to run, or has run, or was taken back: a thread
+    // that waits for it looks again.
+    std::condition_variable changed;
     uint64_t settlements = 0;
-    // How the run ended, and what a loss after it says.
+    // How the run ended, and what a loss after it says (a line without its
+    // line break; empty: none).
     int endStatus = 0;
     QByteArray endLine;
 };
@@ -74,15 +75,6 @@ DisplayLossWatch& displayLossWatch()
     return *watch;
 }
 
-// A whole line on standard error from any thread, without Qt.
-void writeLine(const QByteArray& line)
-{
-    if (line.isEmpty())
-        return;
-    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
-    std::fflush(stderr);
-}
-
 void settleDisplayLoss()
 {
     DisplayLossWatch& watch = displayLossWatch();
@@ -91,7 +83,7 @@ void settleDisplayLoss()
         watch.running = false;
         ++watch.settlements;
     }
-    watch.settled.notify_all();
+    watch.changed.notify_all();
 }
 
 // The installed handler, once, on the main thread of a running application.
@@ -100,14 +92,15 @@ void runDisplayLossHandler()
     if (!qApp || QThread::currentThread() != qApp->thread())
         return;
     std::function<void()> handler;
+    DisplayLossWatch& watch = displayLossWatch();
     {
-        DisplayLossWatch& watch = displayLossWatch();
         std::lock_guard<std::mutex> hold(watch.lock);
         handler = std::exchange(watch.handler, nullptr);
         watch.running = bool(handler);
     }
     if (!handler)
         return;
+    watch.changed.notify_all();
     setUserUnreachable();
     guarded(handler);
     settleDisplayLoss();
@@ -122,11 +115,12 @@ void runDisplayLossHandler()
 // ends without running it (the main thread was busy with a quit's saving
 // until the event loop returned): the process then ends as the run did.
 //
-// With a time limit, the wait ends also when the main thread has neither run
-// the handler nor ended the run by then: false, and nothing more can be
-// kept (see onXlibConnectionLost).
+// With a time limit to begin, the wait ends also when the main thread has
+// neither begun to run the handler nor ended the run by then: false, and
+// nothing more can be kept (see onXlibConnectionLost). A handler that has
+// begun is waited for to its end, however long its saving takes.
 bool runDisplayLossHandlerFromAnotherThread(std::unique_lock<std::mutex>& hold,
-                                            std::optional<std::chrono::milliseconds> timeLimit = std::nullopt)
+                                            std::optional<std::chrono::milliseconds> timeToBegin = std::nullopt)
 {
     DisplayLossWatch& watch = displayLossWatch();
     if (!qApp || (!watch.handler && !watch.running))
@@ -135,19 +129,17 @@ bool runDisplayLossHandlerFromAnotherThread(std::unique_lock<std::mutex>& hold,
     if (watch.handler)
         QMetaObject::invokeMethod(qApp, [] { runDisplayLossHandler(); }, Qt::QueuedConnection);
     const auto settled = [&] { return watch.settlements != before; };
-    if (!timeLimit) {
-        watch.settled.wait(hold, settled);
-        return true;
-    }
-    return watch.settled.wait_for(hold, *timeLimit, settled);
+    if (timeToBegin && !watch.changed.wait_for(hold, *timeToBegin, [&] { return watch.running || settled(); }))
+        return false;
+    watch.changed.wait(hold, settled);
+    return true;
 }
 
 // The run is over (its quit saved what it keeps, or its start failed): the
 // process ends now as the run did, with the run's line about the loss.
 [[noreturn]] void endAsTheRunEnded(const DisplayLossWatch& watch)
 {
-    writeLine(watch.endLine);
-    std::_Exit(watch.endStatus);
+    endProcessSaying(watch.endLine, watch.endStatus);
 }
 
 // The display in use, as the user names it.
@@ -159,8 +151,8 @@ QByteArray displayInUse()
 
 // Qt (or Xlib) found the connection to the display broken, on this thread;
 // Qt ends the process as this returns. False when the wait for the main
-// thread had a time limit and outlasted it.
-bool displayConnectionLost(std::optional<std::chrono::milliseconds> timeLimit = std::nullopt)
+// thread had a time limit to begin the handler and outlasted it.
+bool displayConnectionLost(std::optional<std::chrono::milliseconds> timeToBegin = std::nullopt)
 {
     DisplayLossWatch& watch = displayLossWatch();
     std::unique_lock<std::mutex> hold(watch.lock);
@@ -171,15 +163,15 @@ bool displayConnectionLost(std::optional<std::chrono::milliseconds> timeLimit = 
         // A start that cannot continue says so, as every failed start does,
         // and ends at once: it has nothing to keep, and an exit's clean-up
         // would race the threads that still load fonts and pictures.
-        writeLine("message: Unable to start: the connection to the display was lost (" + displayInUse() + ")\n");
-        std::_Exit(1);
+        endProcessSaying("message: Unable to start: the connection to the display was lost (" + displayInUse() + ')',
+                         1);
     case DisplayPhase::Ended:
         endAsTheRunEnded(watch);
     case DisplayPhase::Running:
         break;
     }
     if (qApp && QThread::currentThread() != qApp->thread()) {
-        const bool settled = runDisplayLossHandlerFromAnotherThread(hold, timeLimit);
+        const bool settled = runDisplayLossHandlerFromAnotherThread(hold, timeToBegin);
         if (watch.phase == DisplayPhase::Ended)
             endAsTheRunEnded(watch);
         return settled;
@@ -218,10 +210,10 @@ void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, cons
 }
 
 // How long a thread other than the main one that Xlib told of the broken
-// connection waits for the main thread to run the handler: saving the
-// preferences takes well under a second on a working disk. A saving on a
-// disk slower than that is cut short, its file left as it was (a file is
-// replaced whole, never written half).
+// connection waits for the main thread to begin running the handler: a main
+// thread that has not begun by then is taken to wait on Xlib's lock for
+// good (an event's handling takes a fraction of a second). Once it has
+// begun, its saving is waited for to the end, however slow the disk.
 constexpr std::chrono::seconds kXlibWaitForMainThread {10};
 
 // Xlib's own word that the connection to the X server broke (Qt sends some
@@ -230,8 +222,8 @@ constexpr std::chrono::seconds kXlibWaitForMainThread {10};
 // log, and the program ends as when Qt says it. Xlib holds the display
 // locked for the thread it tells, until the process ends: a main thread
 // that calls Xlib meanwhile waits for good, and never runs the handler. So
-// a thread other than the main one waits for it no longer than a time
-// limit, past which the program ends saying so. The process ends at once
+// a thread other than the main one waits for the handler to begin no longer
+// than a time limit, past which the program ends saying so. The process ends at once
 // once the handler has kept what it keeps: an exit would run the
 // destructors of static objects while the main thread still uses them.
 extern "C" int onXlibConnectionLost(Display* display)
@@ -242,12 +234,12 @@ extern "C" int onXlibConnectionLost(Display* display)
                          .arg(QString::fromLocal8Bit(std::strerror(error)),
                               QString::fromLocal8Bit(display ? DisplayString(display) : "")));
     if (!displayConnectionLost(kXlibWaitForMainThread))
-        writeLine(QStringLiteral("verevu2014: the connection to the display was lost, and the preferences could "
-                                 "not be saved within %1 seconds: the program ends without them\n")
-                      .arg(kXlibWaitForMainThread.count())
-                      .toUtf8());
-    std::fflush(nullptr);
-    std::_Exit(1);
+        endProcessSaying(QStringLiteral("verevu2014: the connection to the display was lost, and the saving of the "
+                                        "preferences could not begin within %1 seconds: the program ends without them")
+                             .arg(kXlibWaitForMainThread.count())
+                             .toUtf8(),
+                         1);
+    endProcessSaying({}, 1);
 }
 
 // Where Qt words it otherwise, the exit itself.
@@ -348,7 +340,7 @@ void endDisplayLossWatch(int exitStatus, const QString& line)
         watch.phase = DisplayPhase::Ended;
         watch.handler = nullptr;
         watch.endStatus = exitStatus;
-        watch.endLine = line.isEmpty() ? QByteArray() : QStringLiteral("verevu2014: %1\n").arg(line).toUtf8();
+        watch.endLine = line.isEmpty() ? QByteArray() : QStringLiteral("verevu2014: %1").arg(line).toUtf8();
     }
     // A thread that waits for the handler no longer does: the process ends
     // as the run did.
@@ -357,8 +349,7 @@ void endDisplayLossWatch(int exitStatus, const QString& line)
 
 [[noreturn]] void endProcessAfterDisplayLoss(int exitStatus)
 {
-    std::fflush(stderr);
-    std::_Exit(exitStatus);
+    endProcessSaying({}, exitStatus);
 }
 
 } // namespace platform

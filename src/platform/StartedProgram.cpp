@@ -11,9 +11,11 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -42,6 +44,32 @@ std::vector<QByteArray> currentEnvironment()
     std::vector<QByteArray> entries;
     for (char** entry = environ; entry && *entry; ++entry)
         entries.emplace_back(*entry);
+    return entries;
+}
+
+// What the launcher handed to this start alone: the start-up notification's
+// id, which Qt's X11 platform takes out of the process as it connects; the
+// Wayland activation token, good for one activation of this start's
+// window; and the connected socket that the Wayland library takes out of it
+// as it connects, descriptor and all. A program started later must not get
+// them: it would pass for the long-ended start of this one (a window
+// manager may then open its window behind others), or try a descriptor that
+// is closed, or some other file, by then.
+constexpr const char* kTakenAtStart[] = {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN", "WAYLAND_SOCKET"};
+
+bool takenAtStart(const QByteArray& entry)
+{
+    const QByteArray name = entry.left(entry.indexOf('='));
+    return std::any_of(std::begin(kTakenAtStart), std::end(kTakenAtStart),
+                       [&](const char* taken) { return name == taken; });
+}
+
+// The environment now, for a program to start: without what only this
+// start was handed.
+std::vector<QByteArray> environmentToHandOn()
+{
+    std::vector<QByteArray> entries = currentEnvironment();
+    std::erase_if(entries, takenAtStart);
     return entries;
 }
 
@@ -89,7 +117,7 @@ void keepStartEnvironment()
 {
     if (kept())
         return;
-    StartState state {currentEnvironment(), {}, {}};
+    StartState state {environmentToHandOn(), {}, {}};
     sigemptyset(&state.notIgnored);
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction action {};
@@ -105,7 +133,7 @@ QString startProgram(const QString& program, const QStringList& arguments)
     std::vector<QByteArray> argumentTexts {QFile::encodeName(program)};
     for (const QString& argument : arguments)
         argumentTexts.push_back(argument.toLocal8Bit());
-    std::vector<QByteArray> environment = kept() ? kept()->environment : currentEnvironment();
+    std::vector<QByteArray> environment = kept() ? kept()->environment : environmentToHandOn();
     const std::vector<char*> argv = nullTerminated(argumentTexts);
     const std::vector<char*> envp = nullTerminated(environment);
 

@@ -10,7 +10,10 @@ namespace platform {
 // only the first call in a process counts, made as the application object is
 // made, before a library changes them inside the process (the web engine sets
 // variables of its graphics driver, takes its switches from there, and
-// ignores SIGPIPE).
+// ignores SIGPIPE). Kept without what the launcher handed to this start
+// alone, which the toolkit takes out of the process as it starts or which
+// serves this start once (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN,
+// WAYLAND_SOCKET).
 void keepStartEnvironment();
 
 // Starts a program (an absolute path) with the arguments and lets it run on

@@ -3,7 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Diagnostics.h"
 #include "platform/UntrustedText.h"
-#include "platform/WebEngineAddressSpace.h"
+#include "platform/WebEngineLimits.h"
 #include "platform/WebViewBackend.h"
 #include "platform/Window.h"
 
@@ -16,6 +16,7 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -188,27 +189,55 @@ QString& whyNoPages()
     return why;
 }
 
-// Loads the web engine module on first use, from beside the program's
-// libraries (<executable folder>/../lib/verevu2014). Where the engine cannot
-// run (too small a limit on the address space, no OpenGL, a missing module),
-// web views show why instead of a page, and standard error says it once.
-WebViewBackend* backend()
+// The web engine module once it is loaded; null before, or where it cannot
+// be.
+WebViewBackend*& loadedBackend()
 {
     static WebViewBackend* loaded = nullptr;
+    return loaded;
+}
+
+WebViewBackend* backend()
+{
+    return loadedBackend();
+}
+
+// Loads the web engine module for a view about to be placed, from beside
+// the program's libraries (<executable folder>/../lib/verevu2014). Where the
+// engine cannot run (too small a limit on the process's resources, no
+// OpenGL, a missing module), web views show why instead of a page, and
+// standard error says it once. The limits are looked at again for each view
+// until the engine has loaded: a limit changed on the running program
+// (prlimit) counts for the next page.
+WebViewBackend* backendForNewView()
+{
+    WebViewBackend*& loaded = loadedBackend();
     static bool tried = false;
     if (tried)
         return loaded;
-    tried = true;
-    const auto cannotShow = [](const QString& why) {
+    // The limits named last, each as "<limit>: <need>": the same limits
+    // again, the amounts the engine needs under them moved or not, are not
+    // said again.
+    static QStringList limitsSaid;
+    const auto limitsNamed = [](const QString& why) {
+        QStringList limits = why.split(QStringLiteral(", nor under "));
+        for (QString& limit : limits)
+            limit = limit.section(QLatin1Char(':'), 0, 0);
+        return limits;
+    };
+    const auto cannotShow = [&](const QString& why) {
         whyNoPages() = why;
-        report(why);
+        if (limitsNamed(why) != limitsSaid)
+            report(why);
+        limitsSaid = limitsNamed(why);
         return nullptr;
     };
     // Before anything of the engine or its OpenGL driver is loaded: either
-    // would end the whole program where the address space runs out.
-    const QString tooLittleRoom = webEngineAddressSpaceProblem();
+    // would end the whole program where a limit leaves it too little room.
+    const QString tooLittleRoom = makeRoomForWebEngine();
     if (!tooLittleRoom.isEmpty())
         return cannotShow(tooLittleRoom);
+    tried = true;
     if (!prepareWebEngine())
         return cannotShow(
             QStringLiteral("web pages cannot be shown: this display offers no OpenGL, which the web engine needs"));
@@ -297,7 +326,7 @@ void WebView::registerEditHandlers()
 
 QWidget* WebView::createPeer(QWidget* parentPeer)
 {
-    WebViewBackend* web = backend();
+    WebViewBackend* web = backendForNewView();
     if (!web)
         return noPagesNotice(parentPeer);
     QWidget* view = web->createView(

@@ -156,6 +156,18 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
          {QStringLiteral("DISPLAY")}, {},
          "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=none\\u001b[31mred\\u000amessage: "
          "forged line)\n"},
+        {"an empty platform named on the command line: Qt tries none, whatever display there is", {},
+         {QStringLiteral("DISPLAY=") + absentDisplay}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")},
+         {QStringLiteral("-platform"), QString()},
+         "message: Unable to start: no display platform is named (-platform '')\n"},
+        {"a list of no platform named on the command line", {}, {QStringLiteral("DISPLAY=") + absentDisplay},
+         {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")}, {QStringLiteral("-platform"), QStringLiteral(";")},
+         "message: Unable to start: no display platform is named (-platform ';')\n"},
+        {"a list of no platform named by the environment", {}, {QStringLiteral("QT_QPA_PLATFORM=;")}, {}, {},
+         "message: Unable to start: no display platform is named (QT_QPA_PLATFORM=;)\n"},
+        {"a platform named with a space and a quote, as the shell takes them", {}, {},
+         {QStringLiteral("QT_QPA_PLATFORM")}, {QStringLiteral("--platform"), QStringLiteral("it's xcb")},
+         "message: Unable to start: no such display platform (--platform 'it'\\''s xcb')\n"},
         {"neither the Wayland display nor the X server after it there", {},
          noCompositor + QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), QStringLiteral("DISPLAY=") + absentDisplay},
          {}, {},
@@ -348,12 +360,22 @@ TEST_F(StartupFailure, UnderAnyProcessLimitAStartRunsOrEndsWithItsMessage)
                                                        QStringLiteral("--nproc=%1").arg(processes),
                                                        QStringLiteral("--")};
             desktoprun::RunningProgram program(run, false);
+            // The start's message box is told by its title, the program's
+            // name alone (the main window's names its page): the main window
+            // may show before the start fails and shows its box.
+            bool box = false;
+            bool painted = false;
             ASSERT_TRUE(testsupport::waitUntil(
-                [&] { return !program.running() || !server.visibleWindows(program.pid()).isEmpty(); }, 30000));
+                [&] {
+                    painted = program.waitFor("first-paint", 50);
+                    box = !server.visibleWindows(program.pid(), QStringLiteral("^Zarvo Verevu 2014$")).isEmpty();
+                    return !program.running() || painted || box;
+                },
+                60000))
+                << program.standardError().constData();
             if (program.running()) {
-                ran = program.waitFor("first-paint", 3000);
-                if (!ran)
-                    boxClosed = true;
+                ran = painted && !box;
+                boxClosed = boxClosed || box;
                 program.signal(SIGTERM);
             }
             const int status = program.waitForExit();

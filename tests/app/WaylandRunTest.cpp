@@ -520,7 +520,11 @@ TEST(WaylandRun, UnderAnyAddressSpaceLimitAStartRunsOrEndsWithItsMessage)
 // the Qt application ends; here sway is held stopped until then): the
 // answer is dropped, never put on the program's queue, which went with
 // them. Written there, it would land in freed memory (and a later Wayland
-// library ends the process for it).
+// library ends the process for it). With Debian's Wayland library (1.21),
+// the answer put on the freed queue ends the tool with a segmentation fault
+// inside the library (wl_list_insert), in the plain build as in the
+// sanitizer build, whose report names it: the test tells the fault in both,
+// runs in both, and is skipped only where sway is missing.
 TEST(WaylandRun, AnActivationAnsweredAfterTheProgramsObjectsWentIsDropped)
 {
     if (const std::optional<std::string> missing = missingForSway())

@@ -1,7 +1,9 @@
 // The real executable on an X server of the test's own with a window
-// manager, under limits on its address space as `ulimit -v` sets them, its
-// event pages opened with a double-click on an event's row: where the limit
-// leaves the web engine its room, the page shows; under a smaller one, the
+// manager, under limits on the resources the web engine needs (open files,
+// data, the user's processes, address space) as ulimit and prlimit set
+// them, its event pages opened with a double-click on an event's row: where
+// the limit leaves the web engine its room, or only its soft limit is lower
+// and the program raises it, the page shows; under a smaller one, the
 // page's window says why, standard error says it once, and the program runs
 // on and quits keeping what a quit keeps.
 #include "DataFolderRunSupport.h"
@@ -12,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QRegularExpression>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <optional>
 #include <set>
 #include <string>
 
@@ -24,8 +31,25 @@ using testsupport::TempFolder;
 
 namespace {
 
-// What a double-click on an event's page link did in one run under a limit
-// (in bytes).
+// How a run sets its limit: prlimit's option and value ("--nofile=40",
+// "--nofile=40:4096" for a soft limit below a hard one), as the program
+// starts or on the running program just before the page opens; as a user of
+// its own (a launcher that starts the program and prlimit as that user).
+struct LimitSetting {
+    QString prlimitOption;
+    bool onTheRunningProgram = false;
+    QStringList asUser;
+    unsigned user = 0;
+};
+
+LimitSetting asItStarts(const QString& prlimitOption)
+{
+    LimitSetting setting;
+    setting.prlimitOption = prlimitOption;
+    return setting;
+}
+
+// What a double-click on an event's page link did in one run under a limit.
 struct PageRun {
     // The run was refused at its start, for too little memory.
     bool refused = false;
@@ -34,10 +58,12 @@ struct PageRun {
     QByteArray standardError;
 };
 
-PageRun openAnEventPageUnder(unsigned long long limit, const XServer& server, updatetest::TestHttpServer& pages)
+PageRun openAnEventPageUnder(const LimitSetting& limit, const XServer& server, updatetest::TestHttpServer& pages)
 {
     PageRun result;
-    const std::string what = "a limit of " + std::to_string(limit >> 20) + " MB";
+    const std::string what = (limit.prlimitOption + (limit.onTheRunningProgram ? QStringLiteral(" on the running program")
+                                                                                 : QStringLiteral(" as it starts")))
+                                 .toStdString();
     TempFolder home;
     const fs::path folder = dataFolder(home);
     fs::create_directories(folder);
@@ -45,8 +71,14 @@ PageRun openAnEventPageUnder(unsigned long long limit, const XServer& server, up
     testsupport::writeResultsWithEventLinks(folder / "results.xml", std::vector<testsupport::EventLinks>(
                                                                          4, testsupport::EventLinks {goal.c_str(), ""}));
     testsupport::writeFile(folder / "prefs.xml", prefsDocument(testsupport::preferencesShowingTheEventLinks()));
+    if (!limit.asUser.isEmpty()) {
+        for (const fs::path& path : {home.path(), folder, folder / "results.xml", folder / "prefs.xml"})
+            EXPECT_EQ(::chown(path.c_str(), limit.user, limit.user), 0) << path;
+    }
     testsupport::AppRun run = server.shown(untilShown(home.path()));
-    run.launcher = {QStringLiteral("prlimit"), QStringLiteral("--as=%1").arg(limit), QStringLiteral("--")};
+    run.launcher = limit.asUser;
+    if (!limit.onTheRunningProgram)
+        run.launcher << QStringLiteral("prlimit") << limit.prlimitOption << QStringLiteral("--");
     const qsizetype askedBefore = pages.requests().size();
 
     desktoprun::RunningProgram program(run);
@@ -60,6 +92,13 @@ PageRun openAnEventPageUnder(unsigned long long limit, const XServer& server, up
     EXPECT_EQ(shown.size(), 1) << what;
     if (shown.isEmpty())
         return result;
+    if (limit.onTheRunningProgram) {
+        // By the program's own user, as a user lowers the limits of a
+        // program of theirs.
+        const QStringList prlimit = limit.asUser + QStringList {QStringLiteral("prlimit"), QStringLiteral("--pid"),
+                                                                QString::number(program.pid()), limit.prlimitOption};
+        EXPECT_EQ(QProcess::execute(prlimit.first(), prlimit.mid(1)), 0) << what;
+    }
     // A double-click on the second goal's row of the events pane (the rows
     // run from the last event down to the kick-off), with a person's pauses.
     server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(shown.first()),
@@ -94,6 +133,27 @@ PageRun openAnEventPageUnder(unsigned long long limit, const XServer& server, up
     return result;
 }
 
+std::optional<std::string> missingForPages()
+{
+    if (const std::optional<QString> missing = desktoprun::missingTool(
+            {QStringLiteral("Xvfb"), QStringLiteral("openbox"), QStringLiteral("xdotool"), QStringLiteral("xprop"),
+             QStringLiteral("dbus-daemon"), QStringLiteral("prlimit")}))
+        return missing->toStdString() + " is missing (tools/install-deps installs it)";
+    return std::nullopt;
+}
+
+// A page whose script asks for "/shown" once it runs.
+updatetest::TestHttpServer::Handler goalPage()
+{
+    return [](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/html"}};
+        if (request.target == "/goal")
+            response.body = "<!DOCTYPE html><html><body><h1>Goal</h1><script>fetch('/shown')</script></body></html>";
+        return response;
+    };
+}
+
 } // namespace
 
 // At the limits under which the program used to crash inside the graphics
@@ -105,21 +165,12 @@ TEST(WebPageRun, UnderAnAddressSpaceLimitAnEventPageShowsOrItsWindowSaysWhy)
 {
     if (kAddressSanitizer)
         GTEST_SKIP() << kNoMemoryLimitsUnderTheSanitizer;
-    if (const std::optional<QString> missing = desktoprun::missingTool(
-            {QStringLiteral("Xvfb"), QStringLiteral("openbox"), QStringLiteral("xdotool"), QStringLiteral("xprop"),
-             QStringLiteral("dbus-daemon"), QStringLiteral("prlimit")}))
-        GTEST_SKIP() << missing->toStdString() << " is missing (tools/install-deps installs it)";
+    if (const std::optional<std::string> missing = missingForPages())
+        GTEST_SKIP() << *missing;
     XServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
     ASSERT_TRUE(server.startDesktop()) << server.desktopOutput().constData();
-    // A page whose script asks for "/shown" once it runs.
-    updatetest::TestHttpServer pages([](const updatetest::HttpRequest& request) {
-        updatetest::HttpResponse response;
-        response.headers = {{"Content-Type", "text/html"}};
-        if (request.target == "/goal")
-            response.body = "<!DOCTYPE html><html><body><h1>Goal</h1><script>fetch('/shown')</script></body></html>";
-        return response;
-    });
+    updatetest::TestHttpServer pages(goalPage());
 
     static const QRegularExpression said(
         QStringLiteral("^verevu2014: web pages cannot be shown under an address-space limit of (\\d+) MB: the web "
@@ -127,7 +178,7 @@ TEST(WebPageRun, UnderAnAddressSpaceLimitAnEventPageShowsOrItsWindowSaysWhy)
         QRegularExpression::MultilineOption);
     unsigned long long needed = 0;
     for (const unsigned long long megabytes : {300ull, 400ull, 800ull, 4096ull, 16384ull}) {
-        const PageRun run = openAnEventPageUnder(megabytes << 20, server, pages);
+        const PageRun run = openAnEventPageUnder(asItStarts(QStringLiteral("--as=%1").arg(megabytes << 20)), server, pages);
         if (run.refused)
             continue;
         const QString err = QString::fromUtf8(run.standardError);
@@ -140,7 +191,146 @@ TEST(WebPageRun, UnderAnAddressSpaceLimitAnEventPageShowsOrItsWindowSaysWhy)
         needed = line.captured(3).toULongLong();
     }
     ASSERT_GT(needed, 16384ull << 10);
-    const PageRun run = openAnEventPageUnder(needed << 10, server, pages);
+    const PageRun run = openAnEventPageUnder(asItStarts(QStringLiteral("--as=%1").arg(needed << 10)), server, pages);
     EXPECT_TRUE(run.shown) << run.standardError.constData();
     EXPECT_FALSE(run.standardError.contains("web pages cannot be shown")) << run.standardError.constData();
 }
+
+namespace {
+
+// One limit the web engine needs room under, as prlimit sets it and as the
+// program's line names it.
+struct EngineLimit {
+    const char* name;
+    // prlimit's option, and the bytes of one unit of its value in one unit
+    // of ulimit (1 for a count, 1,024 for memory, which prlimit takes in
+    // bytes and ulimit in kilobytes).
+    const char* option;
+    unsigned long long bytesPerUlimitUnit;
+    // A limit under which the engine used to end the whole program as a page
+    // opened, in prlimit's unit, and the same in the unit of the line.
+    unsigned long long tooSmall;
+    unsigned long long tooSmallAsSaid;
+    // The line, with the limit, what the engine needs and the ulimit value
+    // captured; the unit of the line in ulimit's units (1,024 KB in a MB).
+    const char* line;
+    unsigned long long ulimitUnitsPerLineUnit;
+    // What the program has in use when the page opens, which the need
+    // counts, moves a little from one run to the next (a worker thread of
+    // its own more or less, with its stack): the room, in prlimit's unit,
+    // that a run at the figure another run named is given for that.
+    unsigned long long moves;
+    // Only a user's own processes count, and root has no such limit: the
+    // program runs as a user of its own.
+    bool asAnotherUser;
+    // Kept from the sanitizer build, whose shadow memory no limit on memory
+    // leaves room for.
+    bool memory;
+};
+
+void PrintTo(const EngineLimit& limit, std::ostream* out)
+{
+    *out << limit.name;
+}
+
+class WebPageRunUnder : public testing::TestWithParam<EngineLimit> {};
+
+} // namespace
+
+// Under each limit the web engine needs: set as the program starts and on
+// the running program below what the engine needs, the page's window says
+// which limit and what the engine needs under it (the ulimit value that
+// gives it), standard error says so once, and the program runs on to a quit
+// that keeps what a quit keeps; with only the soft limit below and the hard
+// one leaving room, as desktop sessions start programs, the program raises
+// its soft limit and the page shows; at the figure the line names, the page
+// shows.
+TEST_P(WebPageRunUnder, EachLimitTheEngineNeedsAnEventPageShowsOrItsWindowSaysWhich)
+{
+    const EngineLimit& limit = GetParam();
+    if (limit.memory && kAddressSanitizer)
+        GTEST_SKIP() << kNoMemoryLimitsUnderTheSanitizer;
+    if (const std::optional<std::string> missing = missingForPages())
+        GTEST_SKIP() << *missing;
+    LimitSetting setting;
+    if (limit.asAnotherUser) {
+        std::string whyNot;
+        setting.user = 400000 + unsigned(::getpid()) % 100000;
+        const std::optional<QStringList> launcher = testsupport::anotherUserLauncher(whyNot, {}, setting.user);
+        if (!launcher)
+            GTEST_SKIP() << whyNot;
+        setting.asUser = *launcher;
+    }
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(server.startDesktop()) << server.desktopOutput().constData();
+    updatetest::TestHttpServer pages(goalPage());
+    const QRegularExpression said(QStringLiteral("^verevu2014: web pages cannot be shown under ") +
+                                      QString::fromLatin1(limit.line) + QLatin1Char('$'),
+                                  QRegularExpression::MultilineOption);
+    const auto option = [&](const QString& value) {
+        return QString::fromLatin1(limit.option) + QLatin1Char('=') + value;
+    };
+
+    // Below the need, as it starts and on the running program: the need
+    // named, in the unit of ulimit.
+    unsigned long long need = 0;
+    for (const bool onTheRunningProgram : {false, true}) {
+        SCOPED_TRACE(onTheRunningProgram ? "on the running program" : "as it starts");
+        setting.prlimitOption = option(QString::number(limit.tooSmall));
+        setting.onTheRunningProgram = onTheRunningProgram;
+        const PageRun run = openAnEventPageUnder(setting, server, pages);
+        ASSERT_FALSE(run.refused);
+        const QString err = QString::fromUtf8(run.standardError);
+        EXPECT_FALSE(run.shown) << err.toStdString();
+        EXPECT_EQ(err.count(QStringLiteral("web pages cannot be shown")), 1) << err.toStdString();
+        const QRegularExpressionMatch line = said.match(err);
+        ASSERT_TRUE(line.hasMatch()) << err.toStdString();
+        EXPECT_EQ(line.captured(1).toULongLong(), limit.tooSmallAsSaid);
+        EXPECT_EQ(line.captured(3).toULongLong(), line.captured(2).toULongLong() * limit.ulimitUnitsPerLineUnit);
+        need = line.captured(3).toULongLong();
+        EXPECT_GT(need * limit.bytesPerUlimitUnit, limit.tooSmall);
+    }
+
+    // The soft limit below, the hard one above: raised as far as the need.
+    // At the figure named (with the room for what moves between runs), as a
+    // hard limit on the running program.
+    const unsigned long long needInPrlimitUnits = need * limit.bytesPerUlimitUnit;
+    const std::pair<const char*, QString> shownUnder[] = {
+        {"a soft limit below the need", option(QStringLiteral("%1:%2").arg(limit.tooSmall).arg(needInPrlimitUnits * 2))},
+        {"the figure named", option(QString::number(needInPrlimitUnits + limit.moves))},
+    };
+    for (const auto& [what, prlimitOption] : shownUnder) {
+        SCOPED_TRACE(what);
+        setting.prlimitOption = prlimitOption;
+        setting.onTheRunningProgram = std::string(what) == "the figure named";
+        const PageRun run = openAnEventPageUnder(setting, server, pages);
+        EXPECT_TRUE(run.shown) << run.standardError.constData();
+        EXPECT_FALSE(run.standardError.contains("web pages cannot be shown")) << run.standardError.constData();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WebPageRunUnder,
+    testing::Values(
+        // Used to crash from 20 to 48 files (SIGTRAP, SIGSEGV).
+        EngineLimit {"OpenFiles", "--nofile", 1, 40, 40,
+                     "a limit of (\\d+) open files: the web engine needs (\\d+) open files in the program "
+                     "\\(ulimit -n (\\d+)\\)",
+                     1, 2, false, false},
+        // Used to end in an uncaught std::bad_alloc from 300 to 400 MB.
+        EngineLimit {"Data", "--data", 1024, 350ull << 20, 350,
+                     "a data limit of (\\d+) MB: the web engine needs (\\d+) MB of data in the program "
+                     "\\(ulimit -d (\\d+)\\)",
+                     1024, 16ull << 20, false, true},
+        // Used to crash from 10 to 40 (SIGTRAP), or to leave the page empty
+        // and the quit waiting for good.
+        EngineLimit {"Processes", "--nproc", 1, 40, 40,
+                     "a limit of (\\d+) processes and threads of the user: the web engine needs (\\d+) with those the "
+                     "user runs now \\(ulimit -u (\\d+)\\)",
+                     1, 4, true, false},
+        EngineLimit {"AddressSpace", "--as", 1024, 4096ull << 20, 4096,
+                     "an address-space limit of (\\d+) MB: the web engine needs (\\d+) MB for each page "
+                     "\\(ulimit -v (\\d+)\\)",
+                     1024, 0, false, true}),
+    [](const testing::TestParamInfo<EngineLimit>& info) { return std::string(info.param.name); });

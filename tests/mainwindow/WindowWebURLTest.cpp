@@ -18,6 +18,8 @@
 
 #include "TestHttpServer.h"
 
+#include <gmock/gmock.h>
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
@@ -36,7 +38,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -484,62 +490,131 @@ TEST_F(WebWindow, AsRootTheFirstPageShowsWithoutTheSandboxAndTheProgramGoesOn)
     EXPECT_EQ(window->HTMLViewer1().currentURL(), base + QStringLiteral("/page"));
 }
 
-// Under a limit on the address space too small for a page process of the
-// web engine (each reserves some 40 GB as it starts), neither the engine nor
-// its OpenGL starts: every page window says why, standard error says it once,
-// and the program goes on. The limit is this process's own soft limit, with
-// room for the test to run on.
-TEST_F(WebWindow, UnderTooSmallAnAddressSpaceLimitThePageWindowSaysWhyAndTheProgramGoesOn)
-{
-    if (kAddressSanitizer)
-        GTEST_SKIP() << "the sanitizer build's process holds terabytes of shadow memory: no limit on its address "
-                        "space can be set below it";
-    // The engine loads once per process.
-    if (QByteArray(readFile("/proc/self/maps").c_str()).contains("libverevu_webengine"))
-        GTEST_SKIP() << "the web engine was loaded by an earlier test of this process";
-    rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-    std::ifstream statm("/proc/self/statm");
-    unsigned long long pages = 0;
-    ASSERT_TRUE(statm >> pages);
-    const unsigned long long limit = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE)) + (3ull << 30);
-    const rlimit limited {limit, before.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
-    startShown();
-    window().showDetailOfMatch(0);
-    waitUntilIdle();
-    showEventRow(QString(), base + QStringLiteral("/goal"));
-    testing::internal::CaptureStderr();
-    doubleClickFirstRow();
-    doubleClickFirstRow();
-    runEventsFor(500);
-    const std::string err = testing::internal::GetCapturedStderr();
-    ::setrlimit(RLIMIT_AS, &before);
+namespace {
 
-    // The limit in megabytes, and what a page needs in them and as the
-    // kilobytes that ulimit -v takes.
-    static const QRegularExpression said(QStringLiteral(
-        "^verevu2014: (web pages cannot be shown under an address-space limit of (\\d+) MB: the web engine needs "
-        "(\\d+) MB for each page \\(ulimit -v (\\d+)\\))$"));
-    const QStringList lines = QString::fromStdString(err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1) << err;
-    const QRegularExpressionMatch line = said.match(lines[0]);
-    ASSERT_TRUE(line.hasMatch()) << err;
-    EXPECT_EQ(line.captured(2).toULongLong(), limit >> 20);
-    EXPECT_GT(line.captured(3).toULongLong(), limit >> 20);
-    EXPECT_EQ(line.captured(4).toULongLong(), line.captured(3).toULongLong() * 1024);
-    const QString why = line.captured(1);
-    ASSERT_EQ(WindowWebURL::openWindowCount(), 2);
-    for (WindowWebURL* page : WindowWebURL::openWindows()) {
-        EXPECT_TRUE(page->isVisible());
-        auto* notice = qobject_cast<QLabel*>(page->HTMLViewer1().peer());
-        ASSERT_TRUE(notice);
-        EXPECT_EQ(notice->text(), why.left(1).toUpper() + why.mid(1) + QLatin1Char('.'));
+// What this process has in use of a resource that a limit counts.
+unsigned long long inUse(int resource)
+{
+    if (resource == RLIMIT_NOFILE)
+        return static_cast<unsigned long long>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                             std::filesystem::directory_iterator()));
+    // Pages: total, resident, shared, text, (unused), data and stack.
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages[6] = {};
+    for (unsigned long long& field : pages)
+        statm >> field;
+    const auto page = static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    return (resource == RLIMIT_AS ? pages[0] : pages[5]) * page;
+}
+
+} // namespace
+
+// Under each limit the web engine needs room under that this process cannot
+// raise (its hard limit as low as the soft one) and that leaves the engine
+// too little room, neither the engine nor its OpenGL starts: every page
+// window says which limit and what the engine needs under it, standard
+// error says it once, and the program goes on. With only the soft limit that
+// low, the program raises it as far as the engine needs, and the page loads.
+// Each row runs in a process of its own: a hard limit lowered stays so.
+TEST_F(WebWindow, UnderEachLimitTheEngineNeedsThePageWindowSaysWhichOrTheSoftLimitIsRaised)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Row {
+        const char* what;
+        int resource;
+        // The limit set, beyond what this process has in use.
+        unsigned long long beyondInUse;
+        bool hardToo;
+        // The limit as the line names it, in its words (empty: none said).
+        const char* limit;
+        unsigned long long lineUnit;
+        // Kept from the sanitizer build, whose shadow memory no limit on
+        // memory leaves room for.
+        bool memory;
+    };
+    const Row rows[] = {
+        {"open files", RLIMIT_NOFILE, 8, true, "a limit of (\\d+) open files", 1, false},
+        {"data", RLIMIT_DATA, 128ull << 20, true, "a data limit of (\\d+) MB", 1ull << 20, true},
+        {"address space", RLIMIT_AS, 3ull << 30, true, "an address-space limit of (\\d+) MB", 1ull << 20, true},
+        {"a soft limit of open files only", RLIMIT_NOFILE, 8, false, "", 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.memory && kAddressSanitizer)
+            continue;
+        rlimit before {};
+        ASSERT_EQ(::getrlimit(row.resource, &before), 0);
+        // The figures of the child process, which it says on standard error:
+        // the limit it set, what each page window shows ("notice: ..." or
+        // "view"), whether the engine loaded, whether the page was asked for,
+        // and its soft limit at the end.
+        const auto limitOfChild = [](const std::string& err) {
+            static const QRegularExpression set(QStringLiteral("^limit: (\\d+)$"), QRegularExpression::MultilineOption);
+            return set.match(QString::fromStdString(err)).captured(1).toULongLong();
+        };
+        const auto refusedAsSaid = [&](const std::string& err) {
+            const QString text = QString::fromStdString(err);
+            const QRegularExpression said(QStringLiteral("^verevu2014: (web pages cannot be shown under %1: the web "
+                                                         "engine needs (\\d+) .*\\(ulimit -. (\\d+)\\))$")
+                                              .arg(QString::fromLatin1(row.limit)),
+                                          QRegularExpression::MultilineOption);
+            const QRegularExpressionMatch line = said.match(text);
+            if (!line.hasMatch() || text.count(QStringLiteral("web pages cannot be shown")) != 1)
+                return false;
+            // Each window says it as the line does, the need as it was when
+            // the window opened (what the program has in use moves).
+            const QRegularExpression notice(
+                QStringLiteral("^notice: Web pages cannot be shown under %1: the web engine needs \\d+ .*\\(ulimit -. "
+                               "\\d+\\)\\.$")
+                    .arg(QString::fromLatin1(row.limit).replace(QStringLiteral("(\\d+)"), line.captured(2))),
+                QRegularExpression::MultilineOption);
+            // The limit as set, and a need above it.
+            return line.captured(2).toULongLong() == limitOfChild(err) / row.lineUnit &&
+                   line.captured(3).toULongLong() > line.captured(2).toULongLong() &&
+                   text.count(notice) == 2 && text.contains(QStringLiteral("engine: not loaded")) &&
+                   text.contains(QStringLiteral("asked: no"));
+        };
+        const auto raised = [&](const std::string& err) {
+            const QString text = QString::fromStdString(err);
+            static const QRegularExpression soft(QStringLiteral("^soft: (\\d+)$"), QRegularExpression::MultilineOption);
+            return !text.contains(QStringLiteral("web pages cannot be shown")) && text.count(QStringLiteral("view\n")) == 2 &&
+                   text.contains(QStringLiteral("engine: loaded")) && text.contains(QStringLiteral("asked: yes")) &&
+                   soft.match(text).captured(1).toULongLong() > limitOfChild(err);
+        };
+        // In the child process.
+        const auto openPagesUnderTheLimit = [&] {
+            const rlim_t limit = inUse(row.resource) + row.beyondInUse;
+            const rlimit limited {limit, row.hardToo ? limit : before.rlim_max};
+            if (::setrlimit(row.resource, &limited) != 0)
+                std::_Exit(3);
+            std::fprintf(stderr, "limit: %llu\n", static_cast<unsigned long long>(limit));
+            startShown();
+            window().showDetailOfMatch(0);
+            waitUntilIdle();
+            showEventRow(QString(), base + QStringLiteral("/goal"));
+            doubleClickFirstRow();
+            doubleClickFirstRow();
+            const bool engine = row.hardToo ? (runEventsFor(500), false)
+                                            : waitUntil([&] { return silent.hasPendingConnections(); }, 30000);
+            for (WindowWebURL* page : WindowWebURL::openWindows()) {
+                if (auto* notice = qobject_cast<QLabel*>(page->HTMLViewer1().peer()))
+                    std::fprintf(stderr, "notice: %s\n", notice->text().toUtf8().constData());
+                else if (page->isVisible())
+                    std::fputs("view\n", stderr);
+            }
+            const bool loaded = QByteArray(readFile("/proc/self/maps").c_str()).contains("libverevu_webengine");
+            std::fprintf(stderr, "engine: %s\nasked: %s\n", loaded ? "loaded" : "not loaded",
+                         engine || silent.hasPendingConnections() ? "yes" : "no");
+            rlimit after {};
+            ::getrlimit(row.resource, &after);
+            std::fprintf(stderr, "soft: %llu\n", static_cast<unsigned long long>(after.rlim_cur));
+            std::fflush(stderr);
+            std::_Exit(testing::Test::HasFailure() ? 2 : 0);
+        };
+        const std::function<bool(const std::string&)> asExpected =
+            row.hardToo ? std::function<bool(const std::string&)>(refusedAsSaid) : raised;
+        EXPECT_EXIT(openPagesUnderTheLimit(), testing::ExitedWithCode(0), testing::Truly(asExpected));
     }
-    // Nothing of the engine was loaded, and nothing asked for the page.
-    EXPECT_FALSE(QByteArray(readFile("/proc/self/maps").c_str()).contains("libverevu_webengine"));
-    EXPECT_FALSE(silent.hasPendingConnections());
-    EXPECT_TRUE(window().isVisible());
 }
 
 namespace {

@@ -43,7 +43,9 @@ TEST(Folders, CreateFolderIsPrivate)
 
 // Qt's own notes and warnings, from any thread, reach the log and never
 // standard error, which carries the program's lines; Qt's critical
-// messages still reach standard error.
+// messages still reach standard error, its word that it could not start a
+// thread among them (only a start, which ends with its own line then,
+// keeps that word in the log).
 TEST(Diagnostics, QtsOwnWarningsGoToTheLogNotToStandardError)
 {
     testsupport::CapturedLog log;
@@ -55,11 +57,12 @@ TEST(Diagnostics, QtsOwnWarningsGoToTheLogNotToStandardError)
     const bool delivered = testsupport::waitUntil(
         [&] { return log.Log().text().contains(QStringLiteral("from another thread")); });
     qCritical("something critical");
+    qCritical("QThread::start: Thread creation error (Resource temporarily unavailable)");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(delivered);
     EXPECT_EQ(log.Log().text(), QStringLiteral("Qt: QNetworkAccessCache::addEntry: overriding active cache entry 'x'\n"
                                                "Qt: a note\nQt: from another thread\n"));
-    EXPECT_EQ(said, "something critical\n");
+    EXPECT_EQ(said, "something critical\nQThread::start: Thread creation error (Resource temporarily unavailable)\n");
 }
 
 TEST(Dialogs, HeadlessDialogsPrintAndTakeTheHarmlessAnswer)

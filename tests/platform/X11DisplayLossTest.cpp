@@ -2,7 +2,10 @@
 // under tests/support/x11-session).
 #include "platform/ShutdownSignals.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include <X11/Xlib.h>
 
@@ -17,9 +20,10 @@
 // the web engine's graphics thread, which shares the program's display,
 // may be told), and holds the display locked for that thread from then on;
 // the main thread then calls Xlib on that display before it could run the
-// handler, and waits for the lock. The thread told waits for the handler
-// no longer than its time limit: the program ends, with status 1 and a line
-// that says it could not keep the preferences, never waiting for ever.
+// handler, and waits for the lock. The thread told waits for the handler to
+// begin no longer than its time limit: the program ends, with status 1 and
+// a line that says it could not keep the preferences, never waiting for
+// ever.
 TEST(X11DisplayLoss, AnotherThreadToldOfTheLossWaitsForTheMainOneNoLongerThanItsTimeLimit)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -43,6 +47,39 @@ TEST(X11DisplayLoss, AnotherThreadToldOfTheLossWaitsForTheMainOneNoLongerThanIts
             std::_Exit(0);
         },
         testing::ExitedWithCode(1),
-        "verevu2014: the connection to the display was lost, and the preferences could not be saved within 10 "
-        "seconds: the program ends without them");
+        "verevu2014: the connection to the display was lost, and the saving of the preferences could not begin "
+        "within 10 seconds: the program ends without them");
+}
+
+// The same loss, told to another thread, while the main thread is free: it
+// runs the handler, whose saving is slow (a disk that takes longer than the
+// time limit to write the preferences). The thread told waits for the
+// saving that has begun to end, however long it takes, and the program ends
+// only then, with status 1 and nothing more said.
+TEST(X11DisplayLoss, AnotherThreadToldOfTheLossWaitsForASavingThatHasBegunToItsEnd)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Display* display = XOpenDisplay(nullptr);
+            if (!display)
+                std::_Exit(3);
+            platform::installDisplayLossHandler([] {
+                std::fputs("the saving began\n", stderr);
+                std::this_thread::sleep_for(std::chrono::seconds(12));
+                std::fputs("the saving ended\n", stderr);
+            });
+            std::thread told([&] {
+                ::shutdown(ConnectionNumber(display), SHUT_RDWR);
+                XSync(display, False);
+            });
+            told.detach();
+            // The main thread serves its events, as the program's does, and
+            // never calls Xlib.
+            for (;;)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        },
+        testing::ExitedWithCode(1),
+        testing::AllOf(testing::HasSubstr("the saving began\nthe saving ended\n"),
+                       testing::Not(testing::HasSubstr("verevu2014:"))));
 }
