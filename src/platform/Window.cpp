@@ -816,6 +816,12 @@ void Window::placeForItsFrame()
 {
     if (!m_placeAwaitingFrame || !isShownOnScreen())
         return;
+    // Maximised meanwhile (on both axes or on one), or made full screen: so
+    // it stays.
+    if (!inNormalState()) {
+        m_placeAwaitingFrame.reset();
+        return;
+    }
     const QMargins frame = frameMargins();
     if (frame.isNull())
         return;
