@@ -44,9 +44,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -130,16 +132,22 @@ bool runEditCommand(const QString& itemName)
     return QMetaObject::invokeMethod(focus, it->second);
 }
 
+// The connection to the X server; null on another windowing system.
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 // Whether the windowing system shows the window. On X11 the server is asked
 // for the window's map state; elsewhere the toolkit's flag is all there is.
 bool mappedOnScreen(QWidget* peer)
 {
     if (!peer->isVisible())
         return false;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !peer->windowHandle())
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !peer->windowHandle())
         return true;
-    xcb_connection_t* connection = x11->connection();
     const xcb_get_window_attributes_cookie_t cookie =
         xcb_get_window_attributes(connection, static_cast<xcb_window_t>(peer->winId()));
     xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(connection, cookie, nullptr);
@@ -152,11 +160,61 @@ bool mappedOnScreen(QWidget* peer)
 
 void mapAgain(QWidget* peer)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
         return;
-    xcb_map_window(x11->connection(), static_cast<xcb_window_t>(peer->winId()));
-    xcb_flush(x11->connection());
+    xcb_map_window(connection, static_cast<xcb_window_t>(peer->winId()));
+    xcb_flush(connection);
+}
+
+// The X atoms of the window manager's properties of a window that Qt does
+// not pass on in full.
+struct WindowManagerAtoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t maximisedVertically = XCB_ATOM_NONE;
+    xcb_atom_t maximisedHorizontally = XCB_ATOM_NONE;
+    xcb_atom_t frameExtents = XCB_ATOM_NONE;
+};
+
+const WindowManagerAtoms& windowManagerAtoms(xcb_connection_t* connection)
+{
+    static const WindowManagerAtoms atoms = [connection] {
+        const std::array<const char*, 4> names = {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+                                                  "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_FRAME_EXTENTS"};
+        std::array<xcb_intern_atom_cookie_t, 4> cookies {};
+        for (std::size_t i = 0; i < names.size(); ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i])), names[i]);
+        std::array<xcb_atom_t, 4> found {};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+        }
+        return WindowManagerAtoms {found[0], found[1], found[2], found[3]};
+    }();
+    return atoms;
+}
+
+// Whether the window manager has the window maximised vertically or
+// horizontally (or both), as the window's _NET_WM_STATE says.
+bool maximisedOnAnAxis(xcb_connection_t* connection, xcb_window_t window)
+{
+    const WindowManagerAtoms& atoms = windowManagerAtoms(connection);
+    // More states than a window has: the standard names a dozen.
+    constexpr uint32_t kMostStates = 64;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atoms.state, XCB_ATOM_ATOM, 0, kMostStates), nullptr);
+    if (!reply)
+        return false;
+    bool maximised = false;
+    if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i)
+            maximised = maximised || states[i] == atoms.maximisedVertically || states[i] == atoms.maximisedHorizontally;
+    }
+    std::free(reply);
+    return maximised;
 }
 
 std::function<void()>& quitRequestHandler()
@@ -259,6 +317,13 @@ protected:
         }
     }
 
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override
+    {
+        if (m_owner && eventType == QByteArrayLiteral("xcb_generic_event_t"))
+            propertyChanged(static_cast<const xcb_generic_event_t*>(message));
+        return QMainWindow::nativeEvent(eventType, message, result);
+    }
+
     void moveEvent(QMoveEvent* event) override
     {
         QMainWindow::moveEvent(event);
@@ -332,6 +397,29 @@ protected:
     }
 
 private:
+    // The X window manager's changes to the window's properties that Qt does
+    // not pass on: a maximise on one axis (Qt tells one on both axes alone),
+    // and the frame it draws around the window (which Qt reads anew when
+    // next asked, once it has handled this event).
+    void propertyChanged(const xcb_generic_event_t* event)
+    {
+        constexpr uint8_t kSentByAClient = 0x80;
+        if ((event->response_type & ~kSentByAClient) != XCB_PROPERTY_NOTIFY)
+            return;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        xcb_connection_t* connection = x11Connection();
+        const QWindow* window = windowHandle();
+        if (!connection || !window || change->window != window->winId())
+            return;
+        const WindowManagerAtoms& atoms = windowManagerAtoms(connection);
+        if (change->atom == atoms.state) {
+            const bool maximised = maximisedOnAnAxis(connection, change->window);
+            guarded([&] { m_owner->peerMaximisedOnAnAxis(maximised); });
+        } else if (change->atom == atoms.frameExtents) {
+            guarded([&] { m_owner->peerFrameChanged(); });
+        }
+    }
+
     // Under X the window's pixels are kept in a shared-memory segment the
     // server reads. Qt keeps the segment while the window's image fits in
     // it and takes more than half of it, and makes a new one otherwise; the
@@ -574,6 +662,8 @@ void Window::setHeight(int height) { setBounds(left(), top(), viewWidth(), heigh
 
 void Window::setBounds(int left, int top, int width, int height)
 {
+    // A place and size given now are final, whatever frame the window has.
+    m_placeAwaitingFrame.reset();
     // Within the bounds; when the minimum is above the maximum, the maximum
     // wins. On a screen short of room for the minimum, the least size in
     // view is what it holds.
@@ -631,9 +721,10 @@ void Window::setBoundsWithinScreen(int left, int top, int width, int height)
     const int64_t highestTop = int64_t(area.top()) + area.height() - frame.bottom() - h;
     const int l = toInt(std::clamp<int64_t>(left, lowestLeft, std::max(lowestLeft, highestLeft)));
     const int t = toInt(std::clamp<int64_t>(top, lowestTop, std::max(lowestTop, highestTop)));
-    m_frameAssumed = frame;
-    m_frameCheckPending = !isShownOnScreen();
     setBounds(l, t, w, h);
+    m_frameAssumed = frame;
+    if (!isShownOnScreen() || frame.isNull())
+        m_placeAwaitingFrame = PlaceAsked {left, top, width, height};
 }
 
 void Window::fitToScreenArea(const QRect& area, const QMargins& frame)
@@ -713,19 +804,31 @@ void Window::watchExposure()
     QWindow* handle = m_peer->windowHandle();
     if (m_exposureWatch || !handle)
         return;
-    m_exposureWatch = new ExposureWatch(m_peer, [this] { exposed(); });
+    m_exposureWatch = new ExposureWatch(m_peer, [this] { placeForItsFrame(); });
     handle->installEventFilter(m_exposureWatch);
 }
 
-// Shown for the first time since a stored geometry was applied: placed again
-// when its frame is not the one assumed.
-void Window::exposed()
+// Shown since a stored geometry was applied: placed again from it, within
+// the screen with its own frame, when that is not the one assumed. The frame
+// may be told after the window is first shown (fluxbox, at times): until
+// then it counts as unknown.
+void Window::placeForItsFrame()
 {
-    if (!m_frameCheckPending || !isShownOnScreen())
+    if (!m_placeAwaitingFrame || !isShownOnScreen())
         return;
-    m_frameCheckPending = false;
-    if (frameMargins() != m_frameAssumed)
-        setBoundsWithinScreen(left(), top(), width(), height());
+    // Maximised meanwhile (on both axes or on one), or made full screen: so
+    // it stays.
+    if (!inNormalState()) {
+        m_placeAwaitingFrame.reset();
+        return;
+    }
+    const QMargins frame = frameMargins();
+    if (frame.isNull())
+        return;
+    const PlaceAsked asked = *m_placeAwaitingFrame;
+    m_placeAwaitingFrame.reset();
+    if (frame != m_frameAssumed)
+        setBoundsWithinScreen(asked.left, asked.top, asked.width, asked.height);
 }
 
 void Window::applyFrameGeometry(int left, int top, int width, int height)
@@ -734,7 +837,7 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
     m_resizingByCode = true;
     m_peer->setGeometry(left, top - bar, width, height + bar);
     m_resizingByCode = false;
-    m_normalGeometry.setByProgram(QRect(left, top - bar, width, height + bar), m_peer->windowState());
+    m_normalGeometry.setByProgram(QRect(left, top - bar, width, height + bar), inNormalState());
     const QSize content = contentSizeFor(width, height);
     if (!m_peer->isVisible()) {
         // A hidden window gets its resize events only when shown: its
@@ -1057,8 +1160,31 @@ void Window::peerSizeStateChanged()
 void Window::peerGeometryOrStateChanged()
 {
     const QScreen* screen = m_peer->screen();
-    m_normalGeometry.observe(m_peer->geometry(), m_peer->frameGeometry(), m_peer->windowState(),
+    m_normalGeometry.observe(m_peer->geometry(), m_peer->frameGeometry(), inNormalState(),
                              screen ? screen->availableGeometry() : QRect());
+}
+
+void Window::peerMaximisedOnAnAxis(bool maximised)
+{
+    if (m_maximisedOnAnAxis == maximised)
+        return;
+    m_maximisedOnAnAxis = maximised;
+    peerGeometryOrStateChanged();
+}
+
+void Window::peerFrameChanged()
+{
+    if (!m_placeAwaitingFrame)
+        return;
+    // Once Qt has handled the change too: it reads the frame anew then.
+    QMetaObject::invokeMethod(
+        m_peer, [this] { guarded([this] { placeForItsFrame(); }); }, Qt::QueuedConnection);
+}
+
+bool Window::inNormalState() const
+{
+    return !(m_peer->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+           !m_maximisedOnAnAxis;
 }
 
 void Window::endLiveResizing()

@@ -61,14 +61,19 @@ public:
     // none) and within the window's size limits, the place within that area,
     // whatever the values (a damaged file may hold any number). The whole
     // frame the windowing system draws around the window, title bar
-    // included, stays within the area; when the window is shown for the
-    // first time and its frame turns out other than the one assumed (the
-    // frame last seen on a shown window, none before), it is placed again.
+    // included, stays within the area; when the window is shown and its
+    // frame, once the window manager has told it (on fluxbox at times after
+    // the window is first shown), turns out other than the one assumed (the
+    // frame last seen on a shown window, none before), it is placed again
+    // from the values given. A window manager may meanwhile have placed a
+    // window too large for the area its own way (fluxbox: with its title bar
+    // above the screen).
     // The window follows its screen from then on: where the screen cannot
     // hold its minimum size, the content scrolls (see above).
     void setBoundsWithinScreen(int left, int top, int width, int height);
     // The content area's geometry (as left(), top(), width() and height()
-    // read it) when the window is neither maximised nor full screen: its
+    // read it) in the window's normal state, neither maximised (on both axes
+    // or on one, as tiling to half the screen does) nor full screen: its
     // present one while it is so, unless that may be a maximise's size whose
     // state is still on its way; while it is maximised or full screen
     // (minimised too), the one it had when it was last so, to which a
@@ -211,6 +216,13 @@ private:
     void peerSizeStateChanged();
     // The window system moved or sized the window or changed its state.
     void peerGeometryOrStateChanged();
+    // The X window manager maximised the window on an axis (or on both), or
+    // no longer: Qt tells a maximise on both axes alone.
+    void peerMaximisedOnAnAxis(bool maximised);
+    // The X window manager told the frame it draws around the window.
+    void peerFrameChanged();
+    // Neither maximised (on both axes or on one), full screen nor minimised.
+    bool inNormalState() const;
     void setActiveState(bool active);
     bool peerCloseRequested();
     void menuAboutToShow();
@@ -236,7 +248,8 @@ private:
     // last seen around a shown window.
     QMargins frameMargins() const;
     void watchExposure();
-    void exposed();
+    // Placed again for its frame once that is known (see setBoundsWithinScreen).
+    void placeForItsFrame();
 
     WindowPeer* m_peer { nullptr };
     QWidget* m_content { nullptr };
@@ -265,10 +278,19 @@ private:
     QSize m_expectedContentSize;
     QSize m_contentSize; // as last seen; invalid before the first
     int m_menuBarHeight { 0 };
-    // The frame the last setBoundsWithinScreen assumed, and whether it was
-    // assumed before this window's own frame was known.
+    // The X window manager has the window maximised on an axis.
+    bool m_maximisedOnAnAxis { false };
+    // The frame the last setBoundsWithinScreen assumed, and the place and
+    // size it was asked for when that was before this window's own frame
+    // was known.
     QMargins m_frameAssumed;
-    bool m_frameCheckPending { false };
+    struct PlaceAsked {
+        int left;
+        int top;
+        int width;
+        int height;
+    };
+    std::optional<PlaceAsked> m_placeAwaitingFrame;
     QObject* m_exposureWatch { nullptr };
     // The screen's room for the content (invalid until the window is placed
     // on a screen), the least size the view may take within it, and the

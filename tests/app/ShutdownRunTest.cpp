@@ -2,21 +2,31 @@
 // manager of the test's own): its windows go as the quit begins, and a
 // termination signal ends it whatever dialog is up; a hang-up or an
 // interrupt that it was started to ignore does not end it; a window closed
-// maximised keeps the size it had before.
+// maximised, on both axes or on one, keeps the size it had before; one as
+// tall as the screen's free area comes back with its title bar on the
+// screen.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "PlistXml.h"
 #include "TestSupport.h"
+#include "X11WindowManagerRequests.h"
 
+#include "platform/NormalGeometry.h"
 #include "plist/plist.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
+
+#include <xcb/xcb.h>
 
 namespace fs = std::filesystem;
 using namespace datafolderrun;
@@ -96,11 +106,59 @@ int titleBarHeight(const XServer& desktop, const QByteArray& window)
     return extents.mid(extents.indexOf('=') + 1).split(',').value(2).trimmed().toInt();
 }
 
+// The window manager's state of the window, as its _NET_WM_STATE names it.
+QByteArray windowState(const XServer& desktop, const QByteArray& window)
+{
+    return desktop.run(QStringLiteral("xprop"),
+                       {QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("_NET_WM_STATE")});
+}
+
 bool maximised(const XServer& desktop, const QByteArray& window)
 {
-    const QByteArray state = desktop.run(
-        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("_NET_WM_STATE")});
+    const QByteArray state = windowState(desktop, window);
     return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+// Maximises the window on one axis, as tiling it to half the screen does:
+// the request a tiling tool or a pager sends the window manager.
+void maximiseOnOneAxis(const XServer& desktop, const QByteArray& window, testsupport::x11::Axes axes)
+{
+    xcb_connection_t* connection = xcb_connect(desktop.display().toLatin1().constData(), nullptr);
+    if (!xcb_connection_has_error(connection))
+        testsupport::x11::askToMaximise(connection, xcb_window_t(window.toUInt()), true, axes);
+    // Once the server has handled it: a request still unread as the
+    // connection closes may be dropped with it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
+// The area of the screen that its panels leave free, as the window manager
+// tells it.
+QRect freeArea(const XServer& desktop)
+{
+    const QByteArray area =
+        desktop.run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")});
+    // "_NET_WORKAREA(CARDINAL) = x, y, width, height, ..." (one for each desktop)
+    const QList<QByteArray> numbers = area.mid(area.indexOf('=') + 1).split(',');
+    if (numbers.size() < 4)
+        return QRect();
+    return QRect(numbers[0].trimmed().toInt(), numbers[1].trimmed().toInt(), numbers[2].trimmed().toInt(),
+                 numbers[3].trimmed().toInt());
+}
+
+// The window with the window manager's frame around it, title bar included;
+// empty when the server cannot tell.
+QRect framedArea(const XServer& desktop, const QByteArray& window)
+{
+    const QByteArray extents = desktop.run(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), QString::fromLatin1(window), QStringLiteral("_NET_FRAME_EXTENTS")});
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QList<QByteArray> sides = extents.mid(extents.indexOf('=') + 1).split(',');
+    const QRect client = clientArea(desktop, window);
+    if (sides.size() != 4 || client.isEmpty())
+        return QRect();
+    return client.adjusted(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(), sides[1].trimmed().toInt(),
+                           sides[3].trimmed().toInt());
 }
 
 // A desktop with its window manager and the user's way of maximising a
@@ -122,6 +180,8 @@ void PrintTo(const MaximisingDesktop& desktop, std::ostream* os)
 }
 
 class ClosedMaximised : public testing::TestWithParam<MaximisingDesktop> {};
+// On the window manager named.
+class StoredAsTallAsTheFreeArea : public testing::TestWithParam<const char*> {};
 
 } // namespace
 
@@ -130,7 +190,10 @@ class ClosedMaximised : public testing::TestWithParam<MaximisingDesktop> {};
 // maximised size would open as an ordinary window that fills the screen and
 // loses the size the user had chosen. So on every window manager, whichever
 // order it tells the program the new state and the new size in: openbox
-// gives the state first, icewm and fluxbox the size.
+// gives the state first, icewm and fluxbox the size. So too maximised on one
+// axis alone (tiled to half the screen), which Qt does not report as
+// maximised, for longer than a size the user made as high or as wide as the
+// screen takes to count: vertically, then horizontally.
 TEST_P(ClosedMaximised, KeepsThePlaceAndSizeItHadBefore)
 {
     const MaximisingDesktop& desktopCase = GetParam();
@@ -189,14 +252,27 @@ TEST_P(ClosedMaximised, KeepsThePlaceAndSizeItHadBefore)
     }
     expectKept();
 
-    RunningProgram again(desktop.shown(untilShown(home.path())));
-    ASSERT_TRUE(again.standardError().contains("first-paint")) << again.standardError().constData();
-    const QByteArray window = shownWindowOf(desktop, again);
-    ASSERT_FALSE(window.isEmpty());
-    EXPECT_FALSE(maximised(desktop, window));
-    EXPECT_EQ(clientArea(desktop, window), normal);
-    EXPECT_EQ(again.quit(), 0) << again.standardError().constData();
-    expectKept();
+    for (const auto& [axes, name] : {std::pair {testsupport::x11::Axes::Vertically, "_NET_WM_STATE_MAXIMIZED_VERT"},
+                                     std::pair {testsupport::x11::Axes::Horizontally, "_NET_WM_STATE_MAXIMIZED_HORZ"}}) {
+        SCOPED_TRACE(name);
+        RunningProgram again(desktop.shown(untilShown(home.path())));
+        ASSERT_TRUE(again.standardError().contains("first-paint")) << again.standardError().constData();
+        const QByteArray window = shownWindowOf(desktop, again);
+        ASSERT_FALSE(window.isEmpty());
+        EXPECT_FALSE(windowState(desktop, window).contains("MAXIMIZED"));
+        EXPECT_EQ(clientArea(desktop, window), normal);
+        maximiseOnOneAxis(desktop, window, axes);
+        ASSERT_TRUE(testsupport::waitUntil(
+            [&] { return windowState(desktop, window).contains(name) && clientArea(desktop, window) != normal; },
+            20000))
+            << "the window was not maximised on one axis: " << windowState(desktop, window).constData() << ", at "
+            << testing::PrintToString(clientArea(desktop, window));
+        std::this_thread::sleep_for(std::chrono::milliseconds(platform::NormalGeometry::kSettleMs + 500));
+        ASSERT_TRUE(windowState(desktop, window).contains(name)) << "the window did not stay maximised on one axis";
+        pressOn(desktop, window, QStringLiteral("ctrl+q"));
+        EXPECT_EQ(again.waitForExit(), 0) << again.standardError().constData();
+        expectKept();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ShutdownRun, ClosedMaximised,
@@ -206,6 +282,61 @@ INSTANTIATE_TEST_SUITE_P(ShutdownRun, ClosedMaximised,
                          [](const testing::TestParamInfo<MaximisingDesktop>& info) {
                              return std::string(info.param.windowManager);
                          });
+
+// A window stored as tall as the screen's free area (the window of a user
+// who made it so) comes back within that area, its frame and title bar
+// included, on every window manager, and the quit keeps that place.
+// fluxbox places a window too tall for the area with its title bar above
+// the screen, and at times tells its frame only after it first shows the
+// window: the window is placed again once its frame is known.
+TEST_P(StoredAsTallAsTheFreeArea, ComesBackWithItsTitleBarOnTheScreen)
+{
+    const QString windowManager = QString::fromLatin1(GetParam());
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop(windowManager)) << desktop.desktopOutput().constData();
+    // Told by the window manager soon after it announced itself.
+    QRect area;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (area = freeArea(desktop)).isValid(); }, 10000))
+        << "the window manager told no free area";
+    TempFolder home;
+    const fs::path prefs = dataFolder(home) / "prefs.xml";
+    // A few starts: fluxbox tells the frame before it first shows the window
+    // at times.
+    for (int start = 1; start <= 4; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(area.top())) +
+                                                    entry("MainWindowLeft", integer(100)) +
+                                                    entry("MainWindowWidth", integer(700)) +
+                                                    entry("MainWindowHeight", integer(area.height()))));
+        RunningProgram program(desktop.shown(untilShown(home.path())));
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        const QByteArray window = shownWindowOf(desktop, program);
+        ASSERT_FALSE(window.isEmpty());
+        QRect framed;
+        EXPECT_TRUE(testsupport::waitUntil(
+            [&] {
+                framed = framedArea(desktop, window);
+                return area.contains(framed) && clientArea(desktop, window).left() == 100;
+            },
+            5000))
+            << "the window with its frame is at " << testing::PrintToString(framed) << ", the free area at "
+            << testing::PrintToString(area);
+        const int titleBar = titleBarHeight(desktop, window);
+        EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
+        plist saved(prefs);
+        ASSERT_FALSE(saved.error()) << saved.errorMessage();
+        EXPECT_EQ(saved.root->GetInteger("MainWindowLeft", 0), 100);
+        EXPECT_GE(saved.root->GetInteger("MainWindowTop", 0), area.top() + titleBar);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShutdownRun, StoredAsTallAsTheFreeArea, testing::Values("openbox", "icewm", "fluxbox"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Every flush of a file to the disk takes 6 seconds here, as on a slow disk:
 // the quit that saves the preferences waits for it. However the quit is

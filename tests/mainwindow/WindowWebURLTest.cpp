@@ -8,6 +8,7 @@
 #include "app/TAK_Debug.h"
 #include "mainwindow/WindowWebURL.h"
 #include "platform/Diagnostics.h"
+#include "platform/NormalGeometry.h"
 #include "platform/StandardControls.h"
 #include "platform/WebView.h"
 #include "plist/plist.h"
@@ -294,12 +295,15 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
 }
 
 // Moved and sized through the window manager, then maximised through it
-// and closed so, an event page's window leaves the next one the place and
-// size it was given, not the maximised ones, whichever order the window
-// manager tells the program a maximise's state and size in (the test runs
-// under openbox, which tells the state first, and under icewm, which tells
-// the size first). Brought back from maximised in between, it has them
-// again.
+// and closed so a second later, an event page's window leaves the next one
+// the place and size it was given, not the maximised ones, whichever order
+// the window manager tells the program a maximise's state and size in (the
+// test runs under openbox, which tells the state first, under icewm, which
+// tells the size first, and under fluxbox, which tells the height, the
+// width and the state in steps). Brought back from maximised in between, it
+// has them again. Maximised on one axis alone (tiled to half the screen),
+// which Qt does not report as maximised, and closed so after a while, it
+// leaves the same.
 TEST_F(WebWindow, AWindowClosedMaximisedLeavesTheNextOneThePlaceAndSizeItHadBefore)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -329,16 +333,31 @@ TEST_F(WebWindow, AWindowClosedMaximisedLeavesTheNextOneThePlaceAndSizeItHadBefo
     EXPECT_EQ(window->normalBounds(), normal);
 
     ASSERT_TRUE(maximise(true)) << "the window was not maximised";
+    runEventsFor(1000);
     testsupport::x11::askToClose(*window->peer());
     ASSERT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 0; }));
-    EXPECT_EQ(QRect(app->pref_WebWindowLeft, app->pref_WebWindowTop, app->pref_WebWindowWidth, app->pref_WebWindowHeight),
-              normal);
+    const auto stored = [&] {
+        return QRect(app->pref_WebWindowLeft, app->pref_WebWindowTop, app->pref_WebWindowWidth, app->pref_WebWindowHeight);
+    };
+    EXPECT_EQ(stored(), normal);
     WindowWebURL* next = WindowWebURL::openEventWindow();
     next->show();
     ASSERT_TRUE(waitUntil([&] { return next->isShownOnScreen(); }));
     runEventsFor(300);
     EXPECT_FALSE(next->peer()->isMaximized());
     EXPECT_EQ(boundsOf(*next), normal);
+
+    // Held longer than a size the user made as high as the screen takes to
+    // count.
+    testsupport::x11::askToMaximise(*next->peer(), true, testsupport::x11::Axes::Vertically);
+    ASSERT_TRUE(waitUntil([&] { return boundsOf(*next).height() > normal.height(); }))
+        << "the window was not maximised vertically";
+    runEventsFor(platform::NormalGeometry::kSettleMs + 500);
+    EXPECT_FALSE(next->peer()->isMaximized());
+    EXPECT_EQ(next->normalBounds(), normal);
+    testsupport::x11::askToClose(*next->peer());
+    ASSERT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 0; }));
+    EXPECT_EQ(stored(), normal);
 }
 
 // A window still open when the program quits closes with it: the next

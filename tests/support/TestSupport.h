@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,12 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
     for (const QString& text : list)
         *os << '"' << text.toStdString() << "\", ";
     *os << '}';
+}
+
+// Left, top, width and height.
+inline void PrintTo(const QRect& rect, std::ostream* os)
+{
+    *os << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height();
 }
 
 namespace testsupport {

@@ -1,9 +1,10 @@
 #pragma once
 
 // Requests to the window manager of the X server the tests' application
-// shows its windows on, as a taskbar, a pager or wmctrl sends them (client
-// messages to the root window): the window manager carries them out as it
-// does its own buttons' and keys'.
+// shows its windows on (or of another, on a connection of the test's), as a
+// taskbar, a pager or wmctrl sends them (client messages to the root
+// window): the window manager carries them out as it does its own buttons'
+// and keys'.
 
 #include <QGuiApplication>
 #include <QRect>
@@ -27,9 +28,8 @@ inline xcb_connection_t* connection()
 }
 
 // The X server's atom of that name (XCB_ATOM_NONE when it cannot tell).
-inline xcb_atom_t atomNamed(const char* name)
+inline xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
 {
-    xcb_connection_t* c = connection();
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
@@ -37,15 +37,21 @@ inline xcb_atom_t atomNamed(const char* name)
     return found;
 }
 
-// Sends the window manager the request of that type about the window.
-inline void askWindowManager(const QWidget& window, const char* type, const std::array<uint32_t, 5>& data)
+inline xcb_atom_t atomNamed(const char* name)
 {
-    xcb_connection_t* c = connection();
+    return atomNamed(connection(), name);
+}
+
+// Sends the window manager the request of that type about the window, on
+// the connection given (a program's on another X server too).
+inline void askWindowManager(xcb_connection_t* c, xcb_window_t window, const char* type,
+                             const std::array<uint32_t, 5>& data)
+{
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = static_cast<xcb_window_t>(window.winId());
-    message.type = atomNamed(type);
+    message.window = window;
+    message.type = atomNamed(c, type);
     for (std::size_t i = 0; i < data.size(); ++i)
         message.data.data32[i] = data[i];
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
@@ -54,13 +60,29 @@ inline void askWindowManager(const QWidget& window, const char* type, const std:
     xcb_flush(c);
 }
 
+inline void askWindowManager(const QWidget& window, const char* type, const std::array<uint32_t, 5>& data)
+{
+    askWindowManager(connection(), static_cast<xcb_window_t>(window.winId()), type, data);
+}
+
+// Which way a maximise fills the screen: both, or one axis alone, as tiling
+// a window to half the screen does.
+enum class Axes { Both, Vertically, Horizontally };
+
 // Maximises the window, or brings it back from maximised.
-inline void askToMaximise(const QWidget& window, bool on)
+inline void askToMaximise(xcb_connection_t* c, xcb_window_t window, bool on, Axes axes = Axes::Both)
 {
     constexpr uint32_t kAskedForTheUser = 2; // by a pager or a tool
-    askWindowManager(window, "_NET_WM_STATE",
-                     {on ? 1u : 0u, atomNamed("_NET_WM_STATE_MAXIMIZED_VERT"),
-                      atomNamed("_NET_WM_STATE_MAXIMIZED_HORZ"), kAskedForTheUser, 0});
+    const xcb_atom_t vertically = atomNamed(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontally = atomNamed(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    askWindowManager(c, window, "_NET_WM_STATE",
+                     {on ? 1u : 0u, axes == Axes::Horizontally ? horizontally : vertically,
+                      axes == Axes::Both ? horizontally : xcb_atom_t(XCB_ATOM_NONE), kAskedForTheUser, 0});
+}
+
+inline void askToMaximise(const QWidget& window, bool on, Axes axes = Axes::Both)
+{
+    askToMaximise(connection(), static_cast<xcb_window_t>(window.winId()), on, axes);
 }
 
 // Moves and sizes the window (its area without the frame, in root
