@@ -413,8 +413,10 @@ platform::MessageDialog MailLink::question() const
     dialog.cancelCaption = QStringLiteral("Cancel");
     dialog.cancelVisible = true;
     // The page chose the moment the question comes: a key the user
-    // pressed for the page, or holds down, must not answer it.
+    // pressed for the page, or holds down, or a click meant for the page
+    // must not answer it.
     dialog.cancelIsDefault = true;
+    dialog.answerAfterDelay = true;
     return dialog;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/Dialogs.h"
 
+#include "platform/AnswerDelay.h"
 #include "platform/CaptionButton.h"
 #include "platform/DialogText.h"
 #include "platform/Environment.h"
 #include "platform/MailQuestionDialog.h"
 #include "platform/UntrustedText.h"
+#include "platform/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -133,18 +136,38 @@ QString headlessLine(const MessageDialog& dialog)
                                          dialog.cancelVisible ? cancelCaptionOf(dialog) : QString()});
 }
 
+// The widget of the window the dialog is about, its parent; none for a
+// dialog of the whole program.
+QWidget* parentOf(const MessageDialog& dialog)
+{
+    return dialog.window ? dialog.window->peer() : nullptr;
+}
+
+// Runs the dialog until it is answered: modal to its window where it has
+// one, its buttons waiting where the dialog asks for it. The dialog may go
+// meanwhile with its window (the pointer is then null).
+void runDialog(QPointer<QDialog> box, const MessageDialog& dialog)
+{
+    if (box->parentWidget())
+        box->setWindowModality(Qt::WindowModal);
+    if (dialog.answerAfterDelay)
+        AnswerDelay::guard(*box);
+    box->exec();
+}
+
 // The question before a mail link, as a form; answered as a message dialog
 // is.
 DialogButton showMailQuestion(const MessageDialog& dialog)
 {
-    MailQuestionDialog box(dialog);
-    box.exec();
+    const QPointer<MailQuestionDialog> box = new MailQuestionDialog(dialog, parentOf(dialog));
+    runDialog(box.data(), dialog);
+    const bool answered = box && box->clickedButton() && box->clickedButton() == box->actionButton();
+    delete box.data();
     if (isNonInteractive()) {
         printDiagnostic(headlessLine(dialog));
         return dismissedAnswer(dialog);
     }
-    QAbstractButton* clicked = box.clickedButton();
-    return clicked && clicked == box.actionButton() ? DialogButton::Action : dismissedAnswer(dialog);
+    return answered ? DialogButton::Action : dismissedAnswer(dialog);
 }
 
 QMessageBox::Icon toQtIcon(DialogIcon icon)
@@ -190,11 +213,13 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     }
     if (dialog.mail)
         return showMailQuestion(dialog);
-    DismissibleMessageBox box(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message));
+    const QPointer<DismissibleMessageBox> box =
+        new DismissibleMessageBox(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message),
+                                  QMessageBox::NoButton, parentOf(dialog));
     const QString explanation = shownText(dialog.explanation, dialog.explanationMaxChars);
     const auto addButton = [&box](const QString& caption, QMessageBox::ButtonRole role) {
         auto* button = new CaptionButton(shownCaption(caption));
-        box.addButton(button, role);
+        box->addButton(button, role);
         return button;
     };
     QPushButton* action = addButton(dialog.actionCaption, QMessageBox::AcceptRole);
@@ -208,25 +233,25 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     // showing: it looks as the action button beside it does.
     if (dialog.cancelVisible)
         cancel = addButton(cancelCaptionOf(dialog), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
+    box->setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     if (!explanation.isEmpty())
-        box.showExplanationInTextArea(explanation);
-    box.makeTextsPlain();
-    box.exec();
+        box->showExplanationInTextArea(explanation);
+    box->makeTextsPlain();
+    runDialog(box.data(), dialog);
+    // Only a click on the action button is the action; a dismissed box
+    // (Escape, the close button) answers as its cancel or alternate button.
+    QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
+    const DialogButton answer = clicked && clicked == action               ? DialogButton::Action
+                                : alternate && clicked && clicked == alternate ? DialogButton::Alternate
+                                                                               : dismissedAnswer(dialog);
+    delete box.data();
     // Closed because the program is being ended: said as without a user,
     // and answered so.
     if (isNonInteractive()) {
         printDiagnostic(headlessLine(dialog));
         return dismissedAnswer(dialog);
     }
-    // Only a click on the action button is the action; a dismissed box
-    // (Escape, the close button) answers as its cancel or alternate button.
-    QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked == action)
-        return DialogButton::Action;
-    if (alternate && clicked == alternate)
-        return DialogButton::Alternate;
-    return dismissedAnswer(dialog);
+    return answer;
 }
 
 void abandonDialogs()

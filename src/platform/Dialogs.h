@@ -12,6 +12,8 @@ class QDialog;
 
 namespace platform {
 
+class Window;
+
 // A plain modal message box with one OK button.
 void messageBox(const QString& text);
 
@@ -46,6 +48,16 @@ struct MessageDialog {
     // Return and Enter answer Cancel (when shown) rather than the action:
     // for an action that a key pressed for something else must not take.
     bool cancelIsDefault = false;
+    // The dialog comes at a moment the user did not choose (a web page or a
+    // server raised it): its buttons take an answer only once it has been
+    // in view with the keyboard for a while, and keys pressed before then
+    // answer nothing (AnswerDelay).
+    bool answerAfterDelay = false;
+    // The window the dialog is about (the page window that asked): the
+    // dialog is its child, shown over it and modal to it alone, the
+    // program's other windows still in reach. None: a dialog of the whole
+    // program, modal to all of its windows.
+    const Window* window = nullptr;
     // What a mail link gives the mail program, for the question before it:
     // shown as a form (MailQuestionDialog) in place of the explanation,
     // with the action and cancel buttons. Without a user the dialog's line

@@ -2,7 +2,9 @@
 
 #include "platform/Control.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +16,10 @@ namespace platform {
 // of its window's Edit menu, and asks its owner for a view to receive a
 // page that wants a window of its own. The web engine behind it is a module
 // loaded when the first web view is placed; where the engine cannot run, the
-// view says why instead of showing a page.
+// view says why instead of showing a page. So it does when the engine's
+// process that ran its page ends (it crashed, or was killed): the view says
+// so in the page's place until it is given an address again, and standard
+// error says it once for each process.
 class WebView : public Control {
 public:
     using Control::Control;
@@ -83,8 +88,11 @@ protected:
 
 private:
     void trigger(int action);
+    void pageEnded(const QString& how, qint64 process);
 
     QString m_requested;
+    // What the view says in the page's place once its page's process ended.
+    QPointer<QWidget> m_endedNotice;
 };
 
 } // namespace platform

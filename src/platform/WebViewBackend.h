@@ -32,13 +32,19 @@ public:
     // itself never opens such an address.
     using OtherAddress = std::function<void(const QString& address, bool clicked, bool viewEmpty)>;
 
+    // The engine's process that ran the view's page ended (crashed, was
+    // killed, ...): how, in words ("crashed"), and the process's id (several
+    // pages may share one process, each told of its end). The view shows
+    // nothing from then on, until it is given an address again.
+    using PageEnded = std::function<void(const QString& how, qint64 process)>;
+
     virtual ~WebViewBackend() = default;
     // A web view widget. newWindow answers the widget of a web view that is
     // to receive a page asking for a window of its own, or null to refuse.
     // otherAddress receives the addresses of other programs that links ask
     // for.
     virtual QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow, OtherAddress otherAddress,
-                                ProxyCredentials proxyCredentials) = 0;
+                                ProxyCredentials proxyCredentials, PageEnded pageEnded) = 0;
     virtual void setUrl(QWidget* view, const QString& address) = 0;
     virtual QString url(QWidget* view) const = 0;
     virtual void trigger(QWidget* view, Action action) = 0;

@@ -34,6 +34,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -542,6 +544,65 @@ TEST_F(WebWindow, UnderTooSmallAnAddressSpaceLimitThePageWindowSaysWhyAndTheProg
 
 namespace {
 
+// The web engine's page (a QWebEnginePage, a child of the view's widget),
+// and the process that shows it.
+qint64 pageProcessOf(platform::WebView& view)
+{
+    for (QObject* child : view.peer()->children()) {
+        if (child->inherits("QWebEnginePage"))
+            return child->property("renderProcessPid").toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+// The web engine's process that showed an event page ends (killed, as the
+// system or the engine itself kills one): the page's window says so where
+// the page was, standard error says it once, and a later double-click on an
+// event's row opens its page anew, in a process of its own.
+TEST_F(WebWindow, APageWhoseProcessEndedSaysSoAndLaterPagesStillShow)
+{
+    updatetest::TestHttpServer pages(
+        pageAt("<!DOCTYPE html><html><body>goal<script>fetch('/shown')</script></body></html>"));
+    startShown();
+    window().showDetailOfMatch(0);
+    waitUntilIdle();
+    showEventRow(QString(), pages.base() + QStringLiteral("/page"));
+    doubleClickFirstRow();
+    ASSERT_TRUE(waitUntil([&] { return askedAfter(pages, "/shown").size() == 1; }, 60000));
+    ASSERT_EQ(WindowWebURL::openWindowCount(), 1);
+    platform::WebView& view = WindowWebURL::openWindows().front()->HTMLViewer1();
+    const qint64 process = pageProcessOf(view);
+    ASSERT_GT(process, 0);
+
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(::kill(pid_t(process), SIGKILL), 0);
+    QLabel* notice = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        notice = view.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone"));
+        return notice != nullptr;
+    }, 30000));
+    doubleClickFirstRow();
+    const bool shownAgain = waitUntil([&] { return askedAfter(pages, "/shown").size() == 2; }, 60000);
+    runEventsFor(300);
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->geometry(), view.peer()->rect());
+    EXPECT_EQ(notice->text(), QStringLiteral("This page is gone: the web engine's process that showed the page was "
+                                             "killed. Open it again to show it anew."));
+    EXPECT_EQ(err, QStringLiteral("verevu2014: web page gone: the web engine's process that showed the page was "
+                                  "killed\n"));
+    EXPECT_TRUE(shownAgain);
+    ASSERT_EQ(WindowWebURL::openWindowCount(), 2);
+    platform::WebView& again = WindowWebURL::openWindows().back()->HTMLViewer1();
+    EXPECT_FALSE(again.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone")));
+    EXPECT_NE(pageProcessOf(again), process);
+}
+
+namespace {
+
 // Stands in for the desktop's opener of the schemes a page may ask for, so
 // that an address the web engine handed to the desktop would be seen here
 // (and no program started).
@@ -630,6 +691,10 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: news@example.org\nsubject: goal"));
     EXPECT_TRUE(dialogs[0].cancelVisible);
     EXPECT_TRUE(dialogs[0].cancelIsDefault); // a key pressed for the page answers Cancel
+    // Over the page's window, whose page asked; keys and clicks meant for
+    // the page answer nothing.
+    EXPECT_EQ(dialogs[0].window, window);
+    EXPECT_TRUE(dialogs[0].answerAfterDelay);
     EXPECT_TRUE(openedUrls.isEmpty());
     dialogAnswer = platform::DialogButton::Action;
     click(80);
@@ -949,9 +1014,10 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
 // A window a page asked for that shows no page goes, whichever way it was
 // asked for: a mail address it was sent to (a link with target="_blank", a
 // script's window.open on a click, a form with target="_blank") asks its
-// question as a click on a link to it does; a "javascript:" link's window,
-// which the engine blocks, and a window sent to an address the engine hands
-// to no one go, and that is said. None of them is where the next window
+// question as a click on a link to it does, over the page's window; a
+// "javascript:" link's window, which the engine blocks, a window sent to an
+// address the engine hands to no one, and a blank one ("about:blank") go,
+// and that is said. None of them is where the next window
 // opens. A page's window that shows a page stays when a mail link in it is
 // clicked.
 TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
@@ -968,7 +1034,10 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
 <form action="mailto:form@example.org" method="get" target="_blank" style="top: 100px"><input type="hidden" name="subject" value="goal"><button type="submit">send</button></form>
 <a href="javascript:document.write('goal')" target="_blank" style="top: 150px">script</a>
 <a href="#" onclick="window.open('').location.href = 'mailto:later@example.org'; return false" style="top: 200px">later</a>
-<a href="/share" target="_blank" style="top: 250px">share</a>)html";
+<a href="/share" target="_blank" style="top: 250px">share</a>
+<a href="#" onclick="window.open('about:blank'); return false" style="top: 300px; width: 90px">blank</a>
+<a href="#" onclick="window.open(); return false" style="top: 300px; left: 100px; width: 90px">nothing</a>
+<a href="#" onclick="window.open('about:blank').document.write('goal'); return false" style="top: 300px; left: 200px; width: 90px">written</a>)html";
         else if (request.target == "/share")
             response.body = style + R"(<a href="mailto:share@example.org" style="top: 0">mail</a>)";
         return response;
@@ -987,6 +1056,8 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
     // address with a window of its own: the question, and no window left.
     ASSERT_TRUE(firstLinkAsks(view));
     EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: news@example.org\nsubject: goal"));
+    // The question of the window that went is its opener's.
+    EXPECT_EQ(dialogs[0].window, window);
     const struct {
         int top;
         const char* asked;
@@ -1001,17 +1072,19 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
         clickLink(view, link.top);
         ASSERT_TRUE(waitUntil([&] { return dialogs.size() > asked; }, 30000));
         EXPECT_EQ(described(dialogs.back()), QString::fromLatin1(link.asked));
+        EXPECT_EQ(dialogs.back().window, window);
         EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
     }
-    // A "javascript:" link's window, which the engine blocks, and a
-    // script's window sent on to a mail address, which the engine hands to
-    // no one: each goes, and that is said.
+    // A "javascript:" link's window, which the engine blocks, a script's
+    // window sent on to a mail address, which the engine hands to no one,
+    // and a script's blank window (asked for by name or without an address;
+    // one the script writes into too): each goes, and that is said.
     const QString closed = QStringLiteral("web page window closed: what the page asked it for shows no page");
-    for (const int top : {150, 200}) {
-        SCOPED_TRACE(top);
+    for (const QPoint link : {QPoint(150, 150), QPoint(150, 200), QPoint(45, 300), QPoint(145, 300), QPoint(245, 300)}) {
+        SCOPED_TRACE(link.x() * 1000 + link.y());
         const qsizetype said = TAK_Debug::instance().Log().text().count(closed);
         activateWindow(*window);
-        clickLink(view, top);
+        clickInWindow(handleOf(view), windowPoint(view, link + QPoint(0, 30)));
         EXPECT_TRUE(waitUntil([&] { return TAK_Debug::instance().Log().text().count(closed) > said; }, 30000))
             << TAK_Debug::instance().Log().text().toStdString();
         EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
@@ -1031,6 +1104,7 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
     activateWindow(*share);
     ASSERT_TRUE(firstLinkAsks(share->HTMLViewer1()));
     EXPECT_EQ(described(dialogs.back()), QStringLiteral("To: share@example.org"));
+    EXPECT_EQ(dialogs.back().window, share);
     runEventsFor(500);
     EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
 }

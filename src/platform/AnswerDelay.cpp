@@ -1,0 +1,147 @@
+#include "platform/AnswerDelay.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWindow>
+
+namespace platform {
+
+AnswerDelay::AnswerDelay(QDialog& dialog)
+    : QObject(&dialog)
+    , m_dialog(&dialog)
+{
+    // The buttons that take answers now (a button disabled for a reason of
+    // its own stays so).
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isEnabled())
+            m_buttons.append(button);
+    }
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(kDelayMs);
+    connect(&m_delay, &QTimer::timeout, this, [this] {
+        // Still in view with the keyboard (follow stops the delay when
+        // not), checked again all the same.
+        if (m_dialog && m_dialog->isVisible() && m_dialog->isActiveWindow())
+            setButtonsEnabled(true);
+    });
+    dialog.installEventFilter(this);
+    // The keys reach the widget that has the focus, within the dialog.
+    qApp->installEventFilter(this);
+    setButtonsEnabled(false);
+}
+
+void AnswerDelay::guard(QDialog& dialog)
+{
+    if (!dialog.findChild<AnswerDelay*>(QString(), Qt::FindDirectChildrenOnly))
+        new AnswerDelay(dialog);
+}
+
+bool AnswerDelay::waiting(const QDialog& dialog)
+{
+    const auto* delay = dialog.findChild<AnswerDelay*>(QString(), Qt::FindDirectChildrenOnly);
+    return delay && !delay->m_answering;
+}
+
+void AnswerDelay::follow()
+{
+    QWindow* handle = m_dialog ? m_dialog->windowHandle() : nullptr;
+    if (handle && !handle->property("verevu_answer_delay_watched").toBool()) {
+        // Whether the window is in view, as the windowing system says (not
+        // minimised, not on another desktop).
+        handle->installEventFilter(this);
+        handle->setProperty("verevu_answer_delay_watched", true);
+    }
+    const bool inView = m_dialog && m_dialog->isVisible() && m_dialog->isActiveWindow() && handle && handle->isExposed();
+    if (!inView) {
+        m_delay.stop();
+        setButtonsEnabled(false);
+    } else if (!m_answering && !m_delay.isActive()) {
+        m_delay.start();
+    }
+}
+
+void AnswerDelay::setButtonsEnabled(bool enabled)
+{
+    // A key held now was pressed before the change.
+    m_freshKeys.clear();
+    if (!m_dialog)
+        return;
+    // Disabling the button that has the focus hands the focus on: it comes
+    // back with the buttons.
+    if (!enabled) {
+        auto* focused = qobject_cast<QAbstractButton*>(m_dialog->focusWidget());
+        if (focused && m_buttons.contains(focused))
+            m_focused = focused;
+    }
+    m_answering = enabled;
+    for (const QPointer<QAbstractButton>& button : m_buttons) {
+        if (button)
+            button->setEnabled(enabled);
+    }
+    if (enabled && m_focused)
+        m_focused->setFocus(Qt::OtherFocusReason);
+}
+
+bool AnswerDelay::takesKey(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Escape)
+        return true;
+    if (!m_answering)
+        return false;
+    // A key is known by the key of the keyboard that made it, where the
+    // windowing system says which (its character may change with a
+    // modifier taken between press and release).
+    const quint32 key = event.nativeScanCode() ? event.nativeScanCode() : quint32(event.key());
+    switch (event.type()) {
+    case QEvent::ShortcutOverride: return !event.isAutoRepeat() || m_freshKeys.contains(key);
+    case QEvent::KeyPress:
+        if (!event.isAutoRepeat())
+            m_freshKeys.insert(key);
+        return m_freshKeys.contains(key);
+    case QEvent::KeyRelease: {
+        const bool fresh = m_freshKeys.contains(key);
+        if (!event.isAutoRepeat())
+            m_freshKeys.remove(key);
+        return fresh;
+    }
+    default: return true;
+    }
+}
+
+bool AnswerDelay::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
+    case QEvent::WindowStateChange:
+        if (watched == m_dialog)
+            follow();
+        return false;
+    case QEvent::Expose:
+        if (m_dialog && watched == m_dialog->windowHandle())
+            follow();
+        return false;
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!m_dialog || !widget || widget->window() != m_dialog)
+            return false;
+        if (takesKey(*static_cast<QKeyEvent*>(event)))
+            return false;
+        // Taken by the dialog's widget (which then ignores it), so that no
+        // shortcut of the program's takes it either.
+        if (event->type() == QEvent::ShortcutOverride)
+            event->accept();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace platform
