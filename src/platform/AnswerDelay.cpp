@@ -23,11 +23,11 @@ AnswerDelay::AnswerDelay(QDialog& dialog)
     connect(&m_delay, &QTimer::timeout, this, [this] {
         // Still in view with the keyboard (follow stops the delay when
         // not), checked again all the same.
-        if (m_dialog && m_dialog->isVisible() && m_dialog->isActiveWindow())
+        if (inView())
             setButtonsEnabled(true);
     });
-    dialog.installEventFilter(this);
-    // The keys reach the widget that has the focus, within the dialog.
+    // The dialog's showing and activation, its window's exposure, and the
+    // keys that reach the widget that has the focus within it.
     qApp->installEventFilter(this);
     setButtonsEnabled(false);
 }
@@ -44,17 +44,18 @@ bool AnswerDelay::waiting(const QDialog& dialog)
     return delay && !delay->m_answering;
 }
 
+bool AnswerDelay::inView() const
+{
+    const QWindow* handle = m_dialog ? m_dialog->windowHandle() : nullptr;
+    return handle && m_dialog->isVisible() && m_dialog->isActiveWindow() && handle->isExposed();
+}
+
 void AnswerDelay::follow()
 {
-    QWindow* handle = m_dialog ? m_dialog->windowHandle() : nullptr;
-    if (handle && !handle->property("verevu_answer_delay_watched").toBool()) {
-        // Whether the window is in view, as the windowing system says (not
-        // minimised, not on another desktop).
-        handle->installEventFilter(this);
-        handle->setProperty("verevu_answer_delay_watched", true);
-    }
-    const bool inView = m_dialog && m_dialog->isVisible() && m_dialog->isActiveWindow() && handle && handle->isExposed();
-    if (!inView) {
+    // Whether the window is in view, as the windowing system says (not
+    // minimised, not on another desktop), is told to its window.
+    m_handle = m_dialog ? m_dialog->windowHandle() : nullptr;
+    if (!inView()) {
         m_delay.stop();
         setButtonsEnabled(false);
     } else if (!m_answering && !m_delay.isActive()) {
@@ -80,7 +81,16 @@ void AnswerDelay::setButtonsEnabled(bool enabled)
         if (button)
             button->setEnabled(enabled);
     }
-    if (enabled && m_focused)
+    if (!enabled)
+        return;
+    // The button that had the focus, else the default one.
+    if (!m_focused) {
+        for (const QPointer<QAbstractButton>& button : m_buttons) {
+            if (auto* push = qobject_cast<QPushButton*>(button.data()); push && push->isDefault())
+                m_focused = push;
+        }
+    }
+    if (m_focused)
         m_focused->setFocus(Qt::OtherFocusReason);
 }
 
@@ -123,7 +133,7 @@ bool AnswerDelay::eventFilter(QObject* watched, QEvent* event)
             follow();
         return false;
     case QEvent::Expose:
-        if (m_dialog && watched == m_dialog->windowHandle())
+        if (watched == m_handle)
             follow();
         return false;
     case QEvent::ShortcutOverride:

@@ -8,6 +8,7 @@
 class QAbstractButton;
 class QDialog;
 class QKeyEvent;
+class QWindow;
 
 namespace platform {
 
@@ -45,6 +46,8 @@ protected:
 private:
     explicit AnswerDelay(QDialog& dialog);
 
+    // Whether the dialog is in view with the keyboard.
+    bool inView() const;
     // Starts the delay, or stops it and disables the buttons, as the dialog
     // is in view with the keyboard or not.
     void follow();
@@ -52,6 +55,8 @@ private:
     bool takesKey(const QKeyEvent& event);
 
     QPointer<QDialog> m_dialog;
+    // The dialog's window, watched for its exposure.
+    QPointer<QWindow> m_handle;
     QList<QPointer<QAbstractButton>> m_buttons;
     // The button that had the focus when the buttons were disabled, which
     // gets it again with them.

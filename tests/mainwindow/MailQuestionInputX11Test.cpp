@@ -277,5 +277,20 @@ TEST_F(MailQuestionInput, KeysAndClicksOfItsFirstSecondAnswerNothing)
         EXPECT_EQ(asked.answer, QString::fromLatin1(c.answer));
         EXPECT_EQ(openedUrls.size() - opened, asked.answer == QLatin1String("Open") ? 1 : 0);
     }
-    EXPECT_EQ(openedUrls, QStringList(4, QStringLiteral("mailto:team@example.org?subject=goal")));
+
+    // Once it takes answers, the question loses the keyboard to the main
+    // window (which the question leaves within reach) and gets it back: the
+    // delay starts again, and Return pressed 0.3 s later answers nothing;
+    // Left then Space after the delay opens.
+    const auto activate = [](QWidget* window) {
+        return [window](platform::MailQuestionDialog& box) {
+            (window ? window : &box)->activateWindow();
+        };
+    };
+    QWidget* main = Window7::instance().peer();
+    const Asked again = ask({}, std::vector<Input> {{0, activate(main)}, {400, activate(nullptr)}} +
+                                    tap(Qt::Key_Return, 700) + tap(Qt::Key_Left, 2600) + tap(Qt::Key_Space, 2900));
+    ASSERT_TRUE(again.shown);
+    EXPECT_EQ(again.answer, QStringLiteral("Open"));
+    EXPECT_EQ(openedUrls, QStringList(5, QStringLiteral("mailto:team@example.org?subject=goal")));
 }
