@@ -66,6 +66,8 @@ void AnswerDelay::follow()
 void AnswerDelay::setButtonsEnabled(bool enabled)
 {
     // A key held now was pressed before the change.
+    for (const quint32 key : std::as_const(m_freshKeys))
+        m_staleKeys.insert(key, kStillHeld);
     m_freshKeys.clear();
     if (!m_dialog)
         return;
@@ -98,26 +100,49 @@ bool AnswerDelay::takesKey(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_Escape)
         return true;
-    if (!m_answering)
-        return false;
     // A key is known by the key of the keyboard that made it, where the
     // windowing system says which (its character may change with a
     // modifier taken between press and release).
     const quint32 key = event.nativeScanCode() ? event.nativeScanCode() : quint32(event.key());
-    switch (event.type()) {
-    case QEvent::ShortcutOverride: return !event.isAutoRepeat() || m_freshKeys.contains(key);
-    case QEvent::KeyPress:
-        if (!event.isAutoRepeat())
-            m_freshKeys.insert(key);
-        return m_freshKeys.contains(key);
-    case QEvent::KeyRelease: {
-        const bool fresh = m_freshKeys.contains(key);
-        if (!event.isAutoRepeat())
+    const bool press = event.type() != QEvent::KeyRelease;
+    if (!m_answering) {
+        // Held since before the buttons take answers, for as long as it is.
+        if (press)
+            m_staleKeys.insert(key, kStillHeld);
+        else if (m_staleKeys.contains(key))
+            m_staleKeys[key] = event.timestamp();
+        return false;
+    }
+    if (m_freshKeys.contains(key)) {
+        if (!press && !event.isAutoRepeat())
             m_freshKeys.remove(key);
-        return fresh;
+        return true;
     }
-    default: return true;
+    if (!press) {
+        // A key held since before: released, perhaps for one of its
+        // repeats, whose press comes at the same moment.
+        if (m_staleKeys.contains(key))
+            m_staleKeys[key] = event.timestamp();
+        return false;
     }
+    // A press of a key held since before is a repeat of it: the windowing
+    // system repeats a held key as a release and a press at the same moment,
+    // which Qt cannot always tell from a release and a press of the user's
+    // (on X11 it sees the pair only when both have come). A key held since
+    // before the dialog came repeats with no press before.
+    const auto stale = m_staleKeys.constFind(key);
+    const bool repeat = event.isAutoRepeat() ||
+                        (stale != m_staleKeys.cend() &&
+                         (*stale == kStillHeld || event.timestamp() - *stale <= kRepeatPairMs));
+    if (repeat) {
+        m_staleKeys.insert(key, kStillHeld);
+        return false;
+    }
+    if (event.type() == QEvent::KeyPress) {
+        m_staleKeys.remove(key);
+        m_freshKeys.insert(key);
+    }
+    return true;
 }
 
 bool AnswerDelay::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -65,6 +66,11 @@ private:
     bool m_answering = false;
     // The keys pressed afresh since the buttons were enabled, held now.
     QSet<quint32> m_freshKeys;
+    // The keys pressed before then: when each was last released (a press
+    // at that moment is one of its repeats), or kStillHeld.
+    static constexpr quint64 kStillHeld = ~quint64(0);
+    static constexpr quint64 kRepeatPairMs = 10;
+    QHash<quint32, quint64> m_staleKeys;
 };
 
 } // namespace platform

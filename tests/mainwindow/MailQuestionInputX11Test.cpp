@@ -57,15 +57,19 @@ std::vector<Input> operator+(std::vector<Input> a, const std::vector<Input>& b)
     return a;
 }
 
-// A key pressed and held: the X server repeats it (a release and a press,
-// both marked as repeated) every 40 ms from 500 ms after the press on.
-std::vector<Input> held(Qt::Key code, int atMs, int releasedAtMs)
+// A key pressed and held: the X server repeats it as a release and a press
+// at the same moment, every 40 ms from 500 ms after the press on. Qt marks
+// the two as a repeat when it sees them together; when the press has not
+// come yet as it reads the release, they reach the program unmarked.
+enum class Repeats { Marked, Unmarked };
+std::vector<Input> held(Qt::Key code, int atMs, int releasedAtMs, Repeats repeats = Repeats::Marked)
 {
     std::vector<Input> inputs {{atMs, [code](platform::MailQuestionDialog&) { key(QEvent::KeyPress, code); }}};
+    const bool marked = repeats == Repeats::Marked;
     for (int at = atMs + 500; at < releasedAtMs; at += 40)
-        inputs.push_back({at, [code](platform::MailQuestionDialog&) {
-                              key(QEvent::KeyRelease, code, true);
-                              key(QEvent::KeyPress, code, true);
+        inputs.push_back({at, [code, marked](platform::MailQuestionDialog&) {
+                              key(QEvent::KeyRelease, code, marked);
+                              key(QEvent::KeyPress, code, marked);
                           }});
     inputs.push_back({releasedAtMs, [code](platform::MailQuestionDialog&) { key(QEvent::KeyRelease, code); }});
     return inputs;
@@ -264,6 +268,8 @@ TEST_F(MailQuestionInput, KeysAndClicksOfItsFirstSecondAnswerNothing)
         {"Left then Space", tap(Qt::Key_Left, 200) + tap(Qt::Key_Space, 500), "Open"},
         {"Tab then Space", tap(Qt::Key_Tab, 200) + tap(Qt::Key_Space, 500), "Open"},
         {"Return held from 0.1 s to 1.9 s", held(Qt::Key_Return, 100, 1900), "Cancel"},
+        {"Space held from 0.1 s to 1.9 s, its repeats unmarked", held(Qt::Key_Space, 100, 1900, Repeats::Unmarked),
+         "Cancel"},
         {"the second click of a double-click", clickOnOpen(120), "Open"},
         {"a click at 0.9 s", clickOnOpen(850), "Open"},
     };
