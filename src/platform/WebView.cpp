@@ -290,7 +290,7 @@ std::optional<WebView::Proxy> WebView::engineProxy()
 void WebView::loadURL(const QString& address)
 {
     m_requested = address;
-    delete m_endedNotice.data();
+    delete m_goneNotice.data();
     if (peer() && backend() && mayLoad())
         backend()->setUrl(peer(), address);
 }
@@ -368,28 +368,27 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
                                       "and password were refused or not given"));
             return send;
         },
-        [this](const QString& how, qint64 process) { guarded([&] { pageEnded(how, process); }); });
+        [this](const QString& why, qint64 endedProcess) { guarded([&] { pageGone(why, endedProcess); }); });
     return view;
 }
 
-void WebView::pageEnded(const QString& how, qint64 process)
+void WebView::pageGone(const QString& why, qint64 endedProcess)
 {
-    const QString why = QStringLiteral("the web engine's process that showed the page ") + how;
     // Said once for a process, whose end every page it ran is told of.
-    if (!endedProcessesSaid().contains(process)) {
-        endedProcessesSaid().insert(process);
+    if (endedProcess == 0 || !endedProcessesSaid().contains(endedProcess)) {
+        if (endedProcess)
+            endedProcessesSaid().insert(endedProcess);
         report(QStringLiteral("web page gone: ") + why);
     }
     QWidget* view = peer();
-    if (!view || m_endedNotice)
+    if (!view || m_goneNotice)
         return;
-    QLabel* notice = pageNotice(QStringLiteral("this page is gone: ") + why + QStringLiteral(". Open it again to "
-                                                                                            "show it anew"),
-                                view);
+    QLabel* notice =
+        pageNotice(QStringLiteral("this page is gone: ") + why + QStringLiteral(". Open it again to show it anew"), view);
     notice->setObjectName(QStringLiteral("verevu_page_gone"));
     new CoveringNotice(notice, view);
     notice->show();
-    m_endedNotice = notice;
+    m_goneNotice = notice;
 }
 
 void WebView::syncPeer()

@@ -16,10 +16,12 @@ namespace platform {
 // of its window's Edit menu, and asks its owner for a view to receive a
 // page that wants a window of its own. The web engine behind it is a module
 // loaded when the first web view is placed; where the engine cannot run, the
-// view says why instead of showing a page. So it does when the engine's
-// process that ran its page ends (it crashed, or was killed): the view says
-// so in the page's place until it is given an address again, and standard
-// error says it once for each process.
+// view says why instead of showing a page. So it does when its page is gone:
+// the engine's process that ran it ended (it crashed, or was killed), or the
+// engine put its own blank page in its place (it blocked the address the
+// page went to). The view says so in the page's place until it is given an
+// address again, and standard error says it once (for an ended process,
+// once for all the pages it ran).
 class WebView : public Control {
 public:
     using Control::Control;
@@ -88,11 +90,11 @@ protected:
 
 private:
     void trigger(int action);
-    void pageEnded(const QString& how, qint64 process);
+    void pageGone(const QString& why, qint64 endedProcess);
 
     QString m_requested;
-    // What the view says in the page's place once its page's process ended.
-    QPointer<QWidget> m_endedNotice;
+    // What the view says in the page's place once its page is gone.
+    QPointer<QWidget> m_goneNotice;
 };
 
 } // namespace platform

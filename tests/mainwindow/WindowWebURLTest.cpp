@@ -557,48 +557,85 @@ qint64 pageProcessOf(platform::WebView& view)
 
 } // namespace
 
-// The web engine's process that showed an event page ends (killed, as the
-// system or the engine itself kills one): the page's window says so where
-// the page was, standard error says it once, and a later double-click on an
-// event's row opens its page anew, in a process of its own.
-TEST_F(WebWindow, APageWhoseProcessEndedSaysSoAndLaterPagesStillShow)
+// An event page goes: the web engine's process that showed it ends (killed,
+// as the system or the engine itself kills one), or a click on a mail link
+// longer than the engine takes has the engine put its blank page in its
+// place. The page's window says so where the page was, standard error says
+// it once, and a later double-click on the event's row opens the page anew.
+TEST_F(WebWindow, APageThatIsGoneSaysWhyAndLaterPagesStillShow)
 {
-    updatetest::TestHttpServer pages(
-        pageAt("<!DOCTYPE html><html><body>goal<script>fetch('/shown')</script></body></html>"));
+    // The page is a mail link from edge to edge, of 2.1 million characters.
+    updatetest::TestHttpServer pages(pageAt(R"(<!DOCTYPE html><html><body style="margin: 0">
+<a id="mail" style="position: fixed; left: 0; top: 0; right: 0; bottom: 0">mail</a>
+<script>
+document.getElementById('mail').href = 'mailto:fan@example.org?body=' + 'x'.repeat(2100000);
+fetch('/shown');
+</script></body></html>)"));
     startShown();
     window().showDetailOfMatch(0);
     waitUntilIdle();
     showEventRow(QString(), pages.base() + QStringLiteral("/page"));
-    doubleClickFirstRow();
-    ASSERT_TRUE(waitUntil([&] { return askedAfter(pages, "/shown").size() == 1; }, 60000));
-    ASSERT_EQ(WindowWebURL::openWindowCount(), 1);
-    platform::WebView& view = WindowWebURL::openWindows().front()->HTMLViewer1();
-    const qint64 process = pageProcessOf(view);
-    ASSERT_GT(process, 0);
+    const struct {
+        const char* how;
+        std::function<void(platform::WebView&)> takeThePage;
+        const char* why;
+    } ways[] = {
+        {"its process killed",
+         [](platform::WebView& view) {
+             const qint64 process = pageProcessOf(view);
+             ASSERT_GT(process, 0);
+             ASSERT_EQ(::kill(pid_t(process), SIGKILL), 0);
+         },
+         "the web engine's process that showed the page was killed"},
+        {"a mail link longer than the engine takes",
+         // Clicked again until the page, drawn by then, takes the click.
+         [](platform::WebView& view) {
+             EXPECT_TRUE(waitUntil([&] {
+                 clickInWindow(handleOf(view), windowPoint(view));
+                 return waitUntil([&] { return view.peer()->findChild<QLabel*>() != nullptr; }, 1000);
+             }, 30000));
+         },
+         "the web engine blocked the address the page went to, as it does one longer than 2 MB"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const qsizetype shown = askedAfter(pages, "/shown").size();
+        doubleClickFirstRow();
+        ASSERT_TRUE(waitUntil([&] { return askedAfter(pages, "/shown").size() == shown + 1; }, 60000));
+        WindowWebURL* page = WindowWebURL::openWindows().back();
+        activateWindow(*page);
+        platform::WebView& view = page->HTMLViewer1();
+        const qint64 process = pageProcessOf(view);
+        testing::internal::CaptureStderr();
+        way.takeThePage(view);
+        QLabel* notice = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            notice = view.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone"));
+            return notice != nullptr;
+        }, 30000));
+        runEventsFor(300);
+        const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->geometry(), view.peer()->rect());
+        EXPECT_EQ(notice->text(), QStringLiteral("This page is gone: ") + QString::fromLatin1(way.why) +
+                                      QStringLiteral(". Open it again to show it anew."));
+        EXPECT_EQ(err, QStringLiteral("verevu2014: web page gone: ") + QString::fromLatin1(way.why) +
+                           QLatin1Char('\n'));
+        EXPECT_TRUE(openedUrls.isEmpty());
 
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(::kill(pid_t(process), SIGKILL), 0);
-    QLabel* notice = nullptr;
-    EXPECT_TRUE(waitUntil([&] {
-        notice = view.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone"));
-        return notice != nullptr;
-    }, 30000));
-    doubleClickFirstRow();
-    const bool shownAgain = waitUntil([&] { return askedAfter(pages, "/shown").size() == 2; }, 60000);
-    runEventsFor(300);
-    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
-    ASSERT_TRUE(notice);
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->geometry(), view.peer()->rect());
-    EXPECT_EQ(notice->text(), QStringLiteral("This page is gone: the web engine's process that showed the page was "
-                                             "killed. Open it again to show it anew."));
-    EXPECT_EQ(err, QStringLiteral("verevu2014: web page gone: the web engine's process that showed the page was "
-                                  "killed\n"));
-    EXPECT_TRUE(shownAgain);
-    ASSERT_EQ(WindowWebURL::openWindowCount(), 2);
-    platform::WebView& again = WindowWebURL::openWindows().back()->HTMLViewer1();
-    EXPECT_FALSE(again.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone")));
-    EXPECT_NE(pageProcessOf(again), process);
+        // The event's page again, in a window of its own and, where the
+        // process that showed it ended, in another.
+        doubleClickFirstRow();
+        EXPECT_TRUE(waitUntil([&] { return askedAfter(pages, "/shown").size() == shown + 2; }, 60000));
+        platform::WebView& again = WindowWebURL::openWindows().back()->HTMLViewer1();
+        EXPECT_NE(&again, &view);
+        EXPECT_FALSE(again.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone")));
+        if (QString::fromLatin1(way.how).contains(QLatin1String("killed"))) {
+            EXPECT_TRUE(waitUntil([&] { return pageProcessOf(again) > 0; }, 30000));
+            EXPECT_NE(pageProcessOf(again), process);
+        }
+    }
 }
 
 namespace {
