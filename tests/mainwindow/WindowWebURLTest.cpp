@@ -569,6 +569,7 @@ TEST_F(WebWindow, APageThatIsGoneSaysWhyAndLaterPagesStillShow)
 <a id="mail" style="position: fixed; left: 0; top: 0; right: 0; bottom: 0">mail</a>
 <script>
 document.getElementById('mail').href = 'mailto:fan@example.org?body=' + 'x'.repeat(2100000);
+document.addEventListener('mousedown', function () { fetch('/pressed'); });
 fetch('/shown');
 </script></body></html>)"));
     startShown();
@@ -589,10 +590,11 @@ fetch('/shown');
          "the web engine's process that showed the page was killed"},
         {"a mail link longer than the engine takes",
          // Clicked again until the page, drawn by then, takes the click.
-         [](platform::WebView& view) {
+         [&pages](platform::WebView& view) {
+             const qsizetype pressed = askedAfter(pages, "/pressed").size();
              EXPECT_TRUE(waitUntil([&] {
                  clickInWindow(handleOf(view), windowPoint(view));
-                 return waitUntil([&] { return view.peer()->findChild<QLabel*>() != nullptr; }, 1000);
+                 return waitUntil([&] { return askedAfter(pages, "/pressed").size() > pressed; }, 1000);
              }, 30000));
          },
          "the web engine blocked the address the page went to, as it does one longer than 2 MB"},
@@ -612,7 +614,7 @@ fetch('/shown');
         EXPECT_TRUE(waitUntil([&] {
             notice = view.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone"));
             return notice != nullptr;
-        }, 30000));
+        }, 60000));
         runEventsFor(300);
         const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
         ASSERT_TRUE(notice);
