@@ -34,7 +34,9 @@ public:
     // (a mail link, a form or a script's window.open with a mail address)
     // closes as the address is handed on, as a click on a link to it: it
     // would stay empty. So does one that a "javascript:" link asked for,
-    // whose script would write its page.
+    // whose script would write its page, and one a script left blank
+    // ("about:blank"). The question a mail address asks is the window's
+    // whose page asked for this one.
     platform::WebView* HTMLViewer1_NewWindow(platform::WebView& viewer);
     static constexpr int kMaxPageWindows = 8;
 

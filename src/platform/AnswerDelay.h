@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QObject>
 #include <QHash>
+#include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
