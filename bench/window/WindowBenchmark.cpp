@@ -124,7 +124,7 @@ public:
     void clearSearch() override { Window7::instance().TeamFilterField().setText(QString()); }
 
     // Where a web page window's click on a mail link goes.
-    void openMailLink(const QString& link) override { WindowWebURL::openOtherAddress(link); }
+    void openMailLink(const QString& link) override { WindowWebURL::openOtherAddress(link, nullptr); }
 
     void quit() override { App::instance().requestQuit(); }
 

@@ -340,16 +340,20 @@ platform::MessageDialog MailLink::question() const
     dialog.cancelCaption = QStringLiteral("Cancel");
     dialog.cancelVisible = true;
     // The page chose the moment the question comes: a key the user
-    // pressed for the page, or holds down, must not answer it.
+    // pressed for the page, or holds down, or a click meant for the page
+    // must not answer it.
     dialog.cancelIsDefault = true;
+    dialog.answerAfterDelay = true;
     return dialog;
 }
 
-platform::DialogButton MailLink::ask() const
+platform::DialogButton MailLink::ask(const platform::Window* asking) const
 {
     // Every recipient and every field, whole, in a form that the link's
     // content cannot lay out: the user agrees to all of it.
-    return showMailQuestion(question(), m_content);
+    platform::MessageDialog dialog = question();
+    dialog.window = asking;
+    return showMailQuestion(dialog, m_content);
 }
 
 QString MailLink::description() const

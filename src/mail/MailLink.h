@@ -62,8 +62,9 @@ public:
     // program?", Open and Cancel, Cancel the default; the content goes
     // beside it (showMailQuestion).
     platform::MessageDialog question() const;
-    // Asks it in the form, over the content.
-    platform::DialogButton ask() const;
+    // Asks it in the form, over the content: a dialog of the window that
+    // asked (the page window), or of the whole program without one.
+    platform::DialogButton ask(const platform::Window* asking = nullptr) const;
 
     // The address the mail program is given: the recipients and fields as
     // the question shows them, each percent-encoded (all but letters,

@@ -283,7 +283,9 @@ platform::DialogButton showMailQuestion(const platform::MessageDialog& dialog, c
     described.explanation = mailDescription(content);
     described.explanationMaxChars = -1;
     return platform::showMessageDialog(
-        described, [&dialog, &content] { return std::make_unique<MailQuestionDialog>(dialog, content); });
+        described, [&dialog, &content](QWidget* parent) {
+            return std::make_unique<MailQuestionDialog>(dialog, content, parent);
+        });
 }
 
 } // namespace mail

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -130,7 +131,7 @@ void WindowWebURL::_CreateControls0()
     m_viewer->otherAddress = [this](const QString& address, bool clicked, bool viewEmpty) {
         if (!viewEmpty || !pageWindows().contains(this)) {
             if (clicked && !address.isEmpty())
-                openOtherAddress(address);
+                openOtherAddress(address, this);
             return;
         }
         // A page's window that showed no page and was sent to another
@@ -145,7 +146,11 @@ void WindowWebURL::_CreateControls0()
             platform::report(QStringLiteral("web page window closed: what the page asked it for shows no page"));
             return;
         }
-        QMetaObject::invokeMethod(qApp, [address] { openOtherAddress(address); }, Qt::QueuedConnection);
+        // The question is the page's that asked for the window.
+        WindowWebURL* opener = m_opener;
+        QMetaObject::invokeMethod(qApp, [address, opener] {
+            openOtherAddress(address, std::ranges::count(liveWindows(), opener) ? opener : nullptr);
+        }, Qt::QueuedConnection);
     };
     m_viewer->proxyAuthenticationRequired = [](QString& name, QString& password) {
         return proxyCredentials(name, password);
@@ -173,6 +178,7 @@ platform::WebView* WindowWebURL::HTMLViewer1_NewWindow(platform::WebView&)
         return nullptr;
     }
     auto* window = new WindowWebURL();
+    window->m_opener = this;
     pageWindows().insert(window);
     window->setTitle(QStringLiteral("Share"));
     if (Window7::exists()) {
@@ -230,7 +236,7 @@ void WindowWebURL::storeGeometryOfOpenWindows()
     }
 }
 
-void WindowWebURL::openOtherAddress(const QString& address)
+void WindowWebURL::openOtherAddress(const QString& address, const platform::Window* asking)
 {
     const QString shown = platform::quotedAddress(address);
     if (!address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) {
@@ -244,7 +250,7 @@ void WindowWebURL::openOtherAddress(const QString& address)
         return;
     }
     // The mail program gets what the question showed, never the page's text.
-    if (mail.ask() == platform::DialogButton::Action)
+    if (mail.ask(asking) == platform::DialogButton::Action)
         platform::openUrl(mail.address());
 }
 

@@ -34,7 +34,9 @@ public:
     // (a mail link, a form or a script's window.open with a mail address)
     // closes as the address is handed on, as a click on a link to it: it
     // would stay empty. So does one that a "javascript:" link asked for,
-    // whose script would write its page.
+    // whose script would write its page, and one a script left blank
+    // ("about:blank"). The question a mail address asks is the window's
+    // whose page asked for this one.
     platform::WebView* HTMLViewer1_NewWindow(platform::WebView& viewer);
     static constexpr int kMaxPageWindows = 8;
 
@@ -43,8 +45,10 @@ public:
     // dialog that shows every recipient and field it gives, with an address
     // made again from them (MailLink::address); any other is refused, and
     // said so, as is a mail address that MailLink refuses (a file to attach
-    // or insert, a part the dialog could not show, a bound passed).
-    static void openOtherAddress(const QString& address);
+    // or insert, a part the dialog could not show, a bound passed). The
+    // dialog is asking's, the page window whose page asked (none: one of
+    // the whole program).
+    static void openOtherAddress(const QString& address, const platform::Window* asking);
 
     // Whether the options name another proxy than the one the web engine
     // took when it started, which its pages use until the program starts
@@ -81,4 +85,7 @@ private:
     // A page's window closed because the link that asked for it opened no
     // page in it.
     bool m_leftEmpty = false;
+    // The window whose page asked for this one (a "Share" window's), which
+    // may have gone since.
+    WindowWebURL* m_opener = nullptr;
 };

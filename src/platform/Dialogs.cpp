@@ -1,9 +1,11 @@
 #include "platform/Dialogs.h"
 
+#include "platform/AnswerDelay.h"
 #include "platform/CaptionButton.h"
 #include "platform/DialogText.h"
 #include "platform/Environment.h"
 #include "platform/UntrustedText.h"
+#include "platform/Window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QPair>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -142,6 +145,25 @@ QString headlessLine(const MessageDialog& dialog)
                          {dialog.cancelVisible ? cancelCaptionOf(dialog) : QString(), kDialogTextMaxChars}});
 }
 
+// The widget of the window the dialog is about, its parent; none for a
+// dialog of the whole program.
+QWidget* parentOf(const MessageDialog& dialog)
+{
+    return dialog.window ? dialog.window->peer() : nullptr;
+}
+
+// Runs the dialog until it is answered: modal to its window where it has
+// one, its buttons waiting where the dialog asks for it. The dialog may go
+// meanwhile with its window (the pointer is then null).
+void runDialog(QPointer<QDialog> box, const MessageDialog& dialog)
+{
+    if (box->parentWidget())
+        box->setWindowModality(Qt::WindowModal);
+    if (dialog.answerAfterDelay)
+        AnswerDelay::guard(*box);
+    box->exec();
+}
+
 QMessageBox::Icon toQtIcon(DialogIcon icon)
 {
     switch (icon) {
@@ -183,11 +205,13 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
         // Without a user, a dialog takes the answer that changes nothing.
         return dismissedAnswer(dialog);
     }
-    DismissibleMessageBox box(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message));
+    const QPointer<DismissibleMessageBox> box =
+        new DismissibleMessageBox(toQtIcon(dialog.icon), shownText(dialog.title), shownText(dialog.message),
+                                  QMessageBox::NoButton, parentOf(dialog));
     const QString explanation = shownText(dialog.explanation, dialog.explanationMaxChars);
     const auto addButton = [&box](const QString& caption, QMessageBox::ButtonRole role) {
         auto* button = new CaptionButton(shownCaption(caption));
-        box.addButton(button, role);
+        box->addButton(button, role);
         return button;
     };
     QPushButton* action = addButton(dialog.actionCaption, QMessageBox::AcceptRole);
@@ -201,25 +225,25 @@ DialogButton showMessageDialog(const MessageDialog& dialog)
     // showing: it looks as the action button beside it does.
     if (dialog.cancelVisible)
         cancel = addButton(cancelCaptionOf(dialog), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
+    box->setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     if (!explanation.isEmpty())
-        box.showExplanationInTextArea(explanation);
-    box.makeTextsPlain();
-    box.exec();
+        box->showExplanationInTextArea(explanation);
+    box->makeTextsPlain();
+    runDialog(box.data(), dialog);
+    // Only a click on the action button is the action; a dismissed box
+    // (Escape, the close button) answers as its cancel or alternate button.
+    QAbstractButton* clicked = box ? box->clickedButton() : nullptr;
+    const DialogButton answer = clicked && clicked == action               ? DialogButton::Action
+                                : alternate && clicked && clicked == alternate ? DialogButton::Alternate
+                                                                               : dismissedAnswer(dialog);
+    delete box.data();
     // Closed because the program is being ended: said as without a user,
     // and answered so.
     if (isNonInteractive()) {
         printDiagnostic(headlessLine(dialog));
         return dismissedAnswer(dialog);
     }
-    // Only a click on the action button is the action; a dismissed box
-    // (Escape, the close button) answers as its cancel or alternate button.
-    QAbstractButton* clicked = box.clickedButton();
-    if (clicked && clicked == action)
-        return DialogButton::Action;
-    if (alternate && clicked == alternate)
-        return DialogButton::Alternate;
-    return dismissedAnswer(dialog);
+    return answer;
 }
 
 DialogButton showMessageDialog(const MessageDialog& dialog, const DialogForm& form)
@@ -230,8 +254,11 @@ DialogButton showMessageDialog(const MessageDialog& dialog, const DialogForm& fo
         printDiagnostic(headlessLine(dialog));
         return dismissedAnswer(dialog);
     }
-    const std::unique_ptr<QDialog> box = form();
-    const bool accepted = box->exec() == QDialog::Accepted;
+    // The form may go meanwhile with its window (the pointer is then null).
+    const QPointer<QDialog> box = form(parentOf(dialog)).release();
+    runDialog(box, dialog);
+    const bool accepted = box && box->result() == QDialog::Accepted;
+    delete box.data();
     if (isNonInteractive()) {
         printDiagnostic(headlessLine(dialog));
         return dismissedAnswer(dialog);

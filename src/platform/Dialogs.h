@@ -6,8 +6,13 @@
 #include <memory>
 
 class QDialog;
+class QWidget;
 
 namespace platform {
+
+class Window;
+
+class Window;
 
 // A plain modal message box with one OK button.
 void messageBox(const QString& text);
@@ -43,6 +48,16 @@ struct MessageDialog {
     // Return and Enter answer Cancel (when shown) rather than the action:
     // for an action that a key pressed for something else must not take.
     bool cancelIsDefault = false;
+    // The dialog comes at a moment the user did not choose (a web page or a
+    // server raised it): its buttons take an answer only once it has been
+    // in view with the keyboard for a while, and keys pressed before then
+    // answer nothing (AnswerDelay).
+    bool answerAfterDelay = false;
+    // The window the dialog is about (the page window that asked): the
+    // dialog is its child, shown over it and modal to it alone, the
+    // program's other windows still in reach. None: a dialog of the whole
+    // program, modal to all of its windows.
+    const Window* window = nullptr;
 };
 
 // Shows the dialog and answers the button clicked. Escape and the window's
@@ -52,13 +67,14 @@ struct MessageDialog {
 DialogButton showMessageDialog(const MessageDialog& dialog);
 
 // A question with more to show than a message box holds, in a form its
-// caller makes: shown modal, its accept() the action, any other end (its
-// cancel button, Escape, the window's close button, the program being
-// ended) a dismissal. The dialog says in words what the form shows (its
+// caller makes (given the parent it is to have: the dialog's window, or
+// none): shown modal, its accept() the action, any other end (its cancel
+// button, Escape, the window's close button, the window going, the program
+// being ended) a dismissal. The dialog says in words what the form shows (its
 // explanation the form's text): a responder is given it, and without a user
 // its line is printed as a message dialog's is, the explanation whole where
 // explanationMaxChars is -1.
-using DialogForm = std::function<std::unique_ptr<QDialog>()>;
+using DialogForm = std::function<std::unique_ptr<QDialog>(QWidget* parent)>;
 DialogButton showMessageDialog(const MessageDialog& dialog, const DialogForm& form);
 
 // The program is being ended (a termination signal): every dialog that is

@@ -45,10 +45,12 @@ bool isScheme(const QUrl& url, const char* scheme)
 class WebPage : public QWebEnginePage {
 public:
     WebPage(QObject* parent, platform::WebViewBackend::OtherAddress otherAddress,
-            platform::WebViewBackend::ProxyCredentials proxyCredentials)
+            platform::WebViewBackend::ProxyCredentials proxyCredentials,
+            platform::WebViewBackend::PageGone pageGone)
         : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
         , m_otherAddress(std::move(otherAddress))
         , m_proxyCredentials(std::move(proxyCredentials))
+        , m_pageGone(std::move(pageGone))
     {
         // Windows only for a user's click: a page's script cannot open one
         // by itself. Addresses of other programs only from a user's
@@ -61,11 +63,22 @@ public:
         settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
         settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::answerProxy);
-        connect(this, &QWebEnginePage::loadFinished, this, &WebPage::noteEmptyWindow);
+        connect(this, &QWebEnginePage::loadFinished, this, &WebPage::noteBlankPage);
         connect(this, &QWebEnginePage::loadStarted, this, [this] {
             m_proxyAnswered.clear();
             m_proxyGivenUp = false;
         });
+        // The process's id is gone by the time its end is told.
+        connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 process) {
+            if (process)
+                m_process = process;
+        });
+        connect(this, &QWebEnginePage::renderProcessTerminated, this,
+                [this](RenderProcessTerminationStatus status, int exitCode) {
+                    tellGone(QStringLiteral("the web engine's process that showed the page ") +
+                                 howItEnded(status, exitCode),
+                             m_process);
+                });
     }
 
 protected:
@@ -107,6 +120,18 @@ protected:
 private:
     enum class DialogKind { Alert, Confirm, Prompt };
 
+    static QString howItEnded(RenderProcessTerminationStatus status, int exitCode)
+    {
+        switch (status) {
+        case NormalTerminationStatus: return QStringLiteral("ended");
+        case AbnormalTerminationStatus:
+            return QStringLiteral("ended with exit status ") + QString::number(exitCode);
+        case CrashedTerminationStatus: return QStringLiteral("crashed");
+        case KilledTerminationStatus: return QStringLiteral("was killed");
+        }
+        return QStringLiteral("ended");
+    }
+
     // Whether the page has shown no web page so far, only the engine's own
     // (none, the blank page a script's window starts with): it was made for
     // a window the page asked for, in which the first page was to come.
@@ -118,18 +143,37 @@ private:
         });
     }
 
-    // A load ended in a page that has shown no web page and shows none: the
-    // engine blocked what its window was asked for (a "javascript:" link
-    // with a window of its own, shown as "about:blank#blocked"), or a
-    // script sent the window to an address the engine hands to no one. The
-    // window would stay empty: the owner is told, with no address.
-    void noteEmptyWindow(bool ok)
+    // A load ended in a page that shows no web page. When it has shown
+    // none, it was made for a window the page asked for, and that window
+    // is still blank ("about:blank", asked for by name or by window.open
+    // without an address), or the engine blocked what it was asked for (a
+    // "javascript:" link with a window of its own, shown as
+    // "about:blank#blocked"), or a script sent it to an address the engine
+    // hands to no one. The window would stay empty, or show only what the
+    // opener's script writes into it (which the engine of Qt 6.4 does not
+    // survive: the whole program ends): the owner is told, with no address.
+    // A page that has shown a web page and is sent where the engine will
+    // not go (an address longer than the 2 MB it takes) is replaced by the
+    // engine's blank page: the page is gone.
+    void noteBlankPage()
     {
         const QUrl shown = QWebEnginePage::url();
-        const bool blank = shown.isEmpty() || isScheme(shown, "about");
-        const bool blocked = shown.toString() == QLatin1String("about:blank#blocked");
-        if (blank && (!ok || blocked) && hasShownNoWebPage() && m_otherAddress)
-            QTimer::singleShot(0, this, [this] { m_otherAddress(QString(), false, true); });
+        if (!shown.isEmpty() && !isScheme(shown, "about"))
+            return;
+        if (hasShownNoWebPage()) {
+            if (m_otherAddress)
+                QTimer::singleShot(0, this, [this] { m_otherAddress(QString(), false, true); });
+        } else if (shown.toString() == QLatin1String("about:blank#blocked")) {
+            tellGone(QStringLiteral("the web engine blocked the address the page went to, as it does one longer "
+                                    "than 2 MB"),
+                     0);
+        }
+    }
+
+    void tellGone(const QString& why, qint64 endedProcess)
+    {
+        if (m_pageGone)
+            QTimer::singleShot(0, this, [this, why, endedProcess] { m_pageGone(why, endedProcess); });
     }
 
     // The proxy asks for credentials for a request of the page. The engine
@@ -270,6 +314,9 @@ private:
 
     platform::WebViewBackend::OtherAddress m_otherAddress;
     platform::WebViewBackend::ProxyCredentials m_proxyCredentials;
+    platform::WebViewBackend::PageGone m_pageGone;
+    // The engine's process that runs the page, last known.
+    qint64 m_process = 0;
     // The addresses whose proxy credentials were asked for since the page's
     // load began, and whether a request of that load was given up for want
     // of them.
@@ -285,11 +332,12 @@ using ProxyCredentials = platform::WebViewBackend::ProxyCredentials;
 class WebEngineView : public QWebEngineView {
 public:
     WebEngineView(QWidget* parent, std::function<QWidget*()> newWindow,
-                  platform::WebViewBackend::OtherAddress otherAddress, ProxyCredentials proxyCredentials)
+                  platform::WebViewBackend::OtherAddress otherAddress, ProxyCredentials proxyCredentials,
+                  platform::WebViewBackend::PageGone pageGone)
         : QWebEngineView(parent)
         , m_newWindow(std::move(newWindow))
     {
-        setPage(new WebPage(this, std::move(otherAddress), std::move(proxyCredentials)));
+        setPage(new WebPage(this, std::move(otherAddress), std::move(proxyCredentials), std::move(pageGone)));
     }
 
 protected:
@@ -305,9 +353,10 @@ private:
 class WebEngineBackend : public platform::WebViewBackend {
 public:
     QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow, OtherAddress otherAddress,
-                        ProxyCredentials proxyCredentials) override
+                        ProxyCredentials proxyCredentials, PageGone pageGone) override
     {
-        return new WebEngineView(parent, std::move(newWindow), std::move(otherAddress), std::move(proxyCredentials));
+        return new WebEngineView(parent, std::move(newWindow), std::move(otherAddress), std::move(proxyCredentials),
+                                 std::move(pageGone));
     }
 
     void setUrl(QWidget* view, const QString& address) override

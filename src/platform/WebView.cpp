@@ -16,6 +16,8 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QResizeEvent>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
@@ -254,18 +256,50 @@ WebViewBackend* backendForNewView()
     return loaded;
 }
 
-// What a web view shows in place of the page where the engine shows none:
-// why, in words, in the middle of the view.
-QWidget* noPagesNotice(QWidget* parentPeer)
+// What a web view shows in place of a page where the engine shows none:
+// why, in words ("web pages cannot be shown: ..."), as a sentence in the
+// middle of the view.
+QLabel* pageNotice(const QString& why, QWidget* parent)
 {
-    auto* notice = new QLabel(parentPeer);
+    auto* notice = new QLabel(parent);
     notice->setTextFormat(Qt::PlainText);
     notice->setWordWrap(true);
     notice->setAlignment(Qt::AlignCenter);
     notice->setMargin(16);
-    const QString& why = whyNoPages();
     notice->setText(why.left(1).toUpper() + why.mid(1) + QLatin1Char('.'));
     return notice;
+}
+
+// A notice over the whole of a web view whose page is gone, which follows
+// the view's size.
+class CoveringNotice : public QObject {
+public:
+    CoveringNotice(QLabel* notice, QWidget* view)
+        : QObject(notice)
+        , m_notice(notice)
+    {
+        notice->setAutoFillBackground(true);
+        notice->setGeometry(view->rect());
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_notice->resize(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    }
+
+private:
+    QLabel* m_notice;
+};
+
+// The engine's page processes whose end standard error has said.
+QSet<qint64>& endedProcessesSaid()
+{
+    static QSet<qint64> said;
+    return said;
 }
 
 } // namespace
@@ -285,6 +319,7 @@ std::optional<WebView::Proxy> WebView::engineProxy()
 void WebView::loadURL(const QString& address)
 {
     m_requested = address;
+    delete m_goneNotice.data();
     if (peer() && backend() && mayLoad())
         backend()->setUrl(peer(), address);
 }
@@ -328,7 +363,7 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
 {
     WebViewBackend* web = backendForNewView();
     if (!web)
-        return noPagesNotice(parentPeer);
+        return pageNotice(whyNoPages(), parentPeer);
     QWidget* view = web->createView(
         parentPeer,
         [this]() -> QWidget* {
@@ -361,8 +396,28 @@ QWidget* WebView::createPeer(QWidget* parentPeer)
                 report(QStringLiteral("web page request given up: the proxy requires authentication: the user name "
                                       "and password were refused or not given"));
             return send;
-        });
+        },
+        [this](const QString& why, qint64 endedProcess) { guarded([&] { pageGone(why, endedProcess); }); });
     return view;
+}
+
+void WebView::pageGone(const QString& why, qint64 endedProcess)
+{
+    // Said once for a process, whose end every page it ran is told of.
+    if (endedProcess == 0 || !endedProcessesSaid().contains(endedProcess)) {
+        if (endedProcess)
+            endedProcessesSaid().insert(endedProcess);
+        report(QStringLiteral("web page gone: ") + why);
+    }
+    QWidget* view = peer();
+    if (!view || m_goneNotice)
+        return;
+    QLabel* notice =
+        pageNotice(QStringLiteral("this page is gone: ") + why + QStringLiteral(". Open it again to show it anew"), view);
+    notice->setObjectName(QStringLiteral("verevu_page_gone"));
+    new CoveringNotice(notice, view);
+    notice->show();
+    m_goneNotice = notice;
 }
 
 void WebView::syncPeer()

@@ -2,7 +2,9 @@
 
 #include "platform/Control.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +16,12 @@ namespace platform {
 // of its window's Edit menu, and asks its owner for a view to receive a
 // page that wants a window of its own. The web engine behind it is a module
 // loaded when the first web view is placed; where the engine cannot run, the
-// view says why instead of showing a page.
+// view says why instead of showing a page. So it does when its page is gone:
+// the engine's process that ran it ended (it crashed, or was killed), or the
+// engine put its own blank page in its place (it blocked the address the
+// page went to). The view says so in the page's place until it is given an
+// address again, and standard error says it once (for an ended process,
+// once for all the pages it ran).
 class WebView : public Control {
 public:
     using Control::Control;
@@ -83,8 +90,11 @@ protected:
 
 private:
     void trigger(int action);
+    void pageGone(const QString& why, qint64 endedProcess);
 
     QString m_requested;
+    // What the view says in the page's place once its page is gone.
+    QPointer<QWidget> m_goneNotice;
 };
 
 } // namespace platform

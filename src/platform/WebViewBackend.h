@@ -32,13 +32,21 @@ public:
     // itself never opens such an address.
     using OtherAddress = std::function<void(const QString& address, bool clicked, bool viewEmpty)>;
 
+    // The view's page is gone, and the view shows nothing from then on
+    // until it is given an address again: why, in words ("the web engine's
+    // process that showed the page crashed"), and the id of the engine's
+    // process whose end took it (several pages may share one process, each
+    // told of its end), or 0 where the page went otherwise (the engine
+    // blocked the address it went to).
+    using PageGone = std::function<void(const QString& why, qint64 endedProcess)>;
+
     virtual ~WebViewBackend() = default;
     // A web view widget. newWindow answers the widget of a web view that is
     // to receive a page asking for a window of its own, or null to refuse.
     // otherAddress receives the addresses of other programs that links ask
     // for.
     virtual QWidget* createView(QWidget* parent, std::function<QWidget*()> newWindow, OtherAddress otherAddress,
-                                ProxyCredentials proxyCredentials) = 0;
+                                ProxyCredentials proxyCredentials, PageGone pageGone) = 0;
     virtual void setUrl(QWidget* view, const QString& address) = 0;
     virtual QString url(QWidget* view) const = 0;
     virtual void trigger(QWidget* view, Action action) = 0;

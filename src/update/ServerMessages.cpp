@@ -100,6 +100,9 @@ void showServerMessage(const QString& title, const QString& text, const QString&
     dialog.alternateCaption = alternate;
     dialog.alternateVisible = alternateVisible;
     dialog.cancelVisible = false;
+    // It comes when a download ends, while the user may be typing or
+    // clicking: none of that answers it.
+    dialog.answerAfterDelay = true;
     if (platform::showMessageDialog(dialog) != platform::DialogButton::Action || address.isEmpty())
         return;
     if (platform::isWebAddress(address))

@@ -37,6 +37,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -638,6 +640,104 @@ TEST_F(WebWindow, UnderEachLimitTheEngineNeedsThePageWindowSaysWhichOrTheSoftLim
 
 namespace {
 
+// The web engine's page (a QWebEnginePage, a child of the view's widget),
+// and the process that shows it.
+qint64 pageProcessOf(platform::WebView& view)
+{
+    for (QObject* child : view.peer()->children()) {
+        if (child->inherits("QWebEnginePage"))
+            return child->property("renderProcessPid").toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
+// An event page goes: the web engine's process that showed it ends (killed,
+// as the system or the engine itself kills one), or a click on a mail link
+// longer than the engine takes has the engine put its blank page in its
+// place. The page's window says so where the page was, standard error says
+// it once, and a later double-click on the event's row opens the page anew.
+TEST_F(WebWindow, APageThatIsGoneSaysWhyAndLaterPagesStillShow)
+{
+    // The page is a mail link from edge to edge, of 2.1 million characters.
+    updatetest::TestHttpServer pages(pageAt(R"(<!DOCTYPE html><html><body style="margin: 0">
+<a id="mail" style="position: fixed; left: 0; top: 0; right: 0; bottom: 0">mail</a>
+<script>
+document.getElementById('mail').href = 'mailto:fan@example.org?body=' + 'x'.repeat(2100000);
+document.addEventListener('mousedown', function () { fetch('/pressed'); });
+fetch('/shown');
+</script></body></html>)"));
+    startShown();
+    window().showDetailOfMatch(0);
+    waitUntilIdle();
+    showEventRow(QString(), pages.base() + QStringLiteral("/page"));
+    const struct {
+        const char* how;
+        std::function<void(platform::WebView&)> takeThePage;
+        const char* why;
+    } ways[] = {
+        {"its process killed",
+         [](platform::WebView& view) {
+             const qint64 process = pageProcessOf(view);
+             ASSERT_GT(process, 0);
+             ASSERT_EQ(::kill(pid_t(process), SIGKILL), 0);
+         },
+         "the web engine's process that showed the page was killed"},
+        {"a mail link longer than the engine takes",
+         // Clicked again until the page, drawn by then, takes the click.
+         [&pages](platform::WebView& view) {
+             const qsizetype pressed = askedAfter(pages, "/pressed").size();
+             EXPECT_TRUE(waitUntil([&] {
+                 clickInWindow(handleOf(view), windowPoint(view));
+                 return waitUntil([&] { return askedAfter(pages, "/pressed").size() > pressed; }, 1000);
+             }, 30000));
+         },
+         "the web engine blocked the address the page went to, as it does one longer than 2 MB"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const qsizetype shown = askedAfter(pages, "/shown").size();
+        doubleClickFirstRow();
+        ASSERT_TRUE(waitUntil([&] { return askedAfter(pages, "/shown").size() == shown + 1; }, 60000));
+        WindowWebURL* page = WindowWebURL::openWindows().back();
+        activateWindow(*page);
+        platform::WebView& view = page->HTMLViewer1();
+        const qint64 process = pageProcessOf(view);
+        testing::internal::CaptureStderr();
+        way.takeThePage(view);
+        QLabel* notice = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            notice = view.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone"));
+            return notice != nullptr;
+        }, 60000));
+        runEventsFor(300);
+        const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+        ASSERT_TRUE(notice);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->geometry(), view.peer()->rect());
+        EXPECT_EQ(notice->text(), QStringLiteral("This page is gone: ") + QString::fromLatin1(way.why) +
+                                      QStringLiteral(". Open it again to show it anew."));
+        EXPECT_EQ(err, QStringLiteral("verevu2014: web page gone: ") + QString::fromLatin1(way.why) +
+                           QLatin1Char('\n'));
+        EXPECT_TRUE(openedUrls.isEmpty());
+
+        // The event's page again, in a window of its own and, where the
+        // process that showed it ended, in another.
+        doubleClickFirstRow();
+        EXPECT_TRUE(waitUntil([&] { return askedAfter(pages, "/shown").size() == shown + 2; }, 60000));
+        platform::WebView& again = WindowWebURL::openWindows().back()->HTMLViewer1();
+        EXPECT_NE(&again, &view);
+        EXPECT_FALSE(again.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone")));
+        if (QString::fromLatin1(way.how).contains(QLatin1String("killed"))) {
+            EXPECT_TRUE(waitUntil([&] { return pageProcessOf(again) > 0; }, 30000));
+            EXPECT_NE(pageProcessOf(again), process);
+        }
+    }
+}
+
+namespace {
+
 // Stands in for the desktop's opener of the schemes a page may ask for, so
 // that an address the web engine handed to the desktop would be seen here
 // (and no program started).
@@ -726,6 +826,10 @@ TEST_F(WebWindow, APageOpensWindowsAndOtherProgramsOnlyForTheUsersClick)
     EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: news@example.org\nsubject: goal"));
     EXPECT_TRUE(dialogs[0].cancelVisible);
     EXPECT_TRUE(dialogs[0].cancelIsDefault); // a key pressed for the page answers Cancel
+    // Over the page's window, whose page asked; keys and clicks meant for
+    // the page answer nothing.
+    EXPECT_EQ(dialogs[0].window, window);
+    EXPECT_TRUE(dialogs[0].answerAfterDelay);
     EXPECT_TRUE(openedUrls.isEmpty());
     dialogAnswer = platform::DialogButton::Action;
     click(80);
@@ -1045,9 +1149,10 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
 // A window a page asked for that shows no page goes, whichever way it was
 // asked for: a mail address it was sent to (a link with target="_blank", a
 // script's window.open on a click, a form with target="_blank") asks its
-// question as a click on a link to it does; a "javascript:" link's window,
-// which the engine blocks, and a window sent to an address the engine hands
-// to no one go, and that is said. None of them is where the next window
+// question as a click on a link to it does, over the page's window; a
+// "javascript:" link's window, which the engine blocks, a window sent to an
+// address the engine hands to no one, and a blank one ("about:blank") go,
+// and that is said. None of them is where the next window
 // opens. A page's window that shows a page stays when a mail link in it is
 // clicked.
 TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
@@ -1064,7 +1169,10 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
 <form action="mailto:form@example.org" method="get" target="_blank" style="top: 100px"><input type="hidden" name="subject" value="goal"><button type="submit">send</button></form>
 <a href="javascript:document.write('goal')" target="_blank" style="top: 150px">script</a>
 <a href="#" onclick="window.open('').location.href = 'mailto:later@example.org'; return false" style="top: 200px">later</a>
-<a href="/share" target="_blank" style="top: 250px">share</a>)html";
+<a href="/share" target="_blank" style="top: 250px">share</a>
+<a href="#" onclick="window.open('about:blank'); return false" style="top: 300px; width: 90px">blank</a>
+<a href="#" onclick="window.open(); return false" style="top: 300px; left: 100px; width: 90px">nothing</a>
+<a href="#" onclick="window.open('about:blank').document.write('goal'); return false" style="top: 300px; left: 200px; width: 90px">written</a>)html";
         else if (request.target == "/share")
             response.body = style + R"(<a href="mailto:share@example.org" style="top: 0">mail</a>)";
         return response;
@@ -1083,6 +1191,8 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
     // address with a window of its own: the question, and no window left.
     ASSERT_TRUE(firstLinkAsks(view));
     EXPECT_EQ(described(dialogs[0]), QStringLiteral("To: news@example.org\nsubject: goal"));
+    // The question of the window that went is its opener's.
+    EXPECT_EQ(dialogs[0].window, window);
     const struct {
         int top;
         const char* asked;
@@ -1097,17 +1207,19 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
         clickLink(view, link.top);
         ASSERT_TRUE(waitUntil([&] { return dialogs.size() > asked; }, 30000));
         EXPECT_EQ(described(dialogs.back()), QString::fromLatin1(link.asked));
+        EXPECT_EQ(dialogs.back().window, window);
         EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
     }
-    // A "javascript:" link's window, which the engine blocks, and a
-    // script's window sent on to a mail address, which the engine hands to
-    // no one: each goes, and that is said.
+    // A "javascript:" link's window, which the engine blocks, a script's
+    // window sent on to a mail address, which the engine hands to no one,
+    // and a script's blank window (asked for by name or without an address;
+    // one the script writes into too): each goes, and that is said.
     const QString closed = QStringLiteral("web page window closed: what the page asked it for shows no page");
-    for (const int top : {150, 200}) {
-        SCOPED_TRACE(top);
+    for (const QPoint link : {QPoint(150, 150), QPoint(150, 200), QPoint(45, 300), QPoint(145, 300), QPoint(245, 300)}) {
+        SCOPED_TRACE(link.x() * 1000 + link.y());
         const qsizetype said = TAK_Debug::instance().Log().text().count(closed);
         activateWindow(*window);
-        clickLink(view, top);
+        clickInWindow(handleOf(view), windowPoint(view, link + QPoint(0, 30)));
         EXPECT_TRUE(waitUntil([&] { return TAK_Debug::instance().Log().text().count(closed) > said; }, 30000))
             << TAK_Debug::instance().Log().text().toStdString();
         EXPECT_TRUE(waitUntil([] { return WindowWebURL::openWindowCount() == 1; }, 30000));
@@ -1127,6 +1239,7 @@ TEST_F(WebWindow, AWindowAskedForAnotherProgramsAddressLeavesNoEmptyWindow)
     activateWindow(*share);
     ASSERT_TRUE(firstLinkAsks(share->HTMLViewer1()));
     EXPECT_EQ(described(dialogs.back()), QStringLiteral("To: share@example.org"));
+    EXPECT_EQ(dialogs.back().window, share);
     runEventsFor(500);
     EXPECT_EQ(WindowWebURL::openWindowCount(), 2);
 }

@@ -6,6 +6,7 @@
 // windowing system delivers the user's.
 #include "TestSupport.h"
 
+#include "platform/AnswerDelay.h"
 #include "platform/Control.h"
 #include "platform/Window.h"
 
@@ -39,8 +40,10 @@ namespace testsupport {
 constexpr int kHumanClickMs = 100;
 
 // Runs `act` on the next modal dialog of the kind once it is on the screen
-// and active, as a person meets it. A dialog runs its own event loop inside
-// the step that asked its question, so `act` runs from a timer.
+// and active, and its buttons take answers (a dialog that comes unasked
+// takes them after a delay, AnswerDelay), as a person meets it. A dialog
+// runs its own event loop inside the step that asked its question, so `act`
+// runs from a timer.
 template <typename Dialog>
 void whenADialogShows(std::function<void(Dialog&)> act)
 {
@@ -48,7 +51,7 @@ void whenADialogShows(std::function<void(Dialog&)> act)
     QObject::connect(poll, &QTimer::timeout, poll, [poll, act = std::move(act)] {
         auto* box = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || !box->windowHandle() || !box->windowHandle()->isExposed() ||
-            !box->isActiveWindow())
+            !box->isActiveWindow() || platform::AnswerDelay::waiting(*box))
             return;
         poll->stop();
         poll->deleteLater();

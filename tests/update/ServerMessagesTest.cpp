@@ -101,6 +101,9 @@ TEST_F(ServerData, UpdateDialogOnlyForANewerVersion)
             EXPECT_TRUE(d.alternateVisible);
             EXPECT_EQ(d.alternateCaption, QStringLiteral("Later"));
             EXPECT_FALSE(d.cancelVisible);
+            // It comes as a download ends, whatever the user is doing:
+            // what they type or click then answers nothing.
+            EXPECT_TRUE(d.answerAfterDelay);
         }
     }
     EXPECT_TRUE(openedUrls.isEmpty()); // answered with the alternate button
