@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DisplayPlatforms.h"
 #include "platform/Environment.h"
+#include "platform/FileLimits.h"
 #include "platform/Folders.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/StartedProgram.h"
@@ -276,6 +277,7 @@ Application::Application(int& argc, char** argv)
     : d(new Private)
 {
     keepStartEnvironment();
+    failWritesPastTheFileSizeLimit();
     try {
         construct(argc, argv);
     } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Diagnostics.h"
+#include "platform/FileContents.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -377,14 +378,14 @@ QString unusableReason(int error)
         return QStringLiteral("it is a symbolic link");
     if (error == EISDIR)
         return QStringLiteral("it is a folder");
-    return QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromLocal8Bit(readErrorInWords(error));
 }
 
 // Takes the lock file's advisory lock: the file is made when missing, and
 // a file that was removed or replaced while it was being locked is tried
 // again. A folder that takes no file keeps a lock that is there usable.
 // Unusable says why in reason.
-LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString* reason)
+LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString* reason, int* error)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         *writable = true;
@@ -394,13 +395,15 @@ LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString*
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
         }
         if (fd < 0) {
-            *reason = unusableReason(errno);
+            *error = errno;
+            *reason = unusableReason(*error);
             return LockAttempt::Unusable;
         }
         Descriptor guard(fd);
         struct stat opened {};
         if (::fstat(fd, &opened) != 0) {
-            *reason = unusableReason(errno);
+            *error = errno;
+            *reason = unusableReason(*error);
             return LockAttempt::Unusable;
         }
         if (!S_ISREG(opened.st_mode)) {
@@ -410,7 +413,8 @@ LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString*
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK || errno == EINTR)
                 return LockAttempt::Held;
-            *reason = unusableReason(errno);
+            *error = errno;
+            *reason = unusableReason(*error);
             return LockAttempt::Unusable;
         }
         // The one that let go of it may have removed it meanwhile: the lock
@@ -491,6 +495,7 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
     if (m_lockFd >= 0)
         return Claim::Owner;
     m_problem.clear();
+    m_problemError = 0;
     const fs::path lock = lockFile(folder);
     QElapsedTimer clock, waited;
     clock.start();
@@ -500,7 +505,7 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
     std::optional<HolderState> said;
     const QByteArray request = kActivate + activationTokenLine();
     for (;;) {
-        switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem)) {
+        switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem, &m_problemError)) {
         case LockAttempt::Acquired:
             m_lockPath = lock;
             listen(folder);

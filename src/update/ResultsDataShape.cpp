@@ -136,7 +136,7 @@ ResultsFile readResultsFile(const std::filesystem::path& file, const Tournament&
 {
     const plist data(file, plist::ReadBounds{resultslimits::kMaxElements});
     if (data.unreadable())
-        return {nullptr, platform::printableText(data.errorMessage()), true};
+        return {nullptr, platform::printableText(data.errorMessage()), true, data.readError()};
     return {data.root, shapeProblem(data, tournament)};
 }
 
