@@ -198,7 +198,10 @@ bool FileReplacement::commit(Durability durability)
 {
     if (m_fd < 0)
         return false;
-    if (!m_failed && m_stream && std::fflush(m_stream) != 0)
+    // A write through the stream that failed before (a full disk, the
+    // file-size limit) leaves its mark on the stream even once the buffer
+    // is empty.
+    if (!m_failed && m_stream && (std::fflush(m_stream) != 0 || std::ferror(m_stream)))
         fail();
     if (!m_failed && durability == Durability::Durable && ::fsync(m_fd) != 0)
         fail();
