@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileContents.h"
+#include "platform/FileLimits.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -581,13 +582,18 @@ void SingleInstance::listen(const fs::path& folder)
     // Listens at the address: a socket of this user left there by a holder
     // that was killed is ours now, since we hold the lock; anything else
     // there is not touched, and said.
+    // A socket that could not be made for lack of file descriptors.
+    int lackOfDescriptors = 0;
     const auto listenAt = [&](const fs::path& path) {
         sockaddr_un address {};
         if (!fillAddress(address, path))
             return false;
         Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        if (fd.fd < 0)
+        if (fd.fd < 0) {
+            if (isLackOfDescriptors(errno))
+                lackOfDescriptors = errno;
             return false;
+        }
         const auto bound = [&] {
             return ::bind(fd.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         };
@@ -652,7 +658,11 @@ void SingleInstance::listen(const fs::path& folder)
             m_madeFolder.clear();
         }
     }
-    if (!listening)
+    if (!listening && lackOfDescriptors != 0)
+        reportFileProblem(QStringLiteral("no local socket can be made: ") + writeErrorInWords(lackOfDescriptors) +
+                              QStringLiteral("; a later start cannot bring this window to the front"),
+                          lackOfDescriptors);
+    else if (!listening)
         report(QStringLiteral("no local socket can be made: a later start cannot bring this window to the front"));
 }
 
