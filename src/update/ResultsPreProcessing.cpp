@@ -59,10 +59,10 @@ std::string writeFailure(const std::string& what, int error)
     return what + " could not be written (" + std::strerror(error) + ")";
 }
 
-// Why a file of the download could not be read, from the system's error.
-std::string readFailure(const std::string& what, int error)
+// Why a file of the download could not be read: no fault of its bytes.
+std::string readFailure(const std::string& what, const std::string& reason)
 {
-    return what + " could not be read (" + platform::readErrorInWords(error) + ")";
+    return what + " could not be read (" + reason + ")";
 }
 
 // Rewrites the unpacked download one element per line into the replacement
@@ -70,15 +70,23 @@ std::string readFailure(const std::string& what, int error)
 // reason, when it is no property list or cannot be written.
 bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacement& processed, std::string& problem)
 {
-    std::FILE* in = std::fopen(unpacked.c_str(), "rb");
+    // Read whole first (it is bounded, kMaxUnpackedBytes): what the
+    // rewriting refuses is then the text itself, never a failing read.
+    const platform::FileContents contents = platform::FileContents::read(unpacked);
+    if (!contents.wasRead()) {
+        problem = readFailure("the unpacked download", contents.reason());
+        return false;
+    }
+    std::FILE* in = ::fmemopen(const_cast<char*>(contents.bytes().data()), contents.bytes().size(), "rb");
     if (!in) {
-        problem = readFailure("the unpacked download", errno);
+        problem = readFailure("the unpacked download", platform::readErrorInWords(ENOMEM));
         return false;
     }
     std::FILE* out = processed.stream();
     if (!out) {
         std::fclose(in);
-        problem = "the rewritten file could not be created";
+        problem = "the rewritten file could not be created (" +
+                  platform::writeErrorInWords(processed.error()).toStdString() + ")";
         return false;
     }
     int writeError = 0;
@@ -131,7 +139,7 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
     // A download that cannot be opened is no damaged one.
     if (!stream.IsOpen()) {
         if (problem)
-            *problem = readFailure("the download", errno != 0 ? errno : ENOMEM);
+            *problem = readFailure("the download", platform::readErrorInWords(errno != 0 ? errno : ENOMEM));
         return false;
     }
     // The unpacked file is read back and deleted within this update: it
@@ -146,7 +154,7 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
         if (stream.LastErrorCode() == Z_ERRNO) {
             // The file could not be read on: no fault of its bytes.
             if (problem)
-                *problem = readFailure("the download", errno != 0 ? errno : EIO);
+                *problem = readFailure("the download", platform::readErrorInWords(errno != 0 ? errno : EIO));
             return false;
         }
         if (stream.LastErrorCode() != 0) {

@@ -8,6 +8,7 @@
 #include "DataFolderRunSupport.h"
 #include "PlistXml.h"
 #include "TestSupport.h"
+#include "UsedUpDescriptors.h"
 
 #include "plist/plist.h"
 #include "update/ResultsDataBase64.h"
@@ -181,6 +182,8 @@ TEST(FileLimitsRun, AFileSizeLimitSetOnTheRunningProgramKeepsThePreferencesWhole
 // data.
 TEST(FileLimitsRun, AnOpenFileLimitNeverMovesOrReplacesTheUsersFilesAndIsSaidOnce)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << testsupport::kNoDescriptorLimitsUnderTheSanitizer;
     TempFolder home;
     const UserFiles user(home);
     const fs::path folder = dataFolder(home);

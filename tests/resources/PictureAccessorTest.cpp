@@ -107,6 +107,8 @@ TEST(PictureAccessor, AMissingOrUnreadableFileIsReportedOnceByItsPath)
 // next use.
 TEST(PictureAccessor, ALackOfDescriptorsIsSaidOnceByItsCause)
 {
+    if (testsupport::kAddressSanitizer)
+        GTEST_SKIP() << testsupport::kNoDescriptorLimitsUnderTheSanitizer;
     TempFolder temp;
     ResourcesFolder resources(temp.path());
     writePng(temp / "one.png", 2, 2);

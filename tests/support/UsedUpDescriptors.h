@@ -14,6 +14,11 @@
 
 namespace testsupport {
 
+// Why the sanitizer build runs nothing with its descriptors used up.
+constexpr const char* kNoDescriptorLimitsUnderTheSanitizer =
+    "the sanitizer build checks the type of an object by writing its table of virtual functions to a pipe: with no "
+    "file descriptor left, it takes a good object for a wrong one and ends the process";
+
 class UsedUpDescriptors {
 public:
     explicit UsedUpDescriptors(int spare = 0)
