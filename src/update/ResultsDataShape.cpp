@@ -102,7 +102,7 @@ std::string recordsProblem(const Node& results)
 std::string shapeProblem(const plist& data, const Tournament& tournament)
 {
     if (data.error())
-        return "unreadable (" + platform::printableText(data.errorMessage()) + ")";
+        return "damaged (" + platform::printableText(data.errorMessage()) + ")";
     if (data.repeatedKey())
         return "a dictionary holds a key twice";
     const Node& root = data.root;
