@@ -177,8 +177,11 @@ public:
     std::filesystem::path dataFile(const QString& name) const;
 
     // Tells the user, once per run, that the data folder takes no changes
-    // (read-only, full or gone): nothing of this run will be kept.
-    void reportCannotSave();
+    // (read-only, full or gone, or a limit met: the file size, the open
+    // files): nothing of this run will be kept. `error`, the system's error
+    // of the failed save when known, names the cause; a cause said already
+    // (platform::causeAlreadySaid) is not said again.
+    void reportCannotSave(int error = 0);
     // Tells the user that the program holding the data folder does not
     // answer, naming its lock file.
     void reportBusyHolder();

@@ -6,6 +6,8 @@
 #include "mainwindow/WindowWebURL.h"
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
+#include "platform/FileContents.h"
+#include "platform/FileLimits.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/Screens.h"
@@ -161,10 +163,11 @@ void App::Event_Open()
         // unguarded only because of what lies at the lock file's place, and
         // a second start with this folder would then run beside this one.
         if (platform::folderTakesNewFiles(appDataFolder))
-            TAK_Debug::report(QStringLiteral("Unable to lock the data folder: ") +
-                              platform::displayPath(platform::SingleInstance::lockFile(appDataFolder)) +
-                              QStringLiteral(" cannot be used (") + m_instance->problem() +
-                              QStringLiteral("); a second start with this folder would run beside this one"));
+            platform::reportFileProblem(QStringLiteral("Unable to lock the data folder: ") +
+                                            platform::displayPath(platform::SingleInstance::lockFile(appDataFolder)) +
+                                            QStringLiteral(" cannot be used (") + m_instance->problem() +
+                                            QStringLiteral("); a second start with this folder would run beside this one"),
+                                        m_instance->problemError());
         break;
     }
     m_folderHeld = true;
@@ -172,8 +175,19 @@ void App::Event_Open()
     // are the user's alone before anything is read.
     platform::makePrivateFolder(appDataFolder);
     platform::makePrivateFile(dataFile(DBFile_AppPreferences));
-    if (!platform::folderTakesNewFiles(appDataFolder))
-        reportCannotSave();
+    int folderError = 0;
+    if (!platform::folderTakesNewFiles(appDataFolder, &folderError)) {
+        // Without a file descriptor to spare, the folder itself may well take
+        // files: a save later in the run may find one again.
+        if (platform::isLackOfDescriptors(folderError))
+            platform::reportFileProblem(
+                QStringLiteral("the data folder %1 takes no new file for now: %2; a save that meets that limit fails, "
+                               "and leaves the file it would replace as it is")
+                    .arg(platform::displayPath(appDataFolder), platform::writeErrorInWords(folderError)),
+                folderError);
+        else
+            reportCannotSave(folderError);
+    }
 
     loadPreferences();
     deleteDownloadedResultsData();
@@ -243,13 +257,25 @@ void App::reportBusyHolder()
                              .arg(lock, holder));
 }
 
-void App::reportCannotSave()
+void App::reportCannotSave(int error)
 {
     if (m_cannotSaveReported)
         return;
     m_cannotSaveReported = true;
-    platform::messageBox(QStringLiteral("Unable to save in the data folder %1: the changes of this run will not be kept.")
-                             .arg(platform::displayPath(appDataFolder)));
+    const QString folder = platform::displayPath(appDataFolder);
+    if (platform::causeAlreadySaid(error)) {
+        platform::log(QStringLiteral("nothing could be saved in the data folder %1: ").arg(folder) +
+                      platform::writeErrorInWords(error));
+        return;
+    }
+    // A full disk and the limits met are named: they are what to mend.
+    const bool causeNamed = error == ENOSPC || error == EDQUOT || error == EFBIG || platform::isLackOfDescriptors(error);
+    platform::noteCauseSaid(error);
+    platform::messageBox(
+        causeNamed ? QStringLiteral("Unable to save in the data folder %1: %2; the changes of this run will not be kept.")
+                         .arg(folder, platform::writeErrorInWords(error))
+                   : QStringLiteral("Unable to save in the data folder %1: the changes of this run will not be kept.")
+                         .arg(folder));
 }
 
 void App::setPreferenceDefaults()

@@ -5,6 +5,7 @@
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
 #include "plist/plist.h"
+#include "platform/FileLimits.h"
 #include "platform/FileReplacement.h"
 #include "platform/SecretStore.h"
 #include "platform/UntrustedText.h"
@@ -93,13 +94,16 @@ bool setAsideDamaged(const fs::path& file, const plist& preferences, bool report
 }
 
 // prefs.xml opened for saving; null when it cannot be: a file that could not
-// be read is never written over, and a damaged one is set aside first (the
+// be read is never written over (`readError` then gets the system's error
+// that kept it from being read), and a damaged one is set aside first (the
 // start-up has already said when it could not be).
-std::unique_ptr<plist> openForSaving(const fs::path& file)
+std::unique_ptr<plist> openForSaving(const fs::path& file, int& readError)
 {
     auto preferences = std::make_unique<plist>(file);
-    if (preferences->unreadable())
+    if (preferences->unreadable()) {
+        readError = preferences->readError();
         return nullptr;
+    }
     if (preferences->damaged()) {
         if (!setAsideDamaged(file, *preferences, false))
             return nullptr;
@@ -174,8 +178,9 @@ void App::loadPreferences()
         // Whatever the file holds is the user's: this run goes on with the
         // defaults and never saves them over it.
         m_preferencesUnread = true;
-        TAK_Debug::report(platform::printableText(QString::fromStdString(preferences.errorMessage())) +
-                          QStringLiteral("; this run uses the default preferences and will not save them"));
+        platform::reportFileProblem(platform::printableText(QString::fromStdString(preferences.errorMessage())) +
+                                        QStringLiteral("; this run uses the default preferences and will not save them"),
+                                    preferences.readError());
         return;
     }
     if (preferences.damaged()) {
@@ -264,9 +269,10 @@ void App::savePreferences()
     // Said at start: the file that could not be read stays as it is.
     if (m_preferencesUnread)
         return;
-    const std::unique_ptr<plist> preferences = openForSaving(file);
+    int readError = 0;
+    const std::unique_ptr<plist> preferences = openForSaving(file, readError);
     if (!preferences) {
-        reportCannotSave();
+        reportCannotSave(readError);
         return;
     }
     const platform::Window* window = Window7::exists() ? &Window7::instance() : nullptr;
@@ -274,5 +280,5 @@ void App::savePreferences()
         storeValue(*preferences->root, preference.key, valueToSave(m_preferences, preference, window, passwordInFile));
     preferences->Save();
     if (preferences->saveFailed())
-        reportCannotSave();
+        reportCannotSave(preferences->saveError());
 }

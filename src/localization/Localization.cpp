@@ -5,6 +5,7 @@
 #include "localization/LanguageDataTable.h"
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
+#include "platform/FileLimits.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 
@@ -33,9 +34,12 @@ bool runLanguagePass(Localization& localization, const QString& code, const Lang
     }
     const std::string_view bytes(decoded.decoded.constData(), size_t(decoded.decoded.size()));
     bool fromMemory = false;
-    std::unique_ptr<plist> languageFile = plist::readThroughTransientFile(transientFile, bytes, &fromMemory);
+    int writeError = 0;
+    std::unique_ptr<plist> languageFile =
+        plist::readThroughTransientFile(transientFile, bytes, &fromMemory, &writeError);
     if (fromMemory)
-        platform::log(QStringLiteral("language data: read from memory, the data folder takes no transient file"));
+        platform::noteWriteRefused(writeError, QStringLiteral("language data: read from memory, the data folder "
+                                                              "takes no transient file"));
     if (languageFile->damaged()) {
         platform::messageBox(QStringLiteral("Language file not parsed"));
         return false;

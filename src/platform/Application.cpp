@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DisplayPlatforms.h"
 #include "platform/Environment.h"
+#include "platform/FileLimits.h"
 #include "platform/Folders.h"
 #include "platform/ProcessLimits.h"
 #include "platform/ShutdownSignals.h"
@@ -286,6 +287,7 @@ Application::Application(int& argc, char** argv)
     : d(new Private)
 {
     keepStartEnvironment();
+    failWritesPastTheFileSizeLimit();
     try {
         construct(argc, argv);
     } catch (...) {

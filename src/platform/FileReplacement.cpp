@@ -1,5 +1,7 @@
 #include "platform/FileReplacement.h"
 
+#include "platform/FileContents.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -141,6 +143,8 @@ FileReplacement::FileReplacement(fs::path target, std::optional<fs::perms> permi
 {
     const mode_t mode = modeFor(m_target, permissions);
     m_fd = createSibling(m_target, m_sibling);
+    if (m_fd < 0)
+        noteOpenFailure(errno);
     if (m_fd < 0 || ::fchmod(m_fd, mode) != 0)
         fail();
 }
@@ -194,7 +198,10 @@ bool FileReplacement::commit(Durability durability)
 {
     if (m_fd < 0)
         return false;
-    if (!m_failed && m_stream && std::fflush(m_stream) != 0)
+    // A write through the stream that failed before (a full disk, the
+    // file-size limit) leaves its mark on the stream even once the buffer
+    // is empty.
+    if (!m_failed && m_stream && (std::fflush(m_stream) != 0 || std::ferror(m_stream)))
         fail();
     if (!m_failed && durability == Durability::Durable && ::fsync(m_fd) != 0)
         fail();
@@ -283,14 +290,21 @@ bool makePrivateFile(const fs::path& file)
     return makePrivate(file, false);
 }
 
-bool folderTakesNewFiles(const fs::path& folder)
+bool folderTakesNewFiles(const fs::path& folder, int* error)
 {
     fs::path probe;
     const int fd = createSibling(folder / "probe", probe);
-    if (fd < 0)
+    if (fd < 0) {
+        const int failure = errno;
+        noteOpenFailure(failure);
+        if (error)
+            *error = failure;
         return false;
+    }
     // A full disk still makes empty files: write a byte as well.
     const bool ok = ::write(fd, "x", 1) == 1;
+    if (!ok && error)
+        *error = errno != 0 ? errno : EIO;
     ::close(fd);
     ::unlink(probe.c_str());
     return ok;

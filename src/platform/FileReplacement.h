@@ -49,7 +49,9 @@ public:
     // earlier write.
     bool commit(Durability durability = Durability::Durable);
     // The system's error (errno) of the first step that failed, 0 while none
-    // did: ENOSPC or EDQUOT when the disk is full.
+    // did: ENOSPC or EDQUOT when the disk is full, EFBIG past the file-size
+    // limit (once failWritesPastTheFileSizeLimit() has made such a write
+    // fail rather than end the process).
     int error() const { return m_error; }
     // Gives up: the sibling is removed, the target left as it was.
     void discard();
@@ -91,7 +93,8 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string_v
 bool makePrivateFolder(const std::filesystem::path& folder);
 bool makePrivateFile(const std::filesystem::path& file);
 
-// Whether a new file can be created in the folder right now.
-bool folderTakesNewFiles(const std::filesystem::path& folder);
+// Whether a new file can be created in the folder right now; when it
+// cannot, `error` (when given) gets the system's error.
+bool folderTakesNewFiles(const std::filesystem::path& folder, int* error = nullptr);
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Folders.h"
 
+#include "platform/FileLimits.h"
 #include "platform/UntrustedText.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -38,17 +38,6 @@ fs::path homeFolder()
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         return fs::path(found->pw_dir);
     return fs::path("/");
-}
-
-// A system error in plain words, as a reason after a colon.
-QString systemReason(int error)
-{
-    if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("the disk is full");
-    QString reason = QString::fromLocal8Bit(std::strerror(error));
-    if (!reason.isEmpty())
-        reason[0] = reason[0].toLower();
-    return reason;
 }
 
 } // namespace
@@ -130,7 +119,7 @@ bool createFolder(const fs::path& folder, fs::perms permissions, QString* why)
             break;
         }
         if (errno != ENOENT && errno != ENOTDIR)
-            return fail(systemReason(errno));
+            return fail(writeErrorInWords(errno));
         if (errno == ENOENT)
             missing.push_back(probe);
         if (probe.parent_path().empty() || probe.parent_path() == probe)
@@ -139,7 +128,7 @@ bool createFolder(const fs::path& folder, fs::perms permissions, QString* why)
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         if (::mkdir(it->c_str(), static_cast<mode_t>(permissions)) == 0 || errno == EEXIST)
             continue;
-        return fail(systemReason(errno));
+        return fail(writeErrorInWords(errno));
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec))

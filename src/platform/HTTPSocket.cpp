@@ -1,6 +1,7 @@
 #include "platform/HTTPSocket.h"
 
 #include "platform/Application.h"
+#include "platform/FileLimits.h"
 #include "platform/Folders.h"
 #include "platform/HostReach.h"
 #include "platform/TcpConnections.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace platform {
 
@@ -169,10 +171,14 @@ struct HTTPSocket::Private {
                            });
     }
 
-    // Qt tells a file that failed for a full disk (ENOSPC) by its resource error.
-    static int fileError(const QFile& file)
+    // Qt tells a file that failed for a full disk (ENOSPC) by its resource
+    // error; the file-size limit, by the system's error its write left
+    // (`error`, taken at once).
+    static int fileError(const QFile& file, int error)
     {
-        return file.error() == QFileDevice::ResourceError ? kErrorDiskFull : kErrorFile;
+        if (file.error() == QFileDevice::ResourceError)
+            return kErrorDiskFull;
+        return error == EFBIG ? kErrorFileSizeLimit : kErrorFile;
     }
 
     // Notes where the request's connection to its server went, while it is up.
@@ -280,9 +286,10 @@ struct HTTPSocket::Private {
         // Unbuffered, a write that finds the disk full part of the way
         // writes what fits; the next one fails with the reason.
         for (qint64 done = 0; done < data.size();) {
+            errno = 0;
             const qint64 written = request->file.write(data.constData() + done, data.size() - done);
             if (written <= 0) {
-                fail(serial, fileError(request->file));
+                fail(serial, fileError(request->file, errno));
                 return false;
             }
             done += written;
@@ -299,8 +306,9 @@ struct HTTPSocket::Private {
         QNetworkReply* reply = request->reply;
         noteServerPeers(*request);
         lastServerAddress = serverAddressOf(*request);
+        errno = 0;
         const bool fileOk = request->file.flush();
-        const int fileErrorCode = fileError(request->file);
+        const int fileErrorCode = fileError(request->file, errno);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QNetworkReply::NetworkError networkError = reply->error();
         const HTTPHeaders headers = reply->rawHeaderPairs();
@@ -580,6 +588,7 @@ QString HTTPSocket::describeError(int code)
     case kErrorLocalAddress:
         return QStringLiteral("the address leads to this computer or a private network");
     case kErrorDiskFull: return QStringLiteral("the disk is full: the download could not be written");
+    case kErrorFileSizeLimit: return writeErrorInWords(EFBIG) + QStringLiteral(": the download could not be written");
     case kErrorProxyUnreachable: return QStringLiteral("the proxy could not be reached over the network");
     case kErrorHeaderTooLong:
         return QStringLiteral("the header of the server's answer did not end within ") +

@@ -103,6 +103,9 @@ public:
     static constexpr int kErrorProxyUnreachable = -10;
     // More than kMaxHeaderBytes came before the header of the answer ended.
     static constexpr int kErrorHeaderTooLong = -11;
+    // The file could not take the download: it would pass the file-size
+    // limit (ulimit -f).
+    static constexpr int kErrorFileSizeLimit = -12;
 
     // Bytes a request's connection may receive before the header of its
     // answer has ended (a TLS handshake and a proxy's answers included).

@@ -5,7 +5,7 @@
 #include "platform/Graphics.h"
 #include "platform/LargeImageBuffers.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QScopeGuard>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -67,18 +68,51 @@ std::shared_ptr<Picture> Picture::create(int width, int height, bool alphaChanne
     return std::shared_ptr<Picture>(new Picture(std::move(image), alphaChannel));
 }
 
-std::shared_ptr<Picture> Picture::open(const std::filesystem::path& file)
+namespace {
+
+// The picture formats the program's files come in, told by their first
+// bytes, as Qt names their readers; null for other bytes.
+const char* pictureFormatOf(std::string_view bytes)
 {
-    // Opened by its bytes: the resources folder's name need not be UTF-8.
-    QFile device;
-    if (!openFile(device, file, QIODevice::ReadOnly))
-        return nullptr;
-    QImageReader reader(&device);
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    if (image.isNull())
-        return nullptr;
-    return fromImage(image, true);
+    if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a"))
+        return "gif";
+    if (bytes.starts_with("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.starts_with("\xff\xd8\xff"))
+        return "jpeg";
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<Picture> Picture::open(const std::filesystem::path& file, FileContents::Outcome* outcome)
+{
+    // Read whole first (the path taken byte for byte: the resources folder's
+    // name need not be UTF-8), so that only its bytes can make it damaged.
+    FileContents contents = FileContents::read(file);
+    std::shared_ptr<Picture> picture;
+    if (contents.wasRead()) {
+        QByteArray bytes = QByteArray::fromRawData(contents.bytes().data(), qsizetype(contents.bytes().size()));
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        QImageReader reader(&device);
+        reader.setAutoTransform(false);
+        picture = fromImage(reader.read(), true);
+        // Qt reads GIF and JPEG pictures with readers it loads from files
+        // of its own: one that could not be loaded (no file descriptor to
+        // spare as Qt looked for it) reads nothing, whatever the bytes. A
+        // lack of descriptors met in this run is named as its cause.
+        const char* format = pictureFormatOf(contents.bytes());
+        if (!picture && format && !QImageReader::supportedImageFormats().contains(format)) {
+            const int lack = descriptorLackMet();
+            contents.readerMissing("no reader for " + QByteArray(format).toUpper().toStdString() +
+                                       " pictures could be loaded" + (lack ? ": " + readErrorInWords(lack) : ""),
+                                   lack);
+        }
+    }
+    if (outcome)
+        *outcome = contents.outcome(picture != nullptr);
+    return picture;
 }
 
 std::shared_ptr<Picture> Picture::fromImage(const QImage& image, bool alphaChannel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/FileContents.h"
 
 #include <QImage>
 #include <QRect>
@@ -30,8 +31,10 @@ public:
     // A new picture; null for a width or height below 1.
     static std::shared_ptr<Picture> create(int width, int height, bool alphaChannel);
     // Opens a PNG, GIF or JPEG file as an alpha-channel picture at 72 dpi
-    // (the file's own resolution is not used); null when it cannot be read.
-    static std::shared_ptr<Picture> open(const std::filesystem::path& file);
+    // (the file's own resolution is not used); null when it cannot be read,
+    // and `outcome` (when given) says why: missing, unreadable (with the
+    // system's error) or damaged (read whole, and no picture).
+    static std::shared_ptr<Picture> open(const std::filesystem::path& file, FileContents::Outcome* outcome = nullptr);
     // Wraps an image (converted to the picture's pixel format).
     static std::shared_ptr<Picture> fromImage(const QImage& image, bool alphaChannel = true);
     // The image in the format a picture keeps it in: RGB32 when it is opaque

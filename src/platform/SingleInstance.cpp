@@ -2,6 +2,8 @@
 
 #include "platform/Application.h"
 #include "platform/Diagnostics.h"
+#include "platform/FileContents.h"
+#include "platform/FileLimits.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -377,14 +379,14 @@ QString unusableReason(int error)
         return QStringLiteral("it is a symbolic link");
     if (error == EISDIR)
         return QStringLiteral("it is a folder");
-    return QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromLocal8Bit(readErrorInWords(error));
 }
 
 // Takes the lock file's advisory lock: the file is made when missing, and
 // a file that was removed or replaced while it was being locked is tried
 // again. A folder that takes no file keeps a lock that is there usable.
 // Unusable says why in reason.
-LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString* reason)
+LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString* reason, int* error)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         *writable = true;
@@ -394,13 +396,15 @@ LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString*
             fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
         }
         if (fd < 0) {
-            *reason = unusableReason(errno);
+            *error = errno;
+            *reason = unusableReason(*error);
             return LockAttempt::Unusable;
         }
         Descriptor guard(fd);
         struct stat opened {};
         if (::fstat(fd, &opened) != 0) {
-            *reason = unusableReason(errno);
+            *error = errno;
+            *reason = unusableReason(*error);
             return LockAttempt::Unusable;
         }
         if (!S_ISREG(opened.st_mode)) {
@@ -410,7 +414,8 @@ LockAttempt takeLock(const fs::path& path, int* lockFd, bool* writable, QString*
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK || errno == EINTR)
                 return LockAttempt::Held;
-            *reason = unusableReason(errno);
+            *error = errno;
+            *reason = unusableReason(*error);
             return LockAttempt::Unusable;
         }
         // The one that let go of it may have removed it meanwhile: the lock
@@ -491,6 +496,7 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
     if (m_lockFd >= 0)
         return Claim::Owner;
     m_problem.clear();
+    m_problemError = 0;
     const fs::path lock = lockFile(folder);
     QElapsedTimer clock, waited;
     clock.start();
@@ -500,7 +506,7 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
     std::optional<HolderState> said;
     const QByteArray request = kActivate + activationTokenLine();
     for (;;) {
-        switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem)) {
+        switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem, &m_problemError)) {
         case LockAttempt::Acquired:
             m_lockPath = lock;
             listen(folder);
@@ -576,13 +582,18 @@ void SingleInstance::listen(const fs::path& folder)
     // Listens at the address: a socket of this user left there by a holder
     // that was killed is ours now, since we hold the lock; anything else
     // there is not touched, and said.
+    // A socket that could not be made for lack of file descriptors.
+    int lackOfDescriptors = 0;
     const auto listenAt = [&](const fs::path& path) {
         sockaddr_un address {};
         if (!fillAddress(address, path))
             return false;
         Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        if (fd.fd < 0)
+        if (fd.fd < 0) {
+            if (isLackOfDescriptors(errno))
+                lackOfDescriptors = errno;
             return false;
+        }
         const auto bound = [&] {
             return ::bind(fd.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         };
@@ -647,7 +658,11 @@ void SingleInstance::listen(const fs::path& folder)
             m_madeFolder.clear();
         }
     }
-    if (!listening)
+    if (!listening && lackOfDescriptors != 0)
+        reportFileProblem(QStringLiteral("no local socket can be made: ") + writeErrorInWords(lackOfDescriptors) +
+                              QStringLiteral("; a later start cannot bring this window to the front"),
+                          lackOfDescriptors);
+    else if (!listening)
         report(QStringLiteral("no local socket can be made: a later start cannot bring this window to the front"));
 }
 

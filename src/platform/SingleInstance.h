@@ -112,6 +112,9 @@ public:
     // Why the last claim could not reach the holder (Unreachable) or take
     // the lock (Unguarded), in words.
     const QString& problem() const { return m_problem; }
+    // The system's error behind an Unguarded claim's problem, when it was
+    // one (errno), else 0.
+    int problemError() const { return m_problemError; }
 
     // The lock file of a folder.
     static std::filesystem::path lockFile(const std::filesystem::path& folder);
@@ -158,6 +161,7 @@ private:
     // A folder of our own made for the socket, removed with it.
     std::filesystem::path m_madeFolder;
     QString m_problem;
+    int m_problemError = 0;
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "plist/plistProlog.h"
 #include "plist/plistText.h"
 
+#include "platform/FileContents.h"
 #include "platform/FileReplacement.h"
 
 #include <algorithm>
@@ -15,12 +16,9 @@
 #include <cstdio>
 #include <limits>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <new>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using plistText::ieq;
@@ -45,22 +43,6 @@ std::string absoluteText(const fs::path& file)
     fs::path absolute = fs::absolute(file, ec);
     return (ec ? file : absolute).string();
 }
-
-// Closes a file descriptor when it goes out of scope.
-struct FileDescriptor {
-    int fd = -1;
-    explicit FileDescriptor(int d)
-        : fd(d)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-};
 
 bool samePlace(const fs::path& a, const fs::path& b)
 {
@@ -128,14 +110,21 @@ plist::plist(Text text)
     readFrom(reader);
 }
 
-std::unique_ptr<plist> plist::readThroughTransientFile(const fs::path& file, std::string_view bytes, bool* fromMemory)
+std::unique_ptr<plist> plist::readThroughTransientFile(const fs::path& file, std::string_view bytes, bool* fromMemory,
+                                                       int* writeError)
 {
     std::unique_ptr<plist> data;
-    if (!file.empty() &&
-        platform::replaceFile(file, bytes, std::nullopt, platform::FileReplacement::Durability::Transient)) {
-        data = std::make_unique<plist>(file);
-        std::error_code ec;
-        fs::remove(file, ec);
+    if (writeError)
+        *writeError = 0;
+    if (!file.empty()) {
+        platform::FileReplacement transient(file);
+        if (transient.write(bytes) && transient.commit(platform::FileReplacement::Durability::Transient)) {
+            data = std::make_unique<plist>(file);
+            std::error_code ec;
+            fs::remove(file, ec);
+        } else if (writeError) {
+            *writeError = transient.error();
+        }
     }
     const bool inMemory = !data || data->error();
     if (inMemory)
@@ -206,7 +195,11 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
     if (!fs::exists(file, ec) && !fallback.empty())
         source = fallback;
 
-    if (!fs::exists(source, ec) && !ec) {
+    // The file is read whole before any of it is parsed: what fails from
+    // then on is the text itself, so a file that could not be opened or
+    // read (no descriptor left, a failing disk) is never taken as damaged.
+    platform::FileContents contents = platform::FileContents::read(source);
+    if (contents.state() == platform::FileContents::State::Missing) {
         // An empty tree named "root" behind the standard headers, so Save
         // writes a whole file.
         setError(true, absoluteText(source) + " does not exist");
@@ -215,48 +208,22 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
         root->Load(nullptr, "root", false, nullptr, m_errors, false);
         return;
     }
-    // Never blocks on a pipe or a device put in the file's place.
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        setUnreadable(source, std::strerror(errno));
+    if (!contents.wasRead()) {
+        setUnreadable(source, contents);
         return;
     }
-    FileDescriptor guard(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        setUnreadable(source, std::strerror(errno));
-        return;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        setUnreadable(source, S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
-        return;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-
-    char magic[6] = {};
-    ssize_t got = 0;
-    do
-        got = ::pread(fd, magic, sizeof magic, 0);
-    while (got < 0 && errno == EINTR);
-    if (got < 0) {
-        setUnreadable(source, std::strerror(errno));
-        return;
-    }
-    if (plistBinary::looksBinary(std::string_view(magic, static_cast<std::size_t>(got)))) {
+    const std::string& bytes = contents.bytes();
+    if (plistBinary::looksBinary(std::string_view(bytes).substr(0, 6))) {
         m_isBinary = true;
         m_org = file;
         m_savePath = file.parent_path() / (file.filename().string() + " temp");
-        readBinary(fd, source);
+        readBinary(contents, source);
         return;
     }
-    plistLineReader reader(fd);
+    plistLineReader reader(bytes);
     readFrom(reader);
-    if (reader.failed())
-        setUnreadable(source, std::strerror(reader.error()));
-    else if (m_noRootLine)
-        readOtherLayout(fd, source, static_cast<int64_t>(st.st_size));
+    if (m_noRootLine)
+        readOtherLayout(contents, source);
 }
 
 // A file that holds no root dictionary laid out one element per line may be
@@ -266,20 +233,17 @@ void plist::Load(const fs::path& file, const fs::path& fallback)
 // dict holds twice reads as in the store's own layout: the later value, and
 // repeatedKey() says so. What is no well-formed property list with a
 // dictionary at its root stays damaged, with the reason.
-void plist::readOtherLayout(int fd, const fs::path& source, int64_t size)
+void plist::readOtherLayout(platform::FileContents& contents, const fs::path& source)
 {
+    const std::string& bytes = contents.bytes();
     std::string text;
     std::string problem;
     try {
-        const int copy = ::dup(fd);
-        if (copy < 0 || ::lseek(copy, 0, SEEK_SET) != 0) {
-            if (copy >= 0)
-                ::close(copy);
-            return;
-        }
-        std::FILE* in = ::fdopen(copy, "rb");
+        // Read from memory: no descriptor is needed any more.
+        std::FILE* in = ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
         if (!in) {
-            ::close(copy);
+            contents.ranOutOfMemory();
+            setUnreadable(source, contents);
             return;
         }
         // No element is larger than the file; the tree's own bound of values
@@ -292,16 +256,18 @@ void plist::readOtherLayout(int fd, const fs::path& source, int64_t size)
                 text.push_back('\n');
                 return true;
             },
-            std::max<int64_t>(size, 1), maxElements, PlistLineNormaliser::RepeatedKeys::PassedOn);
+            std::max<int64_t>(static_cast<int64_t>(bytes.size()), 1), maxElements,
+            PlistLineNormaliser::RepeatedKeys::PassedOn);
         if (!normaliser.run(in))
             problem = normaliser.problem();
         std::fclose(in);
     } catch (const std::bad_alloc&) {
-        setUnreadable(source, std::strerror(ENOMEM));
+        contents.ranOutOfMemory();
+        setUnreadable(source, contents);
         return;
     }
     if (!problem.empty()) {
-        setError(true, "Not a plist file: " + problem);
+        refuse("Not a plist file: " + problem);
         return;
     }
     m_headers.clear();
@@ -313,56 +279,31 @@ void plist::readOtherLayout(int fd, const fs::path& source, int64_t size)
     readFrom(reader);
 }
 
-// Reads the whole binary file, converts it in memory and reads the XML text.
-// The XML copy beside the file is written for Save; a folder that takes no
-// copy does not keep the file from being read.
-void plist::readBinary(int fd, const fs::path& source)
+// Converts the whole binary file in memory and reads the XML text. The XML
+// copy beside the file is written for Save; a folder that takes no copy does
+// not keep the file from being read.
+void plist::readBinary(platform::FileContents& contents, const fs::path& source)
 {
     std::error_code ec;
     // A copy left by an earlier run never stands for this file.
     fs::remove(m_savePath, ec);
 
-    std::string bytes;
-    try {
-        char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                setUnreadable(source, std::strerror(errno));
-                return;
-            }
-            if (n == 0)
-                break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-    } catch (const std::bad_alloc&) {
-        setUnreadable(source, std::strerror(ENOMEM));
-        return;
-    }
-
-    plistBinary::Conversion xml = plistBinary::toXml(bytes, plistDict::kMaxNestingDepth);
-    bytes = std::string();
-    const auto damaged = [this](const std::string& message) {
-        m_binaryUnread = true;
-        m_damaged = true;
-        setError(true, message);
-    };
+    plistBinary::Conversion xml = plistBinary::toXml(contents.bytes(), plistDict::kMaxNestingDepth);
     switch (xml.outcome) {
     case plistBinary::Outcome::Converted:
         break;
     case plistBinary::Outcome::NotAPropertyList:
-        damaged("Not a plist file");
+        refuse("Not a plist file");
         return;
     case plistBinary::Outcome::TooDeep:
-        damaged("Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
+        refuse("Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
         return;
     case plistBinary::Outcome::TooLarge:
-        damaged("Damaged file: its containers repeat into a tree larger than the file");
+        refuse("Damaged file: its containers repeat into a tree larger than the file");
         return;
     case plistBinary::Outcome::OutOfMemory:
-        setUnreadable(source, std::strerror(ENOMEM));
+        contents.ranOutOfMemory();
+        setUnreadable(source, contents);
         return;
     }
 
@@ -375,14 +316,27 @@ void plist::readBinary(int fd, const fs::path& source)
         fs::remove(m_savePath, ec);
 }
 
-void plist::setUnreadable(const fs::path& file, const std::string& reason)
+void plist::setUnreadable(const fs::path& file, const platform::FileContents& contents)
 {
-    const std::string message = absoluteText(file) + " could not be read: " + reason;
+    const std::string message = absoluteText(file) + " could not be read: " + contents.reason();
     m_unreadable = true;
+    m_readError = contents.error();
     m_binaryUnread = m_isBinary;
+    // Whatever its text looked like so far, what it holds is not known.
+    m_damaged = false;
     m_headers.clear();
     root = std::make_shared<plistDict>();
     root->Load(nullptr, "root", false, nullptr, m_errors, false);
+    setError(true, message);
+}
+
+// Every refusal of the text comes here. The text is in memory, read whole
+// (a file's through FileContents): what is refused is damaged.
+void plist::refuse(const std::string& message)
+{
+    if (m_isBinary)
+        m_binaryUnread = true;
+    m_damaged = true;
     setError(true, message);
 }
 
@@ -408,14 +362,9 @@ void plist::readFrom(plistLineReader& reader)
             return;
         }
     }
-    if (reader.failed())
-        return;
     if (!dictFound) {
-        if (m_isBinary)
-            m_binaryUnread = true;
-        m_damaged = true;
         m_noRootLine = true;
-        setError(true, "Not a plist file");
+        refuse("Not a plist file");
         return;
     }
     m_errors->repeatedKey = false;
@@ -426,12 +375,10 @@ void plist::readFrom(plistLineReader& reader)
         // nothing of it is used.
         root = std::make_shared<plistDict>();
         root->Load(nullptr, "root", false, nullptr, m_errors, false);
-        m_damaged = true;
         if (m_errors->pastMaxValues)
-            setError(true, "Damaged file: more than " + std::to_string(m_errors->maxValues) + " values");
+            refuse("Damaged file: more than " + std::to_string(m_errors->maxValues) + " values");
         else
-            setError(true,
-                     "Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
+            refuse("Damaged file: nested deeper than " + std::to_string(plistDict::kMaxNestingDepth) + " levels");
     } else if (m_errors->otherLayout) {
         // The lines ran out before the root's end tag, a value never saw its
         // own, or a line held what the writer never writes: a file cut short,
@@ -440,11 +387,8 @@ void plist::readFrom(plistLineReader& reader)
         // what was read is used; a file is read again as another layout,
         // which tells one from the other.
         root = std::make_shared<plistDict>();
-        if (m_isBinary)
-            m_binaryUnread = true;
-        m_damaged = true;
         m_noRootLine = true;
-        setError(true, "Not a plist file");
+        refuse("Not a plist file");
     }
 }
 
@@ -480,11 +424,21 @@ bool plist::writeTo(const fs::path& target)
 {
     platform::FileReplacement replacement(target, m_permissions);
     std::FILE* file = replacement.stream();
-    if (!file)
+    if (!file) {
+        m_saveError = replacement.error();
         return false;
+    }
     plistLineWriter out(file);
     writeLines(out);
-    return out.finish() && replacement.commit();
+    if (!out.finish()) {
+        m_saveError = out.error();
+        return false;
+    }
+    if (!replacement.commit()) {
+        m_saveError = replacement.error();
+        return false;
+    }
+    return true;
 }
 
 // Writes the XML copy, then converts the same text to the binary format and
@@ -498,16 +452,25 @@ bool plist::saveBinary()
         writeLines(out);
         text = out.text();
     } catch (const std::bad_alloc&) {
+        m_saveError = ENOMEM;
         setError(true, "Could not open file for saving");
         return false;
     }
     const fs::perms privateToUser = fs::perms::owner_read | fs::perms::owner_write;
-    if (!platform::replaceFile(m_savePath, text, privateToUser)) {
+    platform::FileReplacement copy(m_savePath, privateToUser);
+    if (!copy.write(text) || !copy.commit()) {
+        m_saveError = copy.error();
         setError(true, "Could not open file for saving");
         return false;
     }
     const plistBinary::Conversion binary = plistBinary::fromXml(text);
-    if (binary.outcome != plistBinary::Outcome::Converted || !platform::replaceFile(m_org, binary.text, m_permissions)) {
+    if (binary.outcome != plistBinary::Outcome::Converted) {
+        setError(true, "Could not convert " + m_org.string() + " to the binary format");
+        return false;
+    }
+    platform::FileReplacement original(m_org, m_permissions);
+    if (!original.write(binary.text) || !original.commit()) {
+        m_saveError = original.error();
         setError(true, "Could not convert " + m_org.string() + " to the binary format");
         return false;
     }
@@ -517,6 +480,7 @@ bool plist::saveBinary()
 void plist::Save(bool cleanup)
 {
     m_saveFailed = true;
+    m_saveError = 0;
     if (m_unreadable) {
         // What could not be read is not known, so it is never replaced.
         setError(true, "Could not read " + (m_isBinary ? m_org : m_savePath).string() + "; not saved");

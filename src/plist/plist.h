@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class FileContents;
+}
 class plistClipboard;
 class plistLineReader;
 class plistLineWriter;
@@ -41,10 +44,12 @@ public:
     // Property-list text read through a transient file: written whole
     // (replacing one a crashed run left behind), read and deleted again. An
     // empty path, or a folder that cannot take the file (read-only, full or
-    // gone), gives the text read from memory, and `fromMemory` (when given)
-    // says so.
+    // gone, or a file-size limit below it), gives the text read from memory,
+    // and `fromMemory` (when given) says so; `writeError` (when given) then
+    // gets the system's error that kept the file from being written (0 when
+    // none did).
     static std::unique_ptr<plist> readThroughTransientFile(const std::filesystem::path& file, std::string_view bytes,
-                                                           bool* fromMemory = nullptr);
+                                                           bool* fromMemory = nullptr, int* writeError = nullptr);
     plist(const std::filesystem::path& file, const std::filesystem::path& fallback);
     virtual ~plist();
     plist(const plist&) = delete;
@@ -53,17 +58,21 @@ public:
     std::shared_ptr<plistDict> root;
 
     bool error() const;
-    // Whether the file was read but is no property list: no well-formed
+    // Whether the file was read whole but is no property list: no well-formed
     // plist with a dictionary at its root (a file in another layout than one
     // element per line is read all the same), a binary file libplist cannot
     // read or whose root is no dictionary, nesting deeper than any real file
     // needs, or more values than its read bounds allow. Its tree is empty.
     bool damaged() const { return m_damaged; }
-    // Whether the file is there but could not be read (no permission, not a
-    // regular file, a failing disk, no memory left): what it holds is not
-    // known, so it is neither damaged nor ever written over by Save. Its
-    // tree is empty, errorMessage() says why.
+    // Whether the file is there but could not be opened or read whole (no
+    // file descriptor left, no permission, not a regular file, a failing
+    // disk, no memory left): what it holds is not known, so it is neither
+    // damaged nor ever written over by Save. Its tree is empty,
+    // errorMessage() says why.
     bool unreadable() const { return m_unreadable; }
+    // For an unreadable file, the system's error that kept it from being
+    // read (errno); 0 for a folder or a device in its place.
+    int readError() const { return m_readError; }
     // Whether one of the file's dicts held a key twice, in any layout: its
     // tree keeps the later value, where the key first stood. The first key
     // found twice, as its repeat spells it; empty when none.
@@ -95,6 +104,10 @@ public:
     virtual void Save() { Save(false); }
     // Whether the last Save left the file on disk as it was.
     bool saveFailed() const { return m_saveFailed; }
+    // When it did, the system's error that stopped the writing (errno:
+    // ENOSPC for a full disk, EFBIG past the file-size limit); 0 when it was
+    // no error of the system (a file that could not be read is not saved).
+    int saveError() const { return m_saveError; }
     // For a binary file: deletes the XML copy.
     virtual void Cleanup();
 
@@ -132,9 +145,10 @@ public:
 protected:
     void setError(bool failed, const std::string& message);
     void readFrom(plistLineReader& reader);
-    void readBinary(int fd, const std::filesystem::path& source);
-    void readOtherLayout(int fd, const std::filesystem::path& source, int64_t size);
-    void setUnreadable(const std::filesystem::path& file, const std::string& reason);
+    void readBinary(platform::FileContents& contents, const std::filesystem::path& source);
+    void readOtherLayout(platform::FileContents& contents, const std::filesystem::path& source);
+    void setUnreadable(const std::filesystem::path& file, const platform::FileContents& contents);
+    void refuse(const std::string& message);
     // The file's lines: headers, tree and closing lines.
     void writeLines(plistLineWriter& out) const;
     bool writeTo(const std::filesystem::path& target);
@@ -153,7 +167,9 @@ protected:
     // end tag (another layout, a file cut short, or no property list).
     bool m_noRootLine = false;
     bool m_unreadable = false;
+    int m_readError = 0;
     bool m_saveFailed = false;
+    int m_saveError = 0;
     std::optional<std::filesystem::perms> m_permissions;
     std::string m_lastSearch;
 };

@@ -1,5 +1,7 @@
 #include "plist/plistLineWriter.h"
 
+#include <cerrno>
+
 plistLineWriter::plistLineWriter(std::string_view lineEnd)
     : m_lineEnd(lineEnd)
 {
@@ -17,14 +19,21 @@ void plistLineWriter::flush()
     if (!m_file || m_buffer.empty())
         return;
     if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_file) != m_buffer.size())
-        m_failed = true;
+        fail();
     m_buffer.clear();
+}
+
+void plistLineWriter::fail()
+{
+    if (!m_failed)
+        m_error = errno != 0 ? errno : EIO;
+    m_failed = true;
 }
 
 bool plistLineWriter::finish()
 {
     flush();
     if (m_file && std::fflush(m_file) != 0)
-        m_failed = true;
+        fail();
     return !m_failed;
 }

@@ -39,6 +39,8 @@ public:
 
     // Writes what is buffered; false when writing failed at any time.
     bool finish();
+    // The system's error (errno) of the first write that failed; 0 while none did.
+    int error() const { return m_error; }
     const std::string& text() const { return m_buffer; }
 
 private:
@@ -49,4 +51,7 @@ private:
     std::string m_buffer;
     std::string m_lineEnd;
     bool m_failed = false;
+    int m_error = 0;
+
+    void fail();
 };

@@ -1,6 +1,7 @@
 #include "resources/PictureSlot.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/FileLimits.h"
 #include "platform/Folders.h"
 
 #include <atomic>
@@ -43,12 +44,14 @@ void PictureSlot::load()
     if (folder.empty())
         return;
     const std::filesystem::path file = folder / m_fileName;
-    m_picture = platform::Picture::open(file);
+    platform::FileContents::Outcome outcome;
+    m_picture = platform::Picture::open(file, &outcome);
     if (!m_picture)
-        reportMissing(folder, file);
+        reportMissing(folder, file, outcome);
 }
 
-void PictureSlot::reportMissing(const std::filesystem::path& folder, const std::filesystem::path& file)
+void PictureSlot::reportMissing(const std::filesystem::path& folder, const std::filesystem::path& file,
+                                const platform::FileContents::Outcome& outcome)
 {
     // Said once per file: the slot tries again at every use (a repaint asks
     // many times a second). Without the folder itself the start-up has said
@@ -58,9 +61,37 @@ void PictureSlot::reportMissing(const std::filesystem::path& folder, const std::
         return;
     m_reported = true;
     const QString path = QString::fromStdString(file.string());
-    platform::report(std::filesystem::exists(file, error)
-                         ? QStringLiteral("picture not readable, drawn without it: ") + path
-                         : QStringLiteral("picture missing, drawn without it: ") + path);
+    switch (outcome.verdict) {
+    case platform::FileContents::Verdict::Missing:
+        platform::report(QStringLiteral("picture missing, drawn without it: ") + path);
+        break;
+    case platform::FileContents::Verdict::Unreadable:
+        if (outcome.readerMissing) {
+            // Every picture of a format without its reader: said once, for
+            // all of them, by the lack of descriptors when that is the cause.
+            const QString line = QString::fromStdString(outcome.reason) +
+                                 QStringLiteral("; pictures that cannot be read are drawn without them (the first: ") +
+                                 path + QLatin1Char(')');
+            static bool said = false;
+            if (outcome.error != 0)
+                platform::reportFileProblem(line, outcome.error);
+            else if (!std::exchange(said, true))
+                platform::report(line);
+            else
+                platform::log(line);
+            break;
+        }
+        // A lack of descriptors, which keeps one picture after another from
+        // being opened, is said once, by its cause.
+        platform::reportFileProblem(QStringLiteral("picture not readable (") + QString::fromStdString(outcome.reason) +
+                                        QStringLiteral("), drawn without it: ") + path,
+                                    outcome.error);
+        break;
+    case platform::FileContents::Verdict::Damaged:
+    case platform::FileContents::Verdict::Parsed:
+        platform::report(QStringLiteral("picture damaged, drawn without it: ") + path);
+        break;
+    }
 }
 
 void PictureSlot::preload(std::span<PictureSlot* const> targets)

@@ -44,7 +44,8 @@ public:
 private:
     struct Pending;
     void load();
-    void reportMissing(const std::filesystem::path& folder, const std::filesystem::path& file);
+    void reportMissing(const std::filesystem::path& folder, const std::filesystem::path& file,
+                       const platform::FileContents::Outcome& outcome);
 
     const char* m_fileName;
     platform::PicturePtr m_picture;

@@ -4,6 +4,7 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
+#include "platform/FileLimits.h"
 #include "plist/plist.h"
 #include "tournament/MatchesDataBase64.h"
 
@@ -20,10 +21,12 @@ void Tournament::loadMatchesData(const std::filesystem::path& transientFile)
 
     const QByteArray decoded = QByteArray::fromBase64(base64);
     bool fromMemory = false;
+    int writeError = 0;
     const std::unique_ptr<plist> data = plist::readThroughTransientFile(
-        transientFile, std::string_view(decoded.constData(), size_t(decoded.size())), &fromMemory);
+        transientFile, std::string_view(decoded.constData(), size_t(decoded.size())), &fromMemory, &writeError);
     if (fromMemory)
-        platform::log(QStringLiteral("matches data: read from memory, the data folder takes no transient file"));
+        platform::noteWriteRefused(writeError, QStringLiteral("matches data: read from memory, the data folder "
+                                                              "takes no transient file"));
     matches = data->root->childOrEmpty("Matches");
     groups = data->root->childOrEmpty("Groups");
     teamsPlayers = data->root->childOrEmpty("TeamsPlayers");

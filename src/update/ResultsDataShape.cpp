@@ -102,7 +102,7 @@ std::string recordsProblem(const Node& results)
 std::string shapeProblem(const plist& data, const Tournament& tournament)
 {
     if (data.error())
-        return "unreadable (" + platform::printableText(data.errorMessage()) + ")";
+        return "damaged (" + platform::printableText(data.errorMessage()) + ")";
     if (data.repeatedKey())
         return "a dictionary holds a key twice";
     const Node& root = data.root;
@@ -136,7 +136,7 @@ ResultsFile readResultsFile(const std::filesystem::path& file, const Tournament&
 {
     const plist data(file, plist::ReadBounds{resultslimits::kMaxElements});
     if (data.unreadable())
-        return {nullptr, platform::printableText(data.errorMessage()), true};
+        return {nullptr, platform::printableText(data.errorMessage()), true, data.readError()};
     return {data.root, shapeProblem(data, tournament)};
 }
 

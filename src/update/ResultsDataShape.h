@@ -43,8 +43,10 @@ struct ResultsFile {
     std::shared_ptr<plistDict> root;
     std::string problem;
     // The file is there but could not be read at all (no permission, a
-    // failing disk): what it holds is not known.
+    // failing disk, no file descriptor left): what it holds is not known.
     bool unreadable = false;
+    // The system's error that kept it from being read (errno), when it was one.
+    int readError = 0;
 };
 ResultsFile readResultsFile(const std::filesystem::path& file, const Tournament& tournament);
 

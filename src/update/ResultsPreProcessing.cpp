@@ -14,6 +14,8 @@
 
 #include "platform/Diagnostics.h"
 #include "platform/FileCommitQueue.h"
+#include "platform/FileContents.h"
+#include "platform/FileLimits.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "platform/UntrustedText.h"
@@ -23,6 +25,8 @@
 #include "update/ResultsDownloadFiles.h"
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
+
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,12 +49,20 @@ bool isDiskFull(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
-// Why a file of the download could not be written, from the system's error.
+// Why a file of the download could not be written, from the system's
+// error: a full disk and the file-size limit are named first, as what to
+// mend.
 std::string writeFailure(const std::string& what, int error)
 {
-    if (isDiskFull(error))
-        return "the disk is full: " + what + " could not be written";
+    if (isDiskFull(error) || error == EFBIG)
+        return platform::writeErrorInWords(error).toStdString() + ": " + what + " could not be written";
     return what + " could not be written (" + std::strerror(error) + ")";
+}
+
+// Why a file of the download could not be read: no fault of its bytes.
+std::string readFailure(const std::string& what, const std::string& reason)
+{
+    return what + " could not be read (" + reason + ")";
 }
 
 // Rewrites the unpacked download one element per line into the replacement
@@ -58,15 +70,23 @@ std::string writeFailure(const std::string& what, int error)
 // reason, when it is no property list or cannot be written.
 bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacement& processed, std::string& problem)
 {
-    std::FILE* in = std::fopen(unpacked.c_str(), "rb");
+    // Read whole first (it is bounded, kMaxUnpackedBytes): what the
+    // rewriting refuses is then the text itself, never a failing read.
+    const platform::FileContents contents = platform::FileContents::read(unpacked);
+    if (!contents.wasRead()) {
+        problem = readFailure("the unpacked download", contents.reason());
+        return false;
+    }
+    std::FILE* in = ::fmemopen(const_cast<char*>(contents.bytes().data()), contents.bytes().size(), "rb");
     if (!in) {
-        problem = "the unpacked download could not be read";
+        problem = readFailure("the unpacked download", platform::readErrorInWords(ENOMEM));
         return false;
     }
     std::FILE* out = processed.stream();
     if (!out) {
         std::fclose(in);
-        problem = "the rewritten file could not be created";
+        problem = "the rewritten file could not be created (" +
+                  platform::writeErrorInWords(processed.error()).toStdString() + ")";
         return false;
     }
     int writeError = 0;
@@ -114,18 +134,29 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
             *problem = writeFailure("the unpacked download", error);
         return false;
     };
+    errno = 0;
     gzipStream stream(compressedFile, false);
-    if (!stream.IsOpen())
+    // A download that cannot be opened is no damaged one.
+    if (!stream.IsOpen()) {
+        if (problem)
+            *problem = readFailure("the download", platform::readErrorInWords(errno != 0 ? errno : ENOMEM));
         return false;
+    }
     // The unpacked file is read back and deleted within this update: it
     // needs no flush to the disk.
     platform::FileReplacement unpacked(unpackedFile);
     if (!unpacked.isOpen())
-        return cannotWrite(errno);
+        return cannotWrite(unpacked.error());
     bool ok = true;
     int64_t total = 0;
     while (!stream.IsEOF()) {
         const std::string block = stream.Read(kBlock);
+        if (stream.LastErrorCode() == Z_ERRNO) {
+            // The file could not be read on: no fault of its bytes.
+            if (problem)
+                *problem = readFailure("the download", platform::readErrorInWords(errno != 0 ? errno : EIO));
+            return false;
+        }
         if (stream.LastErrorCode() != 0) {
             ok = false;
             break;
@@ -141,7 +172,7 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
             return false;
         }
         if (!unpacked.write(block))
-            return cannotWrite(errno);
+            return cannotWrite(unpacked.error());
     }
     // A gzip stream that breaks off shows only when it is closed.
     stream.Close();
@@ -149,8 +180,7 @@ bool ResultsUpdate::decompressGZipFileNoPlugin(const fs::path& compressedFile, c
         ok = false;
     if (!ok)
         return false;
-    errno = 0;
-    return unpacked.commit(platform::FileReplacement::Durability::Transient) || cannotWrite(errno);
+    return unpacked.commit(platform::FileReplacement::Durability::Transient) || cannotWrite(unpacked.error());
 }
 
 bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::path& results,
@@ -189,7 +219,8 @@ bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& resul
         const bool folderInPlace = error == EISDIR;
         platform::report(QStringLiteral("the downloaded results could not be saved in ") +
                          QString::fromStdString(results.string()) +
-                         (diskFull        ? QStringLiteral(" (the disk is full)")
+                         (diskFull || error == EFBIG ? QStringLiteral(" (") + platform::writeErrorInWords(error) +
+                                                           QLatin1Char(')')
                           : folderInPlace ? QStringLiteral(" (a folder is in its place)")
                                           : QString()) +
                          QStringLiteral(": they are shown until the program quits"));

@@ -5,6 +5,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/FileCommitQueue.h"
+#include "platform/FileLimits.h"
 #include "platform/FileReplacement.h"
 #include "platform/Folders.h"
 #include "plist/plist.h"
@@ -48,27 +49,29 @@ ResultsUpdate::Node ResultsUpdate::loadResultsData(const fs::path& file, const r
     // a device in its place, a failing disk) is left as it is: this run shows
     // the built-in results, and says so once.
     const QString saidBefore = std::exchange(m_unreadableSaid, QString());
-    const auto unreadable = [&](const QString& why) {
+    const auto unreadable = [&](const QString& why, int error) {
         m_unreadableSaid = why + QStringLiteral("; it stays as it is, and the built-in results are shown for this run");
         if (m_unreadableSaid == saidBefore)
             platform::log(m_unreadableSaid);
         else
-            platform::report(m_unreadableSaid);
+            platform::reportFileProblem(m_unreadableSaid, error);
         writeDefault = false;
     };
     const fs::file_status status = file.empty() ? fs::file_status() : fs::status(file, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         unreadable(platform::displayPath(file) + QStringLiteral(" could not be read: ") +
-                   QString::fromStdString(ec.message()));
+                       QString::fromStdString(ec.message()),
+                   ec.value());
     } else if (fs::exists(status) && !fs::is_regular_file(status)) {
         unreadable(platform::displayPath(file) + QStringLiteral(" could not be read: ") +
-                   (fs::is_directory(status) ? QStringLiteral("a folder") : QStringLiteral("not a regular file")));
+                       (fs::is_directory(status) ? QStringLiteral("a folder") : QStringLiteral("not a regular file")),
+                   0);
     } else if (fs::is_regular_file(status) && fs::file_size(file, ec) > 0 && !ec) {
         const resultsdata::ResultsFile read = resultsdata::readResultsFile(file, expected);
         if (read.problem.empty())
             return read.root;
         if (read.unreadable) {
-            unreadable(QString::fromStdString(read.problem));
+            unreadable(QString::fromStdString(read.problem), read.readError);
         } else {
             // A results file that does not read as results data (damaged on
             // the disk, edited by hand, or past the bound of elements) is kept
@@ -122,9 +125,10 @@ void ResultsUpdate::writeDefaultResultsData(const fs::path& file)
     const QByteArray bytes = QByteArray::fromBase64(ResultsData.toLatin1());
     // A folder that takes no file is reported once by the start-up or the
     // save; the built-in results are then read from memory.
-    if (!platform::replaceFile(file, std::string_view(bytes.constData(), size_t(bytes.size())),
-                               fs::perms::owner_read | fs::perms::owner_write))
-        platform::log(QStringLiteral("results: the default results.xml could not be written"));
+    platform::FileReplacement replacement(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (!replacement.write(std::string_view(bytes.constData(), size_t(bytes.size()))) || !replacement.commit())
+        platform::noteWriteRefused(replacement.error(),
+                                   QStringLiteral("results: the default results.xml could not be written"));
 }
 
 void ResultsUpdate::deleteDownloadedResultsData(const fs::path& download)

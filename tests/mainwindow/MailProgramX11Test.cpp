@@ -179,11 +179,17 @@ std::string signalLines(const std::string& status)
     return lines;
 }
 
+// The signals as this process began, before the application object changed
+// any (it ignores SIGXFSZ, so that a write past the file-size limit fails
+// rather than ends it).
+const std::string g_signalsAtStart = signalLines(readFile("/proc/self/status"));
+
 } // namespace
 
 // After a web page has opened, the web engine holds files, shared memory and
 // connections to its processes in the program's process, and has set
-// variables of its own in its environment and SIGPIPE ignored. The mail
+// variables of its own in its environment and SIGPIPE ignored (as the
+// program itself ignores SIGXFSZ). The mail
 // program gets none of it: the environment and the signals the program was
 // started with, and no open file but standard input, output and error (the
 // opener's listing of its open files shows the folder it lists, too).
@@ -198,7 +204,7 @@ TEST_F(MailProgram, GetsTheEnvironmentAndSignalsTheProgramStartedWithAndNoFileOf
                                  "cat /proc/$$/status > '" + status.string() + "'\n" +
                                  "cat /proc/$$/environ > '" + environment.string() + "'\n");
     const std::set<std::string> startEnvironment = environmentNow();
-    const std::string startSignals = signalLines(readFile("/proc/self/status"));
+    const std::string startSignals = g_signalsAtStart;
     start();
     platform::WebView& view = showMailLink("mailto:team@example.org");
     openFromTheQuestion(view);

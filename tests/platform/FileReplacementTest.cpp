@@ -2,13 +2,16 @@
 // moving bad files aside.
 #include "TestSupport.h"
 
+#include "platform/FileLimits.h"
 #include "platform/FileReplacement.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -86,6 +89,45 @@ TEST(FileReplacement, FailureLeavesTheTargetAndTouchesNothingElse)
     }
     EXPECT_EQ(readFile(file), "old");
     EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"prefs.xml", "results.xml"}));
+}
+
+// Past the file-size limit (ulimit -f) a write fails as on a full disk,
+// instead of the signal that would end the process: the target stays whole,
+// the sibling goes, and the error names the limit.
+TEST(FileReplacement, AWritePastTheFileSizeLimitFailsLikeAFullDisk)
+{
+    platform::failWritesPastTheFileSizeLimit();
+    TempFolder temp;
+    const fs::path file = temp / "prefs.xml";
+    writeFile(file, "old");
+    const std::string large(4096, 'x');
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    for (const rlim_t limit : {rlim_t(1024), rlim_t(1500)}) {
+        SCOPED_TRACE(limit);
+        struct rlimit lowered = before;
+        lowered.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        {
+            FileReplacement written(file);
+            EXPECT_FALSE(written.write(large));
+            EXPECT_FALSE(written.commit());
+            EXPECT_EQ(written.error(), EFBIG);
+        }
+        {
+            FileReplacement streamed(file);
+            std::fwrite(large.data(), 1, large.size(), streamed.stream());
+            EXPECT_FALSE(streamed.commit());
+            EXPECT_EQ(streamed.error(), EFBIG);
+        }
+        // What fits is written.
+        EXPECT_TRUE(platform::replaceFile(temp / "small", "fits"));
+        EXPECT_EQ(platform::writeErrorInWords(EFBIG).toStdString(),
+                  limit == 1024 ? "the file-size limit is 1 KB (ulimit -f 1)" : "the file-size limit is 1500 bytes");
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+    }
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(namesIn(temp.path()), (std::set<std::string>{"prefs.xml", "small"}));
 }
 
 TEST(FileReplacement, ASymlinkIsReplacedItselfNeverWrittenThrough)

@@ -2,6 +2,7 @@
 // the lifetime of trees.
 
 #include "PlistTestSupport.h"
+#include "UsedUpDescriptors.h"
 
 #include "plist/plist.h"
 
@@ -9,6 +10,8 @@
 
 #include <clocale>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -412,8 +415,9 @@ TEST(plistFile, UnwritableTargetReportsAndKeepsFile)
 
 }
 
-// What stands in the file's place but cannot be read is not known to be
-// damaged: it is reported, and Save never writes over it.
+// What stands in the file's place but cannot be opened or read, for any
+// cause, is not known to be damaged: it is reported, and Save never writes
+// over it.
 TEST(plistFile, AFileThatCannotBeReadIsNeitherDamagedNorWrittenOver)
 {
     TempDir dir;
@@ -422,28 +426,72 @@ TEST(plistFile, AFileThatCannotBeReadIsNeitherDamagedNorWrittenOver)
     writeFile(folder / "inside", "kept");
     const fs::path pipe = dir / "pipe.xml";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::vector<std::pair<fs::path, std::string>> cases = {{folder, "a folder"}, {pipe, "not a regular file"}};
+    const fs::path wellFormed = dir / "prefs.xml";
+    const std::string prefs = kHeader + "\t<key>a</key>\n\t<string>x</string>\n" + kFooter;
+    writeFile(wellFormed, prefs);
+    struct Case {
+        fs::path file;
+        std::string reason;
+        int spareDescriptors = -1; // -1: no descriptors used up
+    };
+    std::vector<Case> cases = {{folder, "a folder"},
+                               {pipe, "not a regular file"},
+                               {wellFormed, "Too many open files (ulimit -n ", 0},
+                               // Opens, then fails as it is read, as a failing disk does.
+                               {"/proc/self/mem", "Input/output error"}};
     const fs::path locked = dir / "locked.xml";
     if (::geteuid() != 0) { // permissions do not stop root
-        writeFile(locked, kHeader + "\t<key>a</key>\n\t<string>x</string>\n" + kFooter);
+        writeFile(locked, prefs);
         fs::permissions(locked, fs::perms::none);
         cases.push_back({locked, "Permission denied"});
     }
-    for (const auto& [file, reason] : cases) {
-        SCOPED_TRACE(file);
-        plist p(file);
-        EXPECT_TRUE(p.unreadable());
-        EXPECT_FALSE(p.damaged());
-        EXPECT_EQ(p.errorMessage(), fs::absolute(file).string() + " could not be read: " + reason);
-        EXPECT_EQ(p.root->count(), 0);
-        p.root->SetString("k", "v");
-        p.Save();
-        EXPECT_TRUE(p.saveFailed());
-        EXPECT_EQ(p.errorMessage(), "Could not read " + file.string() + "; not saved");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<plist> p;
+        {
+            std::optional<testsupport::UsedUpDescriptors> usedUp;
+            if (c.spareDescriptors >= 0)
+                usedUp.emplace(c.spareDescriptors);
+            p = std::make_unique<plist>(c.file);
+        }
+        EXPECT_TRUE(p->unreadable());
+        EXPECT_FALSE(p->damaged());
+        EXPECT_EQ(p->errorMessage().rfind(fs::absolute(c.file).string() + " could not be read: " + c.reason, 0), 0u)
+            << p->errorMessage();
+        EXPECT_EQ(p->root->count(), 0);
+        p->root->SetString("k", "v");
+        p->Save();
+        EXPECT_TRUE(p->saveFailed());
+        EXPECT_EQ(p->errorMessage(), "Could not read " + c.file.string() + "; not saved");
     }
     EXPECT_EQ(readFile(folder / "inside"), "kept");
     EXPECT_TRUE(fs::is_fifo(pipe));
-    EXPECT_EQ(fs::exists(locked) ? 3 : 2, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
+    EXPECT_EQ(readFile(wellFormed), prefs);
+    EXPECT_EQ(fs::exists(locked) ? 4 : 3, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
+}
+
+// A property list opened with the last descriptor to be had is read whole,
+// whatever its layout: reading it needs no further descriptor, so nothing of
+// the lack of one can make it look damaged.
+TEST(plistFile, AFileOpenedWithTheLastDescriptorReadsWholeInAnyLayout)
+{
+    TempDir dir;
+    const fs::path own = dir / "own.xml";
+    writeFile(own, kHeader + kRichBody + kFooter);
+    const std::string expected = describe(*plist(own).root);
+    const fs::path formatted = dir / "formatted.xml";
+    ASSERT_TRUE(plisttest::xmllintFormat(own, formatted));
+    for (const fs::path& file : {own, formatted}) {
+        SCOPED_TRACE(file.filename().string());
+        std::unique_ptr<plist> p;
+        {
+            const testsupport::UsedUpDescriptors usedUp(1);
+            p = std::make_unique<plist>(file);
+        }
+        EXPECT_FALSE(p->error()) << p->errorMessage();
+        EXPECT_FALSE(p->damaged());
+        EXPECT_EQ(describe(*p->root), expected);
+    }
 }
 
 TEST(plistFile, SaveKeepsFilePermissions)

@@ -2,6 +2,7 @@
 // missing, and say once which file is missing or unreadable.
 #include "CapturedLog.h"
 #include "TestSupport.h"
+#include "UsedUpDescriptors.h"
 
 #include "platform/Graphics.h"
 #include "platform/ScreenDensity.h"
@@ -72,13 +73,20 @@ TEST(PictureAccessor, AMissingOrUnreadableFileIsReportedOnceByItsPath)
     const QString missingPath = QString::fromStdString((temp / "gone.png").string());
     EXPECT_EQ(reported(), QStringLiteral("picture missing, drawn without it: ") + missingPath + QLatin1Char('\n'));
 
+    // Read whole, and no picture: damaged. What cannot be read says why.
     log.clearLog();
     testsupport::writeFile(temp / "broken.png", "not a picture");
     PictureSlot broken("broken.png");
     EXPECT_EQ(broken.get(), nullptr);
     EXPECT_EQ(broken.get(), nullptr);
-    EXPECT_EQ(reported(), QStringLiteral("picture not readable, drawn without it: ") +
+    EXPECT_EQ(reported(), QStringLiteral("picture damaged, drawn without it: ") +
                               QString::fromStdString((temp / "broken.png").string()) + QLatin1Char('\n'));
+    log.clearLog();
+    fs::create_directory(temp / "folder.png");
+    PictureSlot folder("folder.png");
+    EXPECT_EQ(folder.get(), nullptr);
+    EXPECT_EQ(reported(), QStringLiteral("picture not readable (a folder), drawn without it: ") +
+                              QString::fromStdString((temp / "folder.png").string()) + QLatin1Char('\n'));
 
     // The file put in place later is still found.
     log.clearLog();
@@ -92,6 +100,39 @@ TEST(PictureAccessor, AMissingOrUnreadableFileIsReportedOnceByItsPath)
     PictureSlot elsewhere("gone.png");
     EXPECT_EQ(elsewhere.get(), nullptr);
     EXPECT_EQ(reported(), QString());
+}
+
+// Pictures that cannot be opened for lack of file descriptors are not
+// listed one by one: the cause is said once, and each is tried again at its
+// next use.
+TEST(PictureAccessor, ALackOfDescriptorsIsSaidOnceByItsCause)
+{
+    if (testsupport::kAddressSanitizer)
+        GTEST_SKIP() << testsupport::kNoDescriptorLimitsUnderTheSanitizer;
+    TempFolder temp;
+    ResourcesFolder resources(temp.path());
+    writePng(temp / "one.png", 2, 2);
+    writePng(temp / "two.png", 2, 2);
+    testsupport::CapturedLog log;
+    PictureSlot one("one.png");
+    PictureSlot two("two.png");
+    rlim_t limit = 0;
+    testing::internal::CaptureStderr();
+    {
+        const testsupport::UsedUpDescriptors usedUp;
+        limit = usedUp.limit();
+        EXPECT_EQ(one.get(), nullptr);
+        EXPECT_EQ(two.get(), nullptr);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              QStringLiteral("verevu2014: picture not readable (Too many open files (ulimit -n %1)), drawn without it: ")
+                      .arg(limit)
+                      .toStdString() +
+                  (temp / "one.png").string() + "\n");
+    // Both are in the log; each is drawn once a descriptor is to be had.
+    EXPECT_EQ(log.Log().text().count(QStringLiteral("Too many open files")), 2) << log.Log().text().toStdString();
+    EXPECT_TRUE(one.get());
+    EXPECT_TRUE(two.get());
 }
 
 TEST(PictureAccessor, PreloadedPictureIsTheFilesAndAFailedPreloadIsTriedAgain)

@@ -1938,6 +1938,73 @@ TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays
     }
 }
 
+// A file-size limit set on the running program while its download is on
+// its way (prlimit, as ulimit -f would set it): the download file, or the
+// unpacked one, cannot be written. The download fails like one on a full
+// disk, in one line that names the limit; the old results stay whole and
+// no file of the download is left.
+TEST(ResultsDownloadRun, AFileSizeLimitMetByADownloadFailsItAndKeepsTheOldResults)
+{
+    const std::string served = servedResults("new");
+    const QByteArray packed = oneLineGzip(served);
+    ASSERT_LT(packed.size(), 1024);
+    ASSERT_GT(served.size(), 2048u);
+    struct Case {
+        QByteArray body;
+        int kilobytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Sent as it is, without gzip.
+        {QByteArray::fromStdString(served), 2,
+         "the file-size limit is 2 KB (ulimit -f 2): the download could not be written"},
+        {packed, 1, "the file-size limit is 1 KB (ulimit -f 1): the unpacked download could not be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kilobytes);
+        std::atomic<bool> limited = false;
+        TestHttpServer server([&](const HttpRequest&) {
+            HttpResponse response = ok(c.body);
+            response.sendNextWhen = [&](qint64) { return limited.load(); };
+            return response;
+        });
+        testsupport::TempFolder home;
+        const fs::path folder = home / "ZarvoVerevu2014";
+        const std::string old = servedResults("old");
+        writeFile(folder / "results.xml", old);
+        testsupport::AppRun run = updatingOnStart(home, server);
+        // The soft limit alone, which the program's user may raise again.
+        const auto setLimit = [](qint64 pid, const QString& limit) {
+            return QProcess::execute(QStringLiteral("prlimit"), {QStringLiteral("--pid"), QString::number(pid),
+                                                                 QStringLiteral("--fsize=") + limit + ':'});
+        };
+        qint64 pid = 0;
+        run.whileRunning = [&](qint64 running) {
+            pid = running;
+            if (!limited && server.requestCount() == 1) {
+                EXPECT_EQ(setLimit(pid, QString::number(c.kilobytes * 1024)), 0);
+                limited = true;
+            }
+        };
+        // The quit that follows saves under no limit.
+        run.beforeTerminating = [&] { EXPECT_EQ(setLimit(pid, QStringLiteral("unlimited")), 0); };
+        run.terminateWhenStderrHas = "results download failed";
+        run.timeoutMs = 30000;
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        ASSERT_FALSE(result.crashed) << result.standardError.constData();
+        EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
+        EXPECT_TRUE(limited);
+        std::string ours;
+        for (const std::string& line : linesOf(result.standardError.toStdString())) {
+            if (line.rfind("verevu2014:", 0) == 0 || line.rfind("message:", 0) == 0)
+                ours += line + '\n';
+        }
+        EXPECT_EQ(ours, std::string("verevu2014: results download failed: ") + c.reason + "\n");
+        EXPECT_EQ(readFile(folder / "results.xml"), old);
+        EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string>{"prefs.xml", "results.xml"}));
+    }
+}
+
 TEST(ResultsDownloadRun, AnElementFloodIsRefusedBeforeItsTreeIsBuilt)
 {
     // A download of a few kilobytes whose unpacked text, within the bound
