@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace platform {
@@ -14,6 +15,30 @@ std::optional<unsigned long long> softLimit(int resource)
     if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return std::nullopt;
     return static_cast<unsigned long long>(limit.rlim_cur);
+}
+
+bool raiseSoftLimitTo(int resource, unsigned long long need)
+{
+    rlimit limit {};
+    if (::getrlimit(resource, &limit) != 0)
+        return false;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= need)
+        return true;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < need)
+        return false;
+    limit.rlim_cur = need;
+    return ::setrlimit(resource, &limit) == 0;
+}
+
+unsigned long long openFilesInUse()
+{
+    unsigned long long open = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end;
+         entry.increment(error))
+        ++open;
+    // Not counting the one that lists them.
+    return open > 0 ? open - 1 : 0;
 }
 
 MemoryInUse memoryInUse()

@@ -8,6 +8,14 @@ namespace platform {
 // nothing when it has none.
 std::optional<unsigned long long> softLimit(int resource);
 
+// Raises the soft limit on the resource to the need, no further (the
+// programs this one starts keep the limit it raised), where the hard limit
+// allows it. True when the soft limit is that need or more now.
+bool raiseSoftLimitTo(int resource, unsigned long long need);
+
+// The files (descriptors) this process has open.
+unsigned long long openFilesInUse();
+
 // The address space and the data the process has in use, in bytes: its
 // libraries, its heap, its stacks.
 struct MemoryInUse {

@@ -80,16 +80,6 @@ constexpr unsigned long long kEngineHeaps = 128ull << 20;
 // on; each further page adds about 13.
 constexpr unsigned long long kEngineTasks = 104;
 
-// The files this process has open.
-unsigned long long openFilesNow()
-{
-    unsigned long long open = 0;
-    std::error_code error;
-    for (fs::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end; entry.increment(error))
-        ++open;
-    return open;
-}
-
 // The processes and threads of the user who runs the program (the real
 // user, whom the limit counts), as this process sees them.
 unsigned long long userTasksNow()
@@ -143,7 +133,7 @@ struct EngineNeed {
 
 const EngineNeed kEngineNeeds[] = {
     {RLIMIT_NOFILE, "-n", 1, "a limit of %1 open files", "%1 open files in the program", 1,
-     [] { return std::optional(openFilesNow() + kEngineOpenFiles); }},
+     [] { return std::optional(openFilesInUse() + kEngineOpenFiles); }},
     {RLIMIT_DATA, "-d", 1024, "a data limit of %1 MB", "%1 MB of data in the program", 1ull << 20,
      [] {
          return std::optional(memoryInUse().data + kEngineThreadsInProgram * threadStackSize() + kEngineHeaps);
@@ -172,14 +162,9 @@ QString makeRoomForWebEngine()
             continue;
         const QString under = QString::fromLatin1(limit.limitWords).arg(now.rlim_cur / limit.unit);
         const QString needs = QString::fromLatin1(limit.needWords).arg(units);
-        // Raised as far as the need, no further: the programs it starts
-        // keep the limit it raised.
-        if (now.rlim_max == RLIM_INFINITY || now.rlim_max >= need) {
-            now.rlim_cur = need;
-            if (::setrlimit(limit.resource, &now) == 0) {
-                log(QStringLiteral("the web engine needs %1 under %2: the limit is raised so far").arg(needs, under));
-                continue;
-            }
+        if (raiseSoftLimitTo(limit.resource, need)) {
+            log(QStringLiteral("the web engine needs %1 under %2: the limit is raised so far").arg(needs, under));
+            continue;
         }
         tooSmall << QStringLiteral("%1: the web engine needs %2 (ulimit %3 %4)")
                         .arg(under, needs, QLatin1String(limit.ulimitOption))

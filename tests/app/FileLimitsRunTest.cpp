@@ -175,11 +175,12 @@ TEST(FileLimitsRun, AFileSizeLimitSetOnTheRunningProgramKeepsThePreferencesWhole
     }
 }
 
-// Under an open-file limit the user's files are read, or found unreadable
-// and left as they are: never taken for damaged, moved aside or replaced by
-// the defaults. The lack of descriptors is said at most once, by its cause,
-// and no picture is listed for it; the next ordinary start has the user's
-// data.
+// Under an open-file limit the start is refused in its one line where the
+// limit leaves it too few files, and otherwise the user's files are read,
+// or found unreadable and left as they are: never taken for damaged, moved
+// aside or replaced by the defaults. The lack of descriptors is said at
+// most once, by its cause, and no picture is listed for it; the next
+// ordinary start has the user's data.
 TEST(FileLimitsRun, AnOpenFileLimitNeverMovesOrReplacesTheUsersFilesAndIsSaidOnce)
 {
     if (kAddressSanitizer)
@@ -187,12 +188,22 @@ TEST(FileLimitsRun, AnOpenFileLimitNeverMovesOrReplacesTheUsersFilesAndIsSaidOnc
     TempFolder home;
     const UserFiles user(home);
     const fs::path folder = dataFolder(home);
-    for (int files = 10; files <= 24; ++files) {
+    int refused = 0;
+    int ran = 0;
+    for (int files = 10; files <= 40; files += 2) {
         SCOPED_TRACE("ulimit -n " + std::to_string(files));
         user.putIn(folder);
         AppRun run = untilShown(home.path());
         run.launcher = {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1").arg(files), QStringLiteral("--")};
         const ProcessResult result = runApplication(run);
+        if (result.exitCode == 1 && !result.crashed &&
+            result.standardError.startsWith("message: Unable to start: too few open files: a start needs ")) {
+            ++refused;
+            EXPECT_EQ(result.standardError.count('\n'), 1) << result.standardError.constData();
+            user.expectKeptIn(folder);
+            continue;
+        }
+        ++ran;
         expectCleanRun(result);
         const QList<QByteArray> lines = said(result);
         int namingTheCause = 0;
@@ -204,6 +215,8 @@ TEST(FileLimitsRun, AnOpenFileLimitNeverMovesOrReplacesTheUsersFilesAndIsSaidOnc
         EXPECT_LE(namingTheCause, 1) << joined(lines);
         user.expectKeptIn(folder);
     }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(ran, 0);
     const ProcessResult ordinary = runApplication(untilShown(home.path()));
     expectCleanRun(ordinary);
     EXPECT_TRUE(said(ordinary).isEmpty()) << joined(said(ordinary));

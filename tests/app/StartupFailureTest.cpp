@@ -4,6 +4,7 @@
 #include "DesktopRunSupport.h"
 #include "HeadlessAppFixture.h"
 #include "TestSupport.h"
+#include "UsedUpDescriptors.h"
 
 #include "app/App.h"
 #include "mainwindow/Window7.h"
@@ -319,6 +320,57 @@ TEST_F(StartupFailure, UnderALimitBetweenTheX11AndTheWaylandNeedsOnlyAWaylandSta
             EXPECT_EQ(result.standardError, "first-paint\n") << c.what;
         }
     }
+}
+
+// On an X server, a start under a limit on its open files (ulimit -n) too
+// small for it ends before anything that could not bear a refused file runs
+// (GLib ends the process where it cannot make a thread's pipe, Qt waits for
+// an X reply for good): status 1, one line that says what a start needs,
+// the user's files untouched. At exactly that need it runs; so it does under
+// a smaller soft limit that the hard one lets it raise, as a desktop session
+// leaves it.
+TEST_F(StartupFailure, UnderAnyOpenFileLimitAStartRunsOrEndsWithItsMessage)
+{
+    if (datafolderrun::kAddressSanitizer)
+        GTEST_SKIP() << testsupport::kNoDescriptorLimitsUnderTheSanitizer;
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("Xvfb"), QStringLiteral("prlimit")}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    desktoprun::XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    const auto start = [&](const QString& limit) {
+        TempFolder home;
+        testsupport::AppRun run = server.shown(datafolderrun::untilShown(home.path()));
+        run.launcher = {QStringLiteral("prlimit"), QStringLiteral("--nofile=") + limit, QStringLiteral("--")};
+        run.timeoutMs = 60000;
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        // A refused start writes nothing.
+        std::error_code error;
+        if (!result.standardError.contains("first-paint")) {
+            EXPECT_TRUE(fs::is_empty(datafolderrun::dataFolder(home), error) || error) << limit.toStdString();
+        }
+        return result;
+    };
+    const QRegularExpression refusal(QStringLiteral(
+        "^message: Unable to start: too few open files: a start needs (\\d+) \\(ulimit -n \\1 or more\\), and it is "
+        "limited to (\\d+)\\n$"));
+    QString need;
+    for (const int files : {5, 8, 9, 10, 12, 14, 16, 20}) {
+        SCOPED_TRACE("ulimit -n " + std::to_string(files));
+        const testsupport::ProcessResult refused = start(QString::number(files));
+        EXPECT_FALSE(refused.crashed) << refused.standardError.constData();
+        EXPECT_EQ(refused.exitCode, 1) << refused.standardError.constData();
+        const QRegularExpressionMatch line = refusal.match(QString::fromUtf8(refused.standardError));
+        ASSERT_TRUE(line.hasMatch()) << refused.standardError.constData();
+        EXPECT_EQ(line.captured(2).toInt(), files);
+        EXPECT_TRUE(need.isEmpty() || need == line.captured(1)) << need.toStdString();
+        need = line.captured(1);
+    }
+    const testsupport::ProcessResult atTheNeed = start(need);
+    datafolderrun::expectCleanRun(atTheNeed);
+    EXPECT_EQ(atTheNeed.standardError, "first-paint\n");
+    const testsupport::ProcessResult raised = start(QStringLiteral("8:4096"));
+    datafolderrun::expectCleanRun(raised);
+    EXPECT_EQ(raised.standardError, "first-paint\n");
 }
 
 // Under limits on the processes of its user (ulimit -u) that leave too
