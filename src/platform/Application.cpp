@@ -10,6 +10,7 @@
 #include "platform/ProcessLimits.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/StartedProgram.h"
+#include "platform/UnhandledExceptions.h"
 #include "platform/UntrustedText.h"
 #include "platform/Version.h"
 
@@ -25,8 +26,6 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <cxxabi.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -36,52 +35,12 @@
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <new>
 #include <optional>
 #include <stdexcept>
-#include <typeinfo>
 
 namespace platform {
 
 namespace {
-std::function<void(const QString&)>& reporter()
-{
-    static std::function<void(const QString&)> instance;
-    return instance;
-}
-
-// The exception's type as written in the source ("std::bad_alloc").
-QString typeName(const std::type_info& type)
-{
-    int status = 0;
-    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-    QString name = QString::fromUtf8(status == 0 && readable ? readable : type.name());
-    std::free(readable);
-    return name;
-}
-
-// What went wrong in plain words, and the exception's type in brackets for
-// whoever reads the diagnostic line.
-QString describe(std::exception_ptr error, bool withType)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const StartRefused& e) {
-        return QString::fromUtf8(e.what());
-    } catch (const std::bad_alloc& e) {
-        return QStringLiteral("not enough memory") +
-               (withType ? QStringLiteral(" (") + typeName(typeid(e)) + QLatin1Char(')') : QString());
-    } catch (const std::exception& e) {
-        const QString what = QString::fromUtf8(e.what());
-        const QString reason = what.isEmpty() ? QStringLiteral("unknown error") : what;
-        return reason + (withType ? QStringLiteral(" (") + typeName(typeid(e)) + QLatin1Char(')') : QString());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-    return QStringLiteral("no exception");
-}
-
 // The platforms Qt is given and where they and the X server were named,
 // read from the command line before Qt takes its own arguments out of it.
 std::optional<DisplayPlatforms> g_platforms;
@@ -256,27 +215,6 @@ public:
 };
 } // namespace
 
-void setUnhandledExceptionReporter(std::function<void(const QString&)> newReporter)
-{
-    reporter() = std::move(newReporter);
-}
-
-void handleUnhandledException(std::exception_ptr error) noexcept
-{
-    try {
-        const QString text = QStringLiteral("An unexpected error occurred: ") + describe(error, true);
-        if (reporter()) {
-            reporter()(text);
-            return;
-        }
-        report(text);
-        if (!isNonInteractive() && qApp)
-            messageBox(text);
-    } catch (...) {
-        // Nothing sensible is left to do when reporting fails.
-    }
-}
-
 struct Application::Private {
     std::unique_ptr<GuardedApplication> app;
     // The font database set up on a worker thread (setUpFontsInBackground).
@@ -423,6 +361,15 @@ void makeSureOfRoomToStart(const DisplayPlatforms& platforms)
 
 void Application::construct(int& argc, char** argv)
 {
+    // An exception that escapes an event handler is shown to a user present
+    // in a message box too, while there is a Qt application to show it.
+    setUnhandledExceptionDisplay([](const QString& text) {
+        if (qApp)
+            messageBox(text);
+    });
+    // A termination signal gives up the dialogs that are open, so that the
+    // program goes on to its end whatever dialog is up.
+    setShutdownSignalFirstStep(abandonDialogs);
     if (!qApp) {
         g_platforms.emplace(argc, argv);
         makeSureOfRoomToStart(*g_platforms);
@@ -503,8 +450,8 @@ void reportStartFailure(std::exception_ptr error) noexcept
     try {
         // The message is the one line said; the log keeps, besides, the
         // type of an exception that no refusal of the program's own threw.
-        log(QStringLiteral("start-up failed: ") + describe(error, true));
-        messageBox(QStringLiteral("Unable to start: ") + describe(error, false));
+        log(QStringLiteral("start-up failed: ") + describeException(error, true));
+        messageBox(QStringLiteral("Unable to start: ") + describeException(error, false));
     } catch (...) {
         // Short of everything: the plain line without details.
         std::fputs("message: Unable to start: not enough memory\n", stderr);

@@ -1,47 +1,17 @@
 #pragma once
 
-#include <QString>
-
 #include <chrono>
 #include <exception>
 #include <functional>
-#include <stdexcept>
 
 namespace platform {
-
-// The last-resort handler: every exception that escapes an event handler of
-// the program ends here. It reports the error and the program goes on.
-void handleUnhandledException(std::exception_ptr error) noexcept;
-// Test seam: replaces the report (the default writes to standard error and,
-// with a user present, shows a message box).
-void setUnhandledExceptionReporter(std::function<void(const QString&)> reporter);
-
-// A start that the program refuses itself, for a reason its text says in
-// plain words (too little memory for a start): said as it is, without the
-// name of a type, also in the log.
-class StartRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Says that the program cannot start and why, in plain words, once: the
 // message "Unable to start: ..." (a message box, or "message: ..." on
 // standard error without a user or before the Qt application exists). The
 // log keeps "start-up failed: ...", with the type of an exception that is
-// no StartRefused. The caller ends with status 1.
+// no StartRefused (UnhandledExceptions.h). The caller ends with status 1.
 void reportStartFailure(std::exception_ptr error) noexcept;
-
-// Runs a handler; an exception goes to the last-resort handler instead of
-// crossing a Qt event handler.
-template <typename F>
-void guarded(F&& handler) noexcept
-{
-    try {
-        handler();
-    } catch (...) {
-        handleUnhandledException(std::current_exception());
-    }
-}
 
 // The running application: the Qt application object and the event loop.
 class Application {

@@ -1,7 +1,7 @@
 #include "platform/Canvas.h"
 
-#include "platform/Application.h"
 #include "platform/Graphics.h"
+#include "platform/UnhandledExceptions.h"
 #include "platform/Window.h"
 
 #include <QApplication>

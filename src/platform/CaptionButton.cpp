@@ -1,6 +1,5 @@
 #include "platform/CaptionButton.h"
 
-#include "platform/Dialogs.h"
 #include "platform/UntrustedText.h"
 
 #include <QStyle>

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// What a dialog's button shows of its caption: a longer one is cut with "…".
+inline constexpr qsizetype kDialogCaptionMaxChars = 100;
+
 // A dialog button's caption as the button shows it: without direction
 // overrides, at most kDialogCaptionMaxChars characters.
 QString shownCaption(const QString& caption);

@@ -1,7 +1,5 @@
 #include "platform/Control.h"
 
-#include "platform/Window.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -32,17 +30,19 @@ void Control::detach()
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         m_parent = nullptr;
     }
-    if (m_window) {
-        Window* window = m_window;
+    if (m_host) {
+        ControlHost* host = m_host;
         m_window = nullptr;
-        window->removeControl(this);
+        m_host = nullptr;
+        host->removeControl(this);
     }
     delete peer();
 }
 
-void Control::attach(Window* window, Control* parent, int panelIndex)
+void Control::attach(Window* window, ControlHost* host, Control* parent, int panelIndex)
 {
     m_window = window;
+    m_host = host;
     m_parent = parent;
     m_panelIndex = panelIndex;
     if (parent)
@@ -52,9 +52,9 @@ void Control::attach(Window* window, Control* parent, int panelIndex)
 
 void Control::createPeerTree()
 {
-    if (!m_window || m_peer)
+    if (!m_host || m_peer)
         return;
-    QWidget* container = m_parent ? m_parent->childContainer(m_panelIndex) : m_window->contentWidget();
+    QWidget* container = m_parent ? m_parent->childContainer(m_panelIndex) : m_host->contentWidget();
     if (!container)
         return;
     QWidget* widget = createPeer(container);
@@ -62,7 +62,7 @@ void Control::createPeerTree()
     if (!widget)
         return;
     widget->setObjectName(m_name);
-    m_window->shareBackgroundColor(widget);
+    m_host->shareBackgroundColor(widget);
     updatePeerGeometry();
     widget->setEnabled(m_enabled);
     syncPeer();
@@ -227,7 +227,7 @@ bool Control::effectivelyEnabled() const
 
 bool Control::active() const
 {
-    return m_window && m_window->isActive();
+    return m_host && m_host->isActive();
 }
 
 void Control::invalidate(bool)

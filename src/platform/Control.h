@@ -12,7 +12,23 @@ class QWidget;
 
 namespace platform {
 
+class Control;
 class Window;
+
+// What a placed control asks of the window it is on: the widget its peer
+// goes into, the background colour a new peer takes, whether the window is
+// active, and to let the control go. The window that places controls
+// (Window) is their host: a control reaches it through this alone.
+class ControlHost {
+public:
+    virtual QWidget* contentWidget() const = 0;
+    virtual void shareBackgroundColor(QWidget* peer) const = 0;
+    virtual bool isActive() const = 0;
+    virtual void removeControl(Control* control) = 0;
+
+protected:
+    ~ControlHost() = default;
+};
 
 // A control of a window. It works detached (table cells are drawn, never
 // placed): it keeps its own geometry in window coordinates, its flags, its
@@ -117,7 +133,8 @@ protected:
 
 private:
     friend class Window;
-    void attach(Window* window, Control* parent, int panelIndex);
+    // Placed on the window, which is its host.
+    void attach(Window* window, ControlHost* host, Control* parent, int panelIndex);
     void detach();
     void createPeerTree();
     void moveBy(int dx, int dy);
@@ -131,6 +148,7 @@ private:
     bool m_visible { true };
     Control* m_parent { nullptr };
     Window* m_window { nullptr };
+    ControlHost* m_host { nullptr };
     int m_panelIndex { -1 };
     std::vector<Control*> m_children;
     QPointer<QObject> m_peer; // the QWidget peer, held weakly (Qt may delete it)

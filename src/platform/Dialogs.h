@@ -12,17 +12,15 @@ namespace platform {
 
 class Window;
 
-class Window;
-
 // A plain modal message box with one OK button.
 void messageBox(const QString& text);
 
-// What a dialog shows of a text: a longer one is cut with "…". The texts
-// are plain (never rich text), without direction overrides.
+// What a dialog shows of a text: a longer one is cut with "…" (a button's
+// caption at kDialogCaptionMaxChars, see CaptionButton.h). The texts are
+// plain (never rich text), without direction overrides.
 // A dialog's explanation shows in a text area that breaks a word longer
 // than its line and scrolls past half the screen's height.
 inline constexpr qsizetype kDialogTextMaxChars = 4096;
-inline constexpr qsizetype kDialogCaptionMaxChars = 100;
 
 enum class DialogIcon { None, Note, Caution, Stop };
 enum class DialogButton { Action, Alternate, Cancel };

@@ -1,6 +1,6 @@
 #include "platform/EmbeddedTextField.h"
 
-#include "platform/Application.h"
+#include "platform/UnhandledExceptions.h"
 
 #include <QLineEdit>
 #include <QPalette>

@@ -1,10 +1,10 @@
 #include "platform/HTTPSocket.h"
 
-#include "platform/Application.h"
 #include "platform/FileLimits.h"
 #include "platform/Folders.h"
 #include "platform/HostReach.h"
 #include "platform/TcpConnections.h"
+#include "platform/UnhandledExceptions.h"
 #include "platform/UrlOpener.h"
 
 #include <QAuthenticator>

@@ -2,8 +2,8 @@
 
 #include "platform/BilinearScale.h"
 #include "platform/Folders.h"
-#include "platform/Graphics.h"
 #include "platform/LargeImageBuffers.h"
+#include "platform/PaintingInBands.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -492,11 +492,6 @@ void Picture::setMask(std::shared_ptr<Picture> mask)
 {
     dropCopies();
     m_mask = std::move(mask);
-}
-
-std::unique_ptr<Graphics> Picture::graphics()
-{
-    return std::make_unique<PainterGraphics>(&image());
 }
 
 QImage Picture::composedImage() const

@@ -1,7 +1,7 @@
 #include "platform/ScrollBar.h"
 
-#include "platform/Application.h"
 #include "platform/Styles.h"
+#include "platform/UnhandledExceptions.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>

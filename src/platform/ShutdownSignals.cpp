@@ -1,9 +1,8 @@
 #include "platform/ShutdownSignals.h"
 
-#include "platform/Application.h"
 #include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
 #include "platform/Environment.h"
+#include "platform/UnhandledExceptions.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -247,7 +246,18 @@ extern "C" void onExit()
 {
     runDisplayLossHandler();
 }
+
+std::function<void()>& firstStep()
+{
+    static std::function<void()> step;
+    return step;
+}
 } // namespace
+
+void setShutdownSignalFirstStep(std::function<void()> step)
+{
+    firstStep() = std::move(step);
+}
 
 void installShutdownSignalHandler(std::function<void()> handler)
 {
@@ -268,7 +278,8 @@ void installShutdownSignalHandler(std::function<void()> handler)
             // own event loop (a quit that asks the user, a start that waits
             // for one): nobody answers dialogs any more, so the program
             // goes on to its end whatever dialog is up.
-            guarded(abandonDialogs);
+            if (firstStep())
+                guarded(firstStep());
             if (s_handler)
                 guarded(s_handler);
         });

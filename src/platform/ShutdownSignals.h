@@ -9,9 +9,13 @@ namespace platform {
 // Turns SIGTERM, SIGINT and SIGHUP into a call of the handler on the main
 // event loop (through a self-pipe), so the program can shut down normally:
 // also from within a dialog's event loop, which the signal ends first (see
-// abandonDialogs). SIGINT and SIGHUP stay ignored where the process was
-// started with them ignored (nohup, a shell's background job).
+// setShutdownSignalFirstStep). SIGINT and SIGHUP stay ignored where the
+// process was started with them ignored (nohup, a shell's background job).
 void installShutdownSignalHandler(std::function<void()> handler);
+// What a termination signal does first, before the handler: plugged in by the
+// application object, which gives up the dialogs that are open then
+// (abandonDialogs); nothing until then.
+void setShutdownSignalFirstStep(std::function<void()> step);
 
 // Qt's X11 platform ends the process with exit(1) as soon as its connection
 // to the X server breaks (the server ended, the session logged out), and its

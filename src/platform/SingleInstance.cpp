@@ -1,9 +1,9 @@
 #include "platform/SingleInstance.h"
 
-#include "platform/Application.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileContents.h"
 #include "platform/FileLimits.h"
+#include "platform/UnhandledExceptions.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

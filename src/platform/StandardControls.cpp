@@ -1,6 +1,6 @@
 #include "platform/StandardControls.h"
 
-#include "platform/Application.h"
+#include "platform/UnhandledExceptions.h"
 
 #include <QCheckBox>
 #include <QLabel>

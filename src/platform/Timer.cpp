@@ -1,6 +1,6 @@
 #include "platform/Timer.h"
 
-#include "platform/Application.h"
+#include "platform/UnhandledExceptions.h"
 
 #include <QTimer>
 

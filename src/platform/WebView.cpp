@@ -1,7 +1,7 @@
 #include "platform/WebView.h"
 
-#include "platform/Application.h"
 #include "platform/Diagnostics.h"
+#include "platform/UnhandledExceptions.h"
 #include "platform/UntrustedText.h"
 #include "platform/WebEngineLimits.h"
 #include "platform/WebViewBackend.h"

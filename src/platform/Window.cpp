@@ -1,14 +1,15 @@
 #include "platform/Window.h"
 
-#include "platform/Application.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
 #include "platform/Graphics.h"
 #include "platform/LiveResize.h"
 #include "platform/Menu.h"
+#include "platform/PaintingInBands.h"
 #include "platform/Screens.h"
 #include "platform/Styles.h"
 #include "platform/Timer.h"
+#include "platform/UnhandledExceptions.h"
 #include "platform/UntrustedText.h"
 #include "platform/WaylandCompositor.h"
 #include "platform/WindowSystemLeftovers.h"
@@ -609,6 +610,7 @@ Window::~Window()
     endLiveResizing();
     for (Control* control : std::vector<Control*>(m_controls)) {
         control->m_window = nullptr;
+        control->m_host = nullptr;
         control->m_parent = nullptr;
     }
     m_controls.clear();
@@ -1068,7 +1070,7 @@ void Window::addControl(Control* control, Control* parent, int panelIndex)
     if (!control || control->m_window)
         return;
     m_controls.push_back(control);
-    control->attach(this, parent, panelIndex);
+    control->attach(this, this, parent, panelIndex);
 }
 
 void Window::removeControl(Control* control)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Control.h"
 #include "platform/NormalGeometry.h"
 #include "platform/WindowRaising.h"
 
@@ -23,7 +24,6 @@ class QScrollArea;
 
 namespace platform {
 
-class Control;
 class MenuBar;
 class MenuItem;
 class WindowPeer;
@@ -39,7 +39,7 @@ class Timer;
 // as the screen holds: its content keeps the minimum size and scrolls within
 // the window, so that every control stays within reach. Width and Height
 // read the content's size then; set, they size the part in view.
-class Window {
+class Window : public ControlHost {
 public:
     Window();
     virtual ~Window();
@@ -93,7 +93,7 @@ public:
     QColor backgroundColor() const;
     // A new peer takes the background colour as the controls that were
     // there when it was set.
-    void shareBackgroundColor(QWidget* peer) const;
+    void shareBackgroundColor(QWidget* peer) const override;
     void setMinimumSize(int width, int height);
     void setMaximumSize(int width, int height);
     // The bounds of the content area as last set.
@@ -116,7 +116,7 @@ public:
     // may refuse, then Event_Close runs. Returns whether it closed.
     bool close();
     // Whether the window is active, as its controls were last told.
-    bool isActive() const;
+    bool isActive() const override;
     void activate();
     using Raising = WindowRaising;
     // Shows the window, restored when it was minimized, above the others and
@@ -151,7 +151,7 @@ public:
     // Places a control (with parent null: directly on the window; with a
     // page panel as parent: on the given page).
     void addControl(Control* control, Control* parent = nullptr, int panelIndex = -1);
-    void removeControl(Control* control);
+    void removeControl(Control* control) override;
     // Every control at any depth, in the order they were placed.
     const std::vector<Control*>& controls() const { return m_controls; }
     Control* control(const QString& name) const;
@@ -182,7 +182,7 @@ public:
     double backingScaleFactor() const;
 
     QWidget* peer() const;
-    QWidget* contentWidget() const;
+    QWidget* contentWidget() const override;
     // Deletes the window object after it closed (for windows reached through
     // an accessor that creates a fresh one next time).
     void setDeleteOnClose(bool on) { m_deleteOnClose = on; }
