@@ -16,8 +16,8 @@
 #include "app/App.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
-#include "platform/Dialogs.h"
-#include "platform/UrlOpener.h"
+#include "platform/network/UrlOpener.h"
+#include "platform/windows/Dialogs.h"
 #include "plist/PlistLineNormaliser.h"
 #include "update/ResultsLimits.h"
 

@@ -13,7 +13,7 @@
 // again with --measure): the growth of the resident set over the operation,
 // from /proc/self/status after resetting the high-water mark.
 
-#include "platform/FileReplacement.h"
+#include "platform/system/FileReplacement.h"
 #include "plist/plist.h"
 
 #include <benchmark/benchmark.h>

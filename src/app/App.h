@@ -2,8 +2,8 @@
 
 #include "localization/Localization.h"
 #include "mainwindow/MainWindowContext.h"
-#include "platform/Application.h"
-#include "platform/SingleInstance.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/windows/Application.h"
 #include "tournament/Tournament.h"
 #include "update/ResultsUpdate.h"
 
@@ -203,7 +203,7 @@ public:
     // The queries compute every answer anew from the matches data, the
     // current language and the results data; they never change those trees
     // and answer empty text or nothing for what they cannot find.
-    // (Types in tournament/TournamentRecords.h, platform/Color.h.)
+    // (Types in tournament/TournamentRecords.h, platform/graphics/Color.h.)
 
     // Writes the built-in matches data to the transient file of the data
     // folder (DBFile_Matches), reads matches, groups and teamsPlayers from it

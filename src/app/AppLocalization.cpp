@@ -4,7 +4,7 @@
 // the tournament queries show and the language of Qt's own texts.
 #include "app/App.h"
 
-#include "platform/QtTranslation.h"
+#include "platform/text/QtTranslation.h"
 
 void App::setLocalizationData()
 {

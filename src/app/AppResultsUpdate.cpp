@@ -4,7 +4,7 @@
 // reads becomes the results data of the tournament queries.
 #include "app/App.h"
 
-#include "platform/Folders.h"
+#include "platform/system/Folders.h"
 
 namespace fs = std::filesystem;
 

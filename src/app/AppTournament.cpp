@@ -3,7 +3,7 @@
 // forwarded to the Tournament object of src/tournament.
 #include "app/App.h"
 
-#include "platform/Color.h"
+#include "platform/graphics/Color.h"
 #include "tournament/TournamentRecords.h"
 
 void App::loadMatchesData()

@@ -1,7 +1,7 @@
 #include "app/ControlStateAdapters.h"
 
-#include "platform/Menu.h"
-#include "platform/Window.h"
+#include "platform/windows/Menu.h"
+#include "platform/windows/Window.h"
 
 std::string WindowState::title() const { return m_window.title().toStdString(); }
 void WindowState::setTitle(const std::string& title) { m_window.setTitle(QString::fromStdString(title)); }

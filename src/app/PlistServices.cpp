@@ -1,7 +1,7 @@
 #include "app/PlistServices.h"
 
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Clipboard.h"
+#include "platform/windows/Dialogs.h"
 #include "plist/plist.h"
 #include "plist/plistClipboard.h"
 

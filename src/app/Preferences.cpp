@@ -5,10 +5,10 @@
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
 #include "plist/plist.h"
-#include "platform/FileLimits.h"
-#include "platform/FileReplacement.h"
-#include "platform/SecretStore.h"
-#include "platform/UntrustedText.h"
+#include "platform/system/FileLimits.h"
+#include "platform/system/FileReplacement.h"
+#include "platform/system/SecretStore.h"
+#include "platform/text/UntrustedText.h"
 
 #include <QRect>
 #include <QString>

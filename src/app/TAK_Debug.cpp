@@ -1,6 +1,6 @@
 #include "app/TAK_Debug.h"
 
-#include "platform/Screens.h"
+#include "platform/windows/Screens.h"
 
 #include <QDateTime>
 

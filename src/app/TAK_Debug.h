@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Diagnostics.h"
-#include "platform/StandardControls.h"
-#include "platform/Window.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/windows/StandardControls.h"
+#include "platform/windows/Window.h"
 
 #include <QString>
 

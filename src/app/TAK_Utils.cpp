@@ -1,6 +1,6 @@
 #include "app/TAK_Utils.h"
 
-#include "platform/Screens.h"
+#include "platform/windows/Screens.h"
 #include "plist/plistText.h"
 
 namespace TAK_Utils {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SystemVersion.h"
+#include "platform/system/SystemVersion.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@ class Window;
 
 // Small stateless helpers shared by unrelated parts of the program. The
 // window margin and the system version live in the platform layer
-// (platform/Screens.h, platform/SystemVersion.h), where the toolkit and the
+// (platform/windows/Screens.h, platform/system/SystemVersion.h), where the toolkit and the
 // main window use them; these are their names for the rest.
 namespace TAK_Utils {
 

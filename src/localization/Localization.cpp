@@ -3,9 +3,9 @@
 
 #include "localization/BuiltInLanguages.h"
 #include "localization/LanguageDataTable.h"
-#include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
-#include "platform/FileLimits.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/system/FileLimits.h"
+#include "platform/windows/Dialogs.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 

@@ -3,10 +3,10 @@
 #include "mail/MailQuestion.h"
 #include "mail/MailQuestionDialog.h"
 #include "mail/MimeReading.h"
-#include "platform/Dialogs.h"
-#include "platform/HostDisplay.h"
-#include "platform/UntrustedText.h"
-#include "platform/UrlOpener.h"
+#include "platform/network/UrlOpener.h"
+#include "platform/text/HostDisplay.h"
+#include "platform/text/UntrustedText.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QUrl>
 

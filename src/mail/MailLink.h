@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mail/MailQuestion.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 #include <QList>
 #include <QString>

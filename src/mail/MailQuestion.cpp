@@ -1,6 +1,6 @@
 #include "mail/MailQuestion.h"
 
-#include "platform/UntrustedText.h"
+#include "platform/text/UntrustedText.h"
 
 #include <QStringList>
 #include <QStringTokenizer>

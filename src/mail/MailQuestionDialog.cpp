@@ -1,9 +1,9 @@
 #include "mail/MailQuestionDialog.h"
 
 #include "mail/MailQuestion.h"
-#include "platform/CaptionButton.h"
-#include "platform/LineBoxText.h"
-#include "platform/UntrustedText.h"
+#include "platform/text/UntrustedText.h"
+#include "platform/windows/CaptionButton.h"
+#include "platform/windows/LineBoxText.h"
 
 #include <QApplication>
 #include <QGridLayout>

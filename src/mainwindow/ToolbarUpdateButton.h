@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mainwindow/UpdateButtonView.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "mainwindow/UpdateButtonView.h"
 #include "mainwindow/Window7Controls.h"
-#include "platform/HTTPSocket.h"
+#include "platform/network/HTTPSocket.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
 

@@ -6,8 +6,8 @@
 // They add only what a control needs to belong to a window and no behaviour:
 // the window's handlers receive them as their base classes.
 #include "mainwindow/Window7.h"
-#include "platform/HTTPSocket.h"
-#include "platform/Timer.h"
+#include "platform/network/HTTPSocket.h"
+#include "platform/system/Timer.h"
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
 
 template <class Base>

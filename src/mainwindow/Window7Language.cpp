@@ -4,8 +4,8 @@
 
 #include "localization/Localization.h"
 #include "mainwindow/MainWindowContext.h"
-#include "platform/Menu.h"
-#include "platform/StandardControls.h"
+#include "platform/windows/Menu.h"
+#include "platform/windows/StandardControls.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"

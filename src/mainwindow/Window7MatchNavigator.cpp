@@ -4,7 +4,7 @@
 
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
-#include "platform/Menu.h"
+#include "platform/windows/Menu.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 

@@ -5,7 +5,7 @@
 
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
-#include "platform/PagePanel.h"
+#include "platform/windows/PagePanel.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"

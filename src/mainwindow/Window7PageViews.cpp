@@ -5,7 +5,7 @@
 
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"

@@ -3,7 +3,7 @@
 
 #include "localization/Localization.h"
 #include "mainwindow/MainWindowContext.h"
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 
 void Window7::Option_ResetAllDataButton_action(TAK_UI_Button&)
 {

@@ -5,7 +5,7 @@
 
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
-#include "platform/UrlOpener.h"
+#include "platform/network/UrlOpener.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "tournament/Tournament.h"

@@ -5,7 +5,7 @@
 #include "mainwindow/Window7.h"
 
 #include "mainwindow/MainWindowContext.h"
-#include "platform/Timer.h"
+#include "platform/system/Timer.h"
 #include "sound/SoundButtons.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "tournament/Tournament.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the main window's handler files share.
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "tournament/TournamentNodes.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 

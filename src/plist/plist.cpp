@@ -8,8 +8,8 @@
 #include "plist/plistProlog.h"
 #include "plist/plistText.h"
 
-#include "platform/FileContents.h"
-#include "platform/FileReplacement.h"
+#include "platform/system/FileContents.h"
+#include "platform/system/FileReplacement.h"
 
 #include <algorithm>
 #include <cerrno>

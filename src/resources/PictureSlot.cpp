@@ -1,8 +1,8 @@
 #include "resources/PictureSlot.h"
 
-#include "platform/Diagnostics.h"
-#include "platform/FileLimits.h"
-#include "platform/Folders.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/system/FileLimits.h"
+#include "platform/system/Folders.h"
 
 #include <atomic>
 #include <future>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <array>
 #include <chrono>

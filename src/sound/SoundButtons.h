@@ -7,7 +7,7 @@
 // repainted only when the icon it should show changes. The icon timer runs
 // only while an effect plays: it gives an effect that ends on its own its
 // normal icon back, and with nothing playing nothing wakes the program.
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "sound/TAK_SoundMixer.h"
 
 #include <QString>

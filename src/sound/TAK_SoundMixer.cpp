@@ -1,6 +1,6 @@
 #include "sound/TAK_SoundMixer.h"
 
-#include "platform/Folders.h"
+#include "platform/system/Folders.h"
 #include "resources/sounds/Sounds.h"
 #include "sound/TAK_Sound.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Sound.h"
-#include "platform/Timer.h"
+#include "platform/sound/Sound.h"
+#include "platform/system/Timer.h"
 
 #include <QString>
 

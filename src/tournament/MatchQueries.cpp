@@ -1,7 +1,7 @@
 // What the views ask about a match, a team, a group, a stage or a venue.
 #include "tournament/Tournament.h"
 
-#include "platform/Color.h"
+#include "platform/graphics/Color.h"
 #include "plist/plistText.h"
 #include "tournament/TournamentNodes.h"
 #include "tournament/TournamentRecords.h"

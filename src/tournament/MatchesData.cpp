@@ -2,9 +2,9 @@
 // the 32 squads.
 #include "tournament/Tournament.h"
 
-#include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
-#include "platform/FileLimits.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/system/FileLimits.h"
+#include "platform/windows/Dialogs.h"
 #include "plist/plist.h"
 #include "tournament/MatchesDataBase64.h"
 

@@ -27,7 +27,7 @@ struct Color;
 // The queries compute every answer anew from those trees; they never change
 // them and answer empty text or nothing for what they cannot find. Match
 // indexes run 0 to 63; sides are 1 and 2 (any side other than 1 is side 2).
-// (Types in tournament/TournamentRecords.h, platform/Color.h.)
+// (Types in tournament/TournamentRecords.h, platform/graphics/Color.h.)
 class Tournament {
 public:
     using Node = std::shared_ptr<plistDict>;

@@ -1,6 +1,6 @@
 #include "update/ResultsDataShape.h"
 
-#include "platform/UntrustedText.h"
+#include "platform/text/UntrustedText.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "plist/plistText.h"

@@ -1,6 +1,6 @@
 #include "update/ResultsDownloadFailure.h"
 
-#include "platform/Diagnostics.h"
+#include "platform/system/Diagnostics.h"
 
 namespace resultsdownload {
 

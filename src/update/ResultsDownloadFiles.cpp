@@ -1,6 +1,6 @@
 #include "update/ResultsDownloadFiles.h"
 
-#include "platform/Folders.h"
+#include "platform/system/Folders.h"
 
 namespace fs = std::filesystem;
 

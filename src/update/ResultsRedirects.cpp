@@ -1,8 +1,8 @@
 #include "update/ResultsRedirects.h"
 
-#include "platform/HostDisplay.h"
-#include "platform/HostReach.h"
-#include "platform/UntrustedText.h"
+#include "platform/network/HostReach.h"
+#include "platform/text/HostDisplay.h"
+#include "platform/text/UntrustedText.h"
 
 #include <QUrl>
 

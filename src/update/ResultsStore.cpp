@@ -2,12 +2,12 @@
 // default, and the download files.
 #include "update/ResultsUpdate.h"
 
-#include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
-#include "platform/FileCommitQueue.h"
-#include "platform/FileLimits.h"
-#include "platform/FileReplacement.h"
-#include "platform/Folders.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/system/FileCommitQueue.h"
+#include "platform/system/FileLimits.h"
+#include "platform/system/FileReplacement.h"
+#include "platform/system/Folders.h"
+#include "platform/windows/Dialogs.h"
 #include "plist/plist.h"
 #include "plist/plistDict.h"
 #include "update/ResultsDataBase64.h"

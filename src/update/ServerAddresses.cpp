@@ -3,7 +3,7 @@
 // is on, on its backup.
 #include "update/ResultsUpdate.h"
 
-#include "platform/Diagnostics.h"
+#include "platform/system/Diagnostics.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // plain value where a dict belongs, reads as empty text or false.
 #include "update/ResultsUpdate.h"
 
-#include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
-#include "platform/UrlOpener.h"
+#include "platform/network/UrlOpener.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/windows/Dialogs.h"
 #include "plist/plistDict.h"
 #include "plist/plistText.h"
 

@@ -1,7 +1,7 @@
 #include "views/CellDrawing.h"
 
-#include "platform/Color.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 

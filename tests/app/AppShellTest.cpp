@@ -6,9 +6,9 @@
 #include "app/App.h"
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
-#include "platform/Dialogs.h"
-#include "platform/SecretStore.h"
-#include "platform/Window.h"
+#include "platform/system/SecretStore.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "PlistXml.h"
 #include "TestSupport.h"
 
-#include "platform/SingleInstance.h"
+#include "platform/system/SingleInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include "app/App.h"
 #include "app/ControlStateAdapters.h"
-#include "platform/Clipboard.h"
-#include "platform/Dialogs.h"
-#include "platform/Menu.h"
-#include "platform/StandardControls.h"
-#include "platform/Window.h"
+#include "platform/windows/Clipboard.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Menu.h"
+#include "platform/windows/StandardControls.h"
+#include "platform/windows/Window.h"
 #include "plist/plist.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 

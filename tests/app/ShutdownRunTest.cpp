@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "X11WindowManagerRequests.h"
 
-#include "platform/NormalGeometry.h"
+#include "platform/windows/NormalGeometry.h"
 #include "plist/plist.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "DesktopRunSupport.h"
 #include "TestSupport.h"
 
-#include "platform/SingleInstance.h"
+#include "platform/system/SingleInstance.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include "app/App.h"
 #include "mainwindow/Window7.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/SecretStore.h"
+#include "platform/system/SecretStore.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/Dialogs.h"
 #include "update/ResultsDataBase64.h"
 
 #include <gtest/gtest.h>

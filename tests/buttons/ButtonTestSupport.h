@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Graphics.h"
-#include "platform/PopupMenu.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/PopupMenu.h"
+#include "platform/windows/Window.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 
 #include <QApplication>

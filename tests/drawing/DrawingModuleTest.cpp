@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 // The drawing functions, checked call by call on a recording surface.
 #include "CapturedLog.h"
-#include "platform/BilinearScale.h"
-#include "platform/Control.h"
-#include "platform/Graphics.h"
-#include "platform/LargeImageBuffers.h"
-#include "platform/LiveResize.h"
-#include "platform/Window.h"
+#include "platform/graphics/BilinearScale.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/LargeImageBuffers.h"
+#include "platform/graphics/LiveResize.h"
+#include "platform/windows/Control.h"
+#include "platform/windows/Window.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
 

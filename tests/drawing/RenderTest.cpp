@@ -1,8 +1,8 @@
 // A demo canvas rendered offscreen and checked by its pixels.
 #include "TestSupport.h"
 
-#include "platform/Graphics.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Window.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
 

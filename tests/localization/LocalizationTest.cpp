@@ -6,8 +6,8 @@
 #include "localization/BuiltInLanguages.h"
 #include "localization/LanguageDataTable.h"
 #include "localization/Localization.h"
-#include "platform/Dialogs.h"
-#include "platform/QtTranslation.h"
+#include "platform/text/QtTranslation.h"
+#include "platform/windows/Dialogs.h"
 #include "plist/plistDict.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "mail/MailLink.h"
 #include "mail/MailQuestion.h"
 #include "mail/MimeReading.h"
-#include "platform/HostDisplay.h"
-#include "platform/UntrustedText.h"
+#include "platform/text/HostDisplay.h"
+#include "platform/text/UntrustedText.h"
 
 #include <gtest/gtest.h>
 

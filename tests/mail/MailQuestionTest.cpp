@@ -6,8 +6,8 @@
 
 #include "mail/MailLink.h"
 #include "mail/MailQuestionDialog.h"
-#include "platform/LineBoxText.h"
-#include "platform/UntrustedText.h"
+#include "platform/text/UntrustedText.h"
+#include "platform/windows/LineBoxText.h"
 
 #include <gtest/gtest.h>
 

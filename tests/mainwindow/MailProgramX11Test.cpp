@@ -8,9 +8,9 @@
 #include "WindowInput.h"
 
 #include "mail/MailQuestionDialog.h"
-#include "platform/LineBoxText.h"
-#include "platform/UntrustedText.h"
-#include "platform/WebView.h"
+#include "platform/text/UntrustedText.h"
+#include "platform/web/WebView.h"
+#include "platform/windows/LineBoxText.h"
 
 #include <QAbstractButton>
 #include <QRegularExpression>

@@ -10,9 +10,9 @@
 #include "TestHttpServer.h"
 #include "WindowInput.h"
 
-#include "platform/AnswerDelay.h"
+#include "platform/windows/AnswerDelay.h"
 #include "mail/MailQuestionDialog.h"
-#include "platform/WebView.h"
+#include "platform/web/WebView.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

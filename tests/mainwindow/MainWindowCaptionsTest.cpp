@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "localization/LanguageDataTable.h"
-#include "platform/StandardControls.h"
+#include "platform/windows/StandardControls.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"

@@ -7,9 +7,9 @@
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
 
-#include "platform/Control.h"
-#include "platform/PagePanel.h"
-#include "platform/StandardControls.h"
+#include "platform/windows/Control.h"
+#include "platform/windows/PagePanel.h"
+#include "platform/windows/StandardControls.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"

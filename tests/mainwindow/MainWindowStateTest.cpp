@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
 
-#include "platform/PagePanel.h"
+#include "platform/windows/PagePanel.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"

@@ -15,9 +15,9 @@
 
 #include "mainwindow/ToolbarUpdateButton.h"
 
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/windows/Canvas.h"
 #include "plist/plistDict.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "toolkit/toolbars/TAK_UI_BaseToolbar.h"

@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
 
-#include "platform/Timer.h"
+#include "platform/system/Timer.h"
 #include "sound/SoundButtons.h"
 #include "sound/TAK_SoundMixer.h"
 #include "toolkit/buttons/TAK_UI_Button.h"

@@ -1,8 +1,8 @@
 // The program's own application object, made in a process of its own (no
 // test main makes one first), and the text it draws.
-#include "platform/Application.h"
-#include "platform/Color.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 // one kept for each menu model.
 #include "TestSupport.h"
 
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Canvas.h"
+#include "platform/windows/Menu.h"
+#include "platform/windows/PopupMenu.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // resize a kept copy of a large picture at least as large as the view.
 #include "TestSupport.h"
 
-#include "platform/Canvas.h"
-#include "platform/Graphics.h"
-#include "platform/LiveResize.h"
-#include "platform/Picture.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/LiveResize.h"
+#include "platform/graphics/Picture.h"
+#include "platform/windows/Canvas.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

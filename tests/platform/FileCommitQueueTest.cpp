@@ -3,7 +3,7 @@
 // see the files.
 #include "TestSupport.h"
 
-#include "platform/FileCommitQueue.h"
+#include "platform/system/FileCommitQueue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 #include "UsedUpDescriptors.h"
 
-#include "platform/FileContents.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/FileContents.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // moving bad files aside.
 #include "TestSupport.h"
 
-#include "platform/FileLimits.h"
-#include "platform/FileReplacement.h"
+#include "platform/system/FileLimits.h"
+#include "platform/system/FileReplacement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // of the test's.
 #include "TestSupport.h"
 
-#include "platform/NormalGeometry.h"
+#include "platform/windows/NormalGeometry.h"
 
 #include <gtest/gtest.h>
 

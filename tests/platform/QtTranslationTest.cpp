@@ -4,10 +4,10 @@
 #include "PaintedWidgets.h"
 #include "TestSupport.h"
 
-#include "platform/Control.h"
-#include "platform/QtTranslation.h"
-#include "platform/StandardControls.h"
-#include "platform/Window.h"
+#include "platform/text/QtTranslation.h"
+#include "platform/windows/Control.h"
+#include "platform/windows/StandardControls.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/ScrollBar.h"
-#include "platform/Window.h"
+#include "platform/windows/ScrollBar.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

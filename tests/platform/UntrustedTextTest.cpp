@@ -2,11 +2,11 @@
 // and placed.
 #include "TestSupport.h"
 
-#include "platform/Dialogs.h"
-#include "platform/HostDisplay.h"
-#include "platform/HostReach.h"
-#include "platform/LinkAddress.h"
-#include "platform/UntrustedText.h"
+#include "platform/network/HostReach.h"
+#include "platform/network/LinkAddress.h"
+#include "platform/text/HostDisplay.h"
+#include "platform/text/UntrustedText.h"
+#include "platform/windows/Dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,14 +7,14 @@
 #include "X11WindowManagerRequests.h"
 #include "XlibRequestSpan.h"
 
-#include "platform/Canvas.h"
-#include "platform/Dialogs.h"
-#include "platform/Graphics.h"
-#include "platform/LiveResize.h"
-#include "platform/Menu.h"
-#include "platform/PopupMenu.h"
-#include "platform/WebView.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/LiveResize.h"
+#include "platform/web/WebView.h"
+#include "platform/windows/Canvas.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/Menu.h"
+#include "platform/windows/PopupMenu.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ResourcesTestSupport.h"
 #include "TestSupport.h"
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "resources/flags/FlagLookup.h"
 #include "resources/flags/Flags.h"
 #include "resources/symbols/Symbols.h"

@@ -10,8 +10,8 @@
 #include "ResourcesTestSupport.h"
 #include "TestSupport.h"
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
 #include "resources/FlagCatalogue.h"
 #include "resources/SymbolCatalogue.h"
 #include "resources/artwork/Artwork.h"
@@ -19,7 +19,7 @@
 #include "resources/flags/Flags.h"
 #include "resources/symbols/SymbolLookup.h"
 #include "resources/symbols/Symbols.h"
-#include "platform/ScreenDensity.h"
+#include "platform/windows/ScreenDensity.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 #include "UsedUpDescriptors.h"
 
-#include "platform/Graphics.h"
-#include "platform/ScreenDensity.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/ScreenDensity.h"
 #include "resources/ArtworkCatalogue.h"
 #include "resources/PictureSlot.h"
 #include "resources/artwork/Artwork.h"

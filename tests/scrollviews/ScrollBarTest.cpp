@@ -1,7 +1,7 @@
 // The platform scroll bar and the code-settable scroll bar.
 #include "TestSupport.h"
 
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 
 #include <gtest/gtest.h>

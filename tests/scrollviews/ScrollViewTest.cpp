@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "CapturedLog.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollView.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"

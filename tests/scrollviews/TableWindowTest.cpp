@@ -3,8 +3,8 @@
 #include "ScrollViewsTestSupport.h"
 #include "TestSupport.h"
 
-#include "platform/Color.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"

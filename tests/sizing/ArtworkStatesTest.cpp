@@ -3,7 +3,7 @@
 // multi-state view.
 #include "TestSupport.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "resources/ArtworkCatalogue.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 // Each toolkit layer handles its events before the window hears them, and a
 // managed control keeps its size rules, whichever base type the code holds.
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
 #include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"

@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 
 #include "CapturedLog.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "toolkit/sizing/TAK_UI_RSContainerControl.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
 #include "toolkit/sizing/TAK_UI_View.h"

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 // Size bounds, initialisation and managed resizing of single controls.
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
 #include "toolkit/sizing/TAK_UI_SizeManagedCanvas.h"
 

@@ -1,9 +1,9 @@
 // Views, nine-slice and multi-state image views, deactivable backgrounds.
 #include "TestSupport.h"
 
-#include "platform/Graphics.h"
-#include "platform/Screens.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Screens.h"
+#include "platform/windows/Window.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
 #include "toolkit/sizing/TAK_UI_ImageView.h"

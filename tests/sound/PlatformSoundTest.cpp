@@ -3,7 +3,7 @@
 #include "SoundTestSupport.h"
 
 #include "CapturedLog.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "resources/sounds/SoundSlot.h"
 
 #include <gtest/gtest.h>

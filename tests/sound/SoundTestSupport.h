@@ -4,7 +4,7 @@
 // sounds the test chooses, and a switch of the resources folder.
 #include "TestSupport.h"
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "sound/TAK_SoundMixer.h"
 
 #include <QString>

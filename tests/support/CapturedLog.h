@@ -4,8 +4,8 @@
 // sink plugged in for the object's lifetime that keeps every logged line as
 // the debug log shows it, and the two labels where parts show running
 // figures. For tests that do not link the application and its debug log.
-#include "platform/Diagnostics.h"
-#include "platform/StandardControls.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/windows/StandardControls.h"
 
 #include <QString>
 

@@ -10,11 +10,11 @@
 #include "app/TAK_Debug.h"
 #include "mainwindow/Window7.h"
 #include "mainwindow/WindowWebURL.h"
-#include "platform/Dialogs.h"
-#include "platform/PopupMenu.h"
-#include "platform/SecretStore.h"
-#include "platform/UrlOpener.h"
-#include "platform/Window.h"
+#include "platform/network/UrlOpener.h"
+#include "platform/system/SecretStore.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/PopupMenu.h"
+#include "platform/windows/Window.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 
 #include <gtest/gtest.h>

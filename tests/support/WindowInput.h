@@ -6,9 +6,9 @@
 // windowing system delivers the user's.
 #include "TestSupport.h"
 
-#include "platform/AnswerDelay.h"
-#include "platform/Control.h"
-#include "platform/Window.h"
+#include "platform/windows/AnswerDelay.h"
+#include "platform/windows/Control.h"
+#include "platform/windows/Window.h"
 
 #include <gtest/gtest.h>
 

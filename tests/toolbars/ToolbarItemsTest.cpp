@@ -3,8 +3,8 @@
 #include "ToolbarTestSupport.h"
 #include "TestSupport.h"
 
-#include "platform/Dialogs.h"
-#include "platform/PopupMenu.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/PopupMenu.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
 #include "toolkit/toolbars/TAK_UI_BaseToolbar.h"

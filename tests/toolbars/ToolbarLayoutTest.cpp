@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 
 #include "CapturedLog.h"
-#include "platform/StandardControls.h"
+#include "platform/windows/StandardControls.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
 #include "toolkit/toolbars/TAK_UI_BaseToolbar.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Graphics.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Window.h"
 #include "toolkit/sizing/TAK_UI_View.h"
 
 #include <QApplication>

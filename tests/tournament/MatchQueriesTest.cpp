@@ -1,7 +1,7 @@
 // Queries about matches, teams, groups, stages and venues.
 #include "TournamentFixture.h"
 
-#include "platform/Color.h"
+#include "platform/graphics/Color.h"
 #include "tournament/TournamentRecords.h"
 
 #include <QLocale>

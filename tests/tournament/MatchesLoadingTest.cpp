@@ -2,7 +2,7 @@
 // queries answer when the load fails.
 #include "TournamentFixture.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
 #include "tournament/TournamentRecords.h"
 

@@ -2,7 +2,7 @@
 // from results data loaded into a real application object.
 #include "UpdateTestSupport.h"
 
-#include "platform/Version.h"
+#include "platform/system/Version.h"
 #include "plist/plistDict.h"
 
 #include <QUrlQuery>

@@ -3,7 +3,7 @@
 // The accessors of the interface artwork: one function per picture file of
 // the resources folder, named after the file ("score_box_on@2x.png" gives
 // score_box_on2x()). Each loads its file on first use and keeps the picture.
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "resources/ArtworkInventory.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Team flags by team code and picture size.
 #include "resources/flags/FlagLookup.h"
 
-#include "platform/ScreenDensity.h"
+#include "platform/windows/ScreenDensity.h"
 #include "resources/flags/Flags.h"
 
 #include <QCoreApplication>

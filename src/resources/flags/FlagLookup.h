@@ -1,7 +1,7 @@
 #pragma once
 
 // The lookup of team flags by team code and picture size.
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // gives ALG_M2X(), "unknown_flag_S.png" gives unknown_flag_S()). Each loads
 // its file on first use and keeps the picture; the flag lookup
 // flags::flagOfTeam (FlagLookup.h) chooses among them.
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "resources/FlagInventory.h"
 
 #include <array>

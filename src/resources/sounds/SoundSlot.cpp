@@ -1,7 +1,7 @@
 #include "resources/sounds/SoundSlot.h"
 
-#include "platform/Diagnostics.h"
-#include "platform/Folders.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/system/Folders.h"
 
 void SoundSlot::load()
 {

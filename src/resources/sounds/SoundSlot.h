@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 // The kept sound of one sound accessor. The file is opened from the
 // resources folder at the first call, once per run: a file missing or

@@ -4,7 +4,7 @@
 // named after the file without ".mp3". Each opens its file at its first
 // call, once per run, and keeps the sound (or none) for the program's life.
 // The kept sound is shared: whoever plays it plays a clone.
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Symbols of player roles, match events and statistics by code and picture size.
 #include "resources/symbols/SymbolLookup.h"
 
-#include "platform/ScreenDensity.h"
+#include "platform/windows/ScreenDensity.h"
 #include "resources/symbols/Symbols.h"
 
 #include <QLatin1StringView>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The lookups of symbols by player role, event code and statistic key.
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 
 #include <QString>
 

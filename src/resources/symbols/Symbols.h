@@ -5,7 +5,7 @@
 // ("kEventGA_S@2x.png" gives kEventGA_S2x()). Each loads its file on first
 // use and keeps the picture; the symbol lookups (SymbolLookup.h) choose
 // among them.
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "resources/SymbolInventory.h"
 
 #include <array>

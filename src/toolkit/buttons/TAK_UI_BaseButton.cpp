@@ -1,8 +1,8 @@
 #include "toolkit/buttons/TAK_UI_BaseButton.h"
 
-#include "platform/Graphics.h"
-#include "platform/MeasuringGraphics.h"
-#include "platform/PopupMenu.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/MeasuringGraphics.h"
+#include "platform/windows/PopupMenu.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/buttons/TAK_UI_ToolbarEventReceiver.h"
 #include "toolkit/drawing/TAK_UI_Module.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Menu.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Picture.h"
+#include "platform/windows/Menu.h"
 #include "toolkit/buttons/TAK_UI_ToolbarEventSender.h"
 #include "toolkit/sizing/TAK_UI_MultiStateImageView.h"
 

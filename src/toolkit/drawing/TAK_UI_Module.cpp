@@ -1,7 +1,7 @@
 #include "toolkit/drawing/TAK_UI_Module.h"
 
-#include "platform/Control.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Control.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Picture.h"
-#include "platform/ScreenDensity.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Picture.h"
+#include "platform/windows/ScreenDensity.h"
 #include "toolkit/drawing/TAK_UI_Rect.h"
 
 #include <QString>
@@ -57,7 +57,7 @@ PicturePtr makePressedApperance(const PicturePtr& picture);
 
 // ---- High-density pictures -------------------------------------------------
 // The screen's density and the double-resolution mark, from the platform
-// layer (platform/ScreenDensity.h), where the artwork lookups find them too.
+// layer (platform/windows/ScreenDensity.h), where the artwork lookups find them too.
 using platform::isRetinaDisplay;
 using platform::isRetinaPicture;
 using platform::scalingFactor;

@@ -1,7 +1,7 @@
 #include "toolkit/drawing/TAK_UI_WindowsNoFlickerCanvas.h"
 
-#include "platform/Diagnostics.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/system/Diagnostics.h"
 
 TAK_UI_WindowsNoFlickerCanvas::TAK_UI_WindowsNoFlickerCanvas(const QString& name)
     : platform::Canvas(name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScrollBar.h"
+#include "platform/windows/ScrollBar.h"
 
 #include <cstdint>
 #include <functional>

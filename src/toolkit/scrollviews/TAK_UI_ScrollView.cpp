@@ -1,9 +1,9 @@
 #include "toolkit/scrollviews/TAK_UI_ScrollView.h"
 
-#include "platform/Color.h"
-#include "platform/Diagnostics.h"
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/graphics/Picture.h"
+#include "platform/system/Diagnostics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/sizing/SizeManagedControlTree.h"
 
-#include "platform/Control.h"
+#include "platform/windows/Control.h"
 
 TAK_UI_SizeManagedControl* asSizeManaged(platform::Control* control)
 {

@@ -1,7 +1,7 @@
 #include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
 
-#include "platform/Screens.h"
-#include "platform/Window.h"
+#include "platform/windows/Screens.h"
+#include "platform/windows/Window.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "toolkit/sizing/TAK_UI_ImageView.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "toolkit/sizing/TAK_UI_View.h"
 
 // A view that draws one picture into its rectangle as a nine-slice picture:

@@ -1,6 +1,6 @@
 #include "toolkit/sizing/TAK_UI_RSContainerControl.h"
 
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 
 #include <QWidget>
 

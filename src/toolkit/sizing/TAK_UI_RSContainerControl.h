@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Control.h"
+#include "platform/windows/Control.h"
 #include "toolkit/sizing/SizeManagedControlTree.h"
 #include "toolkit/sizing/TAK_UI_SizeManagedControl.h"
 

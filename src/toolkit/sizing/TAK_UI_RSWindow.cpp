@@ -1,6 +1,6 @@
 #include "toolkit/sizing/TAK_UI_RSWindow.h"
 
-#include "platform/Diagnostics.h"
+#include "platform/system/Diagnostics.h"
 
 #include <QWidget>
 

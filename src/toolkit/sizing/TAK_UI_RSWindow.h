@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Window.h"
+#include "platform/windows/Window.h"
 #include "toolkit/sizing/SizeManagedControlTree.h"
 #include "toolkit/sizing/TAK_UI_SizeManagedControl.h"
 

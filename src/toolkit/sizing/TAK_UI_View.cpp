@@ -1,6 +1,6 @@
 #include "toolkit/sizing/TAK_UI_View.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 #include <QApplication>
 #include <QPalette>

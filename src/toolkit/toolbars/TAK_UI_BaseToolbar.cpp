@@ -1,8 +1,8 @@
 #include "toolkit/toolbars/TAK_UI_BaseToolbar.h"
 
-#include "platform/Diagnostics.h"
-#include "platform/StandardControls.h"
-#include "platform/Window.h"
+#include "platform/system/Diagnostics.h"
+#include "platform/windows/StandardControls.h"
+#include "platform/windows/Window.h"
 #include "toolkit/sizing/SizeManagedControlTree.h"
 #include "toolkit/sizing/TAK_UI_SizeManagedControl.h"
 

@@ -1,9 +1,9 @@
 #include "toolkit/toolbars/TAK_UI_SearchField.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Graphics.h"
-#include "platform/PopupMenu.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Dialogs.h"
+#include "platform/windows/PopupMenu.h"
+#include "platform/windows/Window.h"
 #include "resources/artwork/Artwork.h"
 
 #include <algorithm>

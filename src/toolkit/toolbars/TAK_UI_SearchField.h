@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/EmbeddedTextField.h"
-#include "platform/Menu.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
+#include "platform/windows/Canvas.h"
+#include "platform/windows/EmbeddedTextField.h"
+#include "platform/windows/Menu.h"
 
 #include <QString>
 

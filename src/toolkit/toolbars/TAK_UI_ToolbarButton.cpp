@@ -1,6 +1,6 @@
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/toolbars/TAK_UI_ToolbarSeparator.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "resources/artwork/Artwork.h"
 
 TAK_UI_ToolbarSeparator::TAK_UI_ToolbarSeparator(const QString& name)

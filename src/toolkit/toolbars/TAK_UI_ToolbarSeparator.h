@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "toolkit/sizing/TAK_UI_DeactivableBackground.h"
 
 // The item between the buttons of a toolbar, chosen by one number applied

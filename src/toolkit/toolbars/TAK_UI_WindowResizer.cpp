@@ -1,7 +1,7 @@
 #include "toolkit/toolbars/TAK_UI_WindowResizer.h"
 
-#include "platform/Graphics.h"
-#include "platform/Window.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/windows/Window.h"
 #include "resources/artwork/Artwork.h"
 
 TAK_UI_WindowResizer::TAK_UI_WindowResizer(const QString& name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Canvas.h"
+#include "platform/windows/Canvas.h"
 
 namespace platform {
 class Graphics;

@@ -1,6 +1,6 @@
 #include "views/bracket/Stage2View.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Color.h"
+#include "platform/graphics/Color.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollView.h"
 
 // The knockout bracket: a scroll view of the 16 knockout match boxes

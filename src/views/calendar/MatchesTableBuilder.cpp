@@ -1,6 +1,6 @@
 #include "views/calendar/MatchesTableBuilder.h"
 
-#include "platform/Color.h"
+#include "platform/graphics/Color.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewTable.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
 #include "tournament/Tournament.h"

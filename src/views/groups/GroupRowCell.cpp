@@ -1,6 +1,6 @@
 #include "views/groups/GroupRowCell.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "views/CellDrawing.h"
 #include "views/WidthClass.h"

@@ -1,6 +1,6 @@
 #include "views/groups/GroupsSectionHeaderCell.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "views/CellDrawing.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Color.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Picture.h"
 #include "toolkit/scrollviews/TAK_UI_TableCellView.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The match detail page's match menu: one item per match.
 #include "views/matchdetail/MatchDetailPage.h"
 
-#include "platform/Menu.h"
+#include "platform/windows/Menu.h"
 #include "toolkit/buttons/TAK_UI_BaseButton.h"
 #include "tournament/Tournament.h"
 

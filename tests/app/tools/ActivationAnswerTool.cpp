@@ -8,7 +8,7 @@
 //   shown      the window is on the screen, the compositor's objects looked up
 //   forgotten  an activation asked for, then the program's objects gone
 //   read       the compositor's answers since then read from the connection
-#include "platform/WaylandCompositor.h"
+#include "platform/windows/WaylandCompositor.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -2,7 +2,7 @@
 // selected look, recorded call by call.
 #include "BracketTestSupport.h"
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "resources/artwork/Artwork.h"
 #include "views/bracket/Stage2Cell.h"
 

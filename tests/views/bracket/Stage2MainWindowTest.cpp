@@ -6,7 +6,7 @@
 #include "HeadlessAppFixture.h"
 #include "WindowInput.h"
 
-#include "platform/PagePanel.h"
+#include "platform/windows/PagePanel.h"
 #include "toolkit/scrollviews/TAK_UI_RSScrollbar.h"
 #include "views/bracket/Stage2Cell.h"
 

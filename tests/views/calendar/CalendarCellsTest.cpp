@@ -3,8 +3,8 @@
 // call shows the anchor point the cell chose (shadows 2 pixels lower first).
 #include "TablesTestSupport.h"
 
-#include "platform/Color.h"
-#include "platform/Picture.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Picture.h"
 #include "resources/artwork/Artwork.h"
 #include "views/calendar/MatchRowCell.h"
 #include "views/calendar/MatchesSectionHeaderCell.h"

@@ -3,7 +3,7 @@
 // fill.
 #include "TablesTestSupport.h"
 
-#include "platform/Color.h"
+#include "platform/graphics/Color.h"
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/Flags.h"
 #include "views/calendar/MatchRowCell.h"

@@ -3,7 +3,7 @@
 // shows the anchor point the cell chose (shadows 2 pixels lower first).
 #include "TablesTestSupport.h"
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "resources/artwork/Artwork.h"
 #include "views/groups/GroupRowCell.h"
 #include "views/groups/GroupsSectionHeaderCell.h"

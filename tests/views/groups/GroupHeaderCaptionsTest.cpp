@@ -6,7 +6,7 @@
 // twice: at the standard density and with QT_SCALE_FACTOR=2.
 #include "localization/LanguageDataTable.h"
 #include "localization/Localization.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "views/groups/GroupStatisticColumns.h"
 #include "views/groups/GroupTableColumns.h"
 #include "views/groups/GroupsSectionHeaderCell.h"

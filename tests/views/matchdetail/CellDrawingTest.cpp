@@ -4,7 +4,7 @@
 // y has it at y + 12; shadows are 2 pixels lower).
 #include "MatchDetailFixture.h"
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "resources/artwork/Artwork.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "views/matchdetail/MatchDetailEvents.h"

@@ -3,7 +3,7 @@
 // with ascent 12).
 #include "MatchDetailFixture.h"
 
-#include "platform/Picture.h"
+#include "platform/graphics/Picture.h"
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/Flags.h"
 #include "toolkit/drawing/TAK_UI_Module.h"

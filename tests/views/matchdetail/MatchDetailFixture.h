@@ -10,7 +10,7 @@
 
 #include "app/App.h"
 #include "views/ViewData.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // menu, on real buttons, header and table.
 #include "MatchDetailFixture.h"
 
-#include "platform/Menu.h"
+#include "platform/windows/Menu.h"
 #include "toolkit/buttons/TAK_UI_Button.h"
 #include "toolkit/toolbars/TAK_UI_ToolbarButton.h"
 #include "views/matchdetail/MatchDetailHeaderView.h"

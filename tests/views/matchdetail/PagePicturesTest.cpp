@@ -3,7 +3,7 @@
 // the main window sets up its detail table; saved under build/test-output/.
 #include "MatchDetailFixture.h"
 
-#include "platform/Graphics.h"
+#include "platform/graphics/Graphics.h"
 #include "plist/plistDict.h"
 #include "resources/artwork/Artwork.h"
 #include "views/matchdetail/MatchDetailHeaderView.h"
