@@ -2,9 +2,11 @@
 """tools/check-layers on small trees: it refuses includes, links and include
 folders that go up the stack, on either side of a floor and in whatever
 spelling reaches the file (angle brackets, relative paths, macros, continued
-lines, generator expressions), and accepts those that go down; and a plain
-build of a small CMake project runs it and fails on what CMake adds (include
-folders, INTERFACE links, generator-expression links)."""
+lines, generator expressions), also between the parts of the platform layer,
+and accepts those that go down; and a plain build of a small CMake project
+runs it and fails on what CMake adds (include folders, INTERFACE links,
+generator-expression links) and on an include that goes up from one part of
+the platform to another."""
 
 import shutil
 import subprocess
@@ -55,7 +57,17 @@ class CheckLayers(unittest.TestCase):
                                          '#include <QString>\n#include "../../tests/support/Helper.h"\n'),
             "src/tournament/Local.h": "",
             "src/plist/plist.h": "",
-        }, LIBRARIES + ["tests/tournament tournament_tests verevu_tournament GTest::gtest",
+            # Down the platform's parts, and from the layers above to any.
+            "src/platform/windows/Window.cpp": '#include "platform/graphics/Picture.h"\n#include "platform/text/Text.h"\n',
+            "src/platform/graphics/Picture.h": '#include "platform/system/Folders.h"\n',
+            "src/plist/plistStore.cpp": '#include "platform/system/Files.h"\n',
+            "tests/platform/WebTest.cpp": '#include "platform/web/WebView.h"\n',
+        }, LIBRARIES + ["src/platform/system verevu_platform_system verevu_platform_text",
+                        "src/platform/windows verevu_platform_windows verevu_platform_graphics verevu_platform_network",
+                        "src/platform/web verevu_platform_web verevu_platform_windows",
+                        "src/plist verevu_plist verevu_platform_system",
+                        "tests/platform platform_tests verevu_platform verevu_platform_web",
+                        "tests/tournament tournament_tests verevu_tournament GTest::gtest",
                         # Include folders and links that CMake adds, going
                         # down or staying in the layer.
                         "generated {root}/build/generated",
@@ -105,6 +117,25 @@ class CheckLayers(unittest.TestCase):
              "src/platform/Window.cpp (platform) includes app/App.h (app)"),
             ({"src/platform/Window.cpp": '#include SOME_HEADER\n'}, [],
              "src/platform/Window.cpp (platform) has an include the check cannot follow: #include SOME_HEADER"),
+            # Between the platform's parts: up, and sideways on one floor.
+            ({"src/platform/system/Signals.cpp": '#include "platform/windows/Dialogs.h"\n'}, [],
+             "src/platform/system/Signals.cpp (platform/system) includes platform/windows/Dialogs.h (platform/windows)"),
+            ({"src/platform/graphics/Picture.cpp": '#include "platform/network/HTTPSocket.h"\n'}, [],
+             "(platform/graphics) includes platform/network/HTTPSocket.h (platform/network)"),
+            ({"src/platform/windows/Window.cpp": '#include "Application.h"\n#include "../web/WebView.h"\n',
+              "src/platform/windows/Application.h": "", "src/platform/web/WebView.h": ""}, [],
+             "(platform/windows) includes ../web/WebView.h (platform/web)"),
+            ({"src/platform/text/Text.cpp": '#include "platform/Platform.h"\n'}, [],
+             "(platform/text) includes platform/Platform.h (platform)"),
+            ({}, ["src/platform/system verevu_platform_system verevu_platform_windows",
+                  "src/platform/windows verevu_platform_windows"],
+             "verevu_platform_system (platform/system) links verevu_platform_windows (platform/windows)"),
+            ({}, ["src/platform/windows verevu_platform_windows verevu_platform"],
+             "verevu_platform_windows (platform/windows) links verevu_platform (platform)"),
+            ({}, ["src/platform/text verevu_platform_text", "include verevu_platform_text {root}/src/platform/system"],
+             "verevu_platform_text (platform/text) searches the include folder src/platform/system (platform/system)"),
+            ({}, ["src/platform/sound verevu_platform_sound", "include verevu_platform_sound {root}/src/platform"],
+             "verevu_platform_sound (platform/sound) searches the include folder src/platform (platform)"),
             ({}, ["src/tournament verevu_tournament verevu_app"],
              "verevu_tournament (tournament) links verevu_app (app)"),
             ({}, ["tests/tournament tournament_tests verevu_app"],
@@ -140,7 +171,7 @@ class CheckLayers(unittest.TestCase):
                 self.assertIn(expected, errors)
 
 
-LAYERS = ["platform", "plist", "toolkit/drawing", "tournament", "app"]
+LAYERS = ["platform/system", "platform/windows", "platform", "plist", "toolkit/drawing", "tournament", "app"]
 
 # A small CMake project of the layers' shape, built with the project's own
 # helpers (cmake/Verevu.cmake): what its CMakeLists add is what the check reads.
@@ -163,12 +194,17 @@ verevu_check_layers_at_build(${{CMAKE_BINARY_DIR}}/layer-links.txt)
 
 @unittest.skipIf(shutil.which("cmake") is None, "no cmake")
 class CheckAtBuild(unittest.TestCase):
-    def build(self, lines):
-        """(exit status, output) of configuring and building the project."""
+    def build(self, lines, files=None):
+        """(exit status, output) of configuring and building the project,
+        with the given source files besides its CMakeLists."""
         with tempfile.TemporaryDirectory() as root:
+            for name, text in (files or {}).items():
+                path = Path(root) / name
+                path.parent.mkdir(parents=True, exist_ok=True)
+                path.write_text(text)
             for layer in LAYERS:
                 folder = Path(root) / "src" / layer
-                folder.mkdir(parents=True)
+                folder.mkdir(parents=True, exist_ok=True)
                 (folder / "CMakeLists.txt").write_text(f"add_library(verevu_{layer.replace('/', '_')} INTERFACE)\n")
             (Path(root) / "CMakeLists.txt").write_text(
                 PROJECT.format(checkout=CHECKOUT, layers=" ".join(LAYERS), lines="\n".join(lines)))
@@ -195,6 +231,19 @@ class CheckAtBuild(unittest.TestCase):
                          "verevu_plist (plist) links verevu_app in $<$<BOOL:1>:verevu_app> (app)",
                          "verevu_toolkit_drawing (toolkit/drawing) searches the include folder src/app (app)"]:
             self.assertIn(expected, output)
+
+    def test_a_build_fails_on_an_include_up_the_platforms_parts(self):
+        # The system part reaching a dialog of the windows part above it; the
+        # same include the other way goes down and builds.
+        files = {"src/platform/windows/Dialogs.h": "", "src/platform/system/Environment.h": ""}
+        status, output = self.build([], dict(files, **{
+            "src/platform/windows/Dialogs.cpp": '#include "platform/system/Environment.h"\n'}))
+        self.assertEqual(status, 0, output)
+        status, output = self.build([], dict(files, **{
+            "src/platform/system/ShutdownSignals.cpp": '#include "platform/windows/Dialogs.h"\n'}))
+        self.assertNotEqual(status, 0, output)
+        self.assertIn("src/platform/system/ShutdownSignals.cpp (platform/system) includes "
+                      "platform/windows/Dialogs.h (platform/windows)", output)
 
 
 if __name__ == "__main__":
