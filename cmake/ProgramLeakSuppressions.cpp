@@ -8,7 +8,7 @@
 // program ends, on every run on a Wayland compositor. The recorded stacks of
 // those blocks stop in libwayland-client, which has no frame pointers, so
 // the suppression names that library. The program destroys its own objects
-// of the protocol before Qt ends the connection (src/platform/
+// of the protocol before Qt ends the connection (src/platform/windows/
 // WaylandCompositor.cpp), so nothing of its own hides behind it.
 extern "C" const char* __lsan_default_suppressions()
 {

@@ -68,7 +68,8 @@ public:
     std::shared_ptr<Picture> mask(bool create);
     void setMask(std::shared_ptr<Picture> mask);
 
-    // A drawing surface on the picture.
+    // A drawing surface on the picture (made in Graphics.cpp, with the
+    // surfaces: a picture knows no surface).
     std::unique_ptr<Graphics> graphics();
 
     // The pixels (RGB32 or premultiplied ARGB32, see above; a mask is a
