@@ -602,16 +602,17 @@ TEST_F(WebWindow, UnderEachLimitTheEngineNeedsThePageWindowSaysWhichOrTheSoftLim
                    text.contains(QStringLiteral("engine: loaded")) && text.contains(QStringLiteral("asked: yes")) &&
                    soft.match(text).captured(1).toULongLong() > limitOfChild(err);
         };
-        // In the child process.
+        // In the child process: the limit is set on the running program,
+        // whose start had the room a start is given.
         const auto openPagesUnderTheLimit = [&] {
+            startShown();
+            window().showDetailOfMatch(0);
+            waitUntilIdle();
             const rlim_t limit = inUse(row.resource) + row.beyondInUse;
             const rlimit limited {limit, row.hardToo ? limit : before.rlim_max};
             if (::setrlimit(row.resource, &limited) != 0)
                 std::_Exit(3);
             std::fprintf(stderr, "limit: %llu\n", static_cast<unsigned long long>(limit));
-            startShown();
-            window().showDetailOfMatch(0);
-            waitUntilIdle();
             showEventRow(QString(), base + QStringLiteral("/goal"));
             doubleClickFirstRow();
             doubleClickFirstRow();

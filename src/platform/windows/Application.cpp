@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QThreadPool>
 
+#include <fontconfig/fontconfig.h>
 #include <wayland-client-core.h>
 
 #include <atomic>
@@ -357,6 +358,19 @@ void makeSureOfRoomToStart(const DisplayPlatforms& platforms)
 #endif
 }
 
+// The font configuration and its caches are read here, while the room the
+// start was given is whole and nothing else runs: read later, beside Qt's
+// and GLib's threads taking descriptors of their own, a cache file that
+// could not be opened for want of one makes the library scan its font
+// folder again, open none of the fonts either, and record the folder as
+// empty, for this user (or, as root, for every user) until the folder
+// changes. Qt's own start of the library then finds it done.
+void readFontConfiguration()
+{
+    if (!FcInit())
+        log(QStringLiteral("the font configuration could not be read; fonts are chosen without it"));
+}
+
 } // namespace
 
 void Application::construct(int& argc, char** argv)
@@ -373,6 +387,7 @@ void Application::construct(int& argc, char** argv)
     if (!qApp) {
         g_platforms.emplace(argc, argv);
         makeSureOfRoomToStart(*g_platforms);
+        readFontConfiguration();
         keepLargeBlocksForReuse();
         drawOnOneWorker();
         // No OpenGL at the start: the web engine's shared graphics context is
