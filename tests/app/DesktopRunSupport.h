@@ -191,6 +191,14 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         env.insert(QStringLiteral("HOME"), QString::fromStdString(m_windowManagerHome.path().string()));
+        // fluxbox sets its style's wallpaper through fbsetbg, which, where no
+        // program to set one with is installed, says so in an xmessage
+        // window that takes the keyboard a moment after the desktop is
+        // ready: no wallpaper, as a user's overlay can say.
+        if (windowManager == QStringLiteral("fluxbox")) {
+            std::filesystem::create_directories(m_windowManagerHome.path() / ".fluxbox");
+            testsupport::writeFile(m_windowManagerHome.path() / ".fluxbox" / "overlay", "background: none\n");
+        }
         m_windowManager.setProcessEnvironment(env);
         m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
         for (int attempt = 0; attempt < 3; ++attempt) {
