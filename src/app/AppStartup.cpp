@@ -268,8 +268,10 @@ void App::reportCannotSave(int error)
                       platform::writeErrorInWords(error));
         return;
     }
-    // A full disk and the limits met are named: they are what to mend.
-    const bool causeNamed = error == ENOSPC || error == EDQUOT || error == EFBIG || platform::isLackOfDescriptors(error);
+    // The cause is named in the system's words (a full disk, a limit met, an
+    // input/output error of a failing disk, a rename the file system
+    // refused): it is what to mend.
+    const bool causeNamed = error != 0;
     platform::noteCauseSaid(error);
     platform::messageBox(
         causeNamed ? QStringLiteral("Unable to save in the data folder %1: %2; the changes of this run will not be kept.")
@@ -359,6 +361,8 @@ void App::displayLost()
 void App::keepDataAndCleanUp(bool windowsOnScreen)
 {
     m_shuttingDown = true;
+    // A termination signal from now on waits for the saving below.
+    platform::noteQuitUnderWay();
     // A later start no longer hands over to a program that is quitting: it
     // is told so, and waits for the lock, however long the saving below
     // waits for the disk.

@@ -194,7 +194,8 @@ bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::pa
         if (accepted)
             accepted->reset();
         resultsdownload::deleteAllFiles(download);
-        resultsdownload::reportFailure(QStringLiteral("the rewritten file could not be moved into place"));
+        resultsdownload::reportFailure(QStringLiteral("the rewritten file could not be moved into place (") +
+                                       platform::writeErrorInWords(replacement->error()) + QLatin1Char(')'));
         return false;
     }
     return true;
@@ -219,10 +220,9 @@ bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& resul
         const bool folderInPlace = error == EISDIR;
         platform::report(QStringLiteral("the downloaded results could not be saved in ") +
                          QString::fromStdString(results.string()) +
-                         (diskFull || error == EFBIG ? QStringLiteral(" (") + platform::writeErrorInWords(error) +
-                                                           QLatin1Char(')')
-                          : folderInPlace ? QStringLiteral(" (a folder is in its place)")
-                                          : QString()) +
+                         (folderInPlace ? QStringLiteral(" (a folder is in its place)")
+                          : error != 0  ? QStringLiteral(" (") + platform::writeErrorInWords(error) + QLatin1Char(')')
+                                        : QString()) +
                          QStringLiteral(": they are shown until the program quits"));
         // A later download's file decides what the next start shows, and
         // results about to be replaced or a program that quits are no

@@ -66,8 +66,13 @@ ResultsUpdate::Node ResultsUpdate::loadResultsData(const fs::path& file, const r
         unreadable(platform::displayPath(file) + QStringLiteral(" could not be read: ") +
                        (fs::is_directory(status) ? QStringLiteral("a folder") : QStringLiteral("not a regular file")),
                    0);
-    } else if (fs::is_regular_file(status) && fs::file_size(file, ec) > 0 && !ec) {
-        const resultsdata::ResultsFile read = resultsdata::readResultsFile(file, expected);
+    } else if (fs::is_regular_file(status)) {
+        // An empty file is as damaged as any bytes that do not read: the
+        // program never leaves one (it replaces the file whole), so it was
+        // cut short by something else, and is kept.
+        const bool empty = fs::file_size(file, ec) == 0 && !ec;
+        const resultsdata::ResultsFile read =
+            empty ? resultsdata::ResultsFile {nullptr, "the file is empty"} : resultsdata::readResultsFile(file, expected);
         if (read.problem.empty())
             return read.root;
         if (read.unreadable) {

@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         // and the quit waiting for good.
         EngineLimit {"Processes", "--nproc", 1, 40, 40,
                      "a limit of (\\d+) processes and threads of the user: the web engine needs (\\d+) with those the "
-                     "user runs now \\(ulimit -u (\\d+)\\)",
+                     "user runs now, and only root can raise that hard limit \\(ulimit -Hu (\\d+)\\)",
                      1, 4, true, false},
         EngineLimit {"AddressSpace", "--as", 1024, 4096ull << 20, 4096,
                      "an address-space limit of (\\d+) MB: the web engine needs (\\d+) MB for each page "

@@ -120,18 +120,10 @@ TEST(ResultsStoreRun, ResultsOfTheFirstTenMatchesSurviveARestart)
     }
 }
 
-TEST_F(ResultsStore, ZeroByteResultsAreReplacedByTheDefault)
-{
-    writeFile(results(), "");
-    start();
-    EXPECT_EQ(readFile(results()), defaultResultsData());
-    EXPECT_EQ(app->globals->GetString("FileType"), "zarvo2014onlinedb");
-}
-
 namespace {
 
-// Results files that do not read as results data: damaged on the disk,
-// edited by hand, or written by an earlier version from a download it should
+// Results files that do not read as results data: damaged on the disk (an
+// empty one too), edited by hand, or written by an earlier version from a download it should
 // have refused.
 std::vector<std::pair<const char*, std::string>> unreadableResults()
 {
@@ -142,6 +134,8 @@ std::vector<std::pair<const char*, std::string>> unreadableResults()
         return text.replace(text.find(from), from.size(), to);
     };
     return {
+        // Cut short to nothing: the program never leaves an empty file.
+        {"empty", ""},
         {"garbage", "\x01\x02 garbage \xff\n"},
         {"an html page", "<html>no results here</html>\n"},
         {"a blank line after each element", laidOut(realShapedResults(), Layout::BlankLineAfterEach)},
@@ -197,6 +191,8 @@ TEST_F(ResultsStore, UnreadableResultsAreKeptAsideAndTheDefaultTakesTheirPlace)
         EXPECT_EQ(readFile(folder() / aside), bytes);
         EXPECT_TRUE(logText().contains(QStringLiteral("kept as ") + QString::fromStdString(aside)));
     }
+    EXPECT_TRUE(logText().contains(QStringLiteral("results.xml does not read as results data (the file is empty); "
+                                                  "kept as results.xml.bad, the built-in results take its place")));
     EXPECT_EQ(readFile(folder() / "results.xml.bad"), cases[0].second);
     EXPECT_TRUE(messageBoxes.isEmpty());
 }

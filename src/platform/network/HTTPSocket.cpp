@@ -4,7 +4,9 @@
 #include "platform/network/TcpConnections.h"
 #include "platform/network/UrlOpener.h"
 #include "platform/system/FileLimits.h"
+#include "platform/system/FileContents.h"
 #include "platform/system/Folders.h"
+#include "platform/system/ProcessLimits.h"
 #include "platform/system/UnhandledExceptions.h"
 
 #include <QAuthenticator>
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <cerrno>
+
+#include <sys/resource.h>
 
 namespace platform {
 
@@ -43,6 +47,22 @@ void withoutProxyUser(QtMsgType type, const QMessageLogContext& context, const Q
     QString shown = message;
     shown.replace(user, QStringLiteral("\\1"));
     g_nextMessageHandler(type, context, shown);
+}
+
+// The files a request opens at once in this process, beyond those open
+// before: its download file, its connection, the name lookup's socket and
+// the files it reads (the hosts and resolver files), and the wake-ups of
+// the threads that look up its name and carry it (each thread with an event
+// loop takes one; GLib ends the whole process where it cannot make one).
+// Measured with strace, a request to a name had at most 8 more open than
+// as it began; 16 leaves room for what the processing of its answer opens.
+constexpr unsigned long long kRequestOpenFiles = 16;
+
+// Whether the open-file limit leaves a request its room, raised where only
+// the soft limit stands in the way.
+bool roomForARequest()
+{
+    return raiseSoftLimitTo(RLIMIT_NOFILE, openFilesInUse() + kRequestOpenFiles);
 }
 
 } // namespace
@@ -444,10 +464,14 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
         d->failSoon(kErrorLocalAddress);
         return;
     }
+    if (!roomForARequest()) {
+        d->failSoon(kErrorOpenFiles);
+        return;
+    }
     // The path stays bytes: the data folder's name need not be UTF-8.
     if (file.empty() ||
         !openFile(request->file, file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        d->failSoon(kErrorFile);
+        d->failSoon(!file.empty() && isLackOfDescriptors(errno) ? kErrorOpenFiles : kErrorFile);
         return;
     }
 
@@ -589,6 +613,7 @@ QString HTTPSocket::describeError(int code)
         return QStringLiteral("the address leads to this computer or a private network");
     case kErrorDiskFull: return QStringLiteral("the disk is full: the download could not be written");
     case kErrorFileSizeLimit: return writeErrorInWords(EFBIG) + QStringLiteral(": the download could not be written");
+    case kErrorOpenFiles: return writeErrorInWords(EMFILE) + QStringLiteral(": the download could not start");
     case kErrorProxyUnreachable: return QStringLiteral("the proxy could not be reached over the network");
     case kErrorHeaderTooLong:
         return QStringLiteral("the header of the server's answer did not end within ") +

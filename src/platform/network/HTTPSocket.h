@@ -74,7 +74,12 @@ public:
     bool publicAddressesOnly = false;
 
     // Starts a GET of the address into the file (created anew, replacing
-    // one of that name); a request still in flight is dropped first.
+    // one of that name); a request still in flight is dropped first. A
+    // request starts only with room for every file it opens (its file, its
+    // connection, the wake-ups of the threads that look up names and carry
+    // the request, which end the whole process where they cannot be made):
+    // a soft limit below that is raised where the hard one allows, else the
+    // request fails with kErrorOpenFiles before anything of it is made.
     void Get(const QString& address, const std::filesystem::path& file);
     // Whether a request is in flight.
     bool IsConnected() const;
@@ -106,6 +111,9 @@ public:
     // The file could not take the download: it would pass the file-size
     // limit (ulimit -f).
     static constexpr int kErrorFileSizeLimit = -12;
+    // Too few open files are left for the request (ulimit -n): it did not
+    // start.
+    static constexpr int kErrorOpenFiles = -13;
 
     // Bytes a request's connection may receive before the header of its
     // answer has ended (a TLS handshake and a proxy's answers included).

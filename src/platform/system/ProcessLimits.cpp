@@ -1,5 +1,6 @@
 #include "platform/system/ProcessLimits.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,12 +10,31 @@
 
 namespace platform {
 
+namespace {
+// The descriptors asked about one by one where they cannot be listed: past
+// any that a limit on a desktop leaves in use.
+constexpr int kHighestDescriptorAsked = 1 << 16;
+} // namespace
+
 std::optional<unsigned long long> softLimit(int resource)
 {
     rlimit limit {};
     if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return std::nullopt;
     return static_cast<unsigned long long>(limit.rlim_cur);
+}
+
+std::optional<unsigned long long> hardLimit(int resource)
+{
+    rlimit limit {};
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_max == RLIM_INFINITY)
+        return std::nullopt;
+    return static_cast<unsigned long long>(limit.rlim_max);
+}
+
+bool mayRaiseHardLimits()
+{
+    return ::geteuid() == 0;
 }
 
 bool raiseSoftLimitTo(int resource, unsigned long long need)
@@ -30,6 +50,24 @@ bool raiseSoftLimitTo(int resource, unsigned long long need)
     return ::setrlimit(resource, &limit) == 0;
 }
 
+bool raiseStackTo(unsigned long long need)
+{
+    if (!raiseSoftLimitTo(RLIMIT_STACK, need))
+        return false;
+#if defined(__GLIBC__)
+    if (threadStackSize() < need) {
+        pthread_attr_t attributes;
+        if (pthread_getattr_default_np(&attributes) != 0)
+            return false;
+        const bool set = pthread_attr_setstacksize(&attributes, need) == 0 &&
+                         pthread_setattr_default_np(&attributes) == 0;
+        pthread_attr_destroy(&attributes);
+        return set;
+    }
+#endif
+    return true;
+}
+
 unsigned long long openFilesInUse()
 {
     unsigned long long open = 0;
@@ -38,7 +76,15 @@ unsigned long long openFilesInUse()
          entry.increment(error))
         ++open;
     // Not counting the one that lists them.
-    return open > 0 ? open - 1 : 0;
+    if (!error && open > 0)
+        return open - 1;
+    // No descriptor left to list them with (the limit met, or lowered on the
+    // running program below what it holds): each number is asked about,
+    // which takes none.
+    open = 0;
+    for (int fd = 0; fd < kHighestDescriptorAsked; ++fd)
+        open += ::fcntl(fd, F_GETFD) >= 0;
+    return open;
 }
 
 MemoryInUse memoryInUse()

@@ -8,10 +8,24 @@ namespace platform {
 // nothing when it has none.
 std::optional<unsigned long long> softLimit(int resource);
 
+// The hard limit on one of this process's resources, or nothing when it
+// has none.
+std::optional<unsigned long long> hardLimit(int resource);
+
+// Whether this process may raise its hard limits (root may; a user can only
+// lower them): advice to raise a limit with ulimit is for root alone.
+bool mayRaiseHardLimits();
+
 // Raises the soft limit on the resource to the need, no further (the
 // programs this one starts keep the limit it raised), where the hard limit
 // allows it. True when the soft limit is that need or more now.
 bool raiseSoftLimitTo(int resource, unsigned long long need);
+
+// Raises the stack limit (ulimit -s, which the main thread's stack grows
+// under) and the stack new threads get (sized from that limit as the
+// process began) to the need, no further, where the hard limit allows it.
+// True when both are that need or more now.
+bool raiseStackTo(unsigned long long need);
 
 // The files (descriptors) this process has open.
 unsigned long long openFilesInUse();

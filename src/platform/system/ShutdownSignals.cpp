@@ -2,6 +2,7 @@
 
 #include "platform/system/Diagnostics.h"
 #include "platform/system/Environment.h"
+#include "platform/system/SingleInstance.h"
 #include "platform/system/UnhandledExceptions.h"
 
 #include <QCoreApplication>
@@ -12,9 +13,12 @@
 #include <X11/Xlib.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -32,12 +36,105 @@ namespace platform {
 namespace {
 int g_pipe[2] = {-1, -1};
 
+// How long the main thread has to answer a termination signal: to take it
+// from the pipe and begin the quit. An event's handling takes a fraction of
+// a second; a main thread that has not answered by then waits for good
+// (for an X reply that never comes, say), and the process ends without it.
+constexpr std::chrono::seconds kAnswerWithin {10};
+
+// The watch over the main thread's answer, on a thread of its own started
+// with the handler: never destroyed, so that it outlives every exit.
+struct SignalWatch {
+    // Posted by the signal handler (a semaphore may be posted there), after
+    // it counted the signal.
+    sem_t signalled;
+    std::atomic<uint64_t> sent {0};
+    std::mutex lock;
+    std::condition_variable answered;
+    // The main thread has taken the signals from the pipe up to this count.
+    uint64_t taken = 0;
+    // The quit is under way (it saves what it keeps, however long the disk
+    // takes): a signal then needs no answer.
+    bool quitting = false;
+};
+
+SignalWatch* g_watch = nullptr;
+
 extern "C" void onShutdownSignal(int)
 {
     const int saved = errno;
     const char byte = 1;
+    if (g_watch)
+        g_watch->sent.fetch_add(1);
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
+    if (g_watch)
+        sem_post(&g_watch->signalled);
     errno = saved;
+}
+
+// Waits for termination signals; when the main thread neither takes one
+// from the pipe nor is quitting within kAnswerWithin, the process ends
+// without it: the files it saves are replaced whole or not at all (see
+// FileReplacement), so each is as before or as after, and the data folder's
+// lock and socket are removed first.
+void* watchTheAnswer(void*)
+{
+    SignalWatch& watch = *g_watch;
+    for (;;) {
+        if (sem_wait(&watch.signalled) != 0)
+            continue;
+        const uint64_t sent = watch.sent.load();
+        std::unique_lock<std::mutex> hold(watch.lock);
+        if (watch.answered.wait_for(hold, kAnswerWithin, [&] { return watch.quitting || watch.taken >= sent; }))
+            continue;
+        SingleInstance::letGoAtOnce();
+        endProcessSaying(QStringLiteral("verevu2014: the program did not answer the termination signal within %1 "
+                                        "seconds (its main thread waits for something that does not come): it "
+                                        "ends now, without saving what this run changed")
+                             .arg(kAnswerWithin.count())
+                             .toUtf8(),
+                         1);
+    }
+}
+
+// Started once, with the first handler, while the start has room for a
+// thread; where it cannot be, signals are answered by the main thread alone.
+void startSignalWatch()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    auto* watch = new SignalWatch;
+    if (sem_init(&watch->signalled, 0, 0) != 0) {
+        delete watch;
+        return;
+    }
+    g_watch = watch;
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return;
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, watchTheAnswer, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (error != 0)
+        log(QStringLiteral("termination signals are not watched for an answer: ") +
+            QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The main thread took the signals from the pipe: each one counted before
+// its byte was written.
+void noteSignalsTaken()
+{
+    if (!g_watch)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(g_watch->lock);
+        g_watch->taken = g_watch->sent.load();
+    }
+    g_watch->answered.notify_all();
 }
 
 // Where the program is in its life, as the loss of its display finds it.
@@ -267,6 +364,7 @@ void installShutdownSignalHandler(std::function<void()> handler)
     }
     static std::function<void()> s_handler;
     s_handler = std::move(handler);
+    startSignalWatch();
     static QSocketNotifier* notifier = nullptr;
     if (!notifier) {
         notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read);
@@ -274,6 +372,7 @@ void installShutdownSignalHandler(std::function<void()> handler)
             char buffer[64];
             while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
             }
+            noteSignalsTaken();
             // The signal may come while a dialog holds the program in its
             // own event loop (a quit that asks the user, a start that waits
             // for one): nobody answers dialogs any more, so the program
@@ -304,6 +403,17 @@ void installShutdownSignalHandler(std::function<void()> handler)
     action.sa_flags = SA_RESTART;
     for (int signal : handled)
         ::sigaction(signal, &action, nullptr);
+}
+
+void noteQuitUnderWay()
+{
+    if (!g_watch)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(g_watch->lock);
+        g_watch->quitting = true;
+    }
+    g_watch->answered.notify_all();
 }
 
 void watchDisplayFromStart()

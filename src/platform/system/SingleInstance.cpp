@@ -18,10 +18,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 #include <fcntl.h>
@@ -468,9 +470,48 @@ QByteArray readLock(const fs::path& path)
     return content;
 }
 
+// The lock file and the socket this process holds, for letGoAtOnce: as
+// they were when made (a file put in their place since is not this
+// process's to remove).
+struct HeldFiles {
+    std::mutex lock;
+    std::string lockPath;
+    dev_t lockDevice = 0;
+    ino_t lockInode = 0;
+    std::string socketPath;
+    ino_t socketInode = 0;
+};
+
+HeldFiles& heldFiles()
+{
+    static auto* held = new HeldFiles;
+    return *held;
+}
+
+// Removes the file when it is still the one of that inode (and device,
+// when given).
+void unlinkIfStill(const std::string& path, ino_t inode, std::optional<dev_t> device = std::nullopt)
+{
+    struct stat there {};
+    if (!path.empty() && ::lstat(path.c_str(), &there) == 0 && there.st_ino == inode &&
+        (!device || there.st_dev == *device))
+        ::unlink(path.c_str());
+}
+
 } // namespace
 
 SingleInstance::SingleInstance() = default;
+
+void SingleInstance::letGoAtOnce()
+{
+    HeldFiles& held = heldFiles();
+    std::lock_guard<std::mutex> hold(held.lock);
+    // The socket first, as at a quit.
+    unlinkIfStill(held.socketPath, held.socketInode);
+    unlinkIfStill(held.lockPath, held.lockInode, held.lockDevice);
+    held.socketPath.clear();
+    held.lockPath.clear();
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -509,6 +550,13 @@ SingleInstance::Claim SingleInstance::claim(const fs::path& folder, int waitMs)
         switch (takeLock(lock, &m_lockFd, &m_lockWritable, &m_problem, &m_problemError)) {
         case LockAttempt::Acquired:
             m_lockPath = lock;
+            if (struct stat opened {}; m_lockWritable && ::fstat(m_lockFd, &opened) == 0) {
+                HeldFiles& held = heldFiles();
+                std::lock_guard<std::mutex> hold(held.lock);
+                held.lockPath = lock.string();
+                held.lockDevice = opened.st_dev;
+                held.lockInode = opened.st_ino;
+            }
             listen(folder);
             // Later starts hear that this program starts, from the moment
             // the lock names its socket until it runs.
@@ -615,6 +663,10 @@ void SingleInstance::listen(const fs::path& folder)
         fd.fd = -1;
         m_socket = path;
         m_socketInode = st.st_ino;
+        HeldFiles& held = heldFiles();
+        std::lock_guard<std::mutex> hold(held.lock);
+        held.socketPath = path.string();
+        held.socketInode = st.st_ino;
         return true;
     };
 
@@ -746,6 +798,11 @@ void SingleInstance::stopListening()
     // starts wait for the lock instead.
     m_notifier.reset();
     stopBusyAnswers();
+    {
+        HeldFiles& held = heldFiles();
+        std::lock_guard<std::mutex> hold(held.lock);
+        held.socketPath.clear();
+    }
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
         m_listenFd = -1;
@@ -764,6 +821,11 @@ void SingleInstance::releaseLock()
 {
     if (m_lockFd < 0)
         return;
+    {
+        HeldFiles& held = heldFiles();
+        std::lock_guard<std::mutex> hold(held.lock);
+        held.lockPath.clear();
+    }
     // Removed while still locked, and only when it is still the file this
     // process locked; a start that opened it meanwhile sees it gone and
     // tries again.

@@ -133,6 +133,12 @@ public:
     // The socket and the lock go with this object.
     void announceQuitting();
 
+    // For a process that ends at once, from any thread, whatever its main
+    // thread does (one that does not answer a termination signal): the
+    // lock file and the socket that this process holds are removed, where
+    // they are still the ones it made, so that nothing is left behind.
+    static void letGoAtOnce();
+
 private:
     void listen(const std::filesystem::path& folder);
     void stopListening();

@@ -7,12 +7,16 @@
 
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -25,12 +29,27 @@ namespace platform {
 
 namespace {
 
+// The limits on every resource (ulimit), by resource.
+using Limits = std::array<rlimit, RLIM_NLIMITS>;
+
+Limits limitsNow()
+{
+    Limits limits {};
+    for (int resource = 0; resource < RLIM_NLIMITS; ++resource) {
+        if (::getrlimit(resource, &limits[size_t(resource)]) != 0)
+            limits[size_t(resource)] = {RLIM_INFINITY, RLIM_INFINITY};
+    }
+    return limits;
+}
+
 // What the program was started with: its environment, as "NAME=value"
-// entries, the signals it did not ignore, and the signals it blocked.
+// entries, the signals it did not ignore, the signals it blocked, and its
+// limits.
 struct StartState {
     std::vector<QByteArray> environment;
     sigset_t notIgnored;
     sigset_t blocked;
+    Limits limits;
 };
 
 std::optional<StartState>& kept()
@@ -111,13 +130,9 @@ void collectWhenItEnds(pid_t pid)
         log(QStringLiteral("a started program's end is not waited for: ") + QString::fromLocal8Bit(std::strerror(error)));
 }
 
-} // namespace
-
-void keepStartEnvironment()
+StartState stateNow()
 {
-    if (kept())
-        return;
-    StartState state {environmentToHandOn(), {}, {}};
+    StartState state {environmentToHandOn(), {}, {}, limitsNow()};
     sigemptyset(&state.notIgnored);
     for (int signal = 1; signal < NSIG; ++signal) {
         struct sigaction action {};
@@ -125,7 +140,108 @@ void keepStartEnvironment()
             sigaddset(&state.notIgnored, signal);
     }
     pthread_sigmask(SIG_SETMASK, nullptr, &state.blocked);
-    kept() = state;
+    return state;
+}
+
+// The limits a started program gets: the soft limits the program was
+// started with, where it raised them since (to make room for the web engine,
+// or the engine itself: a mail program that uses select() breaks on a
+// descriptor past 1,024), and the hard limits as they are. A limit lowered
+// on the running program since (prlimit) is the lower one.
+Limits limitsToHandOn(const Limits& atStart)
+{
+    Limits limits = limitsNow();
+    for (size_t resource = 0; resource < limits.size(); ++resource)
+        limits[resource].rlim_cur = std::min(limits[resource].rlim_cur, atStart[resource].rlim_cur);
+    return limits;
+}
+
+// Everything the new process does between its making and its program: set
+// up beforehand, as the new process shares this one's memory and may call
+// nothing that takes a lock or allocates.
+struct ChildSetUp {
+    const char* program = nullptr;
+    char* const* argv = nullptr;
+    char* const* envp = nullptr;
+    const sigset_t* notIgnored = nullptr;
+    const sigset_t* blocked = nullptr;
+    const Limits* limits = nullptr;
+    // Where the new process leaves the system's error of the step that
+    // failed, before it ends; 0 once its program runs.
+    volatile int* error = nullptr;
+};
+
+// In the new process, which runs on this one's memory and stack until its
+// program starts (or it ends): only calls that are safe in a signal
+// handler. The signals the program was started with ignored are ignored,
+// every other one has its default action (no handler of this program may
+// run in the new process); then the limits, a session of its own, no file
+// open but standard input, output and error, the signals it was started
+// with blocked, and the program.
+[[noreturn]] void runInChild(const ChildSetUp& setUp)
+{
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal == SIGKILL || signal == SIGSTOP)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = sigismember(setUp.notIgnored, signal) ? SIG_DFL : SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+    for (int resource = 0; resource < RLIM_NLIMITS; ++resource)
+        ::setrlimit(resource, &(*setUp.limits)[size_t(resource)]);
+    if (::setsid() < 0) {
+        *setUp.error = errno;
+        ::_exit(127);
+    }
+    if (::syscall(SYS_close_range, 3u, UINT_MAX, 0u) != 0) {
+        // A system without close_range: every descriptor up to the limit.
+        const rlim_t files = (*setUp.limits)[RLIMIT_NOFILE].rlim_max;
+        const int last = files == RLIM_INFINITY || files > rlim_t(1 << 20) ? 1 << 20 : int(files);
+        for (int fd = 3; fd < last; ++fd)
+            ::close(fd);
+    }
+    ::sigprocmask(SIG_SETMASK, setUp.blocked, nullptr);
+    ::execve(setUp.program, setUp.argv, setUp.envp);
+    *setUp.error = errno;
+    ::_exit(127);
+}
+
+// Makes the new process without copying this one (vfork: this thread waits
+// while the new process runs on its memory, until its program has started),
+// so that a large process under a memory limit can still start it, and the
+// system says whether the program could be run: 0, or its error.
+int spawn(const ChildSetUp& setUp, pid_t& pid)
+{
+    // No handler of this program may run in the new process while it runs
+    // on this one's memory: every signal stays blocked until it has set
+    // them to their default.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    const pid_t made = ::vfork();
+    if (made == 0)
+        runInChild(setUp);
+    const int forkError = made < 0 ? errno : 0;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (forkError != 0)
+        return forkError;
+    if (const int error = *setUp.error; error != 0) {
+        // It ended with the error: its status is not wanted.
+        while (::waitpid(made, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return error;
+    }
+    pid = made;
+    return 0;
+}
+
+} // namespace
+
+void keepStartEnvironment()
+{
+    if (!kept())
+        kept() = stateNow();
 }
 
 QString startProgram(const QString& program, const QStringList& arguments)
@@ -133,38 +249,25 @@ QString startProgram(const QString& program, const QStringList& arguments)
     std::vector<QByteArray> argumentTexts {QFile::encodeName(program)};
     for (const QString& argument : arguments)
         argumentTexts.push_back(argument.toLocal8Bit());
-    std::vector<QByteArray> environment = kept() ? kept()->environment : environmentToHandOn();
+    StartState state = kept() ? *kept() : stateNow();
     const std::vector<char*> argv = nullTerminated(argumentTexts);
-    const std::vector<char*> envp = nullTerminated(environment);
-
-    // The new process is made without copying this one (as vfork does), so
-    // that a large process under a memory limit can still start it, and the
-    // system says whether the program could be run.
-    posix_spawn_file_actions_t files;
-    posix_spawnattr_t attributes;
-    if (const int error = posix_spawn_file_actions_init(&files); error != 0)
-        return QString::fromLocal8Bit(std::strerror(error));
-    int error = posix_spawn_file_actions_addclosefrom_np(&files, 3);
-    if (error == 0)
-        error = posix_spawnattr_init(&attributes);
+    const std::vector<char*> envp = nullTerminated(state.environment);
+    const Limits limits = limitsToHandOn(state.limits);
+    volatile int error = 0;
+    ChildSetUp setUp;
+    setUp.program = argv[0];
+    setUp.argv = argv.data();
+    setUp.envp = envp.data();
+    // The signals as the program was started with them: the web engine
+    // ignores SIGPIPE inside the process, for one, which a program started
+    // with it ignored would keep.
+    setUp.notIgnored = &state.notIgnored;
+    setUp.blocked = &state.blocked;
+    setUp.limits = &limits;
+    setUp.error = &error;
     pid_t pid = 0;
-    if (error == 0) {
-        short flags = POSIX_SPAWN_SETSID;
-        // The signals as the program was started with them: the web engine
-        // ignores SIGPIPE inside the process, for one, which a program
-        // started with it ignored would keep.
-        if (kept()) {
-            flags |= POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-            posix_spawnattr_setsigdefault(&attributes, &kept()->notIgnored);
-            posix_spawnattr_setsigmask(&attributes, &kept()->blocked);
-        }
-        posix_spawnattr_setflags(&attributes, flags);
-        error = posix_spawn(&pid, argv[0], &files, &attributes, argv.data(), envp.data());
-        posix_spawnattr_destroy(&attributes);
-    }
-    posix_spawn_file_actions_destroy(&files);
-    if (error != 0)
-        return QString::fromLocal8Bit(std::strerror(error));
+    if (const int failed = spawn(setUp, pid); failed != 0)
+        return QString::fromLocal8Bit(std::strerror(failed));
     collectWhenItEnds(pid);
     return {};
 }

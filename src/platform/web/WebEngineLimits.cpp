@@ -58,6 +58,9 @@ constexpr unsigned long long kPageProcessAddressSpace = 42ull << 30;
 // showed from 44 files beyond the 12 open before on; each further page
 // opens about 2 more.
 constexpr unsigned long long kEngineOpenFiles = 64;
+// What another page opens once the engine runs: its window's shared memory
+// and the engine's files for the page, with room for a few more.
+constexpr unsigned long long kAnotherPageOpenFiles = 8;
 
 // The data (private writable memory) the engine adds to the program's
 // process: the stacks of the threads it starts there (36 as the first page
@@ -69,6 +72,15 @@ constexpr unsigned long long kEngineOpenFiles = 64;
 // each further page takes about 16 MB more.
 constexpr unsigned long long kEngineThreadsInProgram = 40;
 constexpr unsigned long long kEngineHeaps = 128ull << 20;
+
+// The stack a page takes, under the stack limit (ulimit -s) that the
+// engine's processes are started with and its threads in the program are
+// given: the scripts of a page have V8's stack of 984 KB (a script that
+// recurses deeply ends with its error only where the stack has that room),
+// and Blink's layout and the engine's own calls come on top. Below about
+// 160 KB, the page process ends as the first page shows ("web page gone");
+// 2 MB leaves the scripts their room.
+constexpr unsigned long long kEngineStack = 2ull << 20;
 
 // The processes and threads the engine adds to those of the user, a limit
 // that counts every process and thread of the user, the program's among
@@ -131,7 +143,11 @@ struct EngineNeed {
     std::optional<unsigned long long> (*need)();
 };
 
+// The stack first: the room for the data counts the threads' stacks,
+// which a raised stack limit makes larger.
 const EngineNeed kEngineNeeds[] = {
+    {RLIMIT_STACK, "-s", 1024, "a stack limit of %1 KB", "%1 KB of stack", 1024,
+     [] { return std::optional(kEngineStack); }},
     {RLIMIT_NOFILE, "-n", 1, "a limit of %1 open files", "%1 open files in the program", 1,
      [] { return std::optional(openFilesInUse() + kEngineOpenFiles); }},
     {RLIMIT_DATA, "-d", 1024, "a data limit of %1 MB", "%1 MB of data in the program", 1ull << 20,
@@ -144,12 +160,16 @@ const EngineNeed kEngineNeeds[] = {
      [] { return std::optional(kPageProcessAddressSpace); }},
 };
 
-} // namespace
+const EngineNeed kAnotherPageNeeds[] = {
+    {RLIMIT_NOFILE, "-n", 1, "a limit of %1 open files", "%1 open files in the program", 1,
+     [] { return std::optional(openFilesInUse() + kAnotherPageOpenFiles); }},
+};
 
-QString makeRoomForWebEngine()
+template <size_t N>
+QString makeRoomUnder(const EngineNeed (&needs)[N])
 {
     QStringList tooSmall;
-    for (const EngineNeed& limit : kEngineNeeds) {
+    for (const EngineNeed& limit : needs) {
         rlimit now {};
         if (::getrlimit(limit.resource, &now) != 0 || now.rlim_cur == RLIM_INFINITY)
             continue;
@@ -162,17 +182,36 @@ QString makeRoomForWebEngine()
             continue;
         const QString under = QString::fromLatin1(limit.limitWords).arg(now.rlim_cur / limit.unit);
         const QString needs = QString::fromLatin1(limit.needWords).arg(units);
-        if (raiseSoftLimitTo(limit.resource, need)) {
+        // A raised stack limit is the threads' stack size too.
+        if (limit.resource == RLIMIT_STACK ? raiseStackTo(need) : raiseSoftLimitTo(limit.resource, need)) {
             log(QStringLiteral("the web engine needs %1 under %2: the limit is raised so far").arg(needs, under));
             continue;
         }
-        tooSmall << QStringLiteral("%1: the web engine needs %2 (ulimit %3 %4)")
-                        .arg(under, needs, QLatin1String(limit.ulimitOption))
+        // The hard limit stops it: only root can raise that one, and a user
+        // is told so rather than given a ulimit they cannot run.
+        const QString option = QLatin1String(limit.ulimitOption);
+        tooSmall << (mayRaiseHardLimits()
+                         ? QStringLiteral("%1: the web engine needs %2 (ulimit %3 %4)").arg(under, needs, option)
+                         : QStringLiteral("%1: the web engine needs %2, and only root can raise that hard limit "
+                                          "(ulimit -H%3 %4)")
+                               .arg(under, needs, option.mid(1)))
                         .arg(need / limit.ulimitUnit);
     }
     if (tooSmall.isEmpty())
         return {};
     return QStringLiteral("web pages cannot be shown under ") + tooSmall.join(QStringLiteral(", nor under "));
+}
+
+} // namespace
+
+QString makeRoomForWebEngine()
+{
+    return makeRoomUnder(kEngineNeeds);
+}
+
+QString makeRoomForAnotherPage()
+{
+    return makeRoomUnder(kAnotherPageNeeds);
 }
 
 } // namespace platform

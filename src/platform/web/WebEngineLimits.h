@@ -5,12 +5,13 @@
 namespace platform {
 
 // Makes room for the web engine under the limits on this process's
-// resources that the engine needs room under: the open files, the data, the
-// processes and threads of the user, the address space (ulimit -n, -d, -u,
-// -v). Called before anything of the engine or its OpenGL driver loads:
-// under too small a limit either ends the whole program from inside (a
-// failed check of the engine, an exception no one catches, a crash in the
-// graphics driver) or leaves the page empty without a word. The processes
+// resources that the engine needs room under: the stack, the open files,
+// the data, the processes and threads of the user, the address space
+// (ulimit -s, -n, -d, -u, -v). Called before anything of the engine or its
+// OpenGL driver loads: under too small a limit either ends the whole program
+// from inside (a failed check of the engine, an exception no one catches, a
+// crash in the graphics driver) or leaves the page empty, or gone, without
+// a word of why. The processes
 // the engine starts have this process's limits.
 //
 // A soft limit below what the engine needs is raised to the need where the
@@ -21,5 +22,12 @@ namespace platform {
 // files: the web engine needs ... (ulimit -n ...)"). Empty when every limit
 // leaves the engine its room (raised or not).
 QString makeRoomForWebEngine();
+
+// Once the engine runs: makes room for another page under the open-file
+// limit, which a user may have lowered on the running program since (each
+// page opens files of its own in the program, and the engine ends the whole
+// program where one is refused), as makeRoomForWebEngine does; empty when
+// it has its room, else why not, in the same words.
+QString makeRoomForAnotherPage();
 
 } // namespace platform

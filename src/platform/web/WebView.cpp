@@ -215,8 +215,6 @@ WebViewBackend* backendForNewView()
 {
     WebViewBackend*& loaded = loadedBackend();
     static bool tried = false;
-    if (tried)
-        return loaded;
     // The limits named last, each as "<limit>: <need>": the same limits
     // again, the amounts the engine needs under them moved or not, are not
     // said again.
@@ -234,6 +232,22 @@ WebViewBackend* backendForNewView()
         limitsSaid = limitsNamed(why);
         return nullptr;
     };
+    if (tried && !loaded)
+        return nullptr;
+    // Once the engine runs, each page opens files of its own in the
+    // program (the engine ends the whole program where one is refused): a
+    // limit lowered on the running program since keeps this page from
+    // showing, and says so.
+    if (tried) {
+        const QString tooLittleRoom = makeRoomForAnotherPage();
+        if (tooLittleRoom.isEmpty())
+            return loaded;
+        if (limitsNamed(tooLittleRoom) != limitsSaid)
+            report(tooLittleRoom);
+        limitsSaid = limitsNamed(tooLittleRoom);
+        whyNoPages() = tooLittleRoom;
+        return nullptr;
+    }
     // Before anything of the engine or its OpenGL driver is loaded: either
     // would end the whole program where a limit leaves it too little room.
     const QString tooLittleRoom = makeRoomForWebEngine();

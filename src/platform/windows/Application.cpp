@@ -25,6 +25,7 @@
 #include <wayland-client-core.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #if defined(__GLIBC__)
@@ -305,6 +306,14 @@ constexpr unsigned long long kRoomForThreadHeaps = 40 * (64ull << 20);
 // for good, or the fonts are read without their configuration.
 constexpr unsigned long long kStartOpenFiles = 24;
 
+// The stack a start takes: the main thread's, as it reads the font
+// configuration (its parser goes deep) and lays out and paints the first
+// page, and each worker's (the fonts, the pictures, the drawing). Measured
+// on an X server, a start ran from a stack limit of 96 KB on and
+// ended with SIGSEGV below it; this leaves room for a larger font
+// configuration and a double-resolution screen.
+constexpr unsigned long long kStartStack = 256ull << 10;
+
 // Libraries cannot all be trusted when memory runs out in the middle of their
 // work: the font configuration and the OpenGL driver have been seen to crash
 // or abort there, and the image reader to hang on a lock that is never
@@ -317,11 +326,28 @@ void makeSureOfRoomToStart(const DisplayPlatforms& platforms)
 {
     // A soft limit on the open files below the need is raised where the
     // hard one allows, as desktop sessions leave it for programs to do.
+    // Where the hard one is below the need, only root can raise it: a user
+    // is told that limit, not a ulimit they cannot run.
     if (const unsigned long long files = openFilesInUse() + kStartOpenFiles; !raiseSoftLimitTo(RLIMIT_NOFILE, files))
-        throw StartRefused(QStringLiteral("too few open files: a start needs %1 (ulimit -n %1 or more), "
-                                          "and it is limited to %2")
+        throw StartRefused((mayRaiseHardLimits()
+                                ? QStringLiteral("too few open files: a start needs %1 (ulimit -n %1 or more), "
+                                                 "and it is limited to %2")
+                                : QStringLiteral("too few open files: a start needs %1, and only root can raise the "
+                                                 "hard limit of %2 (ulimit -Hn %1)"))
                                .arg(files)
-                               .arg(softLimit(RLIMIT_NOFILE).value_or(0))
+                               .arg(mayRaiseHardLimits() ? softLimit(RLIMIT_NOFILE).value_or(0)
+                                                         : hardLimit(RLIMIT_NOFILE).value_or(0))
+                               .toStdString());
+    // So is a stack limit, and the threads' stacks with it.
+    if (!raiseStackTo(kStartStack))
+        throw StartRefused((mayRaiseHardLimits()
+                                ? QStringLiteral("too small a stack: a start needs %1 KB of stack (ulimit -s %1 or "
+                                                 "more), and it is limited to %2 KB")
+                                : QStringLiteral("too small a stack: a start needs %1 KB of stack, and only root can "
+                                                 "raise the hard limit of %2 KB (ulimit -Hs %1)"))
+                               .arg(kStartStack >> 10)
+                               .arg((mayRaiseHardLimits() ? softLimit(RLIMIT_STACK) : hardLimit(RLIMIT_STACK))
+                                        .value_or(0) >> 10)
                                .toStdString());
     const std::optional<unsigned long long> addressSpace = softLimit(RLIMIT_AS);
     const std::optional<unsigned long long> data = softLimit(RLIMIT_DATA);
@@ -458,6 +484,17 @@ bool Application::start(const std::function<void()>& openEvent) noexcept
         reportStartFailure(std::current_exception());
         return false;
     }
+}
+
+// The files a new window takes at once: its picture's shared memory, and
+// the same again as it grows, with room for its first drawing.
+constexpr unsigned long long kWindowOpenFiles = 4;
+
+QString roomForANewWindow()
+{
+    if (raiseSoftLimitTo(RLIMIT_NOFILE, openFilesInUse() + kWindowOpenFiles))
+        return {};
+    return writeErrorInWords(EMFILE);
 }
 
 void reportStartFailure(std::exception_ptr error) noexcept

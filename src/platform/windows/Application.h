@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -12,6 +14,15 @@ namespace platform {
 // log keeps "start-up failed: ...", with the type of an exception that is
 // no StartRefused (UnhandledExceptions.h). The caller ends with status 1.
 void reportStartFailure(std::exception_ptr error) noexcept;
+
+// Whether the open-file limit leaves room for a new window, raised where
+// only the soft limit stands in the way: empty when it does, else why not,
+// in the system's words ("too many open files (ulimit -n 8)"). A window's
+// picture lives in shared memory that the X server hands over as an open
+// file; where no descriptor is left to take it, the connection to the X
+// server breaks, or its answer is waited for for good, and the program
+// with it.
+QString roomForANewWindow();
 
 // The running application: the Qt application object and the event loop.
 class Application {
