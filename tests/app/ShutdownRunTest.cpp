@@ -16,10 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -509,4 +513,50 @@ TEST(ShutdownRun, ASignalTheProgramWasStartedToIgnoreStaysIgnored)
         EXPECT_EQ(program.waitForExit(60000), 0) << program.standardError().constData();
         EXPECT_TRUE(fs::exists(prefs));
     }
+}
+
+// Another client holds the X server (a screen locker that grabs it and
+// hangs, say): the quit that a termination signal asks for waits for an
+// answer of the X server that does not come while it is held, or the main
+// thread waits for one as the signal comes. A stop cannot hang: once the
+// signal has gone 10 seconds unanswered, or the quit 20 seconds without
+// saving anything, the program ends by itself, says so, leaves its files
+// whole and no lock, and the next start runs.
+TEST(ShutdownRun, AQuitThatWaitsForTheDisplayForGoodEndsAnyway)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    RunningProgram program(desktop.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+
+    xcb_connection_t* holder = xcb_connect(desktop.display().toLatin1().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(holder), 0);
+    xcb_grab_server(holder);
+    free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));
+    program.signal(SIGTERM);
+    const int status = program.waitForExit(180000);
+    xcb_ungrab_server(holder);
+    xcb_flush(holder);
+    xcb_disconnect(holder);
+
+    EXPECT_EQ(status, 1) << program.standardError().constData();
+    // Said once, whether the main thread was waiting as the signal came (it
+    // was painting) or began the quit first.
+    static const QRegularExpression said(QStringLiteral(
+        "^verevu2014: (the termination signal was not answered within 10 seconds|the quit asked for by a termination "
+        "signal did not end, nor save anything, for 20 seconds) \\(the main thread waits for something that does not "
+        "come\\): the program ends now, without saving what this run changed$"),
+        QRegularExpression::MultilineOption);
+    const QString err = QString::fromUtf8(program.standardError());
+    EXPECT_TRUE(said.match(err).hasMatch()) << err.toStdString();
+    EXPECT_EQ(err.count(QStringLiteral("the program ends now")), 1) << err.toStdString();
+    EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
+    EXPECT_EQ(testsupport::xmlProblem(folder / "prefs.xml"), QString());
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/system/FileContents.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -194,10 +195,37 @@ bool FileReplacement::write(std::string_view bytes)
     return true;
 }
 
+namespace {
+
+std::atomic<int> g_commitsUnderWay {0};
+std::atomic<uint64_t> g_commitSteps {0};
+
+// A commit under way, counted from its beginning to its end.
+struct CommitUnderWay {
+    CommitUnderWay()
+    {
+        ++g_commitsUnderWay;
+        ++g_commitSteps;
+    }
+    ~CommitUnderWay()
+    {
+        ++g_commitSteps;
+        --g_commitsUnderWay;
+    }
+};
+
+} // namespace
+
+ReplacementActivity replacementActivity()
+{
+    return {g_commitsUnderWay.load(), g_commitSteps.load()};
+}
+
 bool FileReplacement::commit(Durability durability)
 {
     if (m_fd < 0)
         return false;
+    const CommitUnderWay underWay;
     // A write through the stream that failed before (a full disk, the
     // file-size limit) leaves its mark on the stream even once the buffer
     // is empty.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -67,6 +68,15 @@ private:
     // Notes a failed step and the system's error it left.
     void fail();
 };
+
+// The commits of replacements under way now (each may wait for a slow
+// disk), and a count that moves as each begins and ends: how a watch over
+// a quit tells a quit that saves from one that waits for nothing.
+struct ReplacementActivity {
+    int underWay = 0;
+    uint64_t steps = 0;
+};
+ReplacementActivity replacementActivity();
 
 // Replaces the file's contents with `bytes` through a FileReplacement.
 bool replaceFile(const std::filesystem::path& target, std::string_view bytes,

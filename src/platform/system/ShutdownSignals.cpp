@@ -2,6 +2,7 @@
 
 #include "platform/system/Diagnostics.h"
 #include "platform/system/Environment.h"
+#include "platform/system/FileReplacement.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/UnhandledExceptions.h"
 
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -72,28 +74,56 @@ extern "C" void onShutdownSignal(int)
     errno = saved;
 }
 
-// Waits for termination signals; when the main thread neither takes one
-// from the pipe nor is quitting within kAnswerWithin, the process ends
-// without it: the files it saves are replaced whole or not at all (see
-// FileReplacement), so each is as before or as after, and the data folder's
-// lock and socket are removed first.
+// How long a quit may go without saving anything before it is taken to wait
+// for good (for an X reply that never comes, while another client holds the
+// X server, say): closing the windows and taking the web engine down take a
+// few seconds at most; a file that is being saved is waited for, however
+// long the disk takes.
+constexpr std::chrono::seconds kQuitWithoutProgress {20};
+
+// Ends the process at once, as the program cannot stop by itself: the
+// files it saves are replaced whole or not at all (see FileReplacement), so
+// each is as before or as after, and the data folder's lock and socket are
+// removed first.
+[[noreturn]] void endWithoutTheMainThread(const QString& why)
+{
+    SingleInstance::letGoAtOnce();
+    endProcessSaying((QStringLiteral("verevu2014: ") + why +
+                      QStringLiteral(": the program ends now, without saving what this run changed"))
+                         .toUtf8(),
+                     1);
+}
+
+// Waits for a termination signal. The main thread must take it from the
+// pipe within kAnswerWithin, unless it is quitting already; from then on,
+// the quit must end the process, and may go kQuitWithoutProgress at most
+// without a file being saved. Else the process ends without it.
 void* watchTheAnswer(void*)
 {
     SignalWatch& watch = *g_watch;
-    for (;;) {
-        if (sem_wait(&watch.signalled) != 0)
-            continue;
+    while (sem_wait(&watch.signalled) != 0) {
+    }
+    {
         const uint64_t sent = watch.sent.load();
         std::unique_lock<std::mutex> hold(watch.lock);
-        if (watch.answered.wait_for(hold, kAnswerWithin, [&] { return watch.quitting || watch.taken >= sent; }))
-            continue;
-        SingleInstance::letGoAtOnce();
-        endProcessSaying(QStringLiteral("verevu2014: the program did not answer the termination signal within %1 "
-                                        "seconds (its main thread waits for something that does not come): it "
-                                        "ends now, without saving what this run changed")
-                             .arg(kAnswerWithin.count())
-                             .toUtf8(),
-                         1);
+        if (!watch.answered.wait_for(hold, kAnswerWithin, [&] { return watch.quitting || watch.taken >= sent; }))
+            endWithoutTheMainThread(QStringLiteral("the termination signal was not answered within %1 seconds (the "
+                                                   "main thread waits for something that does not come)")
+                                        .arg(kAnswerWithin.count()));
+    }
+    ReplacementActivity seen = replacementActivity();
+    auto lastProgress = std::chrono::steady_clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const ReplacementActivity now = replacementActivity();
+        if (now.underWay > 0 || now.steps != seen.steps)
+            lastProgress = std::chrono::steady_clock::now();
+        else if (std::chrono::steady_clock::now() - lastProgress >= kQuitWithoutProgress)
+            endWithoutTheMainThread(QStringLiteral("the quit asked for by a termination signal did not end, nor "
+                                                   "save anything, for %1 seconds (the main thread waits for "
+                                                   "something that does not come)")
+                                        .arg(kQuitWithoutProgress.count()));
+        seen = now;
     }
 }
 

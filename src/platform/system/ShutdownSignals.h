@@ -12,12 +12,14 @@ namespace platform {
 // setShutdownSignalFirstStep). SIGINT and SIGHUP stay ignored where the
 // process was started with them ignored (nohup, a shell's background job).
 //
-// A main thread that does not answer such a signal within 10 seconds (it
-// waits for good on something that never comes: an X reply, a lock) cannot
-// stop the program: it ends anyway, saying so on standard error, with the
-// data folder's lock and socket removed and every file as a whole
-// replacement left it. A quit under way (noteQuitUnderWay) needs no answer:
-// its saving is waited for, however long the disk takes.
+// A stop cannot hang: a main thread that does not answer such a signal
+// within 10 seconds (it waits for good on something that never comes: an X
+// reply, a lock), or a quit that then goes 20 seconds without saving a file
+// and without ending, cannot keep the program: it ends anyway, saying so on
+// standard error, with the data folder's lock and socket removed and every
+// file as a whole replacement left it. A quit under way (noteQuitUnderWay)
+// needs no answer, and a file being saved is waited for, however long the
+// disk takes.
 void installShutdownSignalHandler(std::function<void()> handler);
 // The quit has begun: from now on a termination signal needs no answer.
 void noteQuitUnderWay();
