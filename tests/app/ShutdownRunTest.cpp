@@ -439,7 +439,8 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
         EXPECT_EQ(program.waitForExit(30000), 0) << program.standardError().constData();
         EXPECT_TRUE(program.standardError().contains("message: Unable to save in the data folder " +
                                                      QByteArray(folder.c_str()) +
-                                                     ": the changes of this run will not be kept.\n"))
+                                                     ": input/output error; the changes of this run will not be "
+                                                     "kept.\n"))
             << program.standardError().constData();
     }
     {

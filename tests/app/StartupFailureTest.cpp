@@ -373,6 +373,80 @@ TEST_F(StartupFailure, UnderAnyOpenFileLimitAStartRunsOrEndsWithItsMessage)
     EXPECT_EQ(raised.standardError, "first-paint\n");
 }
 
+// Under a stack limit (ulimit -s) too small for a start, which used to end
+// it with SIGSEGV as the font configuration was read, nothing said, a start
+// ends before anything runs: status 1 and one line that names the limit
+// and the need. At that need it runs; so it does under a smaller soft limit
+// that the hard one lets it raise. A user who cannot raise a hard limit is
+// told the hard limit that stops them, not a ulimit they cannot run: so
+// for the stack, and so for the open files.
+TEST_F(StartupFailure, UnderTooSmallAStackOrAHardLimitAStartEndsNamingTheLimit)
+{
+    if (datafolderrun::kAddressSanitizer)
+        GTEST_SKIP() << testsupport::kNoDescriptorLimitsUnderTheSanitizer;
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("Xvfb"), QStringLiteral("prlimit")}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    desktoprun::XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    const unsigned user = 400000 + unsigned(::getpid()) % 100000;
+    const auto start = [&](const QString& limit, const QStringList& asUser) {
+        TempFolder home;
+        if (!asUser.isEmpty()) {
+            EXPECT_EQ(::chown(home.path().c_str(), user, user), 0);
+        }
+        testsupport::AppRun run = server.shown(datafolderrun::untilShown(home.path()));
+        run.launcher = asUser + QStringList {QStringLiteral("prlimit"), limit, QStringLiteral("--")};
+        run.timeoutMs = 60000;
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        std::error_code error;
+        if (!result.standardError.contains("first-paint")) {
+            EXPECT_TRUE(fs::is_empty(datafolderrun::dataFolder(home), error) || error) << limit.toStdString();
+        }
+        return result;
+    };
+    const auto refused = [&](const QString& limit, const QStringList& asUser, const QString& line) {
+        SCOPED_TRACE(limit.toStdString());
+        const testsupport::ProcessResult result = start(limit, asUser);
+        EXPECT_FALSE(result.crashed) << result.standardError.constData();
+        EXPECT_EQ(result.exitCode, 1) << result.standardError.constData();
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^message: Unable to start: ") + line + QStringLiteral("\\n$"))
+                .match(QString::fromUtf8(result.standardError));
+        EXPECT_TRUE(match.hasMatch()) << result.standardError.constData();
+        return match.captured(1);
+    };
+
+    QString need;
+    for (const int kilobytes : {64, 128}) {
+        const QString said = refused(QStringLiteral("--stack=%1").arg(kilobytes * 1024), {},
+                                     QStringLiteral("too small a stack: a start needs (\\d+) KB of stack \\(ulimit -s "
+                                                    "\\1 or more\\), and it is limited to %1 KB")
+                                         .arg(kilobytes));
+        EXPECT_TRUE(need.isEmpty() || need == said) << need.toStdString();
+        need = said;
+    }
+    ASSERT_FALSE(need.isEmpty());
+    for (const QString& runs : {QStringLiteral("--stack=%1").arg(need.toULongLong() * 1024),
+                                QStringLiteral("--stack=%1:unlimited").arg(64 * 1024)}) {
+        SCOPED_TRACE(runs.toStdString());
+        const testsupport::ProcessResult result = start(runs, {});
+        datafolderrun::expectCleanRun(result);
+        EXPECT_EQ(result.standardError, "first-paint\n");
+    }
+
+    std::string whyNot;
+    const std::optional<QStringList> anotherUser = testsupport::anotherUserLauncher(whyNot, {}, user);
+    if (!anotherUser)
+        GTEST_SKIP() << whyNot;
+    EXPECT_EQ(refused(QStringLiteral("--stack=%1").arg(64 * 1024), *anotherUser,
+                      QStringLiteral("too small a stack: a start needs (\\d+) KB of stack, and only root can raise the "
+                                     "hard limit of 64 KB \\(ulimit -Hs \\1\\)")),
+              need);
+    refused(QStringLiteral("--nofile=12"), *anotherUser,
+            QStringLiteral("too few open files: a start needs (\\d+), and only root can raise the hard limit of 12 "
+                           "\\(ulimit -Hn \\1\\)"));
+}
+
 // Under limits on the processes of its user (ulimit -u) that leave too
 // few threads for a start, on an X server, the start says that it cannot
 // start: by itself on standard error where Qt could not start a thread of

@@ -173,9 +173,14 @@ void restoreTerminalSignals()
 
 std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
 {
+    return syscallFaultLauncher(QStringLiteral("fsync"), injection);
+}
+
+std::optional<QStringList> syscallFaultLauncher(const QString& call, const QString& injection)
+{
     const QStringList tracing = {QStringLiteral("-D"), QStringLiteral("-f"), QStringLiteral("-qq"),
                                  QStringLiteral("--seccomp-bpf"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                 QStringLiteral("-e"), QStringLiteral("trace=fsync")};
+                                 QStringLiteral("-e"), QStringLiteral("trace=") + call};
     static const bool usable = [&] {
         QProcess probe;
         probe.start(QStringLiteral("strace"), tracing + QStringList {QStringLiteral("--"), QStringLiteral("true")});
@@ -186,7 +191,7 @@ std::optional<QStringList> fsyncFaultLauncher(const QString& injection)
     // The leak checker of the sanitizer build cannot run in a traced process.
     return QStringList {QStringLiteral("strace")} + tracing +
            QStringList {QStringLiteral("-E"), QStringLiteral("LSAN_OPTIONS=detect_leaks=0"), QStringLiteral("-e"),
-                        QStringLiteral("inject=fsync:") + injection, QStringLiteral("--")};
+                        QStringLiteral("inject=") + call + QLatin1Char(':') + injection, QStringLiteral("--")};
 }
 
 std::optional<QStringList> anotherUserLauncher(std::string& whyNot,

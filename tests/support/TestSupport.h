@@ -119,6 +119,9 @@ std::filesystem::path appExecutable();
 // process number (strace traces it from aside), so signals reach it as
 // without the launcher. None when strace is missing or cannot trace here.
 std::optional<QStringList> fsyncFaultLauncher(const QString& injection);
+// The same with the fault injected into the calls of another system call
+// ("rename", with "error=EXDEV": a file system that refuses the rename).
+std::optional<QStringList> syscallFaultLauncher(const QString& call, const QString& injection);
 
 // A running program's socket for later starts, taken over as if that
 // program had stopped answering (stopped, or hung with the thread that
