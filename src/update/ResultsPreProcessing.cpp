@@ -281,7 +281,8 @@ bool ResultsUpdate::prepareResultsReplacement(const fs::path& download, const fs
 
     fs::rename(download, compressed, ec);
     if (ec)
-        return reject("the download could not be renamed");
+        return reject("the download could not be renamed (" +
+                      platform::writeErrorInWords(ec.value()).toStdString() + ")");
     std::string unpackProblem;
     if (!decompressGZipFileNoPlugin(compressed, download, &unpackProblem))
         return reject(unpackProblem.empty() ? "damaged or truncated gzip data" : unpackProblem);

@@ -324,6 +324,45 @@ TEST(DataFolderRun, AReadOnlyFullOrVanishedFolderStillShowsEverythingAndSaysOnce
         GTEST_SKIP() << "as root without mount namespaces nothing makes the data folder read-only here";
 }
 
+// The preferences' save at the quit fails as the system refuses a step of
+// it: the flush (an I/O error of a failing disk) or the rename into place (a
+// file system that will not rename across devices, as some network and
+// union file systems answer). The message names the cause in the system's
+// words, and prefs.xml stays as it was.
+TEST(DataFolderRun, APreferencesSaveThatTheSystemRefusesNamesTheCause)
+{
+    struct Case {
+        const char* call;
+        const char* error;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"fsync", "EIO", "input/output error"},
+        {"rename", "EXDEV", "invalid cross-device link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::optional<QStringList> failing = testsupport::syscallFaultLauncher(
+            QString::fromLatin1(c.call), QStringLiteral("error=") + QString::fromLatin1(c.error));
+        if (!failing)
+            GTEST_SKIP() << "strace is missing or cannot trace here";
+        TempFolder home;
+        const fs::path folder = dataFolder(home);
+        expectCleanRun(runApplication(untilShown(home.path())));
+        const std::string saved = readFile(folder / "prefs.xml");
+        AppRun run = untilShown(home.path());
+        run.launcher = *failing;
+        const ProcessResult result = runApplication(run);
+        expectCleanRun(result);
+        EXPECT_EQ(messages(result),
+                  (QList<QByteArray> {"message: Unable to save in the data folder " + QByteArray(folder.c_str()) + ": " +
+                                      c.words + "; the changes of this run will not be kept."}))
+            << result.standardError.constData();
+        EXPECT_EQ(readFile(folder / "prefs.xml"), saved);
+        EXPECT_EQ(namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
+    }
+}
+
 namespace {
 
 // The peak resident memory of the process so far, in kB (0 once it is gone).

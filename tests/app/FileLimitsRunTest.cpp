@@ -6,7 +6,9 @@
 // named once, the user's files whole and in place, and neither a temporary
 // file nor the lock left behind.
 #include "DataFolderRunSupport.h"
+#include "DesktopRunSupport.h"
 #include "PlistXml.h"
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "UsedUpDescriptors.h"
 
@@ -17,6 +19,9 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <optional>
 
 #include <set>
 #include <string>
@@ -221,4 +226,58 @@ TEST(FileLimitsRun, AnOpenFileLimitNeverMovesOrReplacesTheUsersFilesAndIsSaidOnc
     expectCleanRun(ordinary);
     EXPECT_TRUE(said(ordinary).isEmpty()) << joined(said(ordinary));
     user.expectKeptIn(folder);
+}
+
+// On an X server, under an open-file limit that leaves a start its room and
+// no more (as a hard limit, at the figure that a refused start names), the
+// results download on start cannot have the files it takes (its file, its
+// connection, the name's lookup, the wake-ups of its threads): it does not
+// start, says so by its cause, and the program runs on to a quit that keeps
+// the user's files. It used to start, and GLib ended the program (status
+// 133) where a thread of the download could not make its wake-up, or it
+// failed as if the file or the server were at fault.
+TEST(FileLimitsRun, ADownloadUnderTooFewOpenFilesDoesNotStartAndSaysWhy)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << testsupport::kNoDescriptorLimitsUnderTheSanitizer;
+    if (const std::optional<QString> missing =
+            desktoprun::missingTool({QStringLiteral("Xvfb"), QStringLiteral("prlimit")}))
+        GTEST_SKIP() << missing->toStdString() << " is missing (tools/install-deps installs it)";
+    desktoprun::XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    updatetest::TestHttpServer results([](const updatetest::HttpRequest&) {
+        updatetest::HttpResponse response;
+        response.body = "not asked for";
+        return response;
+    });
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    const std::string builtIn = QByteArray::fromBase64(builtInResultsDataBase64()).toStdString();
+    writeFile(folder / "results.xml", builtIn);
+    const std::string prefs = prefsDocument("<key>UpdateOnStart</key>\n<true/>\n");
+    writeFile(folder / "prefs.xml", prefs);
+    const auto underLimit = [&](int files) {
+        AppRun run = server.shown(untilShown(home.path()));
+        run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=") + results.base();
+        run.launcher = {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1").arg(files), QStringLiteral("--")};
+        run.terminateWhenStderrHas = "results download failed";
+        run.timeoutMs = 60000;
+        return runApplication(run);
+    };
+    const ProcessResult refused = underLimit(5);
+    const QRegularExpressionMatch need =
+        QRegularExpression(QStringLiteral("^message: Unable to start: too few open files: a start needs (\\d+) "))
+            .match(QString::fromUtf8(refused.standardError));
+    ASSERT_TRUE(need.hasMatch()) << refused.standardError.constData();
+
+    const int files = need.captured(1).toInt();
+    const ProcessResult result = underLimit(files);
+    expectCleanRun(result);
+    EXPECT_TRUE(("\n" + result.standardError)
+                    .contains("\nverevu2014: results download failed: too many open files (ulimit -n " +
+                              QByteArray::number(files) + "): the download could not start\n"))
+        << result.standardError.constData();
+    EXPECT_EQ(results.requestCount(), 0);
+    EXPECT_EQ(readFile(folder / "results.xml"), builtIn);
+    EXPECT_EQ(namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
 }

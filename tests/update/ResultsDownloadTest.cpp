@@ -5,7 +5,6 @@
 #include "RealShapedResults.h"
 #include "TestHttpServer.h"
 #include "UpdateTestSupport.h"
-#include "UsedUpDescriptors.h"
 #include "WindowInput.h"
 
 #include "mainwindow/ProxyPreference.h"
@@ -1890,11 +1889,10 @@ TEST(ResultsDownloadRun, AProxyThatRefusesTheCredentialsLeavesTheProgramsLineAlo
 }
 
 // The flush of the new results.xml fails (an I/O error at fsync, as a
-// failing disk, a network file system or a quota gives it), or its rename
-// into place (a file system that refuses it): the results are shown, the
-// window says that they could not be saved, standard error says where and
-// why in the system's words, and the old file stays whole for the next
-// start. A disk that fills up as the file is flushed (as one that writes
+// failing disk, a network file system or a quota gives it): the results are
+// shown, the window says that they could not be saved, standard error says
+// where and why in the system's words, and the old file stays whole for the
+// next start. A disk that fills up as the file is flushed (as one that writes
 // lazily does) is named as full in both.
 TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays)
 {
@@ -1908,7 +1906,6 @@ TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays
     };
     const Case cases[] = {
         {"fsync", "EIO", notSaved + nextStart, " (input/output error)"},
-        {"rename", "EXDEV", notSaved + nextStart, " (invalid cross-device link)"},
         {"fsync", "ENOSPC", notSaved + " because the disk is full" + nextStart, " (the disk is full)"},
         {"fsync", "EDQUOT", notSaved + " because the disk is full" + nextStart, " (the disk is full)"},
     };
@@ -1941,47 +1938,6 @@ TEST(ResultsDownloadRun, ResultsWhoseFlushFailsAreSaidNotSavedAndTheOldFileStays
         for (const std::string& name : testsupport::namesIn(folder))
             EXPECT_NE(name.rfind(".results.xml.", 0), 0u) << name;
     }
-}
-
-// Under an open-file limit that leaves a start its room and no more (as a
-// hard limit, at the figure that a refused start names), the download on
-// start cannot have the files it takes: it does not start, says so by its
-// cause, and the program runs on to a quit that keeps the old results. It
-// used to start, and GLib ended the program (status 133) where its thread
-// could not make its wake-up, or it failed as if the file or the server
-// were at fault.
-TEST(ResultsDownloadRun, ADownloadUnderTooFewOpenFilesDoesNotStartAndSaysWhy)
-{
-    if (testsupport::kAddressSanitizer)
-        GTEST_SKIP() << testsupport::kNoDescriptorLimitsUnderTheSanitizer;
-    TestHttpServer server([&](const HttpRequest&) { return ok(oneLineGzip(servedResults("new"))); });
-    testsupport::TempFolder home;
-    const fs::path folder = home / "ZarvoVerevu2014";
-    const std::string old = servedResults("old");
-    writeFile(folder / "results.xml", old);
-    const auto underLimit = [&](int files) {
-        testsupport::AppRun run = updatingOnStart(home, server);
-        run.launcher = {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1").arg(files), QStringLiteral("--")};
-        run.terminateWhenStderrHas = "results download failed";
-        run.timeoutMs = 60000;
-        return testsupport::runApplication(run);
-    };
-    const testsupport::ProcessResult refused = underLimit(5);
-    const QRegularExpressionMatch need =
-        QRegularExpression(QStringLiteral("^message: Unable to start: too few open files: a start needs (\\d+) "))
-            .match(QString::fromUtf8(refused.standardError));
-    ASSERT_TRUE(need.hasMatch()) << refused.standardError.constData();
-
-    const int files = need.captured(1).toInt();
-    const testsupport::ProcessResult result = underLimit(files);
-    ASSERT_FALSE(result.crashed) << result.standardError.constData();
-    EXPECT_EQ(result.exitCode, 0) << result.standardError.constData();
-    EXPECT_TRUE(("\n" + result.standardError).contains("\nverevu2014: results download failed: too many open files (ulimit -n " +
-                                              QByteArray::number(files) + "): the download could not start\n"))
-        << result.standardError.constData();
-    EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_EQ(readFile(folder / "results.xml"), old);
-    EXPECT_FALSE(fs::exists(folder / "results_db.downloaded"));
 }
 
 // A file-size limit set on the running program while its download is on
