@@ -19,6 +19,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 using mail::MailLink;
 
 namespace {
@@ -107,6 +111,12 @@ QString named(const QString& localPart, const QString& domain)
     return localPart + QLatin1Char('@') + platform::displayedMailDomain(domain);
 }
 
+// A list of addresses as a failing comparison shows it.
+std::string shown(const QStringList& addresses)
+{
+    return addresses.join(QStringLiteral(", ")).toStdString();
+}
+
 QStringList rows(const QList<mail::MailRecipient>& recipients)
 {
     QStringList each;
@@ -120,7 +130,7 @@ QStringList rows(const QList<mail::MailRecipient>& recipients)
 QStringList readByTheLibrary(const QString& list)
 {
     const mail::ReadAddressList read = mail::readAddressList(list);
-    EXPECT_EQ(read.problem, QString()) << list.toStdString();
+    EXPECT_EQ(read.problem.toStdString(), "") << list.toStdString();
     QStringList each;
     for (const mail::ReadMailbox& mailbox : read.mailboxes) {
         EXPECT_TRUE(mailbox.hasDomain);
@@ -231,14 +241,15 @@ TEST(MailReaders, TheMailLibraryReadsWhatIsHandedOverAsTheQuestionShowsIt)
             EXPECT_FALSE(link.refusal().isEmpty()) << link.address().toStdString();
             continue;
         }
-        ASSERT_EQ(link.refusal(), QString());
-        EXPECT_EQ(link.description(), QString::fromUtf8(c.shown));
+        ASSERT_EQ(link.refusal().toStdString(), "");
+        EXPECT_EQ(link.description().toStdString(), c.shown);
         const QString handed = link.address();
         ASSERT_TRUE(handed.startsWith(QLatin1String("mailto:")));
         const QString rest = handed.mid(7);
         const qsizetype question = rest.indexOf(QLatin1Char('?'));
         const auto decoded = [](const QString& text) { return QUrl::fromPercentEncoding(text.toLatin1()); };
-        EXPECT_EQ(readByTheLibrary(decoded(rest.left(question < 0 ? rest.size() : question))), rows(link.to()));
+        EXPECT_EQ(shown(readByTheLibrary(decoded(rest.left(question < 0 ? rest.size() : question)))),
+                  shown(rows(link.to())));
         QStringList cc;
         QStringList bcc;
         QList<mail::MailField> fields;
@@ -254,47 +265,54 @@ TEST(MailReaders, TheMailLibraryReadsWhatIsHandedOverAsTheQuestionShowsIt)
             else
                 fields.append({name, mail::decodedHeaderText(value)});
         }
-        EXPECT_EQ(cc, rows(link.cc()));
-        EXPECT_EQ(bcc, rows(link.bcc()));
+        EXPECT_EQ(shown(cc), shown(rows(link.cc())));
+        EXPECT_EQ(shown(bcc), shown(rows(link.bcc())));
         QList<mail::MailField> shownFields = link.content().headers + link.content().bodies;
         ASSERT_EQ(fields.size(), shownFields.size());
         for (qsizetype i = 0; i < fields.size(); ++i) {
-            EXPECT_EQ(fields[i].name, shownFields[i].name);
-            EXPECT_EQ(fields[i].value, shownFields[i].value);
+            EXPECT_EQ(fields[i].name.toStdString(), shownFields[i].name.toStdString());
+            EXPECT_EQ(fields[i].value.toStdString(), shownFields[i].value.toStdString());
         }
     }
 }
 
-// neomutt, given the address handed over, sends to the recipients the
-// question shows, no other and no more (none completed with a domain of its
-// own), with the To and Cc headers and the subject the question shows.
+// neomutt, given the address handed over for any link that is not
+// refused, sends to the recipients the question shows, no other and no more
+// (none completed with a domain of its own), with the To and Cc headers and
+// the subject the question shows.
 TEST(MailReaders, AMailClientSendsWhatIsHandedOverAsTheQuestionShowsIt)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("neomutt"));
     if (program.isEmpty())
         GTEST_SKIP() << "neomutt is not installed (tools/install-deps installs it)";
     Neomutt neomutt(program);
+    int sent = 0;
     for (const HostileLink& c : kHostileLinks) {
         const MailLink link(QString::fromUtf8(c.link));
-        if (!c.shown || !link.refusal().isEmpty() || link.recipientCount() == 0)
+        if (!link.refusal().isEmpty() || link.recipientCount() == 0)
             continue;
         SCOPED_TRACE(c.link);
-        const Neomutt::Sent sent = neomutt.send(link.address());
+        ++sent;
+        const Neomutt::Sent mail = neomutt.send(link.address());
         QStringList envelope;
-        for (const QString& recipient : sent.envelope)
+        for (const QString& recipient : mail.envelope)
             envelope.append(named(recipient.section(QLatin1Char('@'), 0, -2), recipient.section(QLatin1Char('@'), -1)));
-        EXPECT_EQ(envelope, rows(link.to()) + rows(link.cc()) + rows(link.bcc()));
-        EXPECT_EQ(sent.headers.contains(QStringLiteral("to")) ? readByTheLibrary(sent.headers.value(QStringLiteral("to")))
-                                                              : QStringList(),
-                  rows(link.to()));
-        EXPECT_EQ(sent.headers.contains(QStringLiteral("cc")) ? readByTheLibrary(sent.headers.value(QStringLiteral("cc")))
-                                                              : QStringList(),
-                  rows(link.cc()));
+        EXPECT_EQ(shown(envelope), shown(rows(link.to()) + rows(link.cc()) + rows(link.bcc())));
+        const auto header = [&mail](const char* name) {
+            const QString value = mail.headers.value(QLatin1String(name));
+            return value.isEmpty() ? QStringList() : readByTheLibrary(value);
+        };
+        EXPECT_EQ(shown(header("to")), shown(rows(link.to())));
+        EXPECT_EQ(shown(header("cc")), shown(rows(link.cc())));
         QString subject;
         for (const mail::MailField& field : link.content().headers) {
             if (field.name.compare(QLatin1String("subject"), Qt::CaseInsensitive) == 0)
                 subject = field.value;
         }
-        EXPECT_EQ(mail::decodedHeaderText(sent.headers.value(QStringLiteral("subject"))), subject);
+        EXPECT_EQ(mail::decodedHeaderText(mail.headers.value(QStringLiteral("subject"))).toStdString(),
+                  subject.toStdString());
     }
+    // Every link that the question shows went through neomutt.
+    EXPECT_EQ(sent, std::count_if(std::begin(kHostileLinks), std::end(kHostileLinks),
+                                  [](const HostileLink& c) { return c.shown != nullptr; }));
 }
