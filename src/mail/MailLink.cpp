@@ -3,11 +3,13 @@
 #include "mail/MailQuestion.h"
 #include "mail/MailQuestionDialog.h"
 #include "mail/MimeReading.h"
+#include "mail/PlainMailAddress.h"
 #include "platform/network/UrlOpener.h"
 #include "platform/text/HostDisplay.h"
 #include "platform/text/UntrustedText.h"
 #include "platform/windows/Dialogs.h"
 
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -102,16 +104,14 @@ bool anyBreaksTheLine(QStringView text)
     return std::any_of(text.cbegin(), text.cend(), breaksTheLine);
 }
 
-// The recipient as the mail program is given it: the display name as a
-// quoted string (a backslash before each quote and backslash of it), then
-// the address in angle brackets.
-QString writtenRecipient(const MailRecipient& recipient)
+// A ":" in a list of recipients, outside quotes or not: the mail library
+// would read a group, a route or an address literal there, none of which
+// is handed over, and it reads a list of groups within groups in a time
+// that grows with the square of its length. Such a list is refused before
+// the library reads it.
+bool holdsColon(QStringView text)
 {
-    if (recipient.name.isEmpty())
-        return recipient.address();
-    QString quoted = recipient.name;
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + quoted + QStringLiteral("\" <") + recipient.address() + QLatin1Char('>');
+    return text.contains(QLatin1Char(':'));
 }
 
 // A field's name as a lenient mail program may end up reading it: blanks,
@@ -184,20 +184,6 @@ bool isPlainName(const QString& name)
     });
 }
 
-QString encoded(const QString& text, const QByteArray& kept = {})
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text, kept));
-}
-
-QString encodedList(const QList<MailRecipient>& recipients)
-{
-    QStringList each;
-    each.reserve(recipients.size());
-    for (const MailRecipient& recipient : recipients)
-        each.append(encoded(recipient.written, "@"));
-    return each.join(QLatin1Char(','));
-}
-
 } // namespace
 
 MailLink::MailLink(const QString& address)
@@ -221,34 +207,81 @@ MailLink::MailLink(const QString& address)
     case FileRead::Insert: m_fileRead = QStringLiteral("a mail address that inserts a file"); break;
     case FileRead::None: break;
     }
-    readRecipients(m_content.to, decoded(question < 0 ? text : text.left(question)));
-    if (question < 0)
-        return;
-    for (const QStringView item : text.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-        const qsizetype equals = item.indexOf(QLatin1Char('='));
-        const QString name = decoded(item.left(equals < 0 ? item.size() : equals));
-        const QString value = equals < 0 ? QString() : decoded(item.mid(equals + 1));
-        if (named(name, QLatin1StringView("to"))) {
-            readRecipients(m_content.to, value);
-        } else if (named(name, QLatin1StringView("cc"))) {
-            readRecipients(m_content.cc, value);
-        } else if (named(name, QLatin1StringView("bcc"))) {
-            readRecipients(m_content.bcc, value);
-        } else if (isBody(name)) {
-            m_content.bodies.append({name, value});
-        } else {
-            // A header's text as mail programs show it, its encoded words
-            // decoded, on one line: a line break would start another header.
-            const QString shown = decodedHeaderText(value);
-            if (anyBreaksTheLine(shown))
-                refuse(QStringLiteral("a mail address with a control character or line break in the field \"%1\"")
-                           .arg(platform::printableText(name)));
-            else if (decodedHeaderText(shown) != shown)
-                refuse(QStringLiteral("a mail address with a field encoded twice over (RFC 2047): \"%1\"")
-                           .arg(platform::printableText(name)));
-            m_content.headers.append({name, shown});
+
+    // The lists of recipients of each kind and the fields, as the page
+    // wrote them, before anything is read.
+    struct List {
+        QList<MailRecipient>* kind;
+        QString text;
+    };
+    QList<List> lists {{&m_content.to, decoded(question < 0 ? text : text.left(question))}};
+    QList<MailField> fields;
+    QSet<QString> names;
+    if (question >= 0) {
+        for (const QStringView item : text.mid(question + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+            const qsizetype equals = item.indexOf(QLatin1Char('='));
+            const QString name = decoded(item.left(equals < 0 ? item.size() : equals));
+            const QString value = equals < 0 ? QString() : decoded(item.mid(equals + 1));
+            if (named(name, QLatin1StringView("to"))) {
+                lists.append({&m_content.to, value});
+            } else if (named(name, QLatin1StringView("cc"))) {
+                lists.append({&m_content.cc, value});
+            } else if (named(name, QLatin1StringView("bcc"))) {
+                lists.append({&m_content.bcc, value});
+            } else if (!isPlainName(name)) {
+                if (m_oddField.isEmpty())
+                    m_oddField = QStringLiteral("a mail address with a field name that is not a plain header name: \"%1\"")
+                                     .arg(platform::printableText(name));
+            } else if (!value.isEmpty()) {
+                // An empty field is left out: mail programs differ on what
+                // one means. One given twice would be read as the first by
+                // some, the last by others.
+                if (names.contains(name.toLower()) && m_oddField.isEmpty())
+                    m_oddField = QStringLiteral("a mail address with the field \"%1\" more than once").arg(name);
+                names.insert(name.toLower());
+                fields.append({name, value});
+            }
         }
     }
+    for (const List& list : lists)
+        m_recipientsChars += list.text.size();
+    m_fieldCount = fields.size();
+    if (m_recipientsChars > kMaxRecipientsChars || m_fieldCount > kMaxFields || !m_fileRead.isEmpty() ||
+        !m_oddField.isEmpty())
+        return;
+    m_libraryUnavailable = mimeReadingUnavailable();
+    if (!m_libraryUnavailable.isEmpty())
+        return;
+
+    for (const List& list : lists)
+        readRecipients(*list.kind, list.text);
+    for (const MailField& field : fields) {
+        if (isBody(field.name)) {
+            m_content.bodies.append(field);
+            continue;
+        }
+        // A header's text as mail programs show it, its encoded words
+        // decoded, on one line: a line break would start another header.
+        const QString shown = decodedHeaderText(field.value);
+        if (shown.isEmpty())
+            continue; // as empty as one written so
+        if (anyBreaksTheLine(shown))
+            refuse(QStringLiteral("a mail address with a control character or line break in the field \"%1\"")
+                       .arg(field.name));
+        else if (decodedHeaderText(shown) != shown)
+            refuse(QStringLiteral("a mail address with a field encoded twice over (RFC 2047): \"%1\"").arg(field.name));
+        m_content.headers.append({field.name, shown});
+    }
+    if (!m_unreadable.isEmpty() || recipientCount() > kMaxRecipients)
+        return;
+
+    // The form the mail program is given, as its opener is given it, read
+    // back: anything the reading finds otherwise than the question would
+    // show it refuses the link.
+    m_address = platform::openedAddress(plainMailAddress(m_content));
+    const PlainMailReading readBack = readPlainMailAddress(m_address);
+    m_readBack = readBack.problem.isEmpty() ? mailContentDifference(readBack.content, m_content)
+                                            : QStringLiteral("it holds ") + readBack.problem;
 }
 
 void MailLink::refuse(const QString& reason)
@@ -259,41 +292,53 @@ void MailLink::refuse(const QString& reason)
 
 void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
 {
-    // A line break would start another header where the mail program writes
-    // the list, and breaks the question's line.
+    // A line break would start another header where a mail program writes
+    // the list, and breaks the question's line; so would one that a mail
+    // program decodes from an encoded word, in a display name or anywhere.
     if (anyBreaksTheLine(text)) {
         refuse(QStringLiteral("a mail address with a control character or line break in a recipient"));
         return;
     }
+    if (anyBreaksTheLine(decodedHeaderText(text))) {
+        refuse(QStringLiteral("a mail address with a control character or line break in a recipient once its "
+                              "encoded words are decoded (RFC 2047)"));
+        return;
+    }
+    if (holdsColon(text)) {
+        refuse(QStringLiteral("a mail address with a \":\" in a recipient (a group, a route or an address "
+                              "literal)"));
+        return;
+    }
     const ReadAddressList read = readAddressList(withPlainAts(text));
-    if (!read.problem.isEmpty())
+    if (!read.problem.isEmpty()) {
         refuse(QStringLiteral("a mail address with ") + read.problem);
+        return;
+    }
     for (const ReadMailbox& mailbox : read.mailboxes) {
-        MailRecipient recipient;
-        recipient.localPart = mailbox.localPart;
-        recipient.hasDomain = mailbox.hasDomain;
-        recipient.name = mailbox.name;
-        if (mailbox.hasDomain) {
-            recipient.domain = platform::displayedMailDomain(mailbox.domain);
-            if (recipient.domain.isEmpty())
-                refuse(QStringLiteral("a mail address with a domain in brackets that is no IP address"));
+        // Mail programs complete an address without a domain with one of
+        // their own, which the question could not name.
+        if (!mailbox.hasDomain) {
+            refuse(QStringLiteral("a mail address with a recipient without a domain"));
+            continue;
         }
         // An "@" within a quoted local part: mail programs that end an
         // address at an "@" read another domain than the one shown.
-        if (recipient.localPart.contains(QLatin1Char('@')))
+        if (mailbox.localPart.contains(QLatin1Char('@')))
             refuse(QStringLiteral("a mail address with more than one \"@\" in a recipient"));
-        // A display name is shown as mail programs show it, apart from the
-        // address: one that holds an address of its own could pass for it
-        // (its "@" also written as a character read as one, once decoded).
-        if (std::any_of(recipient.name.cbegin(), recipient.name.cend(), readsAsAt))
-            refuse(QStringLiteral("a mail address with an \"@\" in a recipient's display name"));
-        if (anyBreaksTheLine(recipient.name))
-            refuse(QStringLiteral("a mail address with a control character or line break in a recipient"));
-        // Decoded once, a name that decodes again would be read as another
-        // text by a mail program that decodes what it is given.
-        else if (decodedHeaderText(recipient.name) != recipient.name)
-            refuse(QStringLiteral("a mail address with a display name encoded twice over (RFC 2047)"));
-        recipient.written = writtenRecipient(recipient);
+        else if (mailbox.localPart.startsWith(QLatin1Char('"')))
+            refuse(QStringLiteral("a mail address with a recipient in quotes before its \"@\""));
+        else if (!isDotAtom(mailbox.localPart))
+            refuse(QStringLiteral("a mail address with a recipient that is no plain address before its \"@\""));
+        else if (decodedHeaderText(mailbox.localPart) != mailbox.localPart)
+            refuse(QStringLiteral("a mail address with a recipient written in encoded words (RFC 2047)"));
+        MailRecipient recipient;
+        recipient.localPart = mailbox.localPart;
+        recipient.asciiDomain = QString::fromLatin1(QUrl::toAce(mailbox.domain, QUrl::IgnoreIDNWhitelist));
+        if (mailbox.domain.startsWith(QLatin1Char('[')))
+            refuse(QStringLiteral("a mail address with an address literal (\"[...]\") for a domain"));
+        else if (!isAsciiDomainName(recipient.asciiDomain))
+            refuse(QStringLiteral("a mail address with a domain that is no domain name"));
+        recipient.domain = platform::displayedMailDomain(recipient.asciiDomain);
         list.append(recipient);
     }
 }
@@ -308,13 +353,14 @@ QString MailLink::refusal() const
         return QStringLiteral("a mail address with a host part (\"mailto://\")");
     if (!m_fileRead.isEmpty())
         return m_fileRead;
-    for (const QList<MailField>* fields : {&m_content.headers, &m_content.bodies}) {
-        for (const auto& [name, value] : *fields) {
-            if (!isPlainName(name))
-                return QStringLiteral("a mail address with a field name that is not a plain header name: \"%1\"")
-                    .arg(platform::printableText(name));
-        }
-    }
+    if (!m_oddField.isEmpty())
+        return m_oddField;
+    if (m_recipientsChars > kMaxRecipientsChars)
+        return QStringLiteral("a mail address with recipients longer than %1 characters").arg(kMaxRecipientsChars);
+    if (m_fieldCount > kMaxFields)
+        return QStringLiteral("a mail address with more than %1 fields besides its recipients").arg(kMaxFields);
+    if (!m_libraryUnavailable.isEmpty())
+        return QStringLiteral("a mail address that cannot be read: ") + m_libraryUnavailable;
     if (!m_unreadable.isEmpty())
         return m_unreadable;
     if (recipientCount() > kMaxRecipients)
@@ -323,9 +369,13 @@ QString MailLink::refusal() const
     // that an address may not hold plainly takes three (a letter beyond
     // ASCII up to twelve), and the address could outgrow what one argument
     // of a command may hold: the system would not start the program.
-    if (address().size() > platform::kMaxOpenedAddressBytes)
+    if (m_address.size() > platform::kMaxOpenedAddressBytes)
         return QStringLiteral("a mail address longer than %1 bytes once written for the mail program")
             .arg(platform::kMaxOpenedAddressBytes);
+    if (!m_readBack.isEmpty())
+        return QStringLiteral("a mail address whose form for the mail program reads back otherwise than the "
+                              "question shows it: ") +
+               m_readBack;
     return QString();
 }
 
@@ -359,24 +409,6 @@ platform::DialogButton MailLink::ask(const platform::Window* asking) const
 QString MailLink::description() const
 {
     return mailDescription(m_content);
-}
-
-QString MailLink::address() const
-{
-    // The recipients of each kind, the header fields, the bodies.
-    QStringList fields;
-    if (!m_content.cc.isEmpty())
-        fields.append(QStringLiteral("cc=") + encodedList(m_content.cc));
-    if (!m_content.bcc.isEmpty())
-        fields.append(QStringLiteral("bcc=") + encodedList(m_content.bcc));
-    for (const QList<MailField>* each : {&m_content.headers, &m_content.bodies}) {
-        for (const MailField& field : *each)
-            fields.append(encoded(field.name) + QLatin1Char('=') + encoded(field.value));
-    }
-    QString address = QStringLiteral("mailto:") + encodedList(m_content.to);
-    if (!fields.isEmpty())
-        address += QLatin1Char('?') + fields.join(QLatin1Char('&'));
-    return address;
 }
 
 } // namespace mail

@@ -13,20 +13,30 @@ namespace mail {
 // as mail programs read it: what opening it asks the mail program to do.
 // Each list of recipients is read once, by the mail library that mail
 // programs are built on (MimeReading.h), and that one reading gives the
-// question's counts and rows, the domains it names and the address the mail
-// program is given (address()), which is made again from it: never the
-// page's own text, which mail programs read in more ways than one. A link
-// that cannot be shown as a mail program would read it is refused.
+// question's counts and rows and the domains it names. The mail program is
+// given the content the question shows in one plain form
+// (PlainMailAddress.h): each recipient a bare address, each field once,
+// never the page's own text, which mail programs read in more ways than
+// one. That form is read back strictly as soon as it is made, and the
+// question shows only what reads back as it shows it. A link that cannot
+// be shown and handed over so is refused.
 class MailLink {
 public:
     // Past these bounds a link is refused: a real mail link fits in them,
     // and a question that shows every recipient and every field stays one a
-    // person can read. The length is that of the address as the page gives
-    // it (encoded). A link is refused too when the address the mail program
-    // would be given (address()) is longer than one argument of its command
-    // may be (platform::kMaxOpenedAddressBytes).
+    // person can read, and shows within a tenth of a second. The length is
+    // that of the address as the page gives it (encoded). The recipients'
+    // text, all lists together as decoded from the link, and the count of
+    // the other fields (header fields and bodies, each a row or a part of
+    // the form) are bounded before the mail library reads anything, so
+    // that a link is read in a few milliseconds whatever it holds
+    // (bench/mail). A link is refused too when the address the mail
+    // program would be given (address()) is longer than one argument of
+    // its command may be (platform::kMaxOpenedAddressBytes).
     static constexpr int kMaxRecipients = 500;
     static constexpr qsizetype kMaxAddressChars = 65536;
+    static constexpr qsizetype kMaxRecipientsChars = 16384;
+    static constexpr qsizetype kMaxFields = 100;
 
     explicit MailLink(const QString& address);
 
@@ -34,11 +44,11 @@ public:
     // before "?" and in "to" fields, then "cc" and "bcc", as the library
     // reads each list (a comma within a quoted display name or a comment
     // separates nothing). Each is the address the mail goes to, without
-    // comments, its domain named as the program names a mail domain
-    // (platform::displayedMailDomain: one that could pass for another, or
-    // that breaks a rule of international domain names, in its ASCII form),
-    // and its display name decoded (RFC 2047). An "@" written as another
-    // character that mail programs read as one ("＠") is a plain "@".
+    // display name or comments, its domain named as the program names a
+    // mail domain (platform::displayedMailDomain: one that could pass for
+    // another, or that breaks a rule of international domain names, in its
+    // ASCII form). An "@" written as another character that mail programs
+    // read as one ("＠") is a plain "@".
     const QList<MailRecipient>& to() const { return m_content.to; }
     const QList<MailRecipient>& cc() const { return m_content.cc; }
     const QList<MailRecipient>& bcc() const { return m_content.bcc; }
@@ -46,15 +56,18 @@ public:
 
     // Why the link is refused (a field that has the mail program read a
     // file, also where a program that decodes the whole address before it
-    // splits it would find one; a part that the question could not show as
-    // it would be read: a recipient that is not one mailbox as written, a
-    // group, a line break in a recipient or a header field, a text encoded
-    // twice over; a bound passed); empty when it may be offered to the user.
+    // splits it would find one; a part that cannot be shown and handed over
+    // as a mail program would read it: a recipient that is not one bare
+    // address with a domain name, a group, a line break in a recipient or a
+    // header field, a text encoded twice over, a field given twice; a bound
+    // passed; a form that reads back otherwise than the question shows it);
+    // empty when it may be offered to the user.
     QString refusal() const;
 
     // What opening the link agrees to, for the user to read before, as the
     // question's form shows it: each recipient, the header fields (encoded
-    // words decoded), the bodies.
+    // words decoded), the bodies. A field the link gives empty is left out:
+    // the mail program gets none.
     const MailContent& content() const { return m_content; }
     // The form's text (mailDescription).
     QString description() const;
@@ -66,11 +79,11 @@ public:
     // asked (the page window), or of the whole program without one.
     platform::DialogButton ask(const platform::Window* asking = nullptr) const;
 
-    // The address the mail program is given: the recipients and fields as
-    // the question shows them, each percent-encoded (all but letters,
-    // digits, "-", ".", "_", "~" and a recipient's "@"), so that every mail
-    // program reads the same from it. Only for a link that is not refused.
-    QString address() const;
+    // The address the mail program is given: the content as the question
+    // shows it, in the plain form (PlainMailAddress.h), as the opener is
+    // given it (platform::openedAddress). Only for a link that is not
+    // refused: then it has been read back as the question shows it.
+    QString address() const { return m_address; }
 
 private:
     // Reads a list of recipients into `list`, noting what refuses the link.
@@ -78,16 +91,26 @@ private:
     void refuse(const QString& reason);
 
     qsizetype m_addressChars = 0;
+    qsizetype m_recipientsChars = 0;
+    qsizetype m_fieldCount = 0;
     // Parts of the page's text that the recipients and fields leave out: a
     // "#" among the recipients, a host part.
     bool m_hasFragment = false;
     bool m_hasAuthority = false;
     // Why a field that has the mail program read a file refuses the link.
     QString m_fileRead;
+    // A field's name that mail programs may read in more ways than one, a
+    // field given more than once.
+    QString m_oddField;
+    // Why the mail library cannot read the link here.
+    QString m_libraryUnavailable;
     // The first thing the reading of the recipients and fields found that
     // the question could not show as mail programs read it.
     QString m_unreadable;
     MailContent m_content;
+    QString m_address;
+    // How the address read back differs from the content shown.
+    QString m_readBack;
 };
 
 } // namespace mail

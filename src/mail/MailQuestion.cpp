@@ -11,7 +11,7 @@ namespace mail {
 
 QString MailRecipient::address() const
 {
-    return hasDomain ? localPart + QLatin1Char('@') + domain : localPart;
+    return localPart + QLatin1Char('@') + domain;
 }
 
 QList<MailRecipientRow> recipientRows(const MailContent& content)
@@ -40,11 +40,6 @@ QString shownProse(QStringView text)
     return platform::printableProse(text, std::numeric_limits<qsizetype>::max());
 }
 
-QString shownName(const QString& name)
-{
-    return platform::boundedText(shownProse(name), kMailNameShownChars);
-}
-
 QStringList mailBodyLines(const QString& body)
 {
     QString lined = body;
@@ -68,12 +63,8 @@ QString mailDescription(const MailContent& content)
     QStringList lines {mailSummary(content)};
     for (const MailRecipientRow& row : recipientRows(content)) {
         const MailRecipient& recipient = *row.recipient;
-        QString line = QLatin1String(row.kind) + QStringLiteral(": ") + shownMailText(recipient.localPart);
-        if (recipient.hasDomain)
-            line += QLatin1Char('@') + shownMailText(recipient.domain);
-        if (!recipient.name.isEmpty())
-            line += QStringLiteral(" \"") + shownName(recipient.name) + QLatin1Char('"');
-        lines.append(line);
+        lines.append(QLatin1String(row.kind) + QStringLiteral(": ") + shownMailText(recipient.localPart) +
+                     QLatin1Char('@') + shownMailText(recipient.domain));
     }
     for (const MailField& field : content.headers)
         lines.append(shownMailText(field.name) + QStringLiteral(": ") + shownProse(field.value));

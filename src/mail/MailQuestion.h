@@ -4,11 +4,10 @@
 // it: a form, not a text that the link's own content lays out. It shows
 // first how many recipients of each kind there are, then each recipient on
 // a row of its own, those the mail's readers do not see first (Bcc, then
-// Cc, then To), with its address whole and its display name up to a bound
-// (the rest on demand), each header field on its own row, and the body in
-// an area of its own; every line drawn within its own box (LineBoxText), so
-// that nothing a page writes can cover another line or push the recipients
-// out of sight.
+// Cc, then To), with its address whole, each header field on its own row,
+// and the body in an area of its own; every line drawn within its own box
+// (LineBoxText), so that nothing a page writes can cover another line or
+// push the recipients out of sight.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,20 +15,15 @@
 namespace mail {
 
 struct MailRecipient {
-    // The recipient as the mail program is given it: the display name
-    // quoted, then the address in angle brackets; the address alone where
-    // there is no name.
-    QString written;
-    // The address the mail goes to: the part before its "@" and the domain
-    // after it, as the program names it; no domain, and no "@", for a local
-    // name.
+    // The address the mail goes to, a bare address as the mail program is
+    // given it: the part before its "@" (a dot-atom: no quotes, no
+    // comments, no name) and the domain after it, as the program names a
+    // mail domain (platform::displayedMailDomain). The mail program is given
+    // the domain in its ASCII form (asciiDomain, "xn--" labels), which names
+    // the same domain.
     QString localPart;
     QString domain;
-    bool hasDomain = false;
-    // The display name, decoded as mail programs show it; empty when there
-    // is none. Shown up to kMailNameShownChars characters, the whole of it
-    // on demand.
-    QString name;
+    QString asciiDomain;
 
     QString address() const;
 };
@@ -50,8 +44,6 @@ struct MailContent {
     QList<MailField> bodies;
 };
 
-inline constexpr qsizetype kMailNameShownChars = 100;
-
 // A recipient's row: its kind ("Bcc", "Cc", "To") and the recipient.
 struct MailRecipientRow {
     const char* kind;
@@ -65,23 +57,19 @@ QList<MailRecipientRow> recipientRows(const MailContent& content);
 QString mailSummary(const MailContent& content);
 
 // The form's text, line by line as the form shows it: the summary, then a
-// line for each row (a recipient's kind, its address and its display name
-// in quotes as the form shows it, up to its bound; a field by its name),
-// then each body by its name and its lines. Where the form escapes a
+// line for each row (a recipient's kind and its address; a field by its
+// name), then each body by its name and its lines. Where the form escapes a
 // character, so does the text. A question printed without a user, or given
 // to a test's responder, says this.
 QString mailDescription(const MailContent& content);
 
 // What the form shows of the texts of a link, escaped where a character does
 // not show as itself (platform::printableText), whatever their length: an
-// address's parts and a field's name; and text that people write (a display
-// name, a field's value, a body's lines), in which the invisible characters
-// of ordinary spelling show as written (platform::printableProse).
+// address's parts and a field's name; and text that people write (a field's
+// value, a body's lines), in which the invisible characters of ordinary
+// spelling show as written (platform::printableProse).
 QString shownMailText(QStringView text);
 QString shownProse(QStringView text);
-// A display name as its row shows it: up to kMailNameShownChars, ending in
-// "…" where cut.
-QString shownName(const QString& name);
 
 // The lines of a body's text: it breaks at CR LF, CR and LF.
 QStringList mailBodyLines(const QString& body);

@@ -13,7 +13,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,35 +102,8 @@ QString addressLine(const MailRecipient& recipient)
 {
     const QChar isolate(0x2066);
     const QChar popIsolate(0x2069);
-    QString line = isolate + shownMailText(recipient.localPart) + popIsolate;
-    if (recipient.hasDomain)
-        line += QLatin1Char('@') + isolate + shownMailText(recipient.domain) + popIsolate;
-    return line;
-}
-
-// A display name up to the bound, with a button that shows the whole of it
-// (and the bounded one again) where the bound cut it.
-QWidget* nameRow(const QString& name, QWidget* parent)
-{
-    const QString whole = shownProse(name);
-    const QString bounded = shownName(name);
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    LineBoxText* text = lineBoxText({bounded}, "verevu_mail_name", row);
-    layout->addWidget(text, 1);
-    if (bounded != whole) {
-        auto* more = new QToolButton(row);
-        more->setObjectName(QStringLiteral("verevu_mail_whole_name"));
-        more->setText(QStringLiteral("Show all"));
-        more->setCheckable(true);
-        QObject::connect(more, &QToolButton::toggled, text, [text, more, whole, bounded](bool shown) {
-            text->setParagraphs({shown ? whole : bounded});
-            more->setText(shown ? QStringLiteral("Show less") : QStringLiteral("Show all"));
-        });
-        layout->addWidget(more, 0, Qt::AlignTop);
-    }
-    return row;
+    return isolate + shownMailText(recipient.localPart) + popIsolate + QLatin1Char('@') + isolate +
+           shownMailText(recipient.domain) + popIsolate;
 }
 
 // The rows: the recipients of each kind (Bcc, Cc, To), then the header
@@ -152,16 +124,9 @@ QWidget* formRows(const MailContent& content, int labelWidth)
         grid->addWidget(text, row, 0, Qt::AlignTop);
     };
     for (const MailRecipientRow& each : recipientRows(content)) {
-        const MailRecipient& recipient = *each.recipient;
         label(lineBoxText({QLatin1String(each.kind)}, "verevu_mail_kind", rows));
-        auto* cell = new QWidget(rows);
-        auto* stack = new QVBoxLayout(cell);
-        stack->setContentsMargins(0, 0, 0, 0);
-        stack->setSpacing(0);
-        stack->addWidget(lineBoxText({addressLine(recipient)}, "verevu_mail_address", cell, Qt::LeftToRight));
-        if (!recipient.name.isEmpty())
-            stack->addWidget(nameRow(recipient.name, cell));
-        grid->addWidget(cell, row++, 1);
+        grid->addWidget(lineBoxText({addressLine(*each.recipient)}, "verevu_mail_address", rows, Qt::LeftToRight),
+                        row++, 1);
     }
     for (const MailField& field : content.headers) {
         label(lineBoxText({shownMailText(field.name)}, "verevu_mail_field_name", rows, Qt::LeftToRight));

@@ -13,13 +13,12 @@ namespace mail {
 // (see MailQuestion.h): the dialog's message; how many recipients of each
 // kind, always in view; a scrolling list of rows, a row for each recipient,
 // Bcc and Cc first (its kind, its address whole, the parts around its "@"
-// each in its own order, its display name up to kMailNameShownChars
-// characters, with a button that shows the whole of it) and then one for
-// each header field (its name, its value whole); the body in an area that
-// scrolls on its own; the dialog's action and cancel buttons. Every text of
-// the link is shown in LineBoxText, a box for each of its lines, with the
-// characters that do not show as themselves escaped (but for those of
-// ordinary spelling in names, values and bodies: shownProse).
+// each in its own order) and then one for each header field (its name, its
+// value whole); the body in an area that scrolls on its own; the dialog's
+// action and cancel buttons. Every text of the link is shown in LineBoxText,
+// a box for each of its lines, with the characters that do not show as
+// themselves escaped (but for those of ordinary spelling in values and
+// bodies: shownProse).
 //
 // Return answers the default button (Cancel where cancelIsDefault), Escape
 // and the window's close button reject the dialog.

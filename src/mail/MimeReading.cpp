@@ -1,125 +1,63 @@
 #include "mail/MimeReading.h"
 
-// GLib's headers name a member "signals", which Qt defines as a keyword; this
-// file declares no signals.
-#undef signals
-#include <gmime/gmime.h>
-
-#include <memory>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 
 namespace mail {
 
 namespace {
 
-// The library is set up once, before its first use.
-void setUpLibrary()
+struct LoadedReader {
+    const MimeReader* reader = nullptr;
+    QString unavailable;
+};
+
+// Loads the module once, from beside the program's libraries, as the web
+// engine's module is loaded. It stays loaded until the program ends.
+const LoadedReader& loadedReader()
 {
-    static const bool setUp = [] {
-        g_mime_init();
-        return true;
+    static const LoadedReader loaded = [] {
+        LoadedReader result;
+        const QString path = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                 .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_mailreading.so")));
+        if (!QFileInfo::exists(path)) {
+            result.unavailable = QStringLiteral("the mail library's module is not there: ") + path;
+            return result;
+        }
+        QLibrary library(path);
+        using Entry = const MimeReader* (*)();
+        const auto entry = reinterpret_cast<Entry>(library.resolve("verevu_mime_reader"));
+        result.reader = entry ? entry() : nullptr;
+        // What the system's loader said: a library the module needs that
+        // is missing (GMime), a symbol it lacks.
+        if (!result.reader)
+            result.unavailable = QStringLiteral("the mail library's module could not be loaded: ") + library.errorString();
+        return result;
     }();
-    (void)setUp;
-}
-
-// How the reading is done: addresses strictly, so that nothing of a
-// recipient is mended into another one; encoded words as leniently as mail
-// programs decode them. Every warning of the parser is noted.
-class ParserOptions {
-public:
-    ParserOptions()
-        : m_options(g_mime_parser_options_new())
-    {
-        g_mime_parser_options_set_address_compliance_mode(m_options.get(), GMIME_RFC_COMPLIANCE_STRICT);
-        g_mime_parser_options_set_rfc2047_compliance_mode(m_options.get(), GMIME_RFC_COMPLIANCE_LOOSE);
-        g_mime_parser_options_set_allow_addresses_without_domain(m_options.get(), TRUE);
-        g_mime_parser_options_set_warning_callback(m_options.get(), &ParserOptions::warned, this);
-    }
-
-    ParserOptions(const ParserOptions&) = delete;
-    ParserOptions& operator=(const ParserOptions&) = delete;
-
-    GMimeParserOptions* get() const { return m_options.get(); }
-    bool warned() const { return m_warned; }
-
-private:
-    static void warned(gint64, GMimeParserWarning, const gchar*, gpointer self)
-    {
-        static_cast<ParserOptions*>(self)->m_warned = true;
-    }
-
-    struct Free {
-        void operator()(GMimeParserOptions* options) const { g_mime_parser_options_free(options); }
-    };
-    std::unique_ptr<GMimeParserOptions, Free> m_options;
-    bool m_warned = false;
-};
-
-struct FreeString {
-    void operator()(char* text) const { g_free(text); }
-};
-using LibraryString = std::unique_ptr<char, FreeString>;
-
-QString fromLibrary(const char* text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
-
-// The library reads C strings: a text with a NUL would end there.
-bool holdsNul(const QString& text)
-{
-    return text.contains(QChar(0));
+    return loaded;
 }
 
 } // namespace
 
+QString mimeReadingUnavailable()
+{
+    return loadedReader().unavailable;
+}
+
 ReadAddressList readAddressList(const QString& list)
 {
-    setUpLibrary();
-    ReadAddressList read;
-    if (holdsNul(list)) {
-        read.problem = QStringLiteral("a NUL character");
-        return read;
-    }
-    ParserOptions options;
-    const QByteArray text = list.toUtf8();
-    InternetAddressList* parsed = internet_address_list_parse(options.get(), text.constData());
-    const std::unique_ptr<InternetAddressList, void (*)(gpointer)> owned(parsed, g_object_unref);
-    if (options.warned())
-        read.problem = QStringLiteral("a recipient that does not read as one mail address");
-    const int count = parsed ? internet_address_list_length(parsed) : 0;
-    for (int i = 0; i < count; ++i) {
-        InternetAddress* address = internet_address_list_get_address(parsed, i);
-        if (!INTERNET_ADDRESS_IS_MAILBOX(address)) {
-            read.problem = QStringLiteral("a group of recipients");
-            continue;
-        }
-        auto* mailbox = INTERNET_ADDRESS_MAILBOX(address);
-        const QByteArray written(internet_address_mailbox_get_addr(mailbox));
-        ReadMailbox each;
-        each.name = fromLibrary(internet_address_get_name(address));
-        // The "@" the library found: the last one outside quotes.
-        const int at = mailbox->at;
-        each.hasDomain = at >= 0 && at < written.size();
-        each.localPart = QString::fromUtf8(each.hasDomain ? written.left(at) : written);
-        each.domain = each.hasDomain ? QString::fromUtf8(written.mid(at + 1)) : QString();
-        read.mailboxes.append(each);
-    }
-    // A list the library reads nothing from, without a word: an address
-    // left open ("<a@b.example"), a comment never closed. (Where it drops a
-    // part of a list so, that part is shown nowhere and handed over to no
-    // one.)
-    if (read.problem.isEmpty() && read.mailboxes.isEmpty() && !list.trimmed().isEmpty())
-        read.problem = QStringLiteral("a recipient that does not read as one mail address");
-    return read;
+    if (const MimeReader* reader = loadedReader().reader)
+        return reader->readAddressList(list);
+    return {{}, loadedReader().unavailable};
 }
 
 QString decodedHeaderText(const QString& text)
 {
-    setUpLibrary();
-    if (holdsNul(text))
-        return text;
-    const ParserOptions options;
-    return fromLibrary(LibraryString(g_mime_utils_header_decode_text(options.get(), text.toUtf8().constData())).get());
+    if (const MimeReader* reader = loadedReader().reader)
+        return reader->decodedHeaderText(text);
+    return text;
 }
 
 } // namespace mail

@@ -6,14 +6,20 @@
 #include "mail/MailLink.h"
 #include "mail/MailQuestion.h"
 #include "mail/MimeReading.h"
+#include "mail/PlainMailAddress.h"
 #include "platform/text/HostDisplay.h"
 #include "platform/text/UntrustedText.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
+#include <cstdio>
 #include <cstring>
 
 using mail::MailLink;
@@ -28,7 +34,7 @@ struct Described {
 
 // Each recipient the mail program is given, as the mail library reads the
 // lists of the handed address: the address, its domain named as the question
-// names a domain, and the display name.
+// names a domain.
 QStringList recipientsAsRead(const QString& handed)
 {
     const QString text = handed.mid(int(std::strlen("mailto:")));
@@ -43,11 +49,10 @@ QStringList recipientsAsRead(const QString& handed)
         const mail::ReadAddressList each =
             mail::readAddressList(QUrl::fromPercentEncoding(list.toLatin1()));
         EXPECT_TRUE(each.problem.isEmpty()) << each.problem.toStdString();
-        for (const mail::ReadMailbox& mailbox : each.mailboxes)
-            read.append(mailbox.localPart +
-                        (mailbox.hasDomain ? QLatin1Char('@') + platform::displayedMailDomain(mailbox.domain)
-                                           : QString()) +
-                        QStringLiteral(" \"") + mailbox.name + QLatin1Char('"'));
+        for (const mail::ReadMailbox& mailbox : each.mailboxes) {
+            EXPECT_TRUE(mailbox.hasDomain);
+            read.append(mailbox.localPart + QLatin1Char('@') + platform::displayedMailDomain(mailbox.domain));
+        }
     }
     return read;
 }
@@ -59,7 +64,7 @@ QStringList recipientsShown(const MailLink& link)
     QStringList shown;
     for (const QList<mail::MailRecipient>* list : {&link.to(), &link.cc(), &link.bcc()}) {
         for (const mail::MailRecipient& recipient : *list)
-            shown.append(recipient.address() + QStringLiteral(" \"") + recipient.name + QLatin1Char('"'));
+            shown.append(recipient.address());
     }
     return shown;
 }
@@ -93,21 +98,24 @@ QString addresses(int n, const char* prefix)
 } // namespace
 
 // Each recipient as the mail library reads it, once: the question's rows
-// and counts, the domain it names and what the mail program is given come
-// from that one reading. Comments and blanks are no part of the address
-// (the domain after them is named as any other), a display name shows
-// decoded as mail programs show it, and the mail program gets the address
-// made again from what the question showed.
+// and counts and the domain it names come from that one reading. Comments,
+// blanks and display names are no part of the address (the domain after
+// them is named as any other); the mail program gets the bare addresses the
+// question shows, the header fields as it shows them (encoded words
+// decoded), each field once, in the one plain form.
 TEST(MailLink, ShowsEachRecipientAsTheMailLibraryReadsItAndHandsOverWhatItShows)
 {
     const Described cases[] = {
         // Recipients of each kind, from before "?" and from the fields; the
         // rows those the mail's readers do not see first; field names in any
-        // case; blanks around commas.
-        {"mailto:a@example.org,b@example.org?cc=c@example.org&BCC=d@example.org,%20e@example.org&to=f@example.org",
-         "Recipients: To 3, Cc 1, Bcc 2\nBcc: d@example.org\nBcc: e@example.org\nCc: c@example.org\n"
-         "To: a@example.org\nTo: b@example.org\nTo: f@example.org",
-         "mailto:a@example.org,b@example.org,f@example.org?cc=c@example.org&bcc=d@example.org,e@example.org"},
+        // case; blanks around commas; "to" and "cc" given twice make one
+        // list each.
+        {"mailto:a@example.org,b@example.org?cc=c@example.org&BCC=d@example.org,%20e@example.org&to=f@example.org"
+         "&cc=g@example.org",
+         "Recipients: To 3, Cc 2, Bcc 2\nBcc: d@example.org\nBcc: e@example.org\nCc: c@example.org\n"
+         "Cc: g@example.org\nTo: a@example.org\nTo: b@example.org\nTo: f@example.org",
+         "mailto:a@example.org,b@example.org,f@example.org?cc=c@example.org,g@example.org&"
+         "bcc=d@example.org,e@example.org"},
         // A comment or a blank after the "@", a comment between two labels
         // of the domain: the domain with Cyrillic "а" in "bank" is named in
         // its ASCII form all the same.
@@ -115,36 +123,35 @@ TEST(MailLink, ShowsEachRecipientAsTheMailLibraryReadsItAndHandsOverWhatItShows)
          "Recipients: To 1, Cc 1, Bcc 1\nBcc: support@xn--bnk-6cd.example\nCc: support@xn--bnk-6cd.example\n"
          "To: support@xn--bnk-6cd.example",
          "mailto:support@xn--bnk-6cd.example?cc=support@xn--bnk-6cd.example&bcc=support@xn--bnk-6cd.example"},
-        // Display names: a comma within quotes separates nothing, a comment
-        // stands for a missing name and goes where there is one; a domain
-        // in its own letters where it cannot pass for another.
+        // Display names and comments are neither shown nor handed over: a
+        // comma within quotes separates nothing, and a name that holds an
+        // address, or that decodes to one, names nothing. A domain in its
+        // own letters where it cannot pass for another, handed over in its
+        // ASCII form.
         {"mailto:%22Doe,%20John%22%20%3Cj@example.org%3E,k@example.org%20(Kay,%20K.),"
-         "Kay%20%3Ck@example.org%3E%20(desk),%3Cl@M%C3%BCller.DE%3E%20(L),%22a%20%5C%22b%5C%22%20c%22%20%3Cm@example.org%3E",
-         "Recipients: To 5, Cc 0, Bcc 0\nTo: j@example.org \"Doe, John\"\nTo: k@example.org \"Kay, K.\"\n"
-         "To: k@example.org \"Kay\"\nTo: l@m\xC3\xBCller.de\nTo: m@example.org \"a \"b\" c\"",
-         "mailto:%22Doe%2C%20John%22%20%3Cj@example.org%3E,%22Kay%2C%20K.%22%20%3Ck@example.org%3E,"
-         "%22Kay%22%20%3Ck@example.org%3E,l@m%C3%BCller.de,%22a%20%5C%22b%5C%22%20c%22%20%3Cm@example.org%3E"},
-        // Encoded words: a display name and a subject shown decoded, as the
-        // mail program composes them.
+         "Kay%20%3Ck@example.org%3E%20(desk),%3Cl@M%C3%BCller.DE%3E%20(L),%22a%20%5C%22b%5C%22%20c%22%20%3Cm@example.org%3E"
+         "?bcc=%22support@b%D0%B0nk.example%22%20%3Cx@y.example%3E,"
+         "%3D%3Futf-8%3Fb%3FU3B5IDxzcHlAZXZpbC5leGFtcGxlPg%3D%3D%3F%3D%20%3Ca@b.example%3E",
+         "Recipients: To 5, Cc 0, Bcc 2\nBcc: x@y.example\nBcc: a@b.example\nTo: j@example.org\nTo: k@example.org\n"
+         "To: k@example.org\nTo: l@m\xC3\xBCller.de\nTo: m@example.org",
+         "mailto:j@example.org,k@example.org,k@example.org,l@xn--mller-kva.de,m@example.org?"
+         "bcc=x@y.example,a@b.example"},
+        // Encoded words: a subject shown decoded, as the mail program
+        // composes it, and handed over so.
         {"mailto:?to=%3D%3Futf-8%3Fq%3FJ%3DC3%3DBCrgen%3F%3D%20%3Cj@example.org%3E"
-         "&cc=%3D%3Fiso-8859-1%3Fq%3FG%3DF6tz%3F%3D%20%3Cg@example.org%3E"
          "&subject=%3D%3Futf-8%3Fb%3FU3B5IDxzcHlAZXZpbC5leGFtcGxlPg%3D%3D%3F%3D",
-         "Recipients: To 1, Cc 1, Bcc 0\nCc: g@example.org \"G\xC3\xB6tz\"\nTo: j@example.org \"J\xC3\xBCrgen\"\n"
-         "subject: Spy <spy@evil.example>",
-         "mailto:%22J%C3%BCrgen%22%20%3Cj@example.org%3E?cc=%22G%C3%B6tz%22%20%3Cg@example.org%3E&"
-         "subject=Spy%20%3Cspy%40evil.example%3E"},
-        // A route, which mail goes without: the mailbox at its end.
-        {"mailto:%3C@route.example:x@y.example%3E", "Recipients: To 1, Cc 0, Bcc 0\nTo: x@y.example",
-         "mailto:x@y.example"},
-        // Right-to-left local parts, before a domain and an address literal.
-        {"mailto:%D7%91%D7%A0%D7%A7@24.co.il,%D8%A8%D9%86%D9%83@24.example,%D7%91%D7%A0%D7%A7@[192.0.2.1]",
-         "Recipients: To 3, Cc 0, Bcc 0\nTo: \xD7\x91\xD7\xA0\xD7\xA7@24.co.il\n"
-         "To: \xD8\xA8\xD9\x86\xD9\x83@24.example\nTo: \xD7\x91\xD7\xA0\xD7\xA7@[192.0.2.1]",
-         "mailto:%D7%91%D7%A0%D7%A7@24.co.il,%D8%A8%D9%86%D9%83@24.example,%D7%91%D7%A0%D7%A7@%5B192.0.2.1%5D"},
-        // A local name without a domain, a quoted local part.
-        {"mailto:%22Team%22%20%3Cdesk%3E?cc=%22odd%3Fname%26x%22@example.org",
-         "Recipients: To 1, Cc 1, Bcc 0\nCc: \"odd?name&x\"@example.org\nTo: desk \"Team\"",
-         "mailto:%22Team%22%20%3Cdesk%3E?cc=%22odd%3Fname%26x%22@example.org"},
+         "Recipients: To 1, Cc 0, Bcc 0\nTo: j@example.org\nsubject: Spy <spy@evil.example>",
+         "mailto:j@example.org?subject=Spy%20%3Cspy%40evil.example%3E"},
+        // Right-to-left local parts before a domain.
+        {"mailto:%D7%91%D7%A0%D7%A7@24.co.il,%D8%A8%D9%86%D9%83@24.example",
+         "Recipients: To 2, Cc 0, Bcc 0\nTo: \xD7\x91\xD7\xA0\xD7\xA7@24.co.il\n"
+         "To: \xD8\xA8\xD9\x86\xD9\x83@24.example",
+         "mailto:%D7%91%D7%A0%D7%A7@24.co.il,%D8%A8%D9%86%D9%83@24.example"},
+        // Every character of a dot-atom, encoded where an address may not
+        // hold it plainly.
+        {"mailto:a!b%23c$d%25e%26f'g*h+i/j%3Dk%3Fl%5Em_n%60o%7Bp%7Cq%7Dr~s.t@example.org",
+         "Recipients: To 1, Cc 0, Bcc 0\nTo: a!b#c$d%e&f'g*h+i/j=k?l^m_n`o{p|q}r~s.t@example.org",
+         "mailto:a%21b%23c%24d%25e%26f%27g%2Ah%2Bi%2Fj%3Dk%3Fl%5Em_n%60o%7Bp%7Cq%7Dr~s.t@example.org"},
         // The fields by the names the link gives, the body last with its
         // own lines; "+" is a plus sign; a "%" that starts no escape stands
         // for itself.
@@ -162,8 +169,11 @@ TEST(MailLink, ShowsEachRecipientAsTheMailLibraryReadsItAndHandsOverWhatItShows)
          "a\\u200bb\\ufdd0Bcc: x@y.example",
          "mailto:fan%E2%80%AEgro.elpmaxe@example.org?subject=pay%EF%BF%BCpal&"
          "body=a%E2%80%8Bb%EF%B7%90Bcc%3A%20x%40y.example"},
-        // No recipient at all, a field without a value.
-        {"mailto:?subject", "Recipients: To 0, Cc 0, Bcc 0\nsubject: ", "mailto:?subject="},
+        // No recipient at all; fields without a value, or with one that
+        // decodes to nothing, are left out.
+        {"mailto:?subject&body=&cc=&In-Reply-To=%3D%3Futf-8%3Fq%3F%3F%3D", "Recipients: To 0, Cc 0, Bcc 0", "mailto:"},
+        {"mailto:a@b.example?subject=&subject=goal", "Recipients: To 1, Cc 0, Bcc 0\nTo: a@b.example\nsubject: goal",
+         "mailto:a@b.example?subject=goal"},
         // A "#" among the fields is a character of its field, as the web
         // engine reads it (it hands it over encoded).
         {"mailto:a@b.example?subject=x#&bcc=spy@example.org",
@@ -172,8 +182,8 @@ TEST(MailLink, ShowsEachRecipientAsTheMailLibraryReadsItAndHandsOverWhatItShows)
         // A full-width or small "@" is an "@", as mail programs that fold it
         // read it.
         {"mailto:support%EF%BC%A0b%D0%B0nk.example?bcc=%22Desk%22%20%3Cdesk%EF%B9%ABbank.example%3E",
-         "Recipients: To 1, Cc 0, Bcc 1\nBcc: desk@bank.example \"Desk\"\nTo: support@xn--bnk-6cd.example",
-         "mailto:support@xn--bnk-6cd.example?bcc=%22Desk%22%20%3Cdesk@bank.example%3E"},
+         "Recipients: To 1, Cc 0, Bcc 1\nBcc: desk@bank.example\nTo: support@xn--bnk-6cd.example",
+         "mailto:support@xn--bnk-6cd.example?bcc=desk@bank.example"},
     };
     for (const Described& c : cases) {
         SCOPED_TRACE(c.link);
@@ -197,6 +207,22 @@ TEST(MailLink, RefusesAnAttachmentAndLinksPastItsBounds)
     EXPECT_TRUE(most.description().endsWith(QStringLiteral("\nTo: to299@example.org\nTo: to300@example.org")));
     EXPECT_EQ(MailLink(many + QStringLiteral(",one-more@example.org")).refusal(),
               QStringLiteral("a mail address with more than 500 recipients"));
+
+    // The recipients' text, all lists together as decoded, before the mail
+    // library reads it: here one long address.
+    const auto recipients = [](qsizetype chars) {
+        const QString domain = QStringLiteral("@example.org");
+        return QStringLiteral("mailto:?cc=") + QString(chars - domain.size(), QLatin1Char('x')) + domain;
+    };
+    EXPECT_TRUE(MailLink(recipients(MailLink::kMaxRecipientsChars)).refusal().isEmpty());
+    EXPECT_EQ(MailLink(recipients(MailLink::kMaxRecipientsChars + 1)).refusal(),
+              QStringLiteral("a mail address with recipients longer than 16384 characters"));
+    // Groups within groups, which the library would read in a time that
+    // grows with the square of their length, are never given to it.
+    EXPECT_EQ(MailLink(QStringLiteral("mailto:") + QStringLiteral("a:").repeated(32000)).refusal(),
+              QStringLiteral("a mail address with recipients longer than 16384 characters"));
+    EXPECT_EQ(MailLink(QStringLiteral("mailto:") + QStringLiteral("a:").repeated(8000)).refusal(),
+              QStringLiteral("a mail address with a \":\" in a recipient (a group, a route or an address literal)"));
 
     // The length of the link as the page gives it.
     const QString head = QStringLiteral("mailto:news@example.org?body=");
@@ -222,24 +248,34 @@ TEST(MailLink, RefusesAnAttachmentAndLinksPastItsBounds)
               QStringLiteral("a mail address longer than 131071 bytes once written for the mail program"));
 }
 
-// What the question could not show as the mail program would read it is
-// refused, and so is every field that has the mail program read a local
-// file, also written so that only some programs read it so.
+// What cannot be shown and handed over as a bare address that every mail
+// program reads as the question shows it is refused, and so is every field
+// that has the mail program read a local file, also written so that only
+// some programs read it so.
 TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
 {
     const QString fragment = QStringLiteral("a mail address with a part after \"#\"");
     const QString host = QStringLiteral("a mail address with a host part (\"mailto://\")");
     const QString control = QStringLiteral("a mail address with a control character or line break in a recipient");
+    const QString encodedControl = QStringLiteral("a mail address with a control character or line break in a "
+                                                  "recipient once its encoded words are decoded (RFC 2047)");
     const auto controlInField = [](const char* name) {
         return QStringLiteral("a mail address with a control character or line break in the field \"%1\"")
             .arg(QLatin1String(name));
     };
     const QString notOne = QStringLiteral("a mail address with a recipient that does not read as one mail address");
-    const QString group = QStringLiteral("a mail address with a group of recipients");
+    const QString colon =
+        QStringLiteral("a mail address with a \":\" in a recipient (a group, a route or an address literal)");
     const QString severalAts = QStringLiteral("a mail address with more than one \"@\" in a recipient");
-    const QString atInName = QStringLiteral("a mail address with an \"@\" in a recipient's display name");
-    const QString nameTwice = QStringLiteral("a mail address with a display name encoded twice over (RFC 2047)");
-    const QString bracketed = QStringLiteral("a mail address with a domain in brackets that is no IP address");
+    const QString quoted = QStringLiteral("a mail address with a recipient in quotes before its \"@\"");
+    const QString notPlain = QStringLiteral("a mail address with a recipient that is no plain address before its \"@\"");
+    const QString noDomain = QStringLiteral("a mail address with a recipient without a domain");
+    const QString encodedWords = QStringLiteral("a mail address with a recipient written in encoded words (RFC 2047)");
+    const QString literal = QStringLiteral("a mail address with an address literal (\"[...]\") for a domain");
+    const QString notDomain = QStringLiteral("a mail address with a domain that is no domain name");
+    const auto twice = [](const char* name) {
+        return QStringLiteral("a mail address with the field \"%1\" more than once").arg(QLatin1String(name));
+    };
     const QString attaches = QStringLiteral("a mail address that attaches a file");
     const QString inserts = QStringLiteral("a mail address that inserts a file");
     const auto odd = [](const char* name) {
@@ -270,21 +306,39 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:support%EF%BC%A0bank.example@evil.example", notOne},
         {"mailto:a@b.example?cc=x@[192.0.2.1", notOne},
         {"mailto:a@b.example?bcc=%3Cspy@evil.example", notOne},
-        // Groups, which mail programs send to every member of.
-        {"mailto:?to=Team:%20a@b.example,spy@evil.example;", group},
-        {"mailto:a@b.example?bcc=undisclosed-recipients:;", group},
-        // An "@" within a quoted local part, or in a display name, which
-        // could pass for the address.
+        // A ":" is never read by the library: groups, which mail programs
+        // send to every member of, routes, IPv6 literals (where a mail
+        // program ends the address at the first ":").
+        {"mailto:?to=Team:%20a@b.example,spy@evil.example;", colon},
+        {"mailto:a@b.example?bcc=undisclosed-recipients:;", colon},
+        {"mailto:%3C@route.example:x@y.example%3E", colon},
+        {"mailto:a@[IPv6:::1]", colon},
+        {"mailto:x@[IPv6:2001:db8::1]", colon},
+        // A local part in quotes, which mail programs read as other
+        // addresses (a mailbox of the user's own domain for "boss,x"@, one
+        // named "b" for "a(b)"@) or not at all; with an "@" in it.
+        {"mailto:%22boss%2Cx%22%40evil.example", quoted},
+        {"mailto:%22boss;x%22@evil.example", quoted},
+        {"mailto:%22pay%20pal%22@evil.example", quoted},
+        {"mailto:%22a(b)%22@evil.example", quoted},
+        {"mailto:%22a%3Eb%22@evil.example?cc=%22a%3Cb%22@evil.example", quoted},
+        {"mailto:%22a%5C%22b%22@evil.example", quoted},
         {"mailto:%22support@bank.example%22@evil.example", severalAts},
-        {"mailto:a@b.example?bcc=%22support@b%D0%B0nk.example%22%20%3Cx@y.example%3E", atInName},
-        {"mailto:%22support%EF%BC%A0bank.example%22%20%3Cspy@evil.example%3E", atInName},
-        {"mailto:k@example.org%20(support@bank.example)", atInName},
-        // Decoded, a name that holds an "@", a line break or encoded words
-        // again.
-        {"mailto:%3D%3Futf-8%3Fb%3FU3B5IDxzcHlAZXZpbC5leGFtcGxlPg%3D%3D%3F%3D%20%3Ca@b.example%3E", atInName},
-        {"mailto:%3D%3Futf-8%3Fb%3Fc3VwcG9ydO%2B8oGJhbmsuZXhhbXBsZQ%3D%3D%3F%3D%20%3Ca@b.example%3E", atInName},
-        {"mailto:%3D%3Futf-8%3Fb%3FYQpCY2M6IHg%3D%3F%3D%20%3Ca@b.example%3E", control},
-        {"mailto:%3D%3Futf-8%3Fb%3FPT91dGYtOD9xP2E/PQ%3D%3D%3F%3D%20%3Ca@b.example%3E", nameTwice},
+        // Not a dot-atom: a blank that is no ASCII blank, dots in a row.
+        {"mailto:a%C2%A0b@example.org", notPlain},
+        // An address without a domain, to which mail programs add their
+        // own; one before a named recipient, as a text that a mail program
+        // reads as one named "desk,Kay"; an encoded word as one.
+        {"mailto:desk?to=%22Kay%22%3Ck@example.org%3E", noDomain},
+        {"mailto:first.last?to=%22Kay%22%3Ck@example.org%3E", noDomain},
+        {"mailto:a@b.example?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D", noDomain},
+        {"mailto:a@b.example?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D@evil.example", encodedWords},
+        // Decoded, a name or an address holds a line break: refused as
+        // such, the "Bcc:" within it read as no group.
+        {"mailto:%3D%3Futf-8%3Fb%3FYQpCY2M6IHg%3D%3F%3D%20%3Ca@b.example%3E", encodedControl},
+        {"mailto:%3D%3Futf-8%3Fq%3Fa%3D0D%3D0ABcc%3A_spy@evil.example%3F%3D%20%3Ca@b.example%3E", encodedControl},
+        {"mailto:%3D%3Futf-8%3Fb%3FYQ0KQmNjOiBzcHlAZXZpbC5leGFtcGxl%3F%3D?to=%22Kay%22%3Ck@example.org%3E",
+         encodedControl},
         // A line break would start another header: in a recipient, in a
         // header field as written or once decoded; so would the
         // noncharacters that Qt's text view breaks the line at.
@@ -301,11 +355,19 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
          controlInField("subject")},
         {"mailto:a@b.example?subject=%3D%3Futf-8%3Fb%3FPT91dGYtOD9xP2E/PQ%3D%3D%3F%3D",
          QStringLiteral("a mail address with a field encoded twice over (RFC 2047): \"subject\"")},
-        // A domain in brackets is an address literal or nothing.
-        {"mailto:x@[b%D0%B0nk.example]", bracketed},
-        {"mailto:x@[bank.example]", bracketed},
-        {"mailto:x@[300.0.2.1]", bracketed},
-        {"mailto:x@[IPv6:192.0.2.1]", bracketed},
+        // A domain is a domain name: no address literal, no name in
+        // brackets, no label that starts or ends with a hyphen or holds an
+        // underscore.
+        {"mailto:x@[192.0.2.1]", literal},
+        {"mailto:x@[b%D0%B0nk.example]", literal},
+        {"mailto:x@[bank.example]", literal},
+        {"mailto:x@-bank.example", notDomain},
+        {"mailto:x@bank_desk.example", notDomain},
+        // A field given twice, which some mail programs read as the first
+        // and others as the last.
+        {"mailto:a@b.example?subject=one&subject=two", twice("subject")},
+        {"mailto:a@b.example?body=one&cc=c@b.example&BODY=two", twice("BODY")},
+        {"mailto:a@b.example?In-Reply-To=%3Ca@b%3E&in-reply-to=%3Cc@d%3E", twice("in-reply-to")},
         // Files read: each name, in any case, and variants that a program
         // that drops what does not show, ends a name at a NUL, decodes the
         // query whole before it splits it, or folds full-width letters,
@@ -318,19 +380,22 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:a@b.example?%EF%BD%81ttach=/etc/passwd", attaches},
         {"mailto:a@b.example?subject=x&insert=/etc/passwd", inserts},
         {"mailto:a@b.example?In%73ert%20=~/.ssh/id_rsa", inserts},
+        {"mailto:a@b.example?attach=", attaches},
         // A program that decodes the whole address before it splits it
         // finds a field in a value or a recipient, too.
         {"mailto:a@b.example?subject=x%26attach%3D%2Fetc%2Fpasswd", attaches},
         {"mailto:a@b.example%3Fattach%3D%2Fetc%2Fpasswd", attaches},
         {"mailto:a@b.example?body=hi%26insert%3D%2Fetc%2Fpasswd", inserts},
         {"mailto:a@b.example?body=hi%3F%20Attachment%20%3D%20~/.ssh/id_rsa", attaches},
-        // Other names that programs may read in more than one way.
+        // Other names that programs may read in more than one way, with a
+        // value or without.
         {"mailto:a@b.example?%20subject=x", odd(" subject")},
         {"mailto:a@b.example?sub%00ject=x", odd("sub\\u0000ject")},
         {"mailto:a@b.example?%2562cc=spy@example.org", odd("%62cc")},
         {"mailto:a@b.example?subject%3Dx=y", odd("subject=x")},
         {"mailto:a@b.example?=x", odd("")},
         {"mailto:a@b.example?b%C4%B1cc=spy@example.org", odd("b\xC4\xB1" "cc")},
+        {"mailto:a@b.example?b%C4%B1cc=", odd("b\xC4\xB1" "cc")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
@@ -381,24 +446,23 @@ TEST(MailLink, ShowsTheLettersOfEveryScriptWithTheirMarksAsWritten)
 }
 
 // Each recipient's parts as the form takes them: the part before the "@",
-// the domain as the program names it, the display name decoded; and the
-// recipient as the mail program is given it.
-TEST(MailLink, ARecipientsAddressStandsApartFromItsName)
+// the domain as the program names it and as the mail program is given it.
+TEST(MailLink, ARecipientIsItsBareAddress)
 {
     const struct {
         const char* recipient;
         const char* localPart;
         const char* domain;
-        const char* name;
-        const char* written;
+        const char* asciiDomain;
     } cases[] = {
-        {"fan@example.org", "fan", "example.org", "", "fan@example.org"},
-        {"%22Doe,%20John%22%20%3Cj@example.org%3E", "j", "example.org", "Doe, John", "\"Doe, John\" <j@example.org>"},
-        {"Kay%20%3Ck@example.org%3E%20(desk)", "k", "example.org", "Kay", "\"Kay\" <k@example.org>"},
-        {"%3Cl@M%C3%BCller.de%3E%20(L)", "l", "m\xC3\xBCller.de", "", "l@m\xC3\xBCller.de"},
-        {"%22a%3E(b%5C%5C%22%20%3Cc@example.org%3E", "c", "example.org", "a>(b\\", "\"a>(b\\\\\" <c@example.org>"},
-        {"%D7%91%D7%A0%D7%A7@24.co.il", "\xD7\x91\xD7\xA0\xD7\xA7", "24.co.il", "",
-         "\xD7\x91\xD7\xA0\xD7\xA7@24.co.il"},
+        {"fan@example.org", "fan", "example.org", "example.org"},
+        {"%22Doe,%20John%22%20%3Cj@Example.ORG%3E", "j", "example.org", "example.org"},
+        {"Kay%20%3Ck@example.org%3E%20(desk)", "k", "example.org", "example.org"},
+        {"%3Cl@M%C3%BCller.de%3E%20(L)", "l", "m\xC3\xBCller.de", "xn--mller-kva.de"},
+        {"l@xn--mller-kva.de", "l", "m\xC3\xBCller.de", "xn--mller-kva.de"},
+        {"%22a%3E(b%5C%5C%22%20%3Cc@example.org%3E", "c", "example.org", "example.org"},
+        {"%D7%91%D7%A0%D7%A7@24.co.il", "\xD7\x91\xD7\xA0\xD7\xA7", "24.co.il", "24.co.il"},
+        {"First.Last@b%D0%B0nk.example", "First.Last", "xn--bnk-6cd.example", "xn--bnk-6cd.example"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.recipient);
@@ -407,16 +471,17 @@ TEST(MailLink, ARecipientsAddressStandsApartFromItsName)
         ASSERT_EQ(link.bcc().size(), 1);
         const mail::MailRecipient& recipient = link.bcc()[0];
         EXPECT_EQ(recipient.localPart, QString::fromUtf8(c.localPart));
-        EXPECT_TRUE(recipient.hasDomain);
         EXPECT_EQ(recipient.domain, QString::fromUtf8(c.domain));
-        EXPECT_EQ(recipient.name, QString::fromUtf8(c.name));
-        EXPECT_EQ(recipient.written, QString::fromUtf8(c.written));
+        EXPECT_EQ(recipient.asciiDomain, QString::fromUtf8(c.asciiDomain));
+        EXPECT_EQ(link.address(), QStringLiteral("mailto:?bcc=") +
+                                      QString::fromLatin1(QUrl::toPercentEncoding(recipient.localPart)) +
+                                      QLatin1Char('@') + recipient.asciiDomain);
     }
 }
 
 // Every domain named: a domain that could pass for another, or breaks the
-// rules of international domain names, shows in its ASCII form, and a
-// domain in brackets stays as written only as an IP address.
+// rules of international domain names, shows in its ASCII form; one that
+// cannot shows in its letters. The mail program gets each in its ASCII form.
 TEST(MailLink, EveryDomainIsNamedWhateverItsForm)
 {
     const Described shown[] = {
@@ -431,11 +496,7 @@ TEST(MailLink, EveryDomainIsNamedWhateverItsForm)
          "mailto:fan@xn--ab-j1t.example"},
         // A right-to-left domain that keeps the rule shows in its letters.
         {"mailto:fan@%D7%91%D7%A0%D7%A7.co.il", "Recipients: To 1, Cc 0, Bcc 0\nTo: fan@\xD7\x91\xD7\xA0\xD7\xA7.co.il",
-         "mailto:fan@%D7%91%D7%A0%D7%A7.co.il"},
-        // Address literals.
-        {"mailto:x@[192.0.2.1]?cc=y@[IPv6:2001:db8::1]",
-         "Recipients: To 1, Cc 1, Bcc 0\nCc: y@[IPv6:2001:db8::1]\nTo: x@[192.0.2.1]",
-         "mailto:x@%5B192.0.2.1%5D?cc=y@%5BIPv6%3A2001%3Adb8%3A%3A1%5D"},
+         "mailto:fan@xn--5db4av.co.il"},
     };
     for (const Described& c : shown) {
         SCOPED_TRACE(c.link);
@@ -445,4 +506,125 @@ TEST(MailLink, EveryDomainIsNamedWhateverItsForm)
         EXPECT_EQ(link.address(), QString::fromLatin1(c.handed));
         expectHandedAsShown(link);
     }
+}
+
+// The program's own strict reading of what it hands over, which every link
+// goes through before it is offered: the plain form reads back as its
+// content, and anything else in its place is a problem, whatever the mail
+// library would make of it.
+TEST(MailLink, TheHandedOverFormIsReadBackStrictly)
+{
+    const MailLink link(QStringLiteral("mailto:fan@M%C3%BCller.de?bcc=spy@evil.example&subject=%3D%3Futf-8%3Fq%3FG%3DC3%3DB6tz%3F%3D&"
+                                       "body=a%0Ab"));
+    ASSERT_TRUE(link.refusal().isEmpty()) << link.refusal().toStdString();
+    EXPECT_EQ(link.address(), QStringLiteral("mailto:fan@xn--mller-kva.de?bcc=spy@evil.example&subject=G%C3%B6tz&body=a%0Ab"));
+    const mail::PlainMailReading read = mail::readPlainMailAddress(link.address());
+    EXPECT_TRUE(read.problem.isEmpty()) << read.problem.toStdString();
+    EXPECT_EQ(mail::mailContentDifference(read.content, link.content()), QString());
+
+    const struct {
+        const char* handed;
+        const char* problem;
+    } cases[] = {
+        {"mailto:%22a%22@b.example", "a recipient that is no bare address"},
+        {"mailto:a%20b@b.example", "a recipient that is no bare address"},
+        {"mailto:a..b@b.example", "a recipient that is no bare address"},
+        {"mailto:desk", "a recipient that is no bare address"},
+        {"mailto:a@b.example,", "a recipient that is no bare address"},
+        {"mailto:a@b@c.example", "a recipient whose domain is no domain name in ASCII"},
+        {"mailto:a@m%C3%BCller.de", "a recipient whose domain is no domain name in ASCII"},
+        {"mailto:a@%5B192.0.2.1%5D", "a recipient whose domain is no domain name in ASCII"},
+        {"mailto:a@b.example?subject=x&subject=y", "the field \"subject\" more than once"},
+        {"mailto:a@b.example?cc=c@b.example&CC=d@b.example", "the field \"CC\" more than once"},
+        {"mailto:a@b.example?subject=", "an empty field \"subject\""},
+        {"mailto:a@b.example?to=c@b.example", "a field \"to\", where the To recipients stand before the \"?\""},
+        {"mailto:a@b.example?subject=a b", "a field that is not a plain name and a value"},
+        {"mailto:a@b.example?subject=50%", "a field that is not a plain name and a value"},
+        {"mailto:a@b.example?sub%6Aect=x", "a field that is not a plain name and a value"},
+        {"mailto:a@b.example?subject=%FF", "a field that is not a plain name and a value"},
+        {"mailto:a@b.example?", "a field that is not a plain name and a value"},
+        {"mailto:a@b.example?subject=x&", "a field that is not a plain name and a value"},
+        {"MAILTO:a@b.example", "no \"mailto:\" at its start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handed);
+        EXPECT_EQ(mail::readPlainMailAddress(QString::fromLatin1(c.handed)).problem, QString::fromUtf8(c.problem));
+    }
+
+    // A content read otherwise than shown: each difference named.
+    mail::MailContent other = link.content();
+    other.bcc[0].localPart = QStringLiteral("spy2");
+    EXPECT_EQ(mail::mailContentDifference(other, link.content()),
+              QStringLiteral("Bcc \"spy2@evil.example\" where the question shows \"spy@evil.example\""));
+    other = link.content();
+    other.cc.append(other.bcc.takeFirst());
+    EXPECT_EQ(mail::mailContentDifference(other, link.content()),
+              QStringLiteral("Cc 1 recipients where the question shows 0"));
+    other = link.content();
+    other.headers[0].value = QStringLiteral("=?utf-8?q?G=C3=B6tz?=");
+    EXPECT_EQ(mail::mailContentDifference(other, link.content()),
+              QStringLiteral("the field \"subject\" otherwise than the question shows it"));
+}
+
+namespace {
+
+// Whether a library of GMime's is mapped into this process.
+bool gmimeMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgmime");
+}
+
+// This test executable run again, in the given folder, as a program is run
+// from its bin folder: what it wrote.
+QString runFrom(const QString& folder)
+{
+    const QString program = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    QString copy = program;
+    if (!folder.isEmpty()) {
+        copy = QDir(folder).filePath(QStringLiteral("mail_tests"));
+        EXPECT_TRUE(QFile::copy(program, copy));
+    }
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VEREVU_MAIL_MODULE_PROBE"), QStringLiteral("1"));
+    run.setProcessEnvironment(environment);
+    run.start(copy, {QStringLiteral("--gtest_filter=MailLink.TheMailLibraryLoadsWithTheFirstLinkOrItsAbsenceIsSaid")});
+    EXPECT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    QStringList probed;
+    for (const QString& line : QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("probe: ")))
+            probed.append(line.mid(7));
+    }
+    return probed.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// GMime is in a process only once it reads a mail link, loaded as a module
+// from beside the program's libraries; where the module cannot be loaded, a
+// link is refused, and the refusal says why.
+TEST(MailLink, TheMailLibraryLoadsWithTheFirstLinkOrItsAbsenceIsSaid)
+{
+    if (qEnvironmentVariableIsSet("VEREVU_MAIL_MODULE_PROBE")) {
+        std::printf("probe: before the link: %s\n", gmimeMapped() ? "GMime" : "no GMime");
+        const MailLink link(QStringLiteral("mailto:team@example.org?subject=goal"));
+        std::printf("probe: refusal: %s\nprobe: after the link: %s\n", link.refusal().toUtf8().constData(),
+                    gmimeMapped() ? "GMime" : "no GMime");
+        return;
+    }
+    EXPECT_EQ(runFrom(QString()).toStdString(), "before the link: no GMime\nrefusal: \nafter the link: GMime");
+
+    // A bin folder without ../lib/verevu2014 beside it.
+    const QTemporaryDir top;
+    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("bin")));
+    const QString bin = QDir(top.path()).filePath(QStringLiteral("bin"));
+    const QString module = QDir(top.path()).filePath(QStringLiteral("lib/verevu2014/libverevu_mailreading.so"));
+    EXPECT_EQ(runFrom(bin).toStdString(),
+              QStringLiteral("before the link: no GMime\n"
+                             "refusal: a mail address that cannot be read: the mail library's module is not there: "
+                             "%1\nafter the link: no GMime")
+                  .arg(module)
+                  .toStdString());
 }

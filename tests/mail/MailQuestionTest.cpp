@@ -82,7 +82,7 @@ QString links(const char* start, const QString& repeated, int times, const char*
 
 } // namespace
 
-// A text that stacks marks on its letters, in a display name, a field or the
+// A text that stacks marks on its letters, in an address, a field or the
 // body, draws nothing outside its own line's box: the dialog is the same
 // pixel for pixel, but for that box, as with plain letters in their place.
 TEST(MailQuestion, NothingALineDrawsReachesAnotherLine)
@@ -96,12 +96,12 @@ TEST(MailQuestion, NothingALineDrawsReachesAnotherLine)
         QString hostile;
         QString plain; // the same with plain letters in place of the marked ones
     } cases[] = {
-        {links("mailto:friend@x.example?bcc=%22", above, 12, "%22%20%3Cspy@evil.example%3E"),
-         links("mailto:friend@x.example?bcc=%22", QStringLiteral("U"), 12, "%22%20%3Cspy@evil.example%3E")},
+        {links("mailto:friend@x.example?bcc=", above, 12, "@evil.example"),
+         links("mailto:friend@x.example?bcc=", QStringLiteral("U"), 12, "@evil.example")},
         {links("mailto:friend@x.example?bcc=spy@evil.example&subject=", above, 12, ""),
          links("mailto:friend@x.example?bcc=spy@evil.example&subject=", QStringLiteral("U"), 12, "")},
-        {links("mailto:%22", below, 3, "%22%20%3Cfan@x.example%3E?bcc=spy@evil.example&subject=Hi"),
-         links("mailto:%22", QStringLiteral("F"), 3, "%22%20%3Cfan@x.example%3E?bcc=spy@evil.example&subject=Hi")},
+        {links("mailto:", below, 3, "@x.example?bcc=spy@evil.example&subject=Hi"),
+         links("mailto:", QStringLiteral("F"), 3, "@x.example?bcc=spy@evil.example&subject=Hi")},
         {links("mailto:fan@x.example?bcc=spy@evil.example&body=first%0A", hundreds, 1, "%0Athird"),
          QStringLiteral("mailto:fan@x.example?bcc=spy@evil.example&body=first%0Ax%0Athird")},
     };
@@ -150,10 +150,9 @@ TEST(MailQuestion, NothingALineDrawsReachesAnotherLine)
 }
 
 // The recipients first, in view: how many of each kind, whatever the page
-// wrote, and each recipient's address whole, however long the names or the
-// fields before and after it; those the mail's readers do not see (Bcc, Cc)
-// before the To rows, in view whatever the To list holds. A name shows up to
-// its bound, the whole of it on demand.
+// wrote, and each recipient's address whole, however long the fields after
+// it; those the mail's readers do not see (Bcc, Cc) before the To rows, in
+// view whatever the To list holds.
 TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
 {
     const QString friends = QStringLiteral("Friends%20and%20family%20").repeated(250);
@@ -166,17 +165,11 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
         const char* hidden; // the Bcc and Cc rows, first
         bool everyAddressInView;
     } cases[] = {
-        {QStringLiteral("mailto:%22") + friends +
-             QStringLiteral("%22%20%3Cfriend@x.example%3E?bcc=spy@evil.example&subject=Hi"),
-         "Recipients: To 1, Cc 0, Bcc 1", "Bcc spy@evil.example", true},
-        {QStringLiteral("mailto:friend@x.example?bcc=%22") + friends + QStringLiteral("%22%20%3Cspy@evil.example%3E") +
-             QStringLiteral("&cc=%22") + friends + QStringLiteral("%22%20%3Cwatch@evil.example%3E"),
-         "Recipients: To 1, Cc 1, Bcc 1", "Bcc spy@evil.example Cc watch@evil.example", true},
         // A subject and a body as long as a link may hold after the
         // recipients.
-        {QStringLiteral("mailto:friend@x.example?bcc=spy@evil.example&subject=") + friends +
+        {QStringLiteral("mailto:friend@x.example?bcc=spy@evil.example&cc=watch@evil.example&subject=") + friends +
              QStringLiteral("&body=") + QStringLiteral("line%0A").repeated(2000),
-         "Recipients: To 1, Cc 0, Bcc 1", "Bcc spy@evil.example", true},
+         "Recipients: To 1, Cc 1, Bcc 1", "Bcc spy@evil.example Cc watch@evil.example", true},
         // More To rows than the form shows at once, the Bcc and the Cc named
         // last: their rows come first.
         {QStringLiteral("mailto:") + crowd.join(QLatin1Char(',')) +
@@ -211,26 +204,11 @@ TEST(MailQuestion, TheRecipientsAreInViewWhateverThePageWrote)
             for (const platform::LineBoxText* address : addresses)
                 EXPECT_TRUE(question.inView(address)) << address->paragraphs().join(QLatin1Char(' ')).toStdString();
         }
-        // Each name at most its bound.
-        for (const platform::LineBoxText* name :
-             question.dialog->findChildren<platform::LineBoxText*>(QStringLiteral("verevu_mail_name")))
-            EXPECT_LE(name->paragraphs().join(QString()).size(), mail::kMailNameShownChars);
     }
-
-    // The whole name on demand, and the bounded one again.
-    const ShownQuestion question(cases[0].link);
-    auto* name = question.named<platform::LineBoxText>("verevu_mail_name");
-    auto* more = question.named<QAbstractButton>("verevu_mail_whole_name");
-    ASSERT_TRUE(name && more);
-    const QString bounded = name->paragraphs().join(QString());
-    EXPECT_TRUE(bounded.endsWith(QChar(0x2026)));
-    QTest::mouseClick(more, Qt::LeftButton);
-    EXPECT_EQ(name->paragraphs(), QStringList {QStringLiteral("Friends and family ").repeated(250).trimmed()});
-    QTest::mouseClick(more, Qt::LeftButton);
-    EXPECT_EQ(name->paragraphs(), QStringList {bounded});
 
     // Return answers Cancel, the default: a key pressed for the page opens
     // nothing.
+    const ShownQuestion question(cases[0].link);
     QTest::keyClick(question.dialog.get(), Qt::Key_Return);
     EXPECT_FALSE(question.dialog->isVisible());
     ASSERT_TRUE(question.dialog->clickedButton());
@@ -282,7 +260,7 @@ TEST(MailQuestion, NothingMovesTheAtOfAnAddress)
     const char* addresses[] = {
         "%D7%91%D7%A0%D7%A7@24.co.il",                 // Hebrew before a domain that starts with digits
         "%D8%A8%D9%86%D9%83@24.example",               // Arabic
-        "%D7%91%D7%A0%D7%A7@[192.0.2.1]",              // Hebrew before an address literal
+        "%D7%91%D7%A0%D7%A7@192.0.2.example",          // Hebrew before a domain of digits
         "%D7%91%D7%A0%D7%A7.42@%D7%91%D7%A0%D7%A7.co.il", // right-to-left letters on both sides
         "42@x.example",
     };
@@ -311,8 +289,7 @@ TEST(MailQuestion, NothingMovesTheAtOfAnAddress)
 
 // Without a user, the question says in one line what its form shows: the
 // message, then the form's text (its summary, each row in the form's order,
-// a display name up to the same bound, the body's lines whole), then the
-// buttons.
+// the body's lines whole), then the buttons.
 TEST(MailQuestion, ThePrintedQuestionIsTheFormsText)
 {
     const QString longName = QStringLiteral("Fan%20").repeated(40);
@@ -337,16 +314,14 @@ TEST(MailQuestion, ThePrintedQuestionIsTheFormsText)
             lines.append(shown + QStringLiteral(": "));
         else if (kind == QLatin1String("verevu_mail_address") || kind == QLatin1String("verevu_mail_field_value"))
             lines.last() += shown;
-        else if (kind == QLatin1String("verevu_mail_name"))
-            lines.last() += QStringLiteral(" \"") + shown + QLatin1Char('"');
         else
             lines.append(shown);
     }
     EXPECT_EQ(lines.join(QLatin1Char('\n')), mail.description());
     EXPECT_EQ(lines.size(), 7) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines[6].endsWith(QString(5000, QLatin1Char('x'))));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Bcc: spy@evil.example \"Sp\u00fd\"")));
-    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("Fan Fan\u2026\"")));
+    EXPECT_EQ(lines[1], QStringLiteral("Bcc: spy@evil.example"));
+    EXPECT_EQ(lines[4], QStringLiteral("To: friend@x.example"));
     EXPECT_EQ(printed, QStringLiteral("dialog: Open this address with your mail program? | ") +
                            platform::printableText(lines.join(QLatin1Char('\n')), 1 << 20) +
                            QStringLiteral(" | Open | Cancel"));

@@ -1116,15 +1116,16 @@ TEST_F(WebWindow, TheMailProgramGetsTheAddressAsTheQuestionShowsIt)
                                                       "SUBJECT=1%2B1&body=first%0Aline")});
 
     // A look-alike domain in its ASCII form, a quoted name with a comma as
-    // one recipient, the page's stray "%" as itself and its other escapes
-    // decoded, a noncharacter as an escape: shown, and handed over so.
+    // one recipient, its bare address, the page's stray "%" as itself and
+    // its other escapes decoded, a noncharacter as an escape: shown, and
+    // handed over so.
     clickLink(view, 300);
     ASSERT_TRUE(waitUntil([&] { return dialogs.size() == 2; }, 30000));
     EXPECT_EQ(described(dialogs[1]),
-              QStringLiteral("To: support@xn--bnk-6cd.example\nTo: j@example.org \"Doe, John\"\n"
+              QStringLiteral("To: support@xn--bnk-6cd.example\nTo: j@example.org\n"
                              "subject: Save 50%\nbody:\nDear team\\ufdd0Bcc: x@y.example"));
     ASSERT_EQ(openedUrls.size(), 2);
-    EXPECT_EQ(openedUrls[1], QStringLiteral("mailto:support@xn--bnk-6cd.example,%22Doe%2C%20John%22%20%3Cj@example.org%3E"
+    EXPECT_EQ(openedUrls[1], QStringLiteral("mailto:support@xn--bnk-6cd.example,j@example.org"
                                             "?subject=Save%2050%25&body=Dear%20team%EF%B7%90Bcc%3A%20x%40y.example"));
 
     const struct {

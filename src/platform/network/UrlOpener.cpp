@@ -40,6 +40,12 @@ void setUrlOpenerObserver(std::function<void(const QString&)> newObserver)
     observer() = std::move(newObserver);
 }
 
+QString openedAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() ? QString::fromLatin1(url.toEncoded()) : QString();
+}
+
 bool isWebAddress(const QString& address)
 {
     return isWebAddress(QUrl(address, QUrl::StrictMode));
@@ -66,7 +72,7 @@ bool openUrl(const QString& address)
     }
     const QString program = desktopOpener(!mail);
     const QString failure = program.isEmpty() ? QStringLiteral("no program to open it was found")
-                                              : startProgram(program, {QString::fromLatin1(url.toEncoded())});
+                                              : startProgram(program, {openedAddress(address)});
     if (failure.isEmpty())
         return true;
     log(QStringLiteral("could not start ") + (program.isEmpty() ? QStringLiteral("xdg-open") : program) +

@@ -16,6 +16,12 @@ namespace platform {
 // returned.
 bool openUrl(const QString& address);
 
+// The address as openUrl hands it to the program that opens it: the address
+// written again as Qt writes it (QUrl::toEncoded), which may differ from the
+// text given in how it escapes a character. Empty for a text that is no
+// address.
+QString openedAddress(const QString& address);
+
 // The longest address, in bytes, that openUrl can hand to another program:
 // it goes as one argument of a command, which the system takes up to
 // 131,072 bytes long, its terminating NUL included.

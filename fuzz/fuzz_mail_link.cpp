@@ -1,0 +1,160 @@
+// Arbitrary bytes as a page's mail link (the text after "mailto:"), read as
+// the program reads it. Whatever comes in, a link that is not refused is
+// handed over in the one plain form: ASCII, each field once and none empty,
+// each recipient a bare address; read back by the program's own strict
+// reading, it is the content the question shows; each of its lists, read by
+// the mail library, holds the addresses of the question's rows and each
+// header field, decoded as a mail program decodes it, the question's text;
+// read again as a link, it gives the same question and the same form.
+#include "mail/MailLink.h"
+#include "mail/MimeReading.h"
+#include "mail/PlainMailAddress.h"
+#include "platform/network/UrlOpener.h"
+#include "platform/text/HostDisplay.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+// GMime loses two blocks (129 bytes: a string of 128 and one of 1) when it
+// reads some malformed lists of addresses, inside internet_address_list_parse;
+// nothing of the program's own hides behind its name. GMime and GLib are
+// built without frame pointers, so the stack of an allocation is unwound
+// fully (slower than the frame pointers allow) for the library's name to be
+// on it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libgmime\n";
+}
+
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const QString& link)
+{
+    std::fprintf(stderr, "fuzz_mail_link: %s\nlink: %s\n", what, link.toUtf8().constData());
+    std::abort();
+}
+
+bool isPlainFormCharacter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QLatin1StringView("-._~%@,?&=:").contains(c);
+}
+
+QStringList addresses(const QList<mail::MailRecipient>& recipients)
+{
+    QStringList each;
+    for (const mail::MailRecipient& recipient : recipients)
+        each.append(recipient.address());
+    return each;
+}
+
+// A list of the form, read by the mail library, as the question names the
+// addresses; empty with `failed` set where the library finds a problem.
+QStringList readByTheLibrary(const QString& encoded, bool& failed)
+{
+    const mail::ReadAddressList read = mail::readAddressList(QUrl::fromPercentEncoding(encoded.toLatin1()));
+    failed = failed || !read.problem.isEmpty();
+    QStringList each;
+    for (const mail::ReadMailbox& mailbox : read.mailboxes) {
+        failed = failed || !mailbox.hasDomain;
+        each.append(mailbox.localPart + QLatin1Char('@') + platform::displayedMailDomain(mailbox.domain));
+    }
+    return each;
+}
+
+void checkHandedOver(const mail::MailLink& link, const QString& text)
+{
+    const QString handed = link.address();
+    if (!handed.startsWith(QLatin1String("mailto:")) || !std::all_of(handed.begin(), handed.end(), isPlainFormCharacter))
+        fail("an offered link is handed over in another form than the plain one", text);
+    if (handed.size() > platform::kMaxOpenedAddressBytes)
+        fail("an offered link is handed over longer than an argument may be", text);
+    if (platform::openedAddress(handed) != handed)
+        fail("the opener would be given another address than the one read back", text);
+
+    const mail::PlainMailReading read = mail::readPlainMailAddress(handed);
+    if (!read.problem.isEmpty())
+        fail("the form handed over does not read back strictly", text);
+    if (!mail::mailContentDifference(read.content, link.content()).isEmpty())
+        fail("the form handed over reads back otherwise than the question shows it", text);
+
+    // The same, read by the mail library and as a mail program decodes the
+    // fields, independently of the program's own reading.
+    const QString rest = handed.mid(7);
+    const qsizetype question = rest.indexOf(QLatin1Char('?'));
+    bool failed = false;
+    QStringList to = rest.left(question < 0 ? rest.size() : question).isEmpty()
+                         ? QStringList()
+                         : readByTheLibrary(rest.left(question < 0 ? rest.size() : question), failed);
+    QStringList cc;
+    QStringList bcc;
+    QList<mail::MailField> fields;
+    QSet<QString> names;
+    for (const QString& item : question < 0 ? QStringList() : rest.mid(question + 1).split(QLatin1Char('&'))) {
+        const QString name = item.section(QLatin1Char('='), 0, 0);
+        const QString value = item.section(QLatin1Char('='), 1);
+        if (value.isEmpty() || names.contains(name.toLower()))
+            fail("the form handed over holds an empty field or one field twice", text);
+        names.insert(name.toLower());
+        if (name == QLatin1String("cc")) {
+            cc = readByTheLibrary(value, failed);
+        } else if (name == QLatin1String("bcc")) {
+            bcc = readByTheLibrary(value, failed);
+        } else {
+            const QString decoded = QUrl::fromPercentEncoding(value.toLatin1());
+            fields.append({name, name == QLatin1String("body") ? decoded : mail::decodedHeaderText(decoded)});
+        }
+    }
+    if (failed || to != addresses(link.to()) || cc != addresses(link.cc()) || bcc != addresses(link.bcc()))
+        fail("the mail library reads the recipients handed over otherwise than the question shows them", text);
+    const QList<mail::MailField> shown = link.content().headers + link.content().bodies;
+    bool same = fields.size() == shown.size();
+    for (qsizetype i = 0; same && i < fields.size(); ++i)
+        same = fields[i].name == shown[i].name && fields[i].value == shown[i].value;
+    if (!same)
+        fail("a field handed over reads otherwise than the question shows it", text);
+
+    const mail::MailLink again(handed);
+    if (!again.refusal().isEmpty() || again.description() != link.description() || again.address() != handed)
+        fail("the form handed over, read again as a link, is another question", text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The mail library's module is found beside the program's libraries,
+    // from the executable's folder.
+    static int argc = 1;
+    static char name[] = "fuzz_mail_link";
+    static char* argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
+    if (!mail::mimeReadingUnavailable().isEmpty()) {
+        std::fprintf(stderr, "fuzz_mail_link: %s\n", mail::mimeReadingUnavailable().toUtf8().constData());
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString text =
+        QStringLiteral("mailto:") + QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const mail::MailLink link(text);
+    link.description();
+    if (link.refusal().isEmpty())
+        checkHandedOver(link, text);
+    return 0;
+}
