@@ -14,28 +14,30 @@ struct LoadedReader {
     QString unavailable;
 };
 
-// Loads the module once, from beside the program's libraries, as the web
-// engine's module is loaded. It stays loaded until the program ends.
+// Loads the module from beside the program's libraries, as the web
+// engine's module is loaded. Once loaded it stays until the program ends; a
+// load that failed (for want of a descriptor, say) is tried again at the
+// next link.
 const LoadedReader& loadedReader()
 {
-    static const LoadedReader loaded = [] {
-        LoadedReader result;
-        const QString path = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                                                 .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_mailreading.so")));
-        if (!QFileInfo::exists(path)) {
-            result.unavailable = QStringLiteral("the mail library's module is not there: ") + path;
-            return result;
-        }
-        QLibrary library(path);
-        using Entry = const MimeReader* (*)();
-        const auto entry = reinterpret_cast<Entry>(library.resolve("verevu_mime_reader"));
-        result.reader = entry ? entry() : nullptr;
-        // What the system's loader said: a library the module needs that
-        // is missing (GMime), a symbol it lacks.
-        if (!result.reader)
-            result.unavailable = QStringLiteral("the mail library's module could not be loaded: ") + library.errorString();
-        return result;
-    }();
+    static LoadedReader loaded;
+    if (loaded.reader)
+        return loaded;
+    const QString path = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                             .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_mailreading.so")));
+    if (!QFileInfo::exists(path)) {
+        loaded.unavailable = QStringLiteral("the mail library's module is not there: ") + path;
+        return loaded;
+    }
+    QLibrary library(path);
+    using Entry = const MimeReader* (*)();
+    const auto entry = reinterpret_cast<Entry>(library.resolve("verevu_mime_reader"));
+    loaded.reader = entry ? entry() : nullptr;
+    // What the system's loader said: a library the module needs that is
+    // missing (GMime), a symbol it lacks.
+    loaded.unavailable = loaded.reader
+                             ? QString()
+                             : QStringLiteral("the mail library's module could not be loaded: ") + library.errorString();
     return loaded;
 }
 
