@@ -143,8 +143,10 @@ TEST(StartedProgramRun, TheOpenerGetsTheLimitsTheProgramStartedWithAfterAPage)
         expected["Max address space"] = std::to_string(8ull << 30) + " unlimited";
     }
     testsupport::AppRun run = server.shown(untilShown(home.path()));
+    // The sanitizer's runtime sets the core file limit to nothing as the
+    // process starts, before the program keeps its limits, unless told not to.
     if (kAddressSanitizer)
-        run.environment << QStringLiteral("LSAN_OPTIONS=detect_leaks=0");
+        run.environment << QStringLiteral("LSAN_OPTIONS=detect_leaks=0") << QStringLiteral("ASAN_OPTIONS=disable_coredump=0");
     run.environment << QStringLiteral("PATH=") + QString::fromStdString(tools.string()) + QLatin1Char(':') +
                            qEnvironmentVariable("PATH");
     run.launcher = QStringList {QStringLiteral("prlimit")} + asItStarts + QStringList {QStringLiteral("--")};
