@@ -43,17 +43,8 @@ void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable
     }
     // The addresses come from the results server: anything but an absolute
     // http or https address (a data: page, a local file) opens nothing.
-    if (!row->eventMediaURL.isEmpty()) {
-        if (!WindowWebURL::canShow(row->eventMediaURL))
-            return;
-        WindowWebURL* window = WindowWebURL::openEventWindow();
-        window->showWebMediaUrl(row->eventMediaURL, title, text);
-        window->show();
-    } else if (!row->eventPageURL.isEmpty()) {
-        if (!WindowWebURL::canShow(row->eventPageURL))
-            return;
-        WindowWebURL* window = WindowWebURL::openEventWindow();
-        window->showWebPageUrl(row->eventPageURL, title, text);
-        window->show();
-    }
+    if (!row->eventMediaURL.isEmpty())
+        WindowWebURL::openEventLink(row->eventMediaURL, true, title, text);
+    else if (!row->eventPageURL.isEmpty())
+        WindowWebURL::openEventLink(row->eventPageURL, false, title, text);
 }

@@ -81,6 +81,13 @@ bool proxyCredentials(QString& name, QString& password)
     return true;
 }
 
+// The results server's page that shows an event's media.
+QString mediaPageUrl(const QString& url, const QString& title, const QString& text)
+{
+    const MainWindowContext& context = MainWindowContext::current();
+    return context.results.getEventDetailMediaUrl(context.tournament.globals, url, title, text);
+}
+
 // The one control: the web view over the whole window.
 const form::ControlRow kViewer = {"WebView", "HTMLViewer1", "", 0, 0, 0, 360, 360, "LTRB", 2, 0, ""};
 
@@ -269,8 +276,7 @@ void WindowWebURL::showWebMediaUrl(const QString& url, const QString& title, con
     setTitle(title + text);
     if (!canShow(url))
         return;
-    const MainWindowContext& context = MainWindowContext::current();
-    const QString page = context.results.getEventDetailMediaUrl(context.tournament.globals, url, title, text);
+    const QString page = mediaPageUrl(url, title, text);
     if (canShow(page))
         HTMLViewer1().loadURL(page);
 }
@@ -289,6 +295,32 @@ WindowWebURL* WindowWebURL::openEventWindow()
     window->hide();
     window->setBoundsWithinScreen(preferences.pref_WebWindowLeft, preferences.pref_WebWindowTop,
                                   preferences.pref_WebWindowWidth, preferences.pref_WebWindowHeight);
+    return window;
+}
+
+WindowWebURL* WindowWebURL::openEventLink(const QString& url, bool media, const QString& title, const QString& text)
+{
+    if (!canShow(url))
+        return nullptr;
+    // The window that says the page it was asked for is gone gets it again
+    // (the last opened, should several say so): the page does not come
+    // back in a window of its own with that one left under it.
+    const QString address = media ? mediaPageUrl(url, title, text) : url;
+    WindowWebURL* gone = nullptr;
+    for (WindowWebURL* window : liveWindows()) {
+        const platform::WebView& view = window->HTMLViewer1();
+        if (window->isVisible() && view.pageIsGone() && !address.isEmpty() && view.requestedURL() == address)
+            gone = window;
+    }
+    WindowWebURL* window = gone ? gone : openEventWindow();
+    if (media)
+        window->showWebMediaUrl(url, title, text);
+    else
+        window->showWebPageUrl(url, title, text);
+    if (gone)
+        window->bringToFront();
+    else
+        window->show();
     return window;
 }
 

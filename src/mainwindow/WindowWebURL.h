@@ -68,6 +68,13 @@ public:
     // A new window where the last one was closed (the application's stored
     // web window geometry), hidden until its page is asked for and it is shown.
     static WindowWebURL* openEventWindow();
+    // An event's media (media: url is the media's address, shown in the
+    // results server's page around it) or page, as a double-click on its row
+    // opens it: in a new event window, shown; or, where a window open says
+    // that very page is gone, in that window, brought to the front and
+    // showing the page anew. Null when the address is no absolute http or
+    // https one (said, as canShow says it), and no window opens.
+    static WindowWebURL* openEventLink(const QString& url, bool media, const QString& title, const QString& text);
 
     // Closes every web page window still open (at the end of the program).
     static void destroyAll();

@@ -5,19 +5,25 @@
 // (keys typed on for the page, one held since, the second click of a
 // double-click landing where Open is), and the same input a second later
 // answers it. Escape closes it at once. It is the child of the page window
-// that asked, over it.
+// that asked, over it. Its second is a second by the clock from the moment
+// it has the keyboard, and starts again whenever it gets the keyboard back:
+// after a dialog of the page's shown over it closes, and after the desktop
+// gave the keyboard to the page's window under it, without a click.
 #include "HeadlessAppFixture.h"
 #include "TestHttpServer.h"
 #include "WindowInput.h"
+#include "X11WindowManagerRequests.h"
 
 #include "platform/windows/AnswerDelay.h"
 #include "mail/MailQuestionDialog.h"
 #include "platform/web/WebView.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -96,6 +102,18 @@ std::vector<Input> clickOnOpen(int atMs)
     return {{atMs, send(QEvent::MouseButtonPress)}, {atMs + kHumanClickMs, send(QEvent::MouseButtonRelease)}};
 }
 
+// A dialog of the page's (an alert) on the screen, none when there is none.
+QDialog* pagesDialog()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->isVisible() && !qobject_cast<mail::MailQuestionDialog*>(dialog) &&
+            dialog->findChild<QDialogButtonBox*>())
+            return dialog;
+    }
+    return nullptr;
+}
+
 // How the question went.
 struct Asked {
     // The question was seen, child of the page window and modal to it
@@ -138,16 +156,21 @@ protected:
         ::setenv("PATH", m_path.c_str(), 1);
     }
 
-    // A page that is one mail link from edge to edge, in an active page
-    // window wider and taller than the question.
-    void showThePage()
+    // A page that is one mail link from edge to edge (with the script
+    // given), in an active page window wider and taller than the question.
+    // The page's requests other than its own go to the handler given.
+    void showThePage(const QByteArray& script = {}, const updatetest::TestHttpServer::Handler& requests = {})
     {
-        m_page = std::make_unique<updatetest::TestHttpServer>([](const updatetest::HttpRequest&) {
+        const QByteArray html = "<!DOCTYPE html><html><body style=\"margin: 0\"><a id=\"mail\" "
+                                "href=\"mailto:team@example.org?subject=goal\" style=\"position: fixed; left: 0; "
+                                "top: 0; right: 0; bottom: 0; background: #ddd\">mail</a><script>" +
+                                script + "</script></body></html>";
+        m_page = std::make_unique<updatetest::TestHttpServer>([html, requests](const updatetest::HttpRequest& request) {
+            if (request.target != "/page" && requests)
+                return requests(request);
             updatetest::HttpResponse response;
             response.headers = {{"Content-Type", "text/html"}};
-            response.body = "<!DOCTYPE html><html><body style=\"margin: 0\"><a href=\"mailto:team@example.org?"
-                            "subject=goal\" style=\"position: fixed; left: 0; top: 0; right: 0; bottom: 0; "
-                            "background: #ddd\">mail</a></body></html>";
+            response.body = html;
             return response;
         });
         m_window = WindowWebURL::openEventWindow();
@@ -229,6 +252,83 @@ protected:
         return *asked;
     }
 
+    // What the user does and sees, step by step: each step acts once the
+    // state it waits for is there. The steps run from a timer, as the user
+    // meets the question (and a dialog of the page's over it), whose own
+    // event loops run inside the click that raised it.
+    struct Step {
+        const char* what;
+        std::function<bool(mail::MailQuestionDialog&)> ready;
+        std::function<void(mail::MailQuestionDialog&)> act;
+    };
+
+    // A click on the page until the question shows, then the steps; the
+    // question still there once they are done (or 60 s after it showed,
+    // with a dialog of the page's over it) is closed. Answers the step the
+    // question closed before, or that did not come within the time (empty
+    // once all came).
+    QString play(const std::vector<Step>& steps)
+    {
+        auto next = std::make_shared<std::size_t>(0);
+        auto shown = std::make_shared<bool>(false);
+        auto done = std::make_shared<bool>(false);
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [=] {
+            mail::MailQuestionDialog* box = question();
+            if (!box)
+                return;
+            if (!*shown) {
+                *shown = true;
+                QObject::connect(box, &QDialog::finished, poll, [=] {
+                    *done = true;
+                    poll->stop();
+                    poll->deleteLater();
+                });
+                // A dialog of the page's over it first: the question's own
+                // event loop runs under that one's.
+                QTimer::singleShot(60000, box, [box] {
+                    if (QDialog* over = pagesDialog())
+                        over->reject();
+                    box->reject();
+                });
+            }
+            while (*next < steps.size() && steps[*next].ready(*box)) {
+                const Step& step = steps[(*next)++];
+                if (step.act)
+                    step.act(*box);
+            }
+            if (*next == steps.size())
+                box->reject();
+        });
+        poll->start(5);
+        platform::WebView& view = m_window->HTMLViewer1();
+        EXPECT_TRUE(waitUntil([&] {
+            clickInWindow(handleOf(view), windowPoint(view));
+            return waitUntil([&] { return *shown; }, 1000);
+        }, 60000));
+        EXPECT_TRUE(waitUntil([&] { return *done; }, 90000));
+        EXPECT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }, 30000));
+        return *next < steps.size() ? QString::fromLatin1(steps[*next].what) : QString();
+    }
+
+    // The question on the screen, none when there is none.
+    static mail::MailQuestionDialog* question()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<mail::MailQuestionDialog*>(window); box && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
+    // Whether the question is in view with the keyboard and takes answers.
+    static bool takesAnswers(const mail::MailQuestionDialog& box)
+    {
+        return box.isActiveWindow() && box.windowHandle()->isExposed() && !platform::AnswerDelay::waiting(box);
+    }
+
+    WindowWebURL& pageWindow() { return *m_window; }
+
 private:
     std::string m_path;
     std::unique_ptr<updatetest::TestHttpServer> m_page;
@@ -299,4 +399,178 @@ TEST_F(MailQuestionInput, KeysAndClicksOfItsFirstSecondAnswerNothing)
     ASSERT_TRUE(again.shown);
     EXPECT_EQ(again.answer, QStringLiteral("Open"));
     EXPECT_EQ(openedUrls, QStringList(5, QStringLiteral("mailto:team@example.org?subject=goal")));
+}
+
+namespace {
+
+// What the program's clock says now, in ms.
+qint64 clockMs()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return clock.msecsSinceReference();
+}
+
+// When the question got the keyboard last, and how long after that each
+// time its Open button was enabled, by the clock: the moment it gets the
+// keyboard is seen before the question's own wait sees it (the filter of
+// the whole program installed last acts first). An Open enabled before the
+// filter saw the question get the keyboard is not counted.
+class KeyboardAndOpen : public QObject {
+public:
+    explicit KeyboardAndOpen(mail::MailQuestionDialog& box)
+        : m_box(&box)
+        , m_open(box.actionButton())
+    {
+        qApp->installEventFilter(this);
+    }
+
+    QList<qint64> enabledAfterMs;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched == m_box)
+            m_keyboard.start();
+        if (event->type() == QEvent::EnabledChange && watched == m_open &&
+            static_cast<QWidget*>(watched)->isEnabled() && m_keyboard.isValid())
+            enabledAfterMs.append(m_keyboard.elapsed());
+        return false;
+    }
+
+private:
+    // Who they are, compared with what the events come to (the question
+    // goes before this).
+    const QObject* m_box;
+    const QObject* m_open;
+    QElapsedTimer m_keyboard;
+};
+
+} // namespace
+
+TEST_F(MailQuestionInput, ItsSecondIsASecondByTheClockFromWhenItHasTheKeyboard)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    start();
+    showThePage();
+
+    // The question shows, then loses the keyboard to the main window and
+    // gets it back, at moments spread over the clock's half second (a
+    // timer of Qt's default kind, started in the first half of it, fires up
+    // to 50 ms early): each time, Open is enabled a second after the
+    // question had the keyboard, never sooner.
+    std::shared_ptr<KeyboardAndOpen> seen;
+    std::vector<Step> steps {{"the question, taking answers", [&](mail::MailQuestionDialog& box) {
+                                  if (!seen)
+                                      seen = std::make_shared<KeyboardAndOpen>(box);
+                                  return takesAnswers(box);
+                              }, nullptr}};
+    QWidget* main = Window7::instance().peer();
+    for (const int phase : {70, 130, 190, 330}) {
+        steps.push_back({"the main window, active", [](mail::MailQuestionDialog&) { return true; },
+                         [main](mail::MailQuestionDialog&) { main->activateWindow(); }});
+        steps.push_back({"the question, waiting with the main window active",
+                         [main](mail::MailQuestionDialog& box) {
+                             return main->isActiveWindow() && platform::AnswerDelay::waiting(box);
+                         },
+                         nullptr});
+        steps.push_back({"the moment to give the question the keyboard",
+                         [phase](mail::MailQuestionDialog&) {
+                             const qint64 at = clockMs() % 500;
+                             return at >= phase && at < phase + 30;
+                         },
+                         [](mail::MailQuestionDialog& box) { box.activateWindow(); }});
+        steps.push_back({"the question, taking answers again", takesAnswers, nullptr});
+    }
+    EXPECT_EQ(play(steps), QString());
+    ASSERT_TRUE(seen);
+    EXPECT_GE(seen->enabledAfterMs.size(), 4);
+    for (const qint64 after : std::as_const(seen->enabledAfterMs))
+        EXPECT_GE(after, platform::AnswerDelay::kDelayMs);
+    EXPECT_TRUE(openedUrls.isEmpty());
+}
+
+TEST_F(MailQuestionInput, AfterAnAlertOfThePageOverItItsSecondStartsAgainWithoutAClick)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    start();
+    // Once the link is clicked, the page asks the server until it says to
+    // alert, then alerts, and says so once the alert is answered.
+    auto alertNow = std::make_shared<std::atomic<bool>>(false);
+    auto alerted = std::make_shared<std::atomic<bool>>(false);
+    showThePage(R"(
+document.getElementById('mail').addEventListener('click', function () {
+    (function ask() {
+        fetch('/when').then(r => r.text()).then(function (when) {
+            if (when !== 'now')
+                return setTimeout(ask, 50);
+            alert('Goal!');
+            fetch('/alerted');
+        });
+    })();
+});)", [alertNow, alerted](const updatetest::HttpRequest& request) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}};
+        if (request.target == "/when")
+            response.body = *alertNow ? "now" : "later";
+        if (request.target == "/alerted")
+            *alerted = true;
+        return response;
+    });
+
+    // The alert comes over the question once that takes answers: the alert
+    // has the keyboard, over the question, which waits. Its OK clicked, the
+    // question has the keyboard back, and takes answers a second later.
+    QPointer<QDialog> alert;
+    QPoint ok;
+    const std::vector<Step> steps {
+        {"the question, taking answers", takesAnswers, [&](mail::MailQuestionDialog&) { *alertNow = true; }},
+        {"the alert, with the keyboard, over the question that waits",
+         [&](mail::MailQuestionDialog& box) {
+             alert = pagesDialog();
+             return alert && alert->isActiveWindow() && alert->windowHandle()->isExposed() &&
+                    platform::AnswerDelay::waiting(box);
+         },
+         [&](mail::MailQuestionDialog&) {
+             QAbstractButton* button = alert->findChild<QDialogButtonBox*>()->buttons().constFirst();
+             ok = button->mapTo(alert, button->rect().center());
+             QTest::mousePress(alert->windowHandle(), Qt::LeftButton, {}, ok);
+             QTimer::singleShot(kHumanClickMs, alert, [&] {
+                 QTest::mouseRelease(alert->windowHandle(), Qt::LeftButton, {}, ok);
+             });
+         }},
+        {"the alert answered", [&](mail::MailQuestionDialog&) { return !alert && *alerted; }, nullptr},
+        {"the question, taking answers again", takesAnswers, nullptr},
+    };
+    EXPECT_EQ(play(steps), QString());
+    EXPECT_TRUE(openedUrls.isEmpty());
+}
+
+TEST_F(MailQuestionInput, ThePageWindowGivenTheKeyboardHandsItToTheQuestion)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    start();
+    showThePage();
+
+    // The question loses the keyboard to the main window; then the page's
+    // window under it is brought forward from the desktop (as from its
+    // taskbar): the question has the keyboard again, and takes answers a
+    // second later, without a click.
+    QWidget* main = Window7::instance().peer();
+    QWidget* page = pageWindow().peer();
+    const std::vector<Step> steps {
+        {"the question, taking answers", takesAnswers,
+         [main](mail::MailQuestionDialog&) { main->activateWindow(); }},
+        {"the question, waiting with the main window active",
+         [main](mail::MailQuestionDialog& box) {
+             return main->isActiveWindow() && platform::AnswerDelay::waiting(box);
+         },
+         [page](mail::MailQuestionDialog&) { x11::askToActivate(*page); }},
+        {"the question, taking answers again", takesAnswers, nullptr},
+    };
+    EXPECT_EQ(play(steps), QString());
+    EXPECT_TRUE(openedUrls.isEmpty());
 }

@@ -658,7 +658,8 @@ qint64 pageProcessOf(platform::WebView& view)
 // as the system or the engine itself kills one), or a click on a mail link
 // longer than the engine takes has the engine put its blank page in its
 // place. The page's window says so where the page was, standard error says
-// it once, and a later double-click on the event's row opens the page anew.
+// it once, and a later double-click on the event's row shows the page anew
+// in that window, brought to the front: no second window opens over it.
 TEST_F(WebWindow, APageThatIsGoneSaysWhyAndLaterPagesStillShow)
 {
     // The page is a mail link from edge to edge, of 2.1 million characters.
@@ -723,17 +724,22 @@ fetch('/shown');
                            QLatin1Char('\n'));
         EXPECT_TRUE(openedUrls.isEmpty());
 
-        // The event's page again, in a window of its own and, where the
-        // process that showed it ended, in another.
+        // The event's page again (from the main window, active), in the
+        // window that said it was gone, active again and, where the process
+        // that showed it ended, in another.
+        const int windows = WindowWebURL::openWindowCount();
+        activateWindow(window());
         doubleClickFirstRow();
         EXPECT_TRUE(waitUntil([&] { return askedAfter(pages, "/shown").size() == shown + 2; }, 60000));
-        platform::WebView& again = WindowWebURL::openWindows().back()->HTMLViewer1();
-        EXPECT_NE(&again, &view);
-        EXPECT_FALSE(again.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone")));
+        EXPECT_EQ(WindowWebURL::openWindowCount(), windows);
+        EXPECT_EQ(WindowWebURL::openWindows().back(), page);
+        EXPECT_FALSE(view.peer()->findChild<QLabel*>(QStringLiteral("verevu_page_gone")));
+        EXPECT_TRUE(waitUntil([&] { return page->isActive(); }));
         if (QString::fromLatin1(way.how).contains(QLatin1String("killed"))) {
-            EXPECT_TRUE(waitUntil([&] { return pageProcessOf(again) > 0; }, 30000));
-            EXPECT_NE(pageProcessOf(again), process);
+            EXPECT_TRUE(waitUntil([&] { return pageProcessOf(view) > 0; }, 30000));
+            EXPECT_NE(pageProcessOf(view), process);
         }
+        page->close();
     }
 }
 

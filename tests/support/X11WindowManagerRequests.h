@@ -97,6 +97,13 @@ inline void askToMoveAndResize(const QWidget& window, const QRect& area)
                       uint32_t(area.width()), uint32_t(area.height())});
 }
 
+// Makes the window the active one, as a click on it in a taskbar does.
+inline void askToActivate(const QWidget& window)
+{
+    constexpr uint32_t kAskedForTheUser = 2;
+    askWindowManager(window, "_NET_ACTIVE_WINDOW", {kAskedForTheUser, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
 // Closes the window, as its close button does.
 inline void askToClose(const QWidget& window)
 {

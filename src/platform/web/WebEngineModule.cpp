@@ -6,6 +6,7 @@
 #include "platform/web/WebViewBackend.h"
 #include "platform/windows/DialogText.h"
 
+#include <QApplication>
 #include <QAuthenticator>
 #include <QCloseEvent>
 #include <QDialog>
@@ -224,13 +225,32 @@ private:
         std::function<void()> m_closeAsked;
     };
 
-    // A page's alert, confirm or prompt: a dialog over the page's window,
-    // titled with the host of the page or frame that asks, that leaves the
-    // program's other windows to the user. The page waits
-    // for the answer meanwhile, its view taking no input. Closing the
-    // window answers Cancel to the dialog and to every later one of the
-    // page, and the window closes once the page has the answer: a page
-    // that asks again and again cannot keep its window open.
+    // What a dialog of the page's goes over: the page's window, or the
+    // modal dialog shown over that window (the question before a mail link
+    // the page asked for), which would otherwise hold the keyboard from the
+    // page's dialog and, once it closed, be left without it.
+    static QWidget* dialogParent(QWidget* window)
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == window)
+            return window;
+        if (modal->windowModality() == Qt::ApplicationModal)
+            return modal;
+        for (const QWidget* over = modal->parentWidget(); over; over = over->parentWidget()) {
+            if (over->window() == window)
+                return modal;
+        }
+        return window;
+    }
+
+    // A page's alert, confirm or prompt: a dialog over the page's window
+    // (over the dialog modal to it, where one is shown), titled with the
+    // host of the page or frame that asks, that leaves the program's other
+    // windows to the user. The page waits for the answer meanwhile, its
+    // view taking no input. Closing the window answers Cancel to the dialog
+    // and to every later one of the page, and the window closes once the
+    // page has the answer: a page that asks again and again cannot keep its
+    // window open.
     bool runDialog(DialogKind kind, const QUrl& origin, const QString& message, const QString& defaultValue,
                    QString* result)
     {
@@ -242,7 +262,7 @@ private:
         // Who asks, named as the address bar of a browser names it: a host
         // that could pass for another in its own letters shows in ASCII.
         const QString host = platform::displayedHost(origin.host());
-        const QPointer<QDialog> dialog = new QDialog(window);
+        const QPointer<QDialog> dialog = new QDialog(dialogParent(window));
         dialog->setWindowTitle(host);
         auto* layout = new QVBoxLayout(dialog);
         // Who asks, in full: the title above may be cut short, and the

@@ -71,6 +71,9 @@ public:
     // Loads the address; the last address asked for is kept.
     void loadURL(const QString& address);
     const QString& requestedURL() const { return m_requested; }
+    // Whether the view says its page is gone (until it is given an address
+    // again).
+    bool pageIsGone() const { return !m_goneNotice.isNull(); }
     // The address the view shows now (empty before anything loaded).
     QString currentURL() const;
 

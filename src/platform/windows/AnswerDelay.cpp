@@ -18,17 +18,31 @@ AnswerDelay::AnswerDelay(QDialog& dialog)
         if (button->isEnabled())
             m_buttons.append(button);
     }
+    // A timer of Qt's default kind may fire up to a twentieth of its
+    // interval early; the elapsed time is checked when it fires all the
+    // same.
     m_delay.setSingleShot(true);
-    m_delay.setInterval(kDelayMs);
+    m_delay.setTimerType(Qt::PreciseTimer);
     connect(&m_delay, &QTimer::timeout, this, [this] {
         // Still in view with the keyboard (follow stops the delay when
         // not), checked again all the same.
-        if (inView())
+        if (!inView()) {
+            follow();
+            return;
+        }
+        const qint64 left = kDelayMs - m_inView.elapsed();
+        if (left > 0)
+            m_delay.start(int(left));
+        else
             setButtonsEnabled(true);
     });
     // The dialog's showing and activation, its window's exposure, and the
-    // keys that reach the widget that has the focus within it.
+    // keys and clicks that reach it.
     qApp->installEventFilter(this);
+    // Which window has the keyboard, once the change has been told to
+    // every window (a window the dialog holds may be given it).
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &AnswerDelay::takeBackTheKeyboard,
+            Qt::QueuedConnection);
     setButtonsEnabled(false);
 }
 
@@ -50,16 +64,45 @@ bool AnswerDelay::inView() const
     return handle && m_dialog->isVisible() && m_dialog->isActiveWindow() && handle->isExposed();
 }
 
+bool AnswerDelay::answersNow() const
+{
+    return m_answering && m_inView.isValid() && m_inView.elapsed() >= kDelayMs && inView();
+}
+
+bool AnswerDelay::holds(const QWidget* window) const
+{
+    if (!window || !m_dialog || !m_dialog->isVisible() || QApplication::activeModalWidget() != m_dialog)
+        return false;
+    for (const QWidget* over = m_dialog->parentWidget(); over; over = over->parentWidget()) {
+        if (over->window() == window)
+            return true;
+    }
+    return false;
+}
+
+void AnswerDelay::takeBackTheKeyboard()
+{
+    // Qt on X11 means to hand the keyboard on from a window a modal dialog
+    // blocks to the dialog, but from the window a dialog is modal to (the
+    // page's window under the question) it hands it to that window itself,
+    // which is then the active one: the dialog would wait for a click.
+    if (holds(QApplication::activeWindow()))
+        m_dialog->activateWindow();
+}
+
 void AnswerDelay::follow()
 {
     // Whether the window is in view, as the windowing system says (not
     // minimised, not on another desktop), is told to its window.
     m_handle = m_dialog ? m_dialog->windowHandle() : nullptr;
     if (!inView()) {
+        m_inView.invalidate();
         m_delay.stop();
         setButtonsEnabled(false);
-    } else if (!m_answering && !m_delay.isActive()) {
-        m_delay.start();
+    } else if (!m_inView.isValid()) {
+        // The delay counts from now, whatever came before.
+        m_inView.start();
+        m_delay.start(kDelayMs);
     }
 }
 
@@ -105,7 +148,7 @@ bool AnswerDelay::takesKey(const QKeyEvent& event)
     // modifier taken between press and release).
     const quint32 key = event.nativeScanCode() ? event.nativeScanCode() : quint32(event.key());
     const bool press = event.type() != QEvent::KeyRelease;
-    if (!m_answering) {
+    if (!answersNow()) {
         // Held since before the buttons take answers, for as long as it is.
         if (press)
             m_staleKeys.insert(key, kStillHeld);
@@ -161,6 +204,14 @@ bool AnswerDelay::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_handle)
             follow();
         return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // A press or a release on an answer before the delay has passed by
+        // the clock answers nothing, whatever state the button shows.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        return button && m_buttons.contains(button) && !answersNow();
+    }
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
