@@ -114,4 +114,17 @@ unsigned long long threadStackSize()
     return size;
 }
 
+int startWaitingThread(void* (*routine)(void*), void* argument)
+{
+    pthread_attr_t attributes;
+    if (const int error = pthread_attr_init(&attributes); error != 0)
+        return error;
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    const int error = pthread_create(&thread, &attributes, routine, argument);
+    pthread_attr_destroy(&attributes);
+    return error;
+}
+
 } // namespace platform

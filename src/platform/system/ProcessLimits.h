@@ -42,4 +42,9 @@ MemoryInUse memoryInUse();
 // for another size.
 unsigned long long threadStackSize();
 
+// Starts a detached thread that runs routine(argument) on a small stack
+// (256 KB), for a thread that only waits: whatever stack the limit gives
+// threads, it takes little room. 0 when it started, else the system's error.
+int startWaitingThread(void* (*routine)(void*), void* argument);
+
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/system/Diagnostics.h"
 #include "platform/system/Environment.h"
 #include "platform/system/FileReplacement.h"
+#include "platform/system/ProcessLimits.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/UnhandledExceptions.h"
 
@@ -141,15 +142,7 @@ void startSignalWatch()
         return;
     }
     g_watch = watch;
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
-        return;
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    pthread_t thread;
-    const int error = pthread_create(&thread, &attributes, watchTheAnswer, nullptr);
-    pthread_attr_destroy(&attributes);
-    if (error != 0)
+    if (const int error = startWaitingThread(watchTheAnswer, nullptr); error != 0)
         log(QStringLiteral("termination signals are not watched for an answer: ") +
             QString::fromLocal8Bit(std::strerror(error)));
 }

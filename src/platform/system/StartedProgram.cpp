@@ -1,6 +1,7 @@
 #include "platform/system/StartedProgram.h"
 
 #include "platform/system/Diagnostics.h"
+#include "platform/system/ProcessLimits.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -118,15 +119,7 @@ void* waitForTheEnd(void* processId)
 // else and gets a small stack.
 void collectWhenItEnds(pid_t pid)
 {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
-        return;
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_attr_setstacksize(&attributes, 256 * 1024);
-    pthread_t thread;
-    const int error = pthread_create(&thread, &attributes, waitForTheEnd, reinterpret_cast<void*>(intptr_t(pid)));
-    pthread_attr_destroy(&attributes);
-    if (error != 0)
+    if (const int error = startWaitingThread(waitForTheEnd, reinterpret_cast<void*>(intptr_t(pid))); error != 0)
         log(QStringLiteral("a started program's end is not waited for: ") + QString::fromLocal8Bit(std::strerror(error)));
 }
 
