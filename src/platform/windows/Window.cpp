@@ -1186,7 +1186,7 @@ void Window::peerFrameChanged()
 bool Window::inNormalState() const
 {
     return !(m_peer->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-           !m_maximisedOnAnAxis;
+           !m_maximisedOnAnAxis && !tiledByCompositor(m_peer->windowHandle());
 }
 
 void Window::endLiveResizing()

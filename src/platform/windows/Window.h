@@ -73,9 +73,10 @@ public:
     void setBoundsWithinScreen(int left, int top, int width, int height);
     // The content area's geometry (as left(), top(), width() and height()
     // read it) in the window's normal state, neither maximised (on both axes
-    // or on one, as tiling to half the screen does) nor full screen: its
-    // present one while it is so, unless that may be a maximise's size whose
-    // state is still on its way; while it is maximised or full screen
+    // or on one, as tiling to half the screen does on most X window
+    // managers), tiled by a Wayland compositor nor full screen: its present
+    // one while it is so, unless that may be a maximise's size whose state
+    // is still on its way; while it is maximised, tiled or full screen
     // (minimised too), the one it had when it was last so, to which a
     // restore brings it back. Whichever order the window manager gives a
     // maximise's size and state in, the maximised size is not taken for it
