@@ -647,10 +647,9 @@ QRect Window::normalBounds() const
 {
     const QRect normal = m_normalGeometry.value();
     if (!normal.isValid())
-        return QRect(left(), top(), width(), height());
+        return QRect(left(), top(), viewWidth(), viewHeight());
     const int bar = menuBarHeight();
-    const QSize content = contentSizeFor(normal.width(), normal.height() - bar);
-    return QRect(normal.x(), normal.y() + bar, content.width(), content.height());
+    return QRect(normal.x(), normal.y() + bar, normal.width(), normal.height() - bar);
 }
 
 int Window::viewWidth() const { return m_peer->geometry().width(); }

@@ -71,10 +71,11 @@ public:
     // The window follows its screen from then on: where the screen cannot
     // hold its minimum size, the content scrolls (see above).
     void setBoundsWithinScreen(int left, int top, int width, int height);
-    // The content area's geometry (as left(), top(), width() and height()
-    // read it) in the window's normal state, neither maximised (on both axes
-    // or on one, as tiling to half the screen does on most X window
-    // managers), tiled by a Wayland compositor nor full screen: its present
+    // The content area's geometry in the window's normal state, neither
+    // maximised (on both axes or on one, as tiling to half the screen does
+    // on most X window managers), tiled by a Wayland compositor nor full
+    // screen, as setBounds takes it (where the content scrolls, its size is
+    // the part in view: the size the window opens at again): its present
     // one while it is so, unless that may be a maximise's size whose state
     // is still on its way; while it is maximised, tiled or full screen
     // (minimised too), the one it had when it was last so, to which a
