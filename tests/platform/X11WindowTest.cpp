@@ -578,6 +578,38 @@ TEST(X11Window, AWindowTallerThanTheScreenFitsItFrameIncludedAndItsContentScroll
     EXPECT_TRUE(waitUntil([&] { return target.presses == 1; }));
 }
 
+// A stored geometry is fitted to the screen with the frame the window
+// manager tells before it shows the window (asked of it as the standard has
+// it): the window is placed once, its frame within the screen's free area
+// from the start, never first as if it had no frame and placed again once
+// shown, where a window manager may already have acted on the first size
+// (mutter and xfwm4 maximise a window that fills the screen). The window is
+// narrow, which no window manager maximises as it maps it.
+TEST(X11Window, AStoredGeometryFitsTheScreenWithTheFrameToldBeforeTheWindowShows)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    ASSERT_TRUE(testsupport::x11::windowManagerTellsFrames()) << "the window manager tells no frame before a window shows";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    FilledCanvas canvas;
+    platform::Window window;
+    window.setMinimumSize(200, 150);
+    canvas.setBounds(0, 0, 400, 300);
+    window.addControl(&canvas);
+    window.setBoundsWithinScreen(area.x() - 50, area.y() - 50, 400, area.height() + 300);
+    const auto bounds = [&] { return QRect(window.left(), window.top(), window.width(), window.height()); };
+    const QRect placed = bounds();
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0; }));
+    // A second placement, had there been one, is through by then.
+    testsupport::runEventsFor(300);
+    const QRect frame = window.peer()->frameGeometry();
+    EXPECT_GT(frame.height(), window.peer()->height()) << "no frame was told";
+    EXPECT_TRUE(area.contains(frame)) << frame.y() << " + " << frame.height() << " on " << area.height();
+    EXPECT_EQ(bounds(), placed);
+    EXPECT_EQ(window.normalBounds(), placed);
+}
+
 // Return answers a question with its default button: the action, unless
 // the question must not be answered by a key pressed for something else
 // (an address a page asks to hand to another program), where it answers

@@ -12,6 +12,7 @@
 #include "platform/windows/Menu.h"
 #include "platform/windows/Screens.h"
 #include "platform/windows/WaylandCompositor.h"
+#include "platform/windows/WindowManagerFrame.h"
 #include "platform/windows/WindowSystemLeftovers.h"
 
 #include <QAction>
@@ -696,8 +697,18 @@ QSize Window::contentSizeFor(int viewWidth, int viewHeight) const
 
 void Window::setBoundsWithinScreen(int left, int top, int width, int height)
 {
-    const int64_t bar = menuBarHeight();
+    askFrameBeforeMapping();
     const QMargins frame = frameMargins();
+    const QRect placed = placeWithinScreen(left, top, width, height, frame);
+    setBounds(placed.x(), placed.y(), placed.width(), placed.height());
+    m_frameAssumed = frame;
+    if (!isShownOnScreen() || frame.isNull())
+        m_placeAwaitingFrame = PlaceAsked {left, top, width, height};
+}
+
+QRect Window::placeWithinScreen(int left, int top, int width, int height, const QMargins& frame)
+{
+    const int64_t bar = menuBarHeight();
     const auto toInt = [](int64_t value) {
         return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
@@ -722,10 +733,18 @@ void Window::setBoundsWithinScreen(int left, int top, int width, int height)
     const int64_t highestTop = int64_t(area.top()) + area.height() - frame.bottom() - h;
     const int l = toInt(std::clamp<int64_t>(left, lowestLeft, std::max(lowestLeft, highestLeft)));
     const int t = toInt(std::clamp<int64_t>(top, lowestTop, std::max(lowestTop, highestTop)));
-    setBounds(l, t, w, h);
-    m_frameAssumed = frame;
-    if (!isShownOnScreen() || frame.isNull())
-        m_placeAwaitingFrame = PlaceAsked {left, top, width, height};
+    return QRect(l, t, w, h);
+}
+
+void Window::askFrameBeforeMapping()
+{
+    // Once the window is mapped, the window manager tells its frame itself;
+    // before, it is asked once. Elsewhere than on X11 the frame is the
+    // window's own (Wayland), or none (offscreen).
+    if (m_frameAsked || m_peer->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    m_frameAsked = true;
+    m_frameBeforeMapping = frameBeforeMapping(m_peer);
 }
 
 void Window::fitToScreenArea(const QRect& area, const QMargins& frame)
@@ -793,7 +812,7 @@ void Window::ensureContentScroller()
 QMargins Window::frameMargins() const
 {
     if (!isShownOnScreen())
-        return lastFrameSeen();
+        return m_frameBeforeMapping.value_or(lastFrameSeen());
     const QMargins own = m_peer->windowHandle()->frameMargins();
     if (!own.isNull())
         lastFrameSeen() = own;
