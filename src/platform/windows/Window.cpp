@@ -776,7 +776,12 @@ void Window::followScreen()
                     if (!m_screenRoom.isValid() || !window || !window->screen())
                         return;
                     fitToScreenArea(window->screen()->availableGeometry(), frameMargins());
-                    if (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height())
+                    // A window the window manager has maximised or made
+                    // full screen has the size it gives: on two monitors
+                    // that one may tell as a single screen, a maximised
+                    // window is wider than the monitor Qt places it on.
+                    if (inNormalState() &&
+                        (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height()))
                         setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
                 });
             },
@@ -831,24 +836,51 @@ void Window::watchExposure()
 // Shown since a stored geometry was applied: placed again from it, within
 // the screen with its own frame, when that is not the one assumed. The frame
 // may be told after the window is first shown (fluxbox, at times): until
-// then it counts as unknown.
-void Window::placeForItsFrame()
+// then it counts as unknown. A window the window manager shows in a state of
+// its own from the start (mutter and xfwm4 maximise a window that covers
+// most of the screen as they map it) stays as the window manager has it:
+// where its frame was a guess, its limits and its normal geometry follow the
+// frame now seen, and it is placed again once it has its normal state back
+// (see keepRestoredOnScreen).
+bool Window::placeForItsFrame()
 {
     if (!m_placeAwaitingFrame || !isShownOnScreen())
-        return;
-    // Maximised meanwhile (on both axes or on one), or made full screen: so
-    // it stays.
-    if (!inNormalState()) {
-        m_placeAwaitingFrame.reset();
-        return;
-    }
+        return false;
     const QMargins frame = frameMargins();
     if (frame.isNull())
-        return;
+        return false;
     const PlaceAsked asked = *m_placeAwaitingFrame;
+    if (!inNormalState()) {
+        if (frame != m_frameAssumed && !m_frameBeforeMapping) {
+            const QRect placed = placeWithinScreen(asked.left, asked.top, asked.width, asked.height, frame);
+            const int bar = menuBarHeight();
+            m_normalGeometry.setByProgram(QRect(placed.x(), placed.y() - bar, placed.width(), placed.height() + bar),
+                                          true);
+        }
+        return false;
+    }
     m_placeAwaitingFrame.reset();
-    if (frame != m_frameAssumed)
-        setBoundsWithinScreen(asked.left, asked.top, asked.width, asked.height);
+    if (frame == m_frameAssumed)
+        return false;
+    setBoundsWithinScreen(asked.left, asked.top, asked.width, asked.height);
+    return true;
+}
+
+// The window manager has brought the window back from a state of its own
+// (maximised, full screen, tiled) to the geometry it gives for its normal
+// state: one where the frame does not fit the screen is brought within it
+// (mutter brings a window it maximised as it mapped it back lower than the
+// window asked to be, out of the screen, when the screen is little taller
+// than the window). A window whose frame was a guess when it was placed is
+// placed as it was asked, with its own frame. On Wayland the compositor
+// alone places windows.
+void Window::keepRestoredOnScreen()
+{
+    if (!inNormalState() || !isShownOnScreen() || !knowsItsPlace() || placeForItsFrame())
+        return;
+    const QRect shown = m_peer->frameGeometry();
+    if (!availableGeometryAt(shown.center()).contains(shown))
+        setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
 }
 
 void Window::applyFrameGeometry(int left, int top, int width, int height)
@@ -1180,8 +1212,18 @@ void Window::peerSizeStateChanged()
 void Window::peerGeometryOrStateChanged()
 {
     const QScreen* screen = m_peer->screen();
-    m_normalGeometry.observe(m_peer->geometry(), m_peer->frameGeometry(), inNormalState(),
+    const bool normal = inNormalState();
+    m_normalGeometry.observe(m_peer->geometry(), m_peer->frameGeometry(), normal,
                              screen ? screen->availableGeometry() : QRect());
+    if (!normal) {
+        m_inWindowManagersState = !(m_peer->windowState() & Qt::WindowMinimized);
+        return;
+    }
+    // Given its normal state back, the window gets the geometry for it from
+    // the window manager before the state or after it, at times in steps (a
+    // move, then a size): it is looked at once the change is through.
+    if (std::exchange(m_inWindowManagersState, false))
+        QTimer::singleShot(NormalGeometry::kStepMs, m_peer, [this] { guarded([this] { keepRestoredOnScreen(); }); });
 }
 
 void Window::peerMaximisedOnAnAxis(bool maximised)

@@ -69,9 +69,16 @@ public:
     // shown), turns out other than the one assumed, it is placed again from
     // the values given. A window manager may meanwhile have placed a window
     // too large for the area its own way (fluxbox: with its title bar above
-    // the screen).
+    // the screen), or shown it maximised (mutter and xfwm4, a window that
+    // covers most of the screen): maximised, it stays so. Given its normal
+    // state back, it is placed again from the values given where its frame
+    // was a guess, and brought within the screen where the window manager
+    // gives it a place out of it (mutter, on a screen little taller than the
+    // window).
     // The window follows its screen from then on: where the screen cannot
-    // hold its minimum size, the content scrolls (see above).
+    // hold its minimum size, the content scrolls (see above). A window the
+    // window manager has maximised (on both axes or on one), made full
+    // screen or tiled keeps the size and place the window manager gives it.
     void setBoundsWithinScreen(int left, int top, int width, int height);
     // The content area's geometry in the window's normal state, neither
     // maximised (on both axes or on one, as tiling to half the screen does
@@ -260,8 +267,11 @@ private:
     // shown window.
     QMargins frameMargins() const;
     void watchExposure();
-    // Placed again for its frame once that is known (see setBoundsWithinScreen).
-    void placeForItsFrame();
+    // Placed again for its frame once that is known (see
+    // setBoundsWithinScreen); whether it was.
+    bool placeForItsFrame();
+    // Given its normal state back (see setBoundsWithinScreen).
+    void keepRestoredOnScreen();
 
     WindowPeer* m_peer { nullptr };
     QWidget* m_content { nullptr };
@@ -307,6 +317,9 @@ private:
     // whether it was asked.
     std::optional<QMargins> m_frameBeforeMapping;
     bool m_frameAsked { false };
+    // The window is in a state of the window manager's (maximised, full
+    // screen, tiled).
+    bool m_inWindowManagersState { false };
     QObject* m_exposureWatch { nullptr };
     // The screen's room for the content (invalid until the window is placed
     // on a screen), the least size the view may take within it, and the
