@@ -125,11 +125,12 @@ inline std::optional<QString> missingTool(const QStringList& tools)
     return std::nullopt;
 }
 
-// An Xvfb server of its own, without a window manager unless one is started,
-// ended by the test.
+// An Xvfb server of its own (1280x900 unless another screen is given, as
+// WIDTHxHEIGHTxDEPTH), without a window manager unless one is started, ended
+// by the test.
 class XServer {
 public:
-    XServer()
+    explicit XServer(const QString& screen = QStringLiteral("1280x900x24"))
     {
         m_server.setProgram(QStringLiteral("Xvfb"));
         // -noreset: an X server whose last client leaves starts itself
@@ -138,7 +139,7 @@ public:
         // the next start would then find closed ("could not connect to
         // display"), as no desktop's server does.
         m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
+                               QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
         m_server.start();
         if (!m_server.waitForStarted(10000))
@@ -163,9 +164,10 @@ public:
     }
 
     // Starts a window manager (openbox unless another is named: icewm,
-    // fluxbox) on the server, with a home folder of its own for the
-    // settings it keeps, and a session bus as a desktop has (the toolkit
-    // asks for one); true once the window manager has announced itself.
+    // fluxbox, mutter, metacity, xfwm4) on the server, with a home folder of
+    // its own for the settings it keeps, and a session bus as a desktop has
+    // (the toolkit asks for one; mutter, metacity and xfwm4 talk to it too);
+    // true once the window manager has announced itself.
     // Either is started again when it ends before it is ready (on a busy
     // machine, rarely, one does); what they said is in desktopOutput().
     bool startDesktop(const QString& windowManager = QStringLiteral("openbox"))
@@ -199,10 +201,19 @@ public:
             std::filesystem::create_directories(m_windowManagerHome.path() / ".fluxbox");
             testsupport::writeFile(m_windowManagerHome.path() / ".fluxbox" / "overlay", "background: none\n");
         }
+        QStringList arguments;
+        if (windowManager == QStringLiteral("mutter"))
+            arguments = {QStringLiteral("--x11"), QStringLiteral("--replace")};
+        else if (windowManager == QStringLiteral("metacity"))
+            arguments = {QStringLiteral("--replace")};
+        else if (windowManager == QStringLiteral("xfwm4"))
+            arguments = {QStringLiteral("--compositor=off")};
+        if (!arguments.isEmpty())
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(m_busAddress));
         m_windowManager.setProcessEnvironment(env);
         m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            m_windowManager.start(windowManager, QStringList());
+            m_windowManager.start(windowManager, arguments);
             m_windowManager.waitForStarted(10000);
             QElapsedTimer clock;
             clock.start();

@@ -22,6 +22,7 @@
 #include <QLibraryInfo>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -357,6 +358,44 @@ TEST(WaylandRun, AWindowClosedMaximisedKeepsTheSizeItHadBefore)
     }
     ASSERT_TRUE(maximised) << "the window was not maximised";
 
+    EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
+    plist saved(folder / "prefs.xml");
+    ASSERT_FALSE(saved.error()) << saved.errorMessage();
+    EXPECT_EQ(saved.root->GetInteger("MainWindowWidth", 0), 700);
+    EXPECT_EQ(saved.root->GetInteger("MainWindowHeight", 0), 600);
+}
+
+// sway tiles every window it gets (its default), at the size of its place
+// in the layout: a size the compositor imposes, not the window's own, which
+// the window keeps for the next start (a start where the window floats
+// would fill the screen with the tiled size, its title bar above it). sway
+// gives a window its first size before the window first shows.
+TEST(WaylandRun, OnSwayATiledWindowKeepsItsOwnSizeForTheNextStart)
+{
+    if (const std::optional<std::string> missing = missingForSway())
+        GTEST_SKIP() << *missing;
+    desktoprun::Sway sway;
+    ASSERT_TRUE(sway.ready()) << sway.output().constData();
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    writeFile(folder / "prefs.xml", prefsDocument(entry("MainWindowWidth", integer(700)) +
+                                                  entry("MainWindowHeight", integer(600))));
+    // The width sway gives the program's window in its layout.
+    const auto tiledWidth = [&](qint64 pid) {
+        int width = 0;
+        const std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
+            if (node[QLatin1String("pid")].toInteger() == pid)
+                width = node[QLatin1String("window_rect")][QLatin1String("width")].toInt();
+            for (const QJsonValue child : node[QLatin1String("nodes")].toArray())
+                visit(child.toObject());
+        };
+        visit(QJsonDocument::fromJson(sway.message({QStringLiteral("-t"), QStringLiteral("get_tree")})).object());
+        return width;
+    };
+
+    RunningProgram program(sway.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    EXPECT_GT(tiledWidth(program.pid()), 1200);
     EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
     plist saved(folder / "prefs.xml");
     ASSERT_FALSE(saved.error()) << saved.errorMessage();

@@ -578,6 +578,97 @@ TEST(X11Window, AWindowTallerThanTheScreenFitsItFrameIncludedAndItsContentScroll
     EXPECT_TRUE(waitUntil([&] { return target.presses == 1; }));
 }
 
+// A stored geometry is fitted to the screen with the frame the window
+// manager tells before it shows the window (asked of it as the standard has
+// it): the window is placed once, its frame within the screen's free area
+// from the start, never first as if it had no frame and placed again once
+// shown, where a window manager may already have acted on the first size
+// (mutter and xfwm4 maximise a window that fills the screen). The window is
+// narrow, which no window manager maximises as it maps it.
+TEST(X11Window, AStoredGeometryFitsTheScreenWithTheFrameToldBeforeTheWindowShows)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    ASSERT_TRUE(testsupport::x11::windowManagerTellsFrames()) << "the window manager tells no frame before a window shows";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    FilledCanvas canvas;
+    platform::Window window;
+    window.setMinimumSize(200, 150);
+    canvas.setBounds(0, 0, 400, 300);
+    window.addControl(&canvas);
+    window.setBoundsWithinScreen(area.x() - 50, area.y() - 50, 400, area.height() + 300);
+    const auto bounds = [&] { return QRect(window.left(), window.top(), window.width(), window.height()); };
+    const QRect placed = bounds();
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0; }));
+    // A second placement, had there been one, is through by then.
+    testsupport::runEventsFor(300);
+    const QRect frame = window.peer()->frameGeometry();
+    EXPECT_GT(frame.height(), window.peer()->height()) << "no frame was told";
+    EXPECT_TRUE(area.contains(frame)) << frame.y() << " + " << frame.height() << " on " << area.height();
+    EXPECT_EQ(bounds(), placed);
+    EXPECT_EQ(window.normalBounds(), placed);
+}
+
+// On two monitors that the window manager takes for one screen (mutter and
+// metacity on a screen split by RandR's monitors alone), a window maximised
+// or made full screen on the right one is as wide as both, wider than its
+// monitor: it keeps what the window manager gives, is not brought back
+// within the monitor, and keeps its normal geometry for the restore.
+TEST(X11Window, AMaximiseOrAFullScreenOnASecondMonitorStays)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "needs two monitors (run under tests/support/x11-session with X11_SESSION_MONITORS)";
+    const QRect right = screens.back()->availableGeometry();
+    ASSERT_GT(right.x(), 0);
+    FilledCanvas canvas;
+    platform::Window window;
+    window.setMinimumSize(200, 150);
+    canvas.setBounds(0, 0, 500, 400);
+    canvas.edgeLockRight = true;
+    canvas.edgeLockBottom = true;
+    window.addControl(&canvas);
+    window.setBoundsWithinScreen(right.x() + 100, right.y() + 100, 500, 400);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0; }));
+    testsupport::runEventsFor(300);
+    const auto bounds = [&] { return QRect(window.left(), window.top(), window.width(), window.height()); };
+    const QRect normal = bounds();
+    ASSERT_TRUE(right.contains(normal));
+
+    const struct {
+        const char* what;
+        const char* state;
+        Qt::WindowState shownAs;
+    } cases[] = {
+        {"maximised", nullptr, Qt::WindowMaximized},
+        {"full screen", "_NET_WM_STATE_FULLSCREEN", Qt::WindowFullScreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto ask = [&](bool on) {
+            if (c.state)
+                testsupport::x11::askWindowManager(*window.peer(), "_NET_WM_STATE",
+                                                   {on ? 1u : 0u, atomNamed(c.state), 0, 2, 0});
+            else
+                testsupport::x11::askToMaximise(*window.peer(), on);
+        };
+        ask(true);
+        ASSERT_TRUE(waitUntil([&] { return (window.peer()->windowState() & c.shownAs) && bounds() != normal; }));
+        // Whatever the program would do about it is done by then.
+        testsupport::runEventsFor(500);
+        EXPECT_TRUE(window.peer()->windowState() & c.shownAs);
+        EXPECT_GT(window.width(), normal.width());
+        EXPECT_EQ(window.normalBounds(), normal);
+        ask(false);
+        ASSERT_TRUE(waitUntil([&] { return !(window.peer()->windowState() & c.shownAs) && bounds() == normal; }))
+            << "back at " << bounds().x() << ", " << bounds().y() << " " << bounds().width() << " x " << bounds().height();
+    }
+}
+
 // Return answers a question with its default button: the action, unless
 // the question must not be answered by a key pressed for something else
 // (an address a page asks to hand to another program), where it answers

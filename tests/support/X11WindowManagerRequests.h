@@ -6,6 +6,8 @@
 // window): the window manager carries them out as it does its own buttons'
 // and keys'.
 
+#include "TestSupport.h"
+
 #include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
@@ -109,6 +111,35 @@ inline void askToClose(const QWidget& window)
 {
     constexpr uint32_t kAskedForTheUser = 2;
     askWindowManager(window, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, kAskedForTheUser, 0, 0, 0});
+}
+
+// Waits until the window manager has told the frame it would draw around a
+// window of the test's own, never shown (as the window-manager standard has
+// it: _NET_REQUEST_FRAME_EXTENTS, answered with _NET_FRAME_EXTENTS): ready
+// as on a desktop in use, it answers such a request at once (the first
+// time after it started, while it loads its theme, it may take half a
+// second). False when it did not within the time.
+inline bool windowManagerTellsFrames(int timeoutMs = 10000)
+{
+    xcb_connection_t* c = connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 100, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    askWindowManager(c, window, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+    const xcb_atom_t extents = atomNamed(c, "_NET_FRAME_EXTENTS");
+    const bool told = waitUntil(
+        [&] {
+            xcb_get_property_reply_t* reply = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+            const bool set = reply && reply->type == XCB_ATOM_CARDINAL;
+            std::free(reply);
+            return set;
+        },
+        timeoutMs);
+    xcb_destroy_window(c, window);
+    xcb_flush(c);
+    return told;
 }
 
 } // namespace testsupport::x11

@@ -8,9 +8,11 @@
 namespace platform {
 
 // The place and size a top-level window has in its normal state (neither
-// maximised, on both axes or on one, full screen nor minimised), as the
-// program saw them: what a window closed maximised keeps for the next start,
-// where a restore brings it back.
+// maximised, on both axes or on one, tiled by a Wayland compositor, full
+// screen nor minimised), as the program saw them: what a window closed
+// maximised keeps for the next start, where a restore brings it back. A
+// tiling window manager that sets no state (xfwm4) gives a size like any
+// other.
 //
 // The state and the size of a maximise reach the program in the order the
 // window manager sends them. Most (openbox, metacity, mutter, Wayland

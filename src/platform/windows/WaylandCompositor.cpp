@@ -7,8 +7,11 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
 
 #include <wayland-client.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -124,6 +127,31 @@ Activation& compositorActivation(wl_display* display)
     return *activation;
 }
 
+// Qt's window on a Wayland compositor (QtWaylandClient::QWaylandWindow)
+// keeps the tiled states the compositor told it, and answers them through a
+// member function its library exports, whose header Qt does not install:
+// called with the window as its object, as a member function is, it answers
+// the states as flags (left 1, right 2, top 4, bottom 8; 0 when none).
+using TilingStates = int (*)(const void* waylandWindow);
+
+TilingStates tilingStates()
+{
+    static const TilingStates read = [] {
+        // The library is loaded with Qt's Wayland platform, on which alone
+        // this is asked.
+        void* library = dlopen("libQt6WaylandClient.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        void* symbol =
+            library ? dlsym(library, "_ZNK15QtWaylandClient14QWaylandWindow26toplevelWindowTilingStatesEv") : nullptr;
+        if (library)
+            dlclose(library);
+        if (!symbol)
+            log(QStringLiteral("Qt's Wayland platform does not tell the compositor's tiling: a size the compositor "
+                               "gives a window it tiles is taken for the window's own"));
+        return reinterpret_cast<TilingStates>(symbol);
+    }();
+    return read;
+}
+
 } // namespace
 
 bool onWayland()
@@ -160,6 +188,15 @@ bool activateWithToken(QWindow* window, const QByteArray& token)
     }
     wl_display_flush(display);
     return true;
+}
+
+bool tiledByCompositor(const QWindow* window)
+{
+    const QPlatformWindow* platformWindow = window && onWayland() ? window->handle() : nullptr;
+    const TilingStates read = platformWindow ? tilingStates() : nullptr;
+    // The whole object, whichever of its bases Qt hands out.
+    const void* waylandWindow = read ? dynamic_cast<const void*>(platformWindow) : nullptr;
+    return waylandWindow && read(waylandWindow) != 0;
 }
 
 bool activationRequestsHandled()

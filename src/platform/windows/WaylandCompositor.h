@@ -32,4 +32,13 @@ bool activateWithToken(QWindow* window, const QByteArray& token);
 // broke.
 bool activationRequestsHandled();
 
+// Whether the compositor has the window tiled, against an edge of the
+// screen or of other windows (xdg-shell's tiled states, which sway gives
+// every window it tiles): a size it imposes then, as it does a maximised
+// one, where the window is neither maximised nor full screen for Qt. Qt
+// keeps these states for its own title bars and passes them on to no
+// program: they are read where it keeps them. False when they cannot be
+// read (said once in the log).
+bool tiledByCompositor(const QWindow* window);
+
 } // namespace platform

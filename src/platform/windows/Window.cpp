@@ -12,6 +12,7 @@
 #include "platform/windows/Menu.h"
 #include "platform/windows/Screens.h"
 #include "platform/windows/WaylandCompositor.h"
+#include "platform/windows/WindowManagerFrame.h"
 #include "platform/windows/WindowSystemLeftovers.h"
 
 #include <QAction>
@@ -647,10 +648,9 @@ QRect Window::normalBounds() const
 {
     const QRect normal = m_normalGeometry.value();
     if (!normal.isValid())
-        return QRect(left(), top(), width(), height());
+        return QRect(left(), top(), viewWidth(), viewHeight());
     const int bar = menuBarHeight();
-    const QSize content = contentSizeFor(normal.width(), normal.height() - bar);
-    return QRect(normal.x(), normal.y() + bar, content.width(), content.height());
+    return QRect(normal.x(), normal.y() + bar, normal.width(), normal.height() - bar);
 }
 
 int Window::viewWidth() const { return m_peer->geometry().width(); }
@@ -697,8 +697,18 @@ QSize Window::contentSizeFor(int viewWidth, int viewHeight) const
 
 void Window::setBoundsWithinScreen(int left, int top, int width, int height)
 {
-    const int64_t bar = menuBarHeight();
+    askFrameBeforeMapping();
     const QMargins frame = frameMargins();
+    const QRect placed = placeWithinScreen(left, top, width, height, frame);
+    setBounds(placed.x(), placed.y(), placed.width(), placed.height());
+    m_frameAssumed = frame;
+    if (!isShownOnScreen() || frame.isNull())
+        m_placeAwaitingFrame = PlaceAsked {left, top, width, height};
+}
+
+QRect Window::placeWithinScreen(int left, int top, int width, int height, const QMargins& frame)
+{
+    const int64_t bar = menuBarHeight();
     const auto toInt = [](int64_t value) {
         return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
@@ -723,10 +733,18 @@ void Window::setBoundsWithinScreen(int left, int top, int width, int height)
     const int64_t highestTop = int64_t(area.top()) + area.height() - frame.bottom() - h;
     const int l = toInt(std::clamp<int64_t>(left, lowestLeft, std::max(lowestLeft, highestLeft)));
     const int t = toInt(std::clamp<int64_t>(top, lowestTop, std::max(lowestTop, highestTop)));
-    setBounds(l, t, w, h);
-    m_frameAssumed = frame;
-    if (!isShownOnScreen() || frame.isNull())
-        m_placeAwaitingFrame = PlaceAsked {left, top, width, height};
+    return QRect(l, t, w, h);
+}
+
+void Window::askFrameBeforeMapping()
+{
+    // Once the window is mapped, the window manager tells its frame itself;
+    // before, it is asked once. Elsewhere than on X11 the frame is the
+    // window's own (Wayland), or none (offscreen).
+    if (m_frameAsked || m_peer->isVisible() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    m_frameAsked = true;
+    m_frameBeforeMapping = frameBeforeMapping(m_peer);
 }
 
 void Window::fitToScreenArea(const QRect& area, const QMargins& frame)
@@ -758,7 +776,12 @@ void Window::followScreen()
                     if (!m_screenRoom.isValid() || !window || !window->screen())
                         return;
                     fitToScreenArea(window->screen()->availableGeometry(), frameMargins());
-                    if (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height())
+                    // A window the window manager has maximised or made
+                    // full screen has the size it gives: on two monitors
+                    // that one may tell as a single screen, a maximised
+                    // window is wider than the monitor Qt places it on.
+                    if (inNormalState() &&
+                        (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height()))
                         setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
                 });
             },
@@ -794,7 +817,7 @@ void Window::ensureContentScroller()
 QMargins Window::frameMargins() const
 {
     if (!isShownOnScreen())
-        return lastFrameSeen();
+        return m_frameBeforeMapping.value_or(lastFrameSeen());
     const QMargins own = m_peer->windowHandle()->frameMargins();
     if (!own.isNull())
         lastFrameSeen() = own;
@@ -813,24 +836,51 @@ void Window::watchExposure()
 // Shown since a stored geometry was applied: placed again from it, within
 // the screen with its own frame, when that is not the one assumed. The frame
 // may be told after the window is first shown (fluxbox, at times): until
-// then it counts as unknown.
-void Window::placeForItsFrame()
+// then it counts as unknown. A window the window manager shows in a state of
+// its own from the start (mutter and xfwm4 maximise a window that covers
+// most of the screen as they map it) stays as the window manager has it:
+// where its frame was a guess, its limits and its normal geometry follow the
+// frame now seen, and it is placed again once it has its normal state back
+// (see keepRestoredOnScreen).
+bool Window::placeForItsFrame()
 {
     if (!m_placeAwaitingFrame || !isShownOnScreen())
-        return;
-    // Maximised meanwhile (on both axes or on one), or made full screen: so
-    // it stays.
-    if (!inNormalState()) {
-        m_placeAwaitingFrame.reset();
-        return;
-    }
+        return false;
     const QMargins frame = frameMargins();
     if (frame.isNull())
-        return;
+        return false;
     const PlaceAsked asked = *m_placeAwaitingFrame;
+    if (!inNormalState()) {
+        if (frame != m_frameAssumed && !m_frameBeforeMapping) {
+            const QRect placed = placeWithinScreen(asked.left, asked.top, asked.width, asked.height, frame);
+            const int bar = menuBarHeight();
+            m_normalGeometry.setByProgram(QRect(placed.x(), placed.y() - bar, placed.width(), placed.height() + bar),
+                                          true);
+        }
+        return false;
+    }
     m_placeAwaitingFrame.reset();
-    if (frame != m_frameAssumed)
-        setBoundsWithinScreen(asked.left, asked.top, asked.width, asked.height);
+    if (frame == m_frameAssumed)
+        return false;
+    setBoundsWithinScreen(asked.left, asked.top, asked.width, asked.height);
+    return true;
+}
+
+// The window manager has brought the window back from a state of its own
+// (maximised, full screen, tiled) to the geometry it gives for its normal
+// state: one where the frame does not fit the screen is brought within it
+// (mutter brings a window it maximised as it mapped it back lower than the
+// window asked to be, out of the screen, when the screen is little taller
+// than the window). A window whose frame was a guess when it was placed is
+// placed as it was asked, with its own frame. On Wayland the compositor
+// alone places windows.
+void Window::keepRestoredOnScreen()
+{
+    if (!inNormalState() || !isShownOnScreen() || !knowsItsPlace() || placeForItsFrame())
+        return;
+    const QRect shown = m_peer->frameGeometry();
+    if (!availableGeometryAt(shown.center()).contains(shown))
+        setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
 }
 
 void Window::applyFrameGeometry(int left, int top, int width, int height)
@@ -1162,8 +1212,18 @@ void Window::peerSizeStateChanged()
 void Window::peerGeometryOrStateChanged()
 {
     const QScreen* screen = m_peer->screen();
-    m_normalGeometry.observe(m_peer->geometry(), m_peer->frameGeometry(), inNormalState(),
+    const bool normal = inNormalState();
+    m_normalGeometry.observe(m_peer->geometry(), m_peer->frameGeometry(), normal,
                              screen ? screen->availableGeometry() : QRect());
+    if (!normal) {
+        m_inWindowManagersState = !(m_peer->windowState() & Qt::WindowMinimized);
+        return;
+    }
+    // Given its normal state back, the window gets the geometry for it from
+    // the window manager before the state or after it, at times in steps (a
+    // move, then a size): it is looked at once the change is through.
+    if (std::exchange(m_inWindowManagersState, false))
+        QTimer::singleShot(NormalGeometry::kStepMs, m_peer, [this] { guarded([this] { keepRestoredOnScreen(); }); });
 }
 
 void Window::peerMaximisedOnAnAxis(bool maximised)
@@ -1186,7 +1246,7 @@ void Window::peerFrameChanged()
 bool Window::inNormalState() const
 {
     return !(m_peer->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-           !m_maximisedOnAnAxis;
+           !m_maximisedOnAnAxis && !tiledByCompositor(m_peer->windowHandle());
 }
 
 void Window::endLiveResizing()

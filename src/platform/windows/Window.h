@@ -61,21 +61,32 @@ public:
     // none) and within the window's size limits, the place within that area,
     // whatever the values (a damaged file may hold any number). The whole
     // frame the windowing system draws around the window, title bar
-    // included, stays within the area; when the window is shown and its
-    // frame, once the window manager has told it (on fluxbox at times after
-    // the window is first shown), turns out other than the one assumed (the
-    // frame last seen on a shown window, none before), it is placed again
-    // from the values given. A window manager may meanwhile have placed a
-    // window too large for the area its own way (fluxbox: with its title bar
-    // above the screen).
+    // included, stays within the area: before the window is first shown, the
+    // X window manager is asked for the frame it will draw (all but fluxbox
+    // tell it), or else the frame last seen around a shown window is
+    // assumed. When the window is shown and its frame, once the window
+    // manager has told it (on fluxbox at times after the window is first
+    // shown), turns out other than the one assumed, it is placed again from
+    // the values given. A window manager may meanwhile have placed a window
+    // too large for the area its own way (fluxbox: with its title bar above
+    // the screen), or shown it maximised (mutter and xfwm4, a window that
+    // covers most of the screen): maximised, it stays so. Given its normal
+    // state back, it is placed again from the values given where its frame
+    // was a guess, and brought within the screen where the window manager
+    // gives it a place out of it (mutter, on a screen little taller than the
+    // window).
     // The window follows its screen from then on: where the screen cannot
-    // hold its minimum size, the content scrolls (see above).
+    // hold its minimum size, the content scrolls (see above). A window the
+    // window manager has maximised (on both axes or on one), made full
+    // screen or tiled keeps the size and place the window manager gives it.
     void setBoundsWithinScreen(int left, int top, int width, int height);
-    // The content area's geometry (as left(), top(), width() and height()
-    // read it) in the window's normal state, neither maximised (on both axes
-    // or on one, as tiling to half the screen does) nor full screen: its
-    // present one while it is so, unless that may be a maximise's size whose
-    // state is still on its way; while it is maximised or full screen
+    // The content area's geometry in the window's normal state, neither
+    // maximised (on both axes or on one, as tiling to half the screen does
+    // on most X window managers), tiled by a Wayland compositor nor full
+    // screen, as setBounds takes it (where the content scrolls, its size is
+    // the part in view: the size the window opens at again): its present
+    // one while it is so, unless that may be a maximise's size whose state
+    // is still on its way; while it is maximised, tiled or full screen
     // (minimised too), the one it had when it was last so, to which a
     // restore brings it back. Whichever order the window manager gives a
     // maximise's size and state in, the maximised size is not taken for it
@@ -239,17 +250,28 @@ private:
     int viewHeight() const;
     // The content's size for a view of the given size.
     QSize contentSizeFor(int viewWidth, int viewHeight) const;
+    // The place and size within the available area of the screen the
+    // values fall on (see setBoundsWithinScreen) for a window with the frame
+    // given; the area's room is taken into the window's limits.
+    QRect placeWithinScreen(int left, int top, int width, int height, const QMargins& frame);
+    // Asks the X window manager for the frame it will draw around the
+    // window, once, before the window is first mapped.
+    void askFrameBeforeMapping();
     // Takes the room the screen's available area holds for the content
     // (the area less the frame and the menu bar) into the window's limits.
     void fitToScreenArea(const QRect& area, const QMargins& frame);
     void followScreen();
     void ensureContentScroller();
-    // The frame around the window: its own once shown, before that the one
-    // last seen around a shown window.
+    // The frame around the window: its own once shown; before that the one
+    // the window manager told for it, or else the one last seen around a
+    // shown window.
     QMargins frameMargins() const;
     void watchExposure();
-    // Placed again for its frame once that is known (see setBoundsWithinScreen).
-    void placeForItsFrame();
+    // Placed again for its frame once that is known (see
+    // setBoundsWithinScreen); whether it was.
+    bool placeForItsFrame();
+    // Given its normal state back (see setBoundsWithinScreen).
+    void keepRestoredOnScreen();
 
     WindowPeer* m_peer { nullptr };
     QWidget* m_content { nullptr };
@@ -291,6 +313,13 @@ private:
         int height;
     };
     std::optional<PlaceAsked> m_placeAwaitingFrame;
+    // The frame the window manager told before the window was mapped, and
+    // whether it was asked.
+    std::optional<QMargins> m_frameBeforeMapping;
+    bool m_frameAsked { false };
+    // The window is in a state of the window manager's (maximised, full
+    // screen, tiled).
+    bool m_inWindowManagersState { false };
     QObject* m_exposureWatch { nullptr };
     // The screen's room for the content (invalid until the window is placed
     // on a screen), the least size the view may take within it, and the
