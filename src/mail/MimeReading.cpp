@@ -1,7 +1,7 @@
 #include "mail/MimeReading.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include "platform/system/Folders.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 
@@ -15,7 +15,7 @@ struct LoadedReader {
 };
 
 // Loads the module from beside the program's libraries, as the web
-// engine's module is loaded. Once loaded it stays until the program ends; a
+// engine's module is loaded (platform::programModulePath). Once loaded it stays until the program ends; a
 // load that failed (for want of a descriptor, say) is tried again at the
 // next link.
 const LoadedReader& loadedReader()
@@ -23,8 +23,7 @@ const LoadedReader& loadedReader()
     static LoadedReader loaded;
     if (loaded.reader)
         return loaded;
-    const QString path = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                                             .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_mailreading.so")));
+    const QString path = platform::programModulePath(QStringLiteral("libverevu_mailreading.so"));
     if (!QFileInfo::exists(path)) {
         loaded.unavailable = QStringLiteral("the mail library's module is not there: ") + path;
         return loaded;

@@ -62,15 +62,9 @@ QString plainList(const QList<MailRecipient>& recipients)
     return each.join(QLatin1Char(','));
 }
 
-int hexDigit(QChar c)
+bool isAsciiHexDigit(QChar c)
 {
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
-    return -1;
+    return QLatin1StringView("0123456789abcdefABCDEF").contains(c);
 }
 
 // A part of the form decoded strictly: only letters, digits, "-", ".", "_",
@@ -78,23 +72,18 @@ int hexDigit(QChar c)
 // anything else.
 bool decodedStrictly(QStringView encoded, QString& text)
 {
-    QByteArray bytes;
-    bytes.reserve(encoded.size());
     for (qsizetype i = 0; i < encoded.size(); ++i) {
         const QChar c = encoded[i];
         if (c == QLatin1Char('%')) {
-            const int high = i + 2 < encoded.size() ? hexDigit(encoded[i + 1]) : -1;
-            const int low = high >= 0 ? hexDigit(encoded[i + 2]) : -1;
-            if (low < 0)
+            if (i + 2 >= encoded.size() || !isAsciiHexDigit(encoded[i + 1]) || !isAsciiHexDigit(encoded[i + 2]))
                 return false;
-            bytes += char(high * 16 + low);
             i += 2;
-        } else if (isAsciiLetterOrDigit(c) || QLatin1StringView("-._~").contains(c)) {
-            bytes += char(c.unicode());
-        } else {
+        } else if (!isAsciiLetterOrDigit(c) && !QLatin1StringView("-._~").contains(c)) {
             return false;
         }
     }
+    // Every "%" starts an escape: the library's decoding is the form's.
+    const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toLatin1());
     text = QString::fromUtf8(bytes);
     return text.toUtf8() == bytes;
 }

@@ -5,8 +5,6 @@
 #include "mainwindow/MainWindowContext.h"
 #include "mainwindow/Window7Support.h"
 #include "mainwindow/WindowWebURL.h"
-#include "platform/system/Diagnostics.h"
-#include "platform/windows/Application.h"
 #include "toolkit/scrollviews/TAK_UI_ScrollViewMultiPanelTable.h"
 #include "tournament/Tournament.h"
 #include "tournament/TournamentRecords.h"
@@ -35,12 +33,6 @@ void Window7::MatchDetailView_cellDoubleClicked(TAK_UI_ScrollViewMultiPanelTable
                           tournament.team1OfMatch(i, false) + QStringLiteral(" : ") + tournament.team2OfMatch(i, false) +
                           QStringLiteral(" | ");
     const QString text = row->eventTime + QStringLiteral(" | ") + row->eventText;
-    // A limit on the open files met as the program runs (lowered on it
-    // below what it holds) keeps this page from opening, and nothing else.
-    if (const QString why = platform::roomForANewWindow(); !why.isEmpty()) {
-        platform::report(QStringLiteral("the event's page was not opened: ") + why);
-        return;
-    }
     // The addresses come from the results server: anything but an absolute
     // http or https address (a data: page, a local file) opens nothing.
     if (!row->eventMediaURL.isEmpty())

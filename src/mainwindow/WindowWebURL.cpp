@@ -10,6 +10,7 @@
 #include "platform/system/Diagnostics.h"
 #include "platform/text/HostDisplay.h"
 #include "platform/web/WebView.h"
+#include "platform/windows/Application.h"
 #include "platform/windows/Dialogs.h"
 #include "tournament/Tournament.h"
 #include "update/ResultsUpdate.h"
@@ -302,6 +303,12 @@ WindowWebURL* WindowWebURL::openEventLink(const QString& url, bool media, const 
 {
     if (!canShow(url))
         return nullptr;
+    // A limit on the open files met as the program runs (lowered on it
+    // below what it holds) keeps this page from opening, and nothing else.
+    if (const QString why = platform::roomForANewWindow(); !why.isEmpty()) {
+        platform::report(QStringLiteral("the event's page was not opened: ") + why);
+        return nullptr;
+    }
     // The window that says the page it was asked for is gone gets it again
     // (the last opened, should several say so): the page does not come
     // back in a window of its own with that one left under it.

@@ -73,7 +73,9 @@ public:
     // opens it: in a new event window, shown; or, where a window open says
     // that very page is gone, in that window, brought to the front and
     // showing the page anew. Null when the address is no absolute http or
-    // https one (said, as canShow says it), and no window opens.
+    // https one (said, as canShow says it), or when a limit on the open
+    // files leaves no room for a window (said on standard error), and no
+    // window opens.
     static WindowWebURL* openEventLink(const QString& url, bool media, const QString& title, const QString& text);
 
     // Closes every web page window still open (at the end of the program).

@@ -25,8 +25,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include <sys/resource.h>
-
 namespace platform {
 
 namespace {
@@ -57,13 +55,6 @@ void withoutProxyUser(QtMsgType type, const QMessageLogContext& context, const Q
 // Measured with strace, a request to a name had at most 8 more open than
 // as it began; 16 leaves room for what the processing of its answer opens.
 constexpr unsigned long long kRequestOpenFiles = 16;
-
-// Whether the open-file limit leaves a request its room, raised where only
-// the soft limit stands in the way.
-bool roomForARequest()
-{
-    return raiseSoftLimitTo(RLIMIT_NOFILE, openFilesInUse() + kRequestOpenFiles);
-}
 
 } // namespace
 
@@ -464,7 +455,7 @@ void HTTPSocket::Get(const QString& address, const std::filesystem::path& file)
         d->failSoon(kErrorLocalAddress);
         return;
     }
-    if (!roomForARequest()) {
+    if (!roomForMoreOpenFiles(kRequestOpenFiles)) {
         d->failSoon(kErrorOpenFiles);
         return;
     }

@@ -3,6 +3,8 @@
 #include "platform/system/FileLimits.h"
 #include "platform/text/UntrustedText.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
@@ -96,6 +98,12 @@ fs::path resourcesFolder()
     if (fs::is_directory(installed, ec))
         return installed;
     return (executableFolder / ".." / "Resources").lexically_normal();
+}
+
+QString programModulePath(const QString& fileName)
+{
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                               .absoluteFilePath(QStringLiteral("../lib/verevu2014/") + fileName));
 }
 
 bool createFolder(const fs::path& folder, fs::perms permissions, QString* why)

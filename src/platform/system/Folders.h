@@ -35,6 +35,12 @@ bool openFile(QFile& file, const std::filesystem::path& path, QIODevice::OpenMod
 // else <folder of the executable>/../Resources (the build tree).
 std::filesystem::path resourcesFolder();
 
+// Where one of the program's own modules (a library it loads when it is
+// first needed: the web engine's, the mail library's) stands:
+// <folder of the executable>/../lib/verevu2014/<fileName>, in the build tree
+// as installed.
+QString programModulePath(const QString& fileName);
+
 // Creates the folder and its missing ancestors; new folders get the given
 // permissions. False when the folder does not exist afterwards; `why` then
 // says why in plain words ("permission denied", "read-only file system",

@@ -87,6 +87,11 @@ unsigned long long openFilesInUse()
     return open;
 }
 
+bool roomForMoreOpenFiles(unsigned long long more)
+{
+    return raiseSoftLimitTo(RLIMIT_NOFILE, openFilesInUse() + more);
+}
+
 MemoryInUse memoryInUse()
 {
     MemoryInUse inUse;

@@ -30,6 +30,11 @@ bool raiseStackTo(unsigned long long need);
 // The files (descriptors) this process has open.
 unsigned long long openFilesInUse();
 
+// Whether the open-file limit (ulimit -n) leaves room for that many files
+// more than this process has open, raising the soft limit so far where the
+// hard limit allows it.
+bool roomForMoreOpenFiles(unsigned long long more);
+
 // The address space and the data the process has in use, in bytes: its
 // libraries, its heap, its stacks.
 struct MemoryInUse {

@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include "platform/system/Diagnostics.h"
+#include "platform/system/Folders.h"
 #include "platform/system/UnhandledExceptions.h"
 #include "platform/text/UntrustedText.h"
 #include "platform/web/WebEngineLimits.h"
@@ -8,8 +9,6 @@
 #include "platform/windows/Window.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLibrary>
@@ -257,9 +256,7 @@ WebViewBackend* backendForNewView()
     if (!prepareWebEngine())
         return cannotShow(
             QStringLiteral("web pages cannot be shown: this display offers no OpenGL, which the web engine needs"));
-    const QString path = QDir(QCoreApplication::applicationDirPath())
-                             .absoluteFilePath(QStringLiteral("../lib/verevu2014/libverevu_webengine.so"));
-    QLibrary library(path);
+    QLibrary library(programModulePath(QStringLiteral("libverevu_webengine.so")));
     using Entry = WebViewBackend* (*)();
     auto entry = reinterpret_cast<Entry>(library.resolve("verevu_web_view_backend"));
     if (entry)

@@ -492,7 +492,7 @@ constexpr unsigned long long kWindowOpenFiles = 4;
 
 QString roomForANewWindow()
 {
-    if (raiseSoftLimitTo(RLIMIT_NOFILE, openFilesInUse() + kWindowOpenFiles))
+    if (roomForMoreOpenFiles(kWindowOpenFiles))
         return {};
     return writeErrorInWords(EMFILE);
 }
