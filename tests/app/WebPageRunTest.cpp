@@ -11,6 +11,7 @@
 #include "EventLinkResults.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "UsedUpDescriptors.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,27 @@ struct PageRun {
     QByteArray standardError;
 };
 
+// The data folder of a run whose events pane lists goals with a page each
+// (the page at `goal`), the pane shown.
+void putEventPagesIn(const fs::path& folder, const std::string& goal)
+{
+    fs::create_directories(folder);
+    testsupport::writeResultsWithEventLinks(folder / "results.xml", std::vector<testsupport::EventLinks>(
+                                                                         4, testsupport::EventLinks {goal.c_str(), ""}));
+    testsupport::writeFile(folder / "prefs.xml", prefsDocument(testsupport::preferencesShowingTheEventLinks()));
+}
+
+// A double-click on the second goal's row of the events pane (the rows run
+// from the last event down to the kick-off), with a person's pauses.
+void doubleClickAnEventPage(const XServer& server, const QByteArray& window)
+{
+    server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
+                    QStringLiteral("200"), QStringLiteral("390"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1"),
+                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 PageRun openAnEventPageUnder(const LimitSetting& limit, const XServer& server, updatetest::TestHttpServer& pages)
 {
     PageRun result;
@@ -66,11 +88,7 @@ PageRun openAnEventPageUnder(const LimitSetting& limit, const XServer& server, u
                                  .toStdString();
     TempFolder home;
     const fs::path folder = dataFolder(home);
-    fs::create_directories(folder);
-    const std::string goal = (pages.base() + QStringLiteral("/goal")).toStdString();
-    testsupport::writeResultsWithEventLinks(folder / "results.xml", std::vector<testsupport::EventLinks>(
-                                                                         4, testsupport::EventLinks {goal.c_str(), ""}));
-    testsupport::writeFile(folder / "prefs.xml", prefsDocument(testsupport::preferencesShowingTheEventLinks()));
+    putEventPagesIn(folder, (pages.base() + QStringLiteral("/goal")).toStdString());
     if (!limit.asUser.isEmpty()) {
         for (const fs::path& path : {home.path(), folder, folder / "results.xml", folder / "prefs.xml"})
             EXPECT_EQ(::chown(path.c_str(), limit.user, limit.user), 0) << path;
@@ -107,13 +125,7 @@ PageRun openAnEventPageUnder(const LimitSetting& limit, const XServer& server, u
                                                                 QString::number(program.pid()), limit.prlimitOption};
         EXPECT_EQ(QProcess::execute(prlimit.first(), prlimit.mid(1)), 0) << what;
     }
-    // A double-click on the second goal's row of the events pane (the rows
-    // run from the last event down to the kick-off), with a person's pauses.
-    server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(shown.first()),
-                    QStringLiteral("200"), QStringLiteral("390"), QStringLiteral("mousedown"), QStringLiteral("1"),
-                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1"),
-                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mousedown"), QStringLiteral("1"),
-                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    doubleClickAnEventPage(server, shown.first());
     const auto asked = [&](const QByteArray& target) {
         const QList<updatetest::HttpRequest> requests = pages.requests();
         for (qsizetype i = askedBefore; i < requests.size(); ++i) {
@@ -163,6 +175,54 @@ updatetest::TestHttpServer::Handler goalPage()
 }
 
 } // namespace
+
+// An open-file limit lowered on the running program below what it holds
+// (prlimit --pid): an event page used to leave the program waiting for good
+// for an answer of the X server (the picture of a new window comes as an
+// open file), a termination signal unanswered, the preferences lost and the
+// lock left behind. The page is not opened, standard error says why, and
+// the program runs on to a quit that ends.
+TEST(WebPageRun, UnderAnOpenFileLimitLoweredBelowWhatTheProgramHoldsAnEventPageIsNotOpenedAndSaid)
+{
+    if (kAddressSanitizer)
+        GTEST_SKIP() << testsupport::kNoDescriptorLimitsUnderTheSanitizer;
+    if (const std::optional<std::string> missing = missingForPages())
+        GTEST_SKIP() << *missing;
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(server.startDesktop()) << server.desktopOutput().constData();
+    updatetest::TestHttpServer pages(goalPage());
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    putEventPagesIn(folder, (pages.base() + QStringLiteral("/goal")).toStdString());
+    const std::string prefs = testsupport::readFile(folder / "prefs.xml");
+    desktoprun::RunningProgram program(server.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    const QList<QByteArray> shown = server.visibleWindows(program.pid());
+    ASSERT_EQ(shown.size(), 1);
+    const auto limitFiles = [&](const QString& files) {
+        return QProcess::execute(QStringLiteral("prlimit"), {QStringLiteral("--pid"), QString::number(program.pid()),
+                                                             QStringLiteral("--nofile=") + files});
+    };
+
+    ASSERT_EQ(limitFiles(QStringLiteral("8")), 0);
+    doubleClickAnEventPage(server, shown.first());
+    EXPECT_TRUE(program.waitFor("the event's page was not opened: too many open files (ulimit -n 8)", 30000))
+        << program.standardError().constData();
+    EXPECT_TRUE(program.running()) << program.standardError().constData();
+    EXPECT_EQ(server.visibleWindows(program.pid()).size(), 1);
+    EXPECT_EQ(pages.requestCount(), 0);
+
+    // The quit cannot open a file to save in: it says so by the cause, and
+    // leaves the preferences as they were and no lock behind.
+    EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
+    EXPECT_TRUE(program.standardError().contains("message: Unable to save in the data folder " + folder.string() +
+                                                 ": too many open files (ulimit -n 8); the changes of this run "
+                                                 "will not be kept.\n"))
+        << program.standardError().constData();
+    EXPECT_EQ(testsupport::readFile(folder / "prefs.xml"), prefs);
+    EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
+}
 
 // At the limits under which the program used to crash inside the graphics
 // driver or the web engine (about 350 to 800 MB), or said no OpenGL (about
