@@ -56,12 +56,13 @@ protected:
     std::filesystem::path arguments() const { return home / "opener-arguments"; }
 
     // The opener on the PATH, as a script with this first line, which
-    // writes its arguments after what the lines before say.
-    void writeOpener(const std::string& interpreter, const std::string& before = {})
+    // writes its arguments after what the lines before say and before what
+    // the lines after say.
+    void writeOpener(const std::string& interpreter, const std::string& before = {}, const std::string& after = {})
     {
         const std::filesystem::path opener = bin() / "xdg-open";
-        writeFile(opener,
-                  interpreter + "\n" + before + "printf '%s\\n' \"$@\" > '" + arguments().string() + "'\n");
+        writeFile(opener, interpreter + "\n" + before + "printf '%s\\n' \"$@\" > '" + arguments().string() + "'\n" +
+                              after);
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     }
 
@@ -200,9 +201,13 @@ TEST_F(MailProgram, GetsTheEnvironmentAndSignalsTheProgramStartedWithAndNoFileOf
     const std::filesystem::path files = home / "opener-files";
     const std::filesystem::path environment = home / "opener-environment";
     const std::filesystem::path status = home / "opener-status";
-    writeOpener("#!/bin/sh", "ls -l /proc/self/fd > '" + files.string() + "'\n" +
-                                 "cat /proc/$$/status > '" + status.string() + "'\n" +
-                                 "cat /proc/$$/environ > '" + environment.string() + "'\n");
+    // The shell's status is read by what it becomes as it ends: a shell
+    // running a command blocks its signals around the command's start and
+    // its wait, which a reader started beside it would see.
+    writeOpener("#!/bin/sh",
+                "ls -l /proc/self/fd > '" + files.string() + "'\n" + "cat /proc/$$/environ > '" +
+                    environment.string() + "'\n",
+                "exec cat /proc/self/status > '" + status.string() + "'\n");
     const std::set<std::string> startEnvironment = environmentNow();
     const std::string startSignals = g_signalsAtStart;
     start();
@@ -210,6 +215,9 @@ TEST_F(MailProgram, GetsTheEnvironmentAndSignalsTheProgramStartedWithAndNoFileOf
     openFromTheQuestion(view);
     ASSERT_TRUE(waitUntil([&] { return readFile(arguments()).find('\n') != std::string::npos; }, 30000));
     EXPECT_EQ(readFile(arguments()), "mailto:team@example.org\n");
+    // Its status is whole once it names its last field.
+    ASSERT_TRUE(waitUntil([&] { return readFile(status).find("nonvoluntary_ctxt_switches:") != std::string::npos; },
+                          30000));
 
     // What the page changed in this process.
     EXPECT_NE(environmentNow(), startEnvironment);
