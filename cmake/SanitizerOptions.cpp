@@ -1,5 +1,6 @@
 // Run-time options of the AddressSanitizer build, linked into the program and
 // every test executable of that build (VEREVU_SANITIZE).
+#include <dlfcn.h>
 
 // intercept_tls_get_addr=0: the runtime of g++ 12 (and of clang before 17)
 // records the dynamic thread-local block of a library loaded with dlopen
@@ -29,4 +30,31 @@ extern "C" const char* __asan_default_options()
 #else
     return "intercept_tls_get_addr=0";
 #endif
+}
+
+// The system libraries whose own leaks are known: cmake/LeakSuppressions.txt.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return
+#include "sanitizer/LeakSuppressions.inc"
+        ;
+}
+
+// The count of what was left out is not written on standard error, which
+// carries the program's own lines.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
+// Modules stay loaded until the leak check as the process ends. A library
+// that another one loads and unloads again (the display's OpenGL driver, a
+// loader of pictures) would otherwise leave what it held without a name
+// ("<unknown module>"), which no suppression can match; kept loaded, each
+// such block is named by its library. This executable's definition comes
+// first in the lookup of every module (it is exported, see
+// verevu_link_sanitizer_options), the runtime's own interceptor included.
+extern "C" int dlclose(void*) noexcept
+{
+    return 0;
 }

@@ -20,10 +20,12 @@ endfunction()
 # verevu_link_sanitizer_options(<target> [WEB_ENGINE])
 # In the sanitizer build, links the runtime's options into an executable;
 # WEB_ENGINE for one that shows web pages (cmake/SanitizerOptions.cpp says
-# what differs).
+# what differs). The executable exports its dlclose, so that it stands for
+# the C library's in every module.
 function(verevu_link_sanitizer_options target)
   cmake_parse_arguments(S "WEB_ENGINE" "" "" ${ARGN})
   if(VEREVU_SANITIZE)
+    target_link_options(${target} PRIVATE LINKER:--export-dynamic-symbol=dlclose)
     if(S_WEB_ENGINE)
       target_link_libraries(${target} PRIVATE verevu_sanitizer_options_web_engine)
     else()

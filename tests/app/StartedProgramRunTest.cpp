@@ -146,7 +146,7 @@ TEST(StartedProgramRun, TheOpenerGetsTheLimitsTheProgramStartedWithAfterAPage)
     // The sanitizer's runtime sets the core file limit to nothing as the
     // process starts, before the program keeps its limits, unless told not to.
     if (kAddressSanitizer)
-        run.environment << QStringLiteral("LSAN_OPTIONS=detect_leaks=0") << QStringLiteral("ASAN_OPTIONS=disable_coredump=0");
+        run.environment << QStringLiteral("ASAN_OPTIONS=disable_coredump=0");
     run.environment << QStringLiteral("PATH=") + QString::fromStdString(tools.string()) + QLatin1Char(':') +
                            qEnvironmentVariable("PATH");
     run.launcher = QStringList {QStringLiteral("prlimit")} + asItStarts + QStringList {QStringLiteral("--")};

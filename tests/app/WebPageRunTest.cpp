@@ -94,14 +94,6 @@ PageRun openAnEventPageUnder(const LimitSetting& limit, const XServer& server, u
             EXPECT_EQ(::chown(path.c_str(), limit.user, limit.user), 0) << path;
     }
     testsupport::AppRun run = server.shown(untilShown(home.path()));
-    // Showing a page on an X server, Qt loads a library that is unloaded
-    // again before the leak check, which then finds what that library held
-    // without its roots ("unknown module"), besides what the web engine
-    // keeps until the process ends: the sanitizer build checks no leaks of
-    // a program that showed a page, as its in-process page tests on an X
-    // server do.
-    if (kAddressSanitizer)
-        run.environment << QStringLiteral("LSAN_OPTIONS=detect_leaks=0");
     run.launcher = limit.asUser;
     if (!limit.onTheRunningProgram)
         run.launcher << QStringLiteral("prlimit") << limit.prlimitOption << QStringLiteral("--");

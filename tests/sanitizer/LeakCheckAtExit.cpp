@@ -2,7 +2,9 @@
 // 16 bytes past a page boundary, the layout that once crashed the checker's
 // tracer. The block holds the only pointer to another one, which must not be
 // reported: what thread-local blocks hold stays reachable. With "--leak" it
-// also drops a block, which the checker must report.
+// also drops a block, which the checker must report; with "--unload-leak"
+// the module drops one and is closed before the end, and the report must
+// still name the module.
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -48,6 +50,13 @@ int main(int argc, char** argv)
     if (argc > 2 && std::strcmp(argv[2], "--leak") == 0) {
         void* dropped = std::malloc(100);
         std::printf("dropped %p\n", dropped);
+    }
+    if (argc > 2 && std::strcmp(argv[2], "--unload-leak") == 0) {
+        auto dropBlock = reinterpret_cast<void (*)()>(::dlsym(module, "dropBlock"));
+        if (!dropBlock)
+            return 2;
+        dropBlock();
+        ::dlclose(module);
     }
     return 0;
 }

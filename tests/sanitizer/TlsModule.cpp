@@ -1,5 +1,6 @@
 // A library with a general-dynamic thread-local variable: its block is made
-// on the heap the first time a thread touches it after dlopen.
+// on the heap the first time a thread touches it after dlopen. It can also
+// drop a block of its own.
 #include <cstdlib>
 
 extern "C" {
@@ -11,5 +12,13 @@ void* holdNewBlock()
 {
     heldBlock = std::malloc(64);
     return heldBlock;
+}
+
+// Drops a block (100 bytes) that nothing points to.
+void dropBlock()
+{
+    static void* volatile last = nullptr;
+    last = std::malloc(100);
+    last = nullptr;
 }
 }

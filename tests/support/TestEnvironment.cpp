@@ -64,17 +64,8 @@ const char* builtResourcesFolder()
 
 } // namespace testsupport
 
-// Sanitizer settings of every test process.
-extern "C" const char* __lsan_default_suppressions()
-{
-    // Caches inside system libraries that live until the process ends; the
-    // sound libraries also drop a small block on a file they cannot decode,
-    // and the web engine keeps its browser state for the whole process.
-    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\nleak:libgobject\n"
-           "leak:libSDL2\nleak:libSDL2_mixer\nleak:libpulse\nleak:libasound\n"
-           "leak:libQt6WebEngineCore\n";
-}
-
+// Sanitizer settings of every test process (the leak check's are
+// cmake/LeakSuppressions.txt, built into every executable of that build).
 extern "C" const char* __ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";
