@@ -70,14 +70,36 @@ void putEventPagesIn(const fs::path& folder, const std::string& goal)
 }
 
 // A double-click on the second goal's row of the events pane (the rows run
-// from the last event down to the kick-off), with a person's pauses.
-void doubleClickAnEventPage(const XServer& server, const QByteArray& window)
+// from the last event down to the kick-off), with a person's pauses, until
+// the program takes it: a new window of its own on the X server (made as the
+// page opens, before it shows) or its line that the page was not opened. On
+// a busy machine the two clicks can reach the X server too far apart to be
+// a double-click, and then open nothing.
+void doubleClickAnEventPage(const XServer& server, desktoprun::RunningProgram& program, const QByteArray& window)
 {
-    server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
-                    QStringLiteral("200"), QStringLiteral("390"), QStringLiteral("mousedown"), QStringLiteral("1"),
-                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1"),
-                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mousedown"), QStringLiteral("1"),
-                    QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    const auto windowsOfTheProgram = [&] {
+        const QByteArray found =
+            server.xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                            QString::number(program.pid()), QStringLiteral("--name"), QStringLiteral(".*")});
+        return found.isEmpty() ? 0 : found.count('\n') + 1;
+    };
+    const qsizetype before = windowsOfTheProgram();
+    const auto taken = [&] {
+        return windowsOfTheProgram() > before || program.standardError().contains("the event's page was not opened");
+    };
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
+                            QStringLiteral("200"), QStringLiteral("390"), QStringLiteral("mousedown"),
+                            QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.08"),
+                            QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("sleep"),
+                            QStringLiteral("0.08"), QStringLiteral("mousedown"), QStringLiteral("1"),
+                            QStringLiteral("sleep"), QStringLiteral("0.08"), QStringLiteral("mouseup"),
+                            QStringLiteral("1")});
+            return testsupport::waitUntil(taken, 30000);
+        },
+        90000))
+        << program.standardError().constData();
 }
 
 PageRun openAnEventPageUnder(const LimitSetting& limit, const XServer& server, updatetest::TestHttpServer& pages)
@@ -117,7 +139,7 @@ PageRun openAnEventPageUnder(const LimitSetting& limit, const XServer& server, u
                                                                 QString::number(program.pid()), limit.prlimitOption};
         EXPECT_EQ(QProcess::execute(prlimit.first(), prlimit.mid(1)), 0) << what;
     }
-    doubleClickAnEventPage(server, shown.first());
+    doubleClickAnEventPage(server, program, shown.first());
     const auto asked = [&](const QByteArray& target) {
         const QList<updatetest::HttpRequest> requests = pages.requests();
         for (qsizetype i = askedBefore; i < requests.size(); ++i) {
@@ -198,7 +220,7 @@ TEST(WebPageRun, UnderAnOpenFileLimitLoweredBelowWhatTheProgramHoldsAnEventPageI
     };
 
     ASSERT_EQ(limitFiles(QStringLiteral("8")), 0);
-    doubleClickAnEventPage(server, shown.first());
+    doubleClickAnEventPage(server, program, shown.first());
     EXPECT_TRUE(program.waitFor("the event's page was not opened: too many open files (ulimit -n 8)", 30000))
         << program.standardError().constData();
     EXPECT_TRUE(program.running()) << program.standardError().constData();

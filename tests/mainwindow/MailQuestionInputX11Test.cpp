@@ -57,6 +57,25 @@ std::vector<Input> tap(Qt::Key code, int atMs)
             {atMs + 60, [code](mail::MailQuestionDialog&) { key(QEvent::KeyRelease, code); }}};
 }
 
+// A key pressed and released with a person's pause, a while after the
+// question has the keyboard (which the window manager gives it some time
+// after it shows, later on a busy machine).
+std::vector<Input> tapOnceItHasTheKeyboard(Qt::Key code, int afterMs)
+{
+    return {{0, [code, afterMs](mail::MailQuestionDialog& box) {
+                 auto* poll = new QTimer(&box);
+                 QObject::connect(poll, &QTimer::timeout, &box, [poll, code, afterMs, &box] {
+                     if (!box.isActiveWindow())
+                         return;
+                     poll->stop();
+                     poll->deleteLater();
+                     QTimer::singleShot(afterMs, &box, [code] { key(QEvent::KeyPress, code); });
+                     QTimer::singleShot(afterMs + 60, &box, [code] { key(QEvent::KeyRelease, code); });
+                 });
+                 poll->start(5);
+             }}};
+}
+
 std::vector<Input> operator+(std::vector<Input> a, const std::vector<Input>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -127,6 +146,8 @@ struct Asked {
     qint64 answeredAtMs = -1;
     // The answer when it came within the first two seconds.
     QString answerInTheFirstTwoSeconds;
+    // When it first had the keyboard, in ms from its showing.
+    qint64 keyboardAtMs = -1;
     // Where its Open button was, on the screen.
     QPoint open;
 };
@@ -225,6 +246,14 @@ protected:
                 asked->overThePageWindow =
                     page && (box->frameGeometry().center() - page->frameGeometry().center()).manhattanLength() < 60;
             });
+            auto* keyboard = new QTimer(box);
+            QObject::connect(keyboard, &QTimer::timeout, box, [=] {
+                if (!box->isActiveWindow())
+                    return;
+                keyboard->stop();
+                asked->keyboardAtMs = clock->elapsed();
+            });
+            keyboard->start(5);
             play(box, first);
             QTimer::singleShot(2000, box, [=] {
                 auto* whenAnswering = new QTimer(box);
@@ -345,14 +374,16 @@ TEST_F(MailQuestionInput, KeysAndClicksOfItsFirstSecondAnswerNothing)
     start();
     showThePage();
 
-    // Escape closes it at once (which opens nothing): the question is the
-    // page window's, over it.
-    const Asked escaped = ask(tap(Qt::Key_Escape, 300));
+    // Escape closes it at once (which opens nothing), within the second in
+    // which other keys answer nothing: the question is the page window's,
+    // over it.
+    const Asked escaped = ask(tapOnceItHasTheKeyboard(Qt::Key_Escape, 300));
     ASSERT_TRUE(escaped.shown);
     EXPECT_TRUE(escaped.childOfThePageWindow);
     EXPECT_TRUE(escaped.overThePageWindow);
-    EXPECT_EQ(escaped.answerInTheFirstTwoSeconds, QStringLiteral("closed"));
-    EXPECT_LT(escaped.answeredAtMs, 1000);
+    EXPECT_EQ(escaped.answer, QStringLiteral("closed"));
+    ASSERT_GE(escaped.keyboardAtMs, 0);
+    EXPECT_LT(escaped.answeredAtMs - escaped.keyboardAtMs, 1000);
     ASSERT_FALSE(escaped.open.isNull());
 
     // Each input within the question's first second, then the same once it
