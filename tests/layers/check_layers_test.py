@@ -3,10 +3,10 @@
 folders that go up the stack, on either side of a floor and in whatever
 spelling reaches the file (angle brackets, relative paths, macros, continued
 lines, generator expressions), also between the parts of the platform layer,
-and accepts those that go down; and a plain build of a small CMake project
-runs it and fails on what CMake adds (include folders, INTERFACE links,
-generator-expression links) and on an include that goes up from one part of
-the platform to another."""
+and accepts those that go down; it fails when it reads no source or no
+library; and a plain build of a small CMake project runs it and fails on
+what CMake adds (include folders, INTERFACE links, generator-expression links)
+and on an include that goes up from one part of the platform to another."""
 
 import shutil
 import subprocess
@@ -170,6 +170,32 @@ class CheckLayers(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertIn(expected, errors)
 
+    def test_a_check_that_reads_no_source_or_no_library_fails(self):
+        # The wrong folder or the links of another build would pass whatever
+        # the code does.
+        sources = {"src/tournament/Tournament.cpp": '#include "platform/Folders.h"\n'}
+        cases = [
+            ({}, LIBRARIES, "read no source: no file of a layer's folder under "),
+            ({"src/main.cpp": "", "tools/Tool.cpp": "", "tests/tournament/TournamentTest.cpp": ""}, LIBRARIES,
+             "read no source: no file of a layer's folder under "),
+            (sources, [], "layer-links.txt names no target in a layer's folder of src/"),
+            (sources, ["tools/artgen verevu_artgen Qt6::Core", "tests/tournament tournament_tests verevu_tournament"],
+             "layer-links.txt names no target in a layer's folder of src/"),
+        ]
+        for files, links, expected in cases:
+            with self.subTest(expected=expected, files=sorted(files)):
+                status, errors = run(files, links)
+                self.assertEqual(status, 1)
+                self.assertIn(expected, errors)
+        with tempfile.TemporaryDirectory() as root:
+            (Path(root) / "src" / "tournament").mkdir(parents=True)
+            (Path(root) / "src" / "tournament" / "Tournament.cpp").write_text("")
+            missing = Path(root) / "build" / "layer-links.txt"
+            done = subprocess.run([sys.executable, str(TOOL), root, str(missing)], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 1)
+            self.assertIn(f"check-layers: cannot read the layers' links {missing}: No such file or directory",
+                          done.stderr)
+
 
 LAYERS = ["platform/system", "platform/windows", "platform", "plist", "toolkit/drawing", "tournament", "app"]
 
@@ -198,7 +224,9 @@ class CheckAtBuild(unittest.TestCase):
         """(exit status, output) of configuring and building the project,
         with the given source files besides its CMakeLists."""
         with tempfile.TemporaryDirectory() as root:
-            for name, text in (files or {}).items():
+            # A source the check reads, whatever else the test adds.
+            files = dict({"src/tournament/Tournament.h": '#include "platform/Platform.h"\n'}, **(files or {}))
+            for name, text in files.items():
                 path = Path(root) / name
                 path.parent.mkdir(parents=True, exist_ok=True)
                 path.write_text(text)
