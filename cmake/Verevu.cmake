@@ -101,7 +101,7 @@ namespace {
     PROPERTIES ${properties} TIMEOUT 300)
 endfunction()
 
-# verevu_write_layer_links(<file>)
+# verevu_write_layer_links(<file> <archives file>)
 # Once every target exists: writes for each target of the build a line
 # "<folder> <target> <linked item>..." (what it links and what it passes on
 # to its users, INTERFACE links and generator expressions included), the
@@ -109,13 +109,20 @@ endfunction()
 # of its include folders (its own and those it passes on), and once
 # "generated <folder>" for the generated sources that mirror src/.
 # tools/check-layers reads it to check that all of these go down the stack.
-function(verevu_write_layer_links file)
+# The archives file gets, when CMake generates the build, a line
+# "<target> <archive>" for each static library: tools/check-layers --symbols
+# reads the built libraries' symbols from there.
+function(verevu_write_layer_links file archives_file)
   verevu_targets_below(${PROJECT_SOURCE_DIR} targets)
   set(lines "generated ${VEREVU_GENERATED_DIR}\n")
+  set(archives "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "UTILITY")
       continue()
+    endif()
+    if(type STREQUAL "STATIC_LIBRARY")
+      string(APPEND archives "${target} $<TARGET_FILE:${target}>\n")
     endif()
     get_target_property(dir ${target} SOURCE_DIR)
     file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
@@ -145,6 +152,7 @@ function(verevu_write_layer_links file)
     endforeach()
   endforeach()
   file(WRITE ${file} "${lines}")
+  file(GENERATE OUTPUT ${archives_file} CONTENT "${archives}")
 endfunction()
 
 # verevu_targets_below(<folder> <variable>)
@@ -159,15 +167,23 @@ function(verevu_targets_below folder variable)
   set(${variable} ${found} PARENT_SCOPE)
 endfunction()
 
-# verevu_check_layers_at_build(<file>)
+# verevu_check_layers_at_build(<file> <archives file>)
 # Every build runs tools/check-layers on the file verevu_write_layer_links
 # wrote, before anything of src/ or tests/ is compiled: a build whose
 # includes, links or include folders go up the layers' stack fails at once.
-function(verevu_check_layers_at_build file)
+# The target check_layer_symbols builds the libraries of src/ and checks
+# that what each uses of the others goes down the stack too (a call through
+# a declaration written by hand shows in no include); the test suite runs
+# the same check, which an ordinary build leaves out to stay fast.
+function(verevu_check_layers_at_build file archives_file)
   cmake_path(SET tool NORMALIZE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/check-layers)
   add_custom_target(check_layers ALL
     COMMAND Python3::Interpreter ${tool} ${PROJECT_SOURCE_DIR} ${file}
     COMMENT "Checking that includes, links and include folders go down the layers' stack"
+    VERBATIM)
+  add_custom_target(check_layer_symbols
+    COMMAND Python3::Interpreter ${tool} --symbols ${file} ${archives_file}
+    COMMENT "Checking that the libraries' uses of each other go down the layers' stack"
     VERBATIM)
   verevu_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
@@ -176,6 +192,9 @@ function(verevu_check_layers_at_build file)
     file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
     if(dir MATCHES "^(src|tests)(/|$)" AND NOT type MATCHES "^(UTILITY|INTERFACE_LIBRARY)$")
       add_dependencies(${target} check_layers)
+    endif()
+    if(dir MATCHES "^src(/|$)" AND type STREQUAL "STATIC_LIBRARY")
+      add_dependencies(check_layer_symbols ${target})
     endif()
   endforeach()
 endfunction()

@@ -3,10 +3,13 @@
 folders that go up the stack, on either side of a floor and in whatever
 spelling reaches the file (angle brackets, relative paths, macros, continued
 lines, generator expressions), also between the parts of the platform layer,
-and accepts those that go down; and a plain build of a small CMake project
-runs it and fails on what CMake adds (include folders, INTERFACE links,
-generator-expression links) and on an include that goes up from one part of
-the platform to another."""
+and accepts those that go down; it fails when it reads no source or no
+library; a plain build of a small CMake project runs it and fails on what
+CMake adds (include folders, INTERFACE links, generator-expression links) and
+on an include that goes up from one part of the platform to another; and the
+built libraries of a small C++ project pass the check of their symbols until
+one of them calls or reads, through a declaration written by hand, what only
+a library above it or beside it defines."""
 
 import shutil
 import subprocess
@@ -170,6 +173,32 @@ class CheckLayers(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertIn(expected, errors)
 
+    def test_a_check_that_reads_no_source_or_no_library_fails(self):
+        # The wrong folder or the links of another build would pass whatever
+        # the code does.
+        sources = {"src/tournament/Tournament.cpp": '#include "platform/Folders.h"\n'}
+        cases = [
+            ({}, LIBRARIES, "read no source: no file of a layer's folder under "),
+            ({"src/main.cpp": "", "tools/Tool.cpp": "", "tests/tournament/TournamentTest.cpp": ""}, LIBRARIES,
+             "read no source: no file of a layer's folder under "),
+            (sources, [], "layer-links.txt names no target in a layer's folder of src/"),
+            (sources, ["tools/artgen verevu_artgen Qt6::Core", "tests/tournament tournament_tests verevu_tournament"],
+             "layer-links.txt names no target in a layer's folder of src/"),
+        ]
+        for files, links, expected in cases:
+            with self.subTest(expected=expected, files=sorted(files)):
+                status, errors = run(files, links)
+                self.assertEqual(status, 1)
+                self.assertIn(expected, errors)
+        with tempfile.TemporaryDirectory() as root:
+            (Path(root) / "src" / "tournament").mkdir(parents=True)
+            (Path(root) / "src" / "tournament" / "Tournament.cpp").write_text("")
+            missing = Path(root) / "build" / "layer-links.txt"
+            done = subprocess.run([sys.executable, str(TOOL), root, str(missing)], capture_output=True, text=True)
+            self.assertEqual(done.returncode, 1)
+            self.assertIn(f"check-layers: cannot read the layers' links {missing}: No such file or directory",
+                          done.stderr)
+
 
 LAYERS = ["platform/system", "platform/windows", "platform", "plist", "toolkit/drawing", "tournament", "app"]
 
@@ -187,8 +216,8 @@ endforeach()
 target_link_libraries(verevu_app INTERFACE verevu_tournament $<LINK_ONLY:verevu_platform>)
 target_include_directories(verevu_tournament INTERFACE ${{PROJECT_SOURCE_DIR}}/src/plist)
 {lines}
-verevu_write_layer_links(${{CMAKE_BINARY_DIR}}/layer-links.txt)
-verevu_check_layers_at_build(${{CMAKE_BINARY_DIR}}/layer-links.txt)
+verevu_write_layer_links(${{CMAKE_BINARY_DIR}}/layer-links.txt ${{CMAKE_BINARY_DIR}}/layer-archives.txt)
+verevu_check_layers_at_build(${{CMAKE_BINARY_DIR}}/layer-links.txt ${{CMAKE_BINARY_DIR}}/layer-archives.txt)
 """
 
 
@@ -198,7 +227,9 @@ class CheckAtBuild(unittest.TestCase):
         """(exit status, output) of configuring and building the project,
         with the given source files besides its CMakeLists."""
         with tempfile.TemporaryDirectory() as root:
-            for name, text in (files or {}).items():
+            # A source the check reads, whatever else the test adds.
+            files = dict({"src/tournament/Tournament.h": '#include "platform/Platform.h"\n'}, **(files or {}))
+            for name, text in files.items():
                 path = Path(root) / name
                 path.parent.mkdir(parents=True, exist_ok=True)
                 path.write_text(text)
@@ -244,6 +275,140 @@ class CheckAtBuild(unittest.TestCase):
         self.assertNotEqual(status, 0, output)
         self.assertIn("src/platform/system/ShutdownSignals.cpp (platform/system) includes "
                       "platform/windows/Dialogs.h (platform/windows)", output)
+
+
+# A small C++ project of static libraries on four floors, built with the
+# project's own helpers: a lower library calls down, inline functions and
+# template instances from a shared header are defined (weakly) in every
+# library that uses them, and a function that the lowest library defines
+# weakly, and that it and the one above it use, is defined weakly at the top
+# too. Each library has a Planted.cpp, empty until a test writes into it.
+SYMBOLS_LAYERS = {
+    "platform/system": {
+        "Shared.h": """#pragma once
+inline int sharedCount() { static int count; return ++count; }
+template <typename T> T twice(T value) { return value + value; }
+""",
+        "System.cpp": """#include "platform/system/Shared.h"
+int fallbackValue();
+int systemValue() { return fallbackValue() + sharedCount() + twice(1); }
+""",
+        "Fallback.cpp": "__attribute__((weak)) int fallbackValue() { return 2; }\n",
+    },
+    "platform/graphics": {
+        "Graphics.cpp": """#include "platform/system/Shared.h"
+int systemValue();
+int fallbackValue();
+int graphicsValue() { return systemValue() + fallbackValue() + sharedCount() + twice(2); }
+""",
+    },
+    "platform/network": {
+        "Network.cpp": "int networkValue() { return 3; }\n",
+    },
+    "tournament": {
+        "Tournament.cpp": """#include "platform/system/Shared.h"
+int systemValue();
+int graphicsValue();
+__attribute__((weak)) int fallbackValue() { return 4; }
+namespace tournament {
+int roundCount = 7;
+int higherThing() { return systemValue() + graphicsValue() + sharedCount() + twice(3); }
+__attribute__((weak)) int weakThing() { return 5; }
+}
+""",
+    },
+}
+
+SYMBOLS_PROJECT = """cmake_minimum_required(VERSION 3.25)
+project(layers LANGUAGES CXX)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(VEREVU_GENERATED_DIR ${{CMAKE_BINARY_DIR}}/generated)
+include({checkout}/cmake/Verevu.cmake)
+{libraries}
+verevu_write_layer_links(${{CMAKE_BINARY_DIR}}/layer-links.txt ${{CMAKE_BINARY_DIR}}/layer-archives.txt)
+verevu_check_layers_at_build(${{CMAKE_BINARY_DIR}}/layer-links.txt ${{CMAKE_BINARY_DIR}}/layer-archives.txt)
+"""
+
+
+@unittest.skipIf(shutil.which("cmake") is None or shutil.which("nm") is None, "no cmake or nm")
+class CheckSymbols(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.root = Path(tempfile.mkdtemp())
+        cls.addClassCleanup(shutil.rmtree, cls.root)
+        libraries = []
+        for layer, files in SYMBOLS_LAYERS.items():
+            folder = cls.root / "src" / layer
+            folder.mkdir(parents=True)
+            for name, text in dict(files, **{"Planted.cpp": ""}).items():
+                (folder / name).write_text(text)
+            libraries.append(f"add_subdirectory(src/{layer})")
+            sources = " ".join(name for name in sorted(files) if name.endswith(".cpp"))
+            (folder / "CMakeLists.txt").write_text(
+                f"verevu_add_library(verevu_{layer.replace('/', '_')} SOURCES {sources} Planted.cpp)\n")
+        (cls.root / "CMakeLists.txt").write_text(
+            SYMBOLS_PROJECT.format(checkout=CHECKOUT, libraries="\n".join(libraries)))
+        cls.build_folder = cls.root / "build"
+        done = subprocess.run(["cmake", "-S", cls.root, "-B", cls.build_folder, "-G", "Ninja"],
+                              capture_output=True, text=True)
+        assert done.returncode == 0, done.stdout + done.stderr
+
+    def check(self):
+        """(exit status, output) of building the libraries and checking
+        their symbols, as the build's check_layer_symbols target does."""
+        done = subprocess.run(["cmake", "--build", self.build_folder, "--target", "check_layer_symbols"],
+                              capture_output=True, text=True)
+        return done.returncode, done.stdout + done.stderr
+
+    def plant(self, layer, text):
+        (self.root / "src" / layer / "Planted.cpp").write_text(text)
+        self.addCleanup((self.root / "src" / layer / "Planted.cpp").write_text, "")
+
+    def test_a_call_up_or_sideways_through_a_written_declaration_fails(self):
+        status, output = self.check()
+        self.assertEqual(status, 0, output)
+        # Calls and a read of a variable, each named on its own line.
+        self.plant("platform/system", """namespace tournament { int higherThing(); extern int roundCount; }
+int planted() { return tournament::higherThing() + tournament::roundCount; }
+""")
+        self.plant("platform/graphics", """namespace tournament { int weakThing(); }
+int networkValue();
+int planted() { return tournament::weakThing() + networkValue(); }
+""")
+        status, output = self.check()
+        self.assertNotEqual(status, 0, output)
+        expected = [
+            "verevu_platform_graphics (platform/graphics) uses networkValue(), which only "
+            "verevu_platform_network (platform/network) beside it on its floor defines (used in Planted.cpp.o)",
+            # A weak definition above is no excuse where none lies below.
+            "verevu_platform_graphics (platform/graphics) uses tournament::weakThing(), which only "
+            "verevu_tournament (tournament) above it defines (used in Planted.cpp.o)",
+            "verevu_platform_system (platform/system) uses tournament::higherThing(), which only "
+            "verevu_tournament (tournament) above it defines (used in Planted.cpp.o)",
+            "verevu_platform_system (platform/system) uses tournament::roundCount, which only "
+            "verevu_tournament (tournament) above it defines (used in Planted.cpp.o)",
+        ]
+        self.assertCountEqual([line[len("check-layers: upward: "):] for line in output.splitlines()
+                               if line.startswith("check-layers: upward: ")], expected, output)
+        # Without the planted uses the same libraries pass again.
+        self.doCleanups()
+        status, output = self.check()
+        self.assertEqual(status, 0, output)
+
+    def test_libraries_not_built_or_not_named_fail(self):
+        # The archives the build names, before they are built, and a list of
+        # archives that names no library of a layer.
+        links = self.build_folder / "layer-links.txt"
+        archives = self.build_folder / "layer-archives.txt"
+        for listed, expected in [(archives, "verevu_tournament (tournament) is not built: "),
+                                 (self.root / "empty.txt", "empty.txt names no static library of a layer")]:
+            with self.subTest(expected=expected):
+                (self.root / "empty.txt").write_text("")
+                shutil.rmtree(self.build_folder / "src", ignore_errors=True)
+                done = subprocess.run([sys.executable, str(TOOL), "--symbols", str(links), str(listed)],
+                                      capture_output=True, text=True)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn(expected, done.stderr)
 
 
 if __name__ == "__main__":
