@@ -279,20 +279,30 @@ namespace {
 
 // A press on the button that opens its menu, which Escape closes while the
 // button is still down (its release is left to the caller); whether the
-// menu showed.
+// menu showed. The key comes as a person's comes: once the menu is on the
+// screen with the keyboard (the window system's word that it is active may
+// come late on a busy machine), and no sooner than 400 ms after the press.
 bool pressOpensAMenuThatEscapeCloses(const platform::Control& button, QPoint press)
 {
-    bool shown = false;
-    const bool played = playInTime({
-        {0, [&] { QTest::mousePress(handleOf(button), Qt::LeftButton, {}, press); }},
-        {400, [&] {
-             if (QWidget* popup = QApplication::activePopupWidget()) {
-                 shown = true;
-                 QTest::keyClick(popup, Qt::Key_Escape);
-             }
-         }},
+    auto shown = std::make_shared<bool>(false);
+    QElapsedTimer sincePress;
+    sincePress.start();
+    auto* escape = new QTimer(qApp);
+    QObject::connect(escape, &QTimer::timeout, escape, [escape, shown, sincePress] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || sincePress.elapsed() < 400 || QGuiApplication::focusWindow() != popup->windowHandle())
+            return;
+        escape->stop();
+        escape->deleteLater();
+        *shown = true;
+        QTest::keyClick(popup, Qt::Key_Escape);
     });
-    return played && shown;
+    escape->start(10);
+    const QPointer<QTimer> waiting = escape;
+    const bool played = playInTime({{0, [&] { QTest::mousePress(handleOf(button), Qt::LeftButton, {}, press); }}}) &&
+                        waitUntil([&] { return *shown; }, 20000);
+    delete waiting.data();
+    return played && *shown;
 }
 
 // Keys typed into the window, as the windowing system delivers them: to
