@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -198,6 +199,64 @@ TEST(UntrustedText, ShownWithoutDirectionOverridesAndBounded)
     const QString faces = QStringLiteral("ab") + QString::fromUcs4(U"\U0001F600\U0001F601");
     EXPECT_EQ(platform::boundedText(faces, 4), QStringLiteral("ab…"));
     EXPECT_EQ(platform::boundedText(QString(5000, QLatin1Char('x')), 4096).size(), 4096);
+}
+
+namespace {
+
+// What a real shell makes of a command's words: each argument printf is
+// given, in brackets ("[x y]" for one word, "[x][y]" for two).
+QString readByTheShell(const QString& words)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '[%s]' ") + words});
+    EXPECT_TRUE(shell.waitForFinished(10000));
+    return QString::fromUtf8(shell.readAllStandardOutput());
+}
+
+} // namespace
+
+// A value that a line shows as a word of a command, as an argument or in an
+// assignment, reads back in a shell as one word, that very value; one that
+// holds a character that does not show stays escaped, and the shell reads
+// back the escapes.
+TEST(UntrustedText, AValueShownForAShellReadsBackAsItself)
+{
+    const std::pair<QString, QString> shown[] = {
+        {QStringLiteral("xcb"), QStringLiteral("xcb")},
+        {QStringLiteral("offscreen:configfile=/tmp/a,b%2B@c.json"), QStringLiteral("offscreen:configfile=/tmp/a,b%2B@c.json")},
+        {QStringLiteral("m\\u00fcller"), QStringLiteral("'m\\u00fcller'")},
+        {QStringLiteral("x y"), QStringLiteral("'x y'")},
+        {QString(), QStringLiteral("''")},
+        {QStringLiteral("it's"), QStringLiteral("'it'\\''s'")},
+        {QStringLiteral("wayland;xcb"), QStringLiteral("'wayland;xcb'")},
+        {QStringLiteral("müller"), QStringLiteral("müller")},
+    };
+    for (const auto& [value, word] : shown) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(platform::shellWord(value), word);
+    }
+
+    const QString values[] = {
+        QStringLiteral("x y"), QString(), QStringLiteral("it's"), QStringLiteral("''"), QStringLiteral(";"),
+        QStringLiteral("wayland;xcb"), QStringLiteral("$HOME"), QStringLiteral("`id`$(id)"), QStringLiteral("a\\b"),
+        QStringLiteral("\\u001b"), QStringLiteral("a\"b"), QStringLiteral("*"), QStringLiteral("~"),
+        QStringLiteral("#x"), QStringLiteral("{a,b}"), QStringLiteral("!x&y|z<w>v"), QStringLiteral("-x"),
+        QStringLiteral(" lead and trail "), QStringLiteral("müller 日本"),
+        QString(300, QLatin1Char('\'')),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const QString word = platform::shellWord(value);
+        EXPECT_EQ(readByTheShell(word), QLatin1Char('[') + value + QLatin1Char(']'));
+        EXPECT_EQ(readByTheShell(QStringLiteral("\"$(NAME=") + word + QStringLiteral("; printf %s \"$NAME\")\"")),
+                  QLatin1Char('[') + value + QLatin1Char(']'));
+    }
+
+    // What a terminal would act on is not written: a shell reads the escapes.
+    const QString forged = QStringLiteral("none\x1b[31mred\nmessage: forged \\ line");
+    EXPECT_EQ(platform::shellWord(forged), QStringLiteral("'none\\u001b[31mred\\u000amessage: forged \\\\ line'"));
+    EXPECT_EQ(readByTheShell(platform::shellWord(forged)),
+              QLatin1Char('[') + platform::printableText(forged) + QLatin1Char(']'));
 }
 
 TEST(HostReach, LiteralAddressesAndLocalNames)
