@@ -352,6 +352,13 @@ TEST(HostDisplay, UnicodeOnlyForANameThatCannotBeMistaken)
         {"xn--apple.com", "xn--apple.com"},
         {"xn--mller-kva.xn--zz", "xn--mller-kva.xn--zz"},
         {"xn--abc-.com", "xn--abc-.com"},
+        // A label that decodes to a code point Unicode has not assigned
+        // (U+0378) is no valid encoding either; written in its letters, such
+        // a name has no ASCII form, nor has one with an empty label: it
+        // shows percent-encoded.
+        {"xn--zva.com", "xn--zva.com"},
+        {"xn--mller-kva.xn--zva", "xn--mller-kva.xn--zva"},
+        {"\u0378.com", "%CD%B8.com"},
         {"аррӏе..com", "%D0%B0%D1%80%D1%80%D3%8F%D0%B5..com"},
         // Addresses, IPv6 in brackets.
         {"127.0.0.1", "127.0.0.1"},
