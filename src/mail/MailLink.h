@@ -11,15 +11,16 @@ namespace mail {
 // A mail address as a page's link gives it ("mailto:" followed by
 // recipients and, after "?", fields such as subject, body, cc and bcc), read
 // as mail programs read it: what opening it asks the mail program to do.
-// Each list of recipients is read once, by the mail library that mail
-// programs are built on (MimeReading.h), and that one reading gives the
+// Each list of recipients the page wrote is read by the mail library that
+// mail programs are built on (MimeReading.h), and that reading gives the
 // question's counts and rows and the domains it names. The mail program is
-// given the content the question shows in one plain form
-// (PlainMailAddress.h): each recipient a bare address, each field once,
-// never the page's own text, which mail programs read in more ways than
-// one. That form is read back strictly as soon as it is made, and the
-// question shows only what reads back as it shows it. A link that cannot
-// be shown and handed over so is refused.
+// not given the page's text, which mail programs read in more ways than
+// one, but the content the question shows in one plain form
+// (PlainMailAddress.h): each recipient a bare address, each field once.
+// That form is read back strictly as soon as it is made (by the form's own
+// rules, and its lists by the mail library again), and the question shows
+// only what reads back as it shows it. A link that cannot be shown and
+// handed over so is refused.
 class MailLink {
 public:
     // Past these bounds a link is refused: a real mail link fits in them,

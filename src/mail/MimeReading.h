@@ -3,8 +3,9 @@
 // Mail addresses and header texts as GMime reads them, the mail library that
 // mail programs are built on: RFC 5322's address lists (display names,
 // comments, groups, routes, quoted local parts) and RFC 2047's encoded
-// words. The mail link takes this one reading for everything it shows,
-// counts, checks and hands over.
+// words. The mail link's counts, rows and checks come from this reading of
+// the lists a page wrote, and the plain form it hands over is read by it
+// again before it is offered (PlainMailAddress.h).
 //
 // GMime, and the libraries it brings (GIO, GObject, GPGME), live in a module
 // of their own (libverevu_mailreading.so, MimeModule.cpp), loaded from beside

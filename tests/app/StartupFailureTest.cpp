@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -155,8 +156,8 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
          {QStringLiteral("QT_QPA_PLATFORM=wayland"), noCompositor[1],
           QStringLiteral("WAYLAND_DISPLAY=none\x1b[31mred\nmessage: forged line")},
          {QStringLiteral("DISPLAY")}, {},
-         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=none\\u001b[31mred\\u000amessage: "
-         "forged line)\n"},
+         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY='none\\u001b[31mred\\u000amessage: "
+         "forged line')\n"},
         {"an empty platform named on the command line: Qt tries none, whatever display there is", {},
          {QStringLiteral("DISPLAY=") + absentDisplay}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")},
          {QStringLiteral("-platform"), QString()},
@@ -165,7 +166,7 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
          {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("WAYLAND_DISPLAY")}, {QStringLiteral("-platform"), QStringLiteral(";")},
          "message: Unable to start: no display platform is named (-platform ';')\n"},
         {"a list of no platform named by the environment", {}, {QStringLiteral("QT_QPA_PLATFORM=;")}, {}, {},
-         "message: Unable to start: no display platform is named (QT_QPA_PLATFORM=;)\n"},
+         "message: Unable to start: no display platform is named (QT_QPA_PLATFORM=';')\n"},
         {"a platform named with a space and a quote, as the shell takes them", {}, {},
          {QStringLiteral("QT_QPA_PLATFORM")}, {QStringLiteral("--platform"), QStringLiteral("it's xcb")},
          "message: Unable to start: no such display platform (--platform 'it'\\''s xcb')\n"},
@@ -190,6 +191,94 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
         EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << err;
         EXPECT_EQ(err, c.message) << c.what;
         EXPECT_FALSE(fs::exists(caseHome / "ZarvoVerevu2014" / "prefs.xml")) << c.what;
+    }
+}
+
+// A start's message names a value of the command line or of the
+// environment as a word of the command that gives it, which a shell reads
+// back as that very value: a value with a space, a quote, a backslash or a
+// character a shell reads otherwise is in single quotes, whether it came
+// from an option or from a variable.
+TEST_F(StartupFailure, AValueAStartNamesReadsBackInAShellAsGiven)
+{
+    int absent = 1999;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(absent)))
+        ++absent;
+    const QString absentDisplay = QStringLiteral(":") + QString::number(absent);
+    TempFolder runtime;
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    const QString runtimeFolder = QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(runtime.path().string());
+    const QStringList displays = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
+    struct Case {
+        QStringList environment;
+        QStringList unset;
+        QStringList arguments;
+        std::string message;
+        // The words of the message a shell reads back, and the variable or
+        // the option they give, with its value.
+        QString words;
+        QString name;
+        QString value;
+    };
+    const QString platformValue = QStringLiteral("it's x;y $HOME");
+    const QString waylandValue = QStringLiteral("no `such` \\ socket");
+    const Case cases[] = {
+        {{QStringLiteral("QT_QPA_PLATFORM=x y")}, displays, {},
+         "message: Unable to start: no such display platform (QT_QPA_PLATFORM='x y')\n",
+         QStringLiteral("QT_QPA_PLATFORM='x y'"), QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("x y")},
+        {{QStringLiteral("QT_QPA_PLATFORM=") + platformValue}, displays, {},
+         "message: Unable to start: no such display platform (QT_QPA_PLATFORM='it'\\''s x;y $HOME')\n",
+         QStringLiteral("QT_QPA_PLATFORM='it'\\''s x;y $HOME'"), QStringLiteral("QT_QPA_PLATFORM"), platformValue},
+        {{}, QStringList{QStringLiteral("QT_QPA_PLATFORM")} + displays, {QStringLiteral("-platform"), platformValue},
+         "message: Unable to start: no such display platform (-platform 'it'\\''s x;y $HOME')\n",
+         QStringLiteral("-platform 'it'\\''s x;y $HOME'"), QStringLiteral("-platform"), platformValue},
+        {{QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=") + absentDisplay + QStringLiteral(" x")},
+         {QStringLiteral("WAYLAND_DISPLAY")}, {},
+         "message: Unable to start: the display could not be opened (DISPLAY='" + absentDisplay.toStdString() +
+             " x')\n",
+         QStringLiteral("DISPLAY='") + absentDisplay + QStringLiteral(" x'"), QStringLiteral("DISPLAY"),
+         absentDisplay + QStringLiteral(" x")},
+        {{QStringLiteral("QT_QPA_PLATFORM=xcb")}, displays, {QStringLiteral("-display"), absentDisplay + QStringLiteral(" x")},
+         "message: Unable to start: the display could not be opened (-display '" + absentDisplay.toStdString() +
+             " x')\n",
+         QStringLiteral("-display '") + absentDisplay + QStringLiteral(" x'"), QStringLiteral("-display"),
+         absentDisplay + QStringLiteral(" x")},
+        {{QStringLiteral("QT_QPA_PLATFORM=wayland"), runtimeFolder, QStringLiteral("WAYLAND_DISPLAY=") + waylandValue},
+         {QStringLiteral("DISPLAY")}, {},
+         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY='no `such` \\ socket')\n",
+         QStringLiteral("WAYLAND_DISPLAY='no `such` \\ socket'"), QStringLiteral("WAYLAND_DISPLAY"), waylandValue},
+        {{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("WAYLAND_DISPLAY=w"),
+          QStringLiteral("XDG_RUNTIME_DIR=run time")},
+         {QStringLiteral("DISPLAY")}, {},
+         "message: Unable to start: the display could not be opened (WAYLAND_DISPLAY=w but XDG_RUNTIME_DIR='run "
+         "time' is not an absolute path)\n",
+         QStringLiteral("XDG_RUNTIME_DIR='run time'"), QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("run time")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.toStdString());
+        TempFolder caseHome;
+        testsupport::AppRun run;
+        run.dataHome = caseHome.path();
+        run.environment = c.environment;
+        run.unsetEnvironment = c.unset;
+        run.arguments = c.arguments;
+        run.timeoutMs = 30000;
+        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        const std::string err = result.standardError.toStdString();
+        EXPECT_EQ(result.exitCode, 1) << err;
+        EXPECT_EQ(err, c.message);
+        ASSERT_NE(err.find(c.words.toStdString()), std::string::npos) << err;
+
+        // The shell takes the words as the command line or the environment
+        // gave them: an assignment sets the variable to the value, an
+        // option is followed by the value as one argument.
+        const QString script = c.name.startsWith(QLatin1Char('-'))
+                                   ? QStringLiteral("eval \"set -- $1\"; [ $# = 2 ] && printf %s \"$2\"")
+                                   : QStringLiteral("eval \"$1\"; printf %s \"$") + c.name + QLatin1Char('"');
+        QProcess shell;
+        shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), c.words});
+        ASSERT_TRUE(shell.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()), c.value);
     }
 }
 

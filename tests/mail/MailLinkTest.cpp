@@ -357,12 +357,16 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
          QStringLiteral("a mail address with a field encoded twice over (RFC 2047): \"subject\"")},
         // A domain is a domain name: no address literal, no name in
         // brackets, no label that starts or ends with a hyphen or holds an
-        // underscore.
+        // underscore, none of characters that have no ASCII form (a code
+        // point Unicode has not assigned, as written or in an "xn--" label,
+        // which the mail library decodes).
         {"mailto:x@[192.0.2.1]", literal},
         {"mailto:x@[b%D0%B0nk.example]", literal},
         {"mailto:x@[bank.example]", literal},
         {"mailto:x@-bank.example", notDomain},
         {"mailto:x@bank_desk.example", notDomain},
+        {"mailto:x@xn--zva.example", notDomain},
+        {"mailto:x@%CD%B8.example", notDomain},
         // A field given twice, which some mail programs read as the first
         // and others as the last.
         {"mailto:a@b.example?subject=one&subject=two", twice("subject")},

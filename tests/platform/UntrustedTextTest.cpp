@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -200,6 +201,64 @@ TEST(UntrustedText, ShownWithoutDirectionOverridesAndBounded)
     EXPECT_EQ(platform::boundedText(QString(5000, QLatin1Char('x')), 4096).size(), 4096);
 }
 
+namespace {
+
+// What a real shell makes of a command's words: each argument printf is
+// given, in brackets ("[x y]" for one word, "[x][y]" for two).
+QString readByTheShell(const QString& words)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '[%s]' ") + words});
+    EXPECT_TRUE(shell.waitForFinished(10000));
+    return QString::fromUtf8(shell.readAllStandardOutput());
+}
+
+} // namespace
+
+// A value that a line shows as a word of a command, as an argument or in an
+// assignment, reads back in a shell as one word, that very value; one that
+// holds a character that does not show stays escaped, and the shell reads
+// back the escapes.
+TEST(UntrustedText, AValueShownForAShellReadsBackAsItself)
+{
+    const std::pair<QString, QString> shown[] = {
+        {QStringLiteral("xcb"), QStringLiteral("xcb")},
+        {QStringLiteral("offscreen:configfile=/tmp/a,b%2B@c.json"), QStringLiteral("offscreen:configfile=/tmp/a,b%2B@c.json")},
+        {QStringLiteral("m\\u00fcller"), QStringLiteral("'m\\u00fcller'")},
+        {QStringLiteral("x y"), QStringLiteral("'x y'")},
+        {QString(), QStringLiteral("''")},
+        {QStringLiteral("it's"), QStringLiteral("'it'\\''s'")},
+        {QStringLiteral("wayland;xcb"), QStringLiteral("'wayland;xcb'")},
+        {QStringLiteral("müller"), QStringLiteral("müller")},
+    };
+    for (const auto& [value, word] : shown) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(platform::shellWord(value), word);
+    }
+
+    const QString values[] = {
+        QStringLiteral("x y"), QString(), QStringLiteral("it's"), QStringLiteral("''"), QStringLiteral(";"),
+        QStringLiteral("wayland;xcb"), QStringLiteral("$HOME"), QStringLiteral("`id`$(id)"), QStringLiteral("a\\b"),
+        QStringLiteral("\\u001b"), QStringLiteral("a\"b"), QStringLiteral("*"), QStringLiteral("~"),
+        QStringLiteral("#x"), QStringLiteral("{a,b}"), QStringLiteral("!x&y|z<w>v"), QStringLiteral("-x"),
+        QStringLiteral(" lead and trail "), QStringLiteral("müller 日本"),
+        QString(300, QLatin1Char('\'')),
+    };
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const QString word = platform::shellWord(value);
+        EXPECT_EQ(readByTheShell(word), QLatin1Char('[') + value + QLatin1Char(']'));
+        EXPECT_EQ(readByTheShell(QStringLiteral("\"$(NAME=") + word + QStringLiteral("; printf %s \"$NAME\")\"")),
+                  QLatin1Char('[') + value + QLatin1Char(']'));
+    }
+
+    // What a terminal would act on is not written: a shell reads the escapes.
+    const QString forged = QStringLiteral("none\x1b[31mred\nmessage: forged \\ line");
+    EXPECT_EQ(platform::shellWord(forged), QStringLiteral("'none\\u001b[31mred\\u000amessage: forged \\\\ line'"));
+    EXPECT_EQ(readByTheShell(platform::shellWord(forged)),
+              QLatin1Char('[') + platform::printableText(forged) + QLatin1Char(']'));
+}
+
 TEST(HostReach, LiteralAddressesAndLocalNames)
 {
     using platform::HostReach;
@@ -293,6 +352,13 @@ TEST(HostDisplay, UnicodeOnlyForANameThatCannotBeMistaken)
         {"xn--apple.com", "xn--apple.com"},
         {"xn--mller-kva.xn--zz", "xn--mller-kva.xn--zz"},
         {"xn--abc-.com", "xn--abc-.com"},
+        // A label that decodes to a code point Unicode has not assigned
+        // (U+0378) is no valid encoding either; written in its letters, such
+        // a name has no ASCII form, nor has one with an empty label: it
+        // shows percent-encoded.
+        {"xn--zva.com", "xn--zva.com"},
+        {"xn--mller-kva.xn--zva", "xn--mller-kva.xn--zva"},
+        {"\u0378.com", "%CD%B8.com"},
         {"аррӏе..com", "%D0%B0%D1%80%D1%80%D3%8F%D0%B5..com"},
         // Addresses, IPv6 in brackets.
         {"127.0.0.1", "127.0.0.1"},

@@ -51,7 +51,7 @@ QString displayVariableText(const char* name)
 {
     const QString value = qEnvironmentVariable(name);
     return value.isEmpty() ? QStringLiteral("%1 is not set").arg(QLatin1String(name))
-                           : QStringLiteral("%1=%2").arg(QLatin1String(name), printableText(value));
+                           : QStringLiteral("%1=%2").arg(QLatin1String(name), shellWord(value));
 }
 
 } // namespace platform

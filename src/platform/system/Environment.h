@@ -26,7 +26,8 @@ void printDiagnostic(const QString& line);
 [[noreturn]] void endProcessSaying(const QByteArray& line, int exitStatus);
 
 // A display's environment variable as a line names it: "DISPLAY=:1" (the
-// value escaped as untrusted text is), or "DISPLAY is not set".
+// value as a shell reads it back, shellWord: "DISPLAY='x y'"), or "DISPLAY
+// is not set".
 QString displayVariableText(const char* name);
 
 } // namespace platform

@@ -201,6 +201,21 @@ std::string printableText(std::string_view utf8, std::size_t maxChars)
     return printableText(QStringView(text), static_cast<qsizetype>(maxChars)).toStdString();
 }
 
+QString shellWord(QStringView value)
+{
+    QString word = printableText(value);
+    // Every character shows as itself: the value is written as it is, its
+    // backslashes too, which a shell keeps within single quotes.
+    if (word == value.toString().replace(QLatin1Char('\\'), QLatin1String("\\\\")))
+        word = value.toString();
+    const bool plain = !word.isEmpty() && std::all_of(word.cbegin(), word.cend(), [](QChar c) {
+        return c.isLetterOrNumber() || QStringView(u"%+,-./:=@_").contains(c);
+    });
+    if (plain)
+        return word;
+    return QLatin1Char('\'') + word.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
 QString withoutBidiControls(QString text)
 {
     // Most texts hold none: they are handed back shared, not copied.

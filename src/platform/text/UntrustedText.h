@@ -47,6 +47,17 @@ std::string printableText(std::string_view utf8, std::size_t maxChars = kPrinted
 // an address, whose every character must show.
 QString printableProse(QStringView text, qsizetype maxChars = kPrintedTextMaxChars);
 
+// A value from outside (an argument of the command line, an environment
+// variable's value) as one word of a command that a line shows to be run
+// ("-platform 'x y'", "QT_QPA_PLATFORM='x y'"), so that a shell reads it
+// back as that very value: as it is when it is made of letters, digits and
+// "%+,-./:=@_" alone; else in single quotes, each quote within written
+// '\''. A value with a character that does not show as itself, or past
+// printableText's bound, cannot be shown so without a terminal acting on
+// it: it is written as printableText writes it (escapes, a backslash as
+// "\\"), in single quotes, and a shell reads that text back.
+QString shellWord(QStringView value);
+
 // The text without the direction embedding, override and isolate controls
 // (U+202A to U+202E, U+2066 to U+2069): shown, its characters stand in the
 // order they come, while right-to-left letters keep their own direction.

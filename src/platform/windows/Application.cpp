@@ -68,7 +68,7 @@ QString waylandDisplayTried()
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         tried += runtime.isEmpty()
                      ? QStringLiteral(" but XDG_RUNTIME_DIR is not set")
-                     : QStringLiteral(" but XDG_RUNTIME_DIR=%1 is not an absolute path").arg(printableText(runtime));
+                     : QStringLiteral(" but XDG_RUNTIME_DIR=%1 is not an absolute path").arg(shellWord(runtime));
     }
     return tried;
 }

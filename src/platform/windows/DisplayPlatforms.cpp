@@ -36,20 +36,10 @@ bool isWayland(const QString& platform)
 }
 
 // An option of the command line and its value as a line quotes them, the
-// value as it was given: in single quotes, as a shell would take it, where
-// it is empty or holds a space, a character a shell reads otherwise (";",
-// a quote) or one that does not show; escaped as untrusted text is.
+// value as a shell reads it back (shellWord).
 QString argumentAsGiven(const char* option, const QByteArray& value)
 {
-    const QString text = QString::fromLocal8Bit(value);
-    const bool plain = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
-        return c.isLetterOrNumber() || QStringView(u"%+,-./:=@_").contains(c);
-    });
-    const QString shown =
-        plain ? printableText(text)
-              : QLatin1Char('\'') + printableText(text).replace(QLatin1Char('\''), QLatin1String("'\\''")) +
-                    QLatin1Char('\'');
-    return QString::fromLocal8Bit(option) + QLatin1Char(' ') + shown;
+    return QString::fromLocal8Bit(option) + QLatin1Char(' ') + shellWord(QString::fromLocal8Bit(value));
 }
 
 } // namespace
@@ -80,7 +70,7 @@ DisplayPlatforms::DisplayPlatforms(int argc, const char* const* argv)
     const QByteArray variable = qgetenv("QT_QPA_PLATFORM");
     if (!variable.isEmpty()) {
         m_names = platformNames(variable);
-        m_namedBy = QStringLiteral("QT_QPA_PLATFORM=") + printableText(QString::fromLocal8Bit(variable));
+        m_namedBy = QStringLiteral("QT_QPA_PLATFORM=") + shellWord(QString::fromLocal8Bit(variable));
         return;
     }
     m_names = qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland"

@@ -19,13 +19,13 @@ public:
     // Qt's names of the platforms ("wayland", "xcb"), without parameters;
     // none where the value that names them names none ("", ";").
     const QStringList& names() const { return m_names; }
-    // Where the platforms were named, as a line quotes it ("-platform
-    // nosuch", "-platform ''", "QT_QPA_PLATFORM=nosuch", escaped as
-    // untrusted text is); empty when Qt chose them itself.
+    // Where the platforms were named, as a line quotes it, the value as a
+    // shell reads it back ("-platform nosuch", "-platform ''",
+    // "QT_QPA_PLATFORM='x y'": shellWord); empty when Qt chose them itself.
     const QString& namedBy() const { return m_namedBy; }
-    // The X server the command line names ("-display :1", "-display ';'",
-    // escaped), as a line quotes it; empty when it names none (an empty
-    // value names none: Qt then tries the one DISPLAY names).
+    // The X server the command line names ("-display :1", "-display ';'"),
+    // as a line quotes it; empty when it names none (an empty value names
+    // none: Qt then tries the one DISPLAY names).
     const QString& displayArgument() const { return m_displayArgument; }
 
     // Whether Qt will show the windows on a Wayland compositor, whose
