@@ -1576,6 +1576,7 @@ public:
 
     quint16 port() const { return m_port; }
     int endedByClient() const { return m_endedByClient; }
+    int accepted() const { return m_accepted; }
 
 private:
     void serve()
@@ -1586,6 +1587,7 @@ private:
             const int client = ::accept(m_listener, nullptr, nullptr);
             if (client < 0)
                 return;
+            ++m_accepted;
             // Sends give up now and then, so that the server can stop.
             const timeval wait {0, 100 * 1000};
             ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
@@ -1610,6 +1612,7 @@ private:
     quint16 m_port = 0;
     std::atomic<bool> m_stop {false};
     std::atomic<int> m_endedByClient {0};
+    std::atomic<int> m_accepted {0};
     std::thread m_thread;
 };
 
@@ -1650,7 +1653,8 @@ TEST_F(Download, ARequestInAnEndlessHeaderEndsWithItsConnection)
         ASSERT_TRUE(waitUntil([&] { return !socket.IsConnected(); }));
         EXPECT_EQ(lastError, c.error);
         ++ended;
-        EXPECT_TRUE(waitUntil([&] { return server.endedByClient() == ended; }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return server.endedByClient() == ended; }, 5000))
+            << server.endedByClient() << " of " << server.accepted() << " connections ended by the client";
     }
 }
 
