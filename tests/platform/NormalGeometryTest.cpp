@@ -74,6 +74,14 @@ TEST(NormalGeometry, KeepsTheSizeOfTheNormalStateWhicheverOrderTheWindowManagerT
         {"fluxbox: the height read with the frame of a maximised window, then the state",
          {{3000, kTall, Normal, QRect(100, 1, 600, 878)}, {3001, kTall, Maximised}, {3002, kMax, Maximised}}, 4000,
          kNormal},
+        // On a busy machine: the height at the old place with that short
+        // frame, and the move to the top more than a step's time later.
+        {"fluxbox on a busy machine: the height with a short frame, the move 0.6 s later, then the state",
+         {{3000, QRect(100, 120, 600, 856), Normal, QRect(100, 101, 600, 878)},
+          {3600, kTall, Normal, QRect(100, 1, 600, 878)},
+          {3700, kTall, Maximised},
+          {3701, kMax, Maximised}},
+         9000, kNormal},
         {"full height by hand, asked 1.9 s later", {{3000, kTall, Normal}}, 4900, kNormal},
         {"full height by hand, asked 2 s later", {{3000, kTall, Normal}}, 5000, kTall},
         {"full height by hand, maximised 1.5 s later",

@@ -1,5 +1,6 @@
 #include "platform/windows/NormalGeometry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -37,8 +38,14 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
         candidateGivesWay();
         return;
     }
-    const bool reaches =
-        available.isValid() && (frame.width() >= available.width() || frame.height() >= available.height());
+    if (frame.isValid())
+        m_borders = QMargins(std::max(m_borders.left(), geometry.left() - frame.left()),
+                             std::max(m_borders.top(), geometry.top() - frame.top()),
+                             std::max(m_borders.right(), frame.right() - geometry.right()),
+                             std::max(m_borders.bottom(), frame.bottom() - geometry.bottom()));
+    const QRect framed = geometry.marginsAdded(m_borders);
+    const bool reaches = available.isValid() && (std::max(frame.width(), framed.width()) >= available.width() ||
+                                                 std::max(frame.height(), framed.height()) >= available.height());
     // The same geometry told again (a move event after the resize event of
     // one change) keeps the time it was first seen. It may be found to reach
     // across the area now (its frame known by then, the area smaller), and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 #include <cstdint>
@@ -25,7 +26,11 @@ namespace platform {
 // is clear. It is the normal size unless it may be a maximise's own, that is
 // unless its frame reaches across the available area of its screen (the
 // screen less its panels) in either direction; one that does counts only
-// once it has stood for kSettleMs. So:
+// once it has stood for kSettleMs. Its frame is the window manager's
+// borders as far as they were ever seen around the window: a frame read in
+// the middle of a change may lack borders the window has (fluxbox draws a
+// maximised window without them), and on a busy machine the next step of
+// that change can come long after. So:
 //  - when the candidate gives way, to a later size or to another state, it
 //    becomes the normal size if it counts and has stood for kStepMs: one
 //    that gave way within moments was a step of a change (the first size of
@@ -82,6 +87,8 @@ private:
     QRect m_candidate;
     bool m_candidateReaches = false;
     std::int64_t m_candidateSince = 0;
+    // The widest borders of the frame seen on each side.
+    QMargins m_borders;
 };
 
 } // namespace platform
