@@ -59,6 +59,31 @@ protected:
     }
 };
 
+// A display no X server answers on.
+QString displayNoServerAnswersOn()
+{
+    int absent = 1999;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(absent)))
+        ++absent;
+    return QStringLiteral(":") + QString::number(absent);
+}
+
+// A start of the program with a data home of its own, which is to end at
+// once: how it ended and what it said.
+testsupport::ProcessResult startThatEnds(const fs::path& home, const QStringList& environment,
+                                         const QStringList& unset, const QStringList& arguments,
+                                         const QStringList& launcher = {})
+{
+    testsupport::AppRun run;
+    run.dataHome = home;
+    run.launcher = launcher;
+    run.environment = environment;
+    run.unsetEnvironment = unset;
+    run.arguments = arguments;
+    run.timeoutMs = 30000;
+    return testsupport::runApplication(run);
+}
+
 } // namespace
 
 TEST_F(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
@@ -101,11 +126,7 @@ TEST_F(StartupFailure, ShowsItsMessageEndsWithStatusOneAndLeavesTheFilesAlone)
 // reinstall.
 TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
 {
-    // A display number no X server answers on.
-    int absent = 1999;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(absent)))
-        ++absent;
-    const QString absentDisplay = QStringLiteral(":") + QString::number(absent);
+    const QString absentDisplay = displayNoServerAnswersOn();
     // A runtime folder where no Wayland compositor listens.
     TempFolder runtime;
     fs::permissions(runtime.path(), fs::perms::owner_all);
@@ -178,14 +199,8 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
     };
     for (const Case& c : cases) {
         TempFolder caseHome;
-        testsupport::AppRun run;
-        run.dataHome = caseHome.path();
-        run.launcher = c.launcher;
-        run.environment = c.environment;
-        run.unsetEnvironment = c.unset;
-        run.arguments = c.arguments;
-        run.timeoutMs = 30000;
-        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        const testsupport::ProcessResult result =
+            startThatEnds(caseHome.path(), c.environment, c.unset, c.arguments, c.launcher);
         const std::string err = result.standardError.toStdString();
         EXPECT_FALSE(result.crashed) << c.what << "\n" << err;
         EXPECT_EQ(result.exitCode, 1) << c.what << "\n" << err;
@@ -201,10 +216,7 @@ TEST_F(StartupFailure, AFailureBeforeTheOpenEventEndsWithItsMessageAndStatusOne)
 // from an option or from a variable.
 TEST_F(StartupFailure, AValueAStartNamesReadsBackInAShellAsGiven)
 {
-    int absent = 1999;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(absent)))
-        ++absent;
-    const QString absentDisplay = QStringLiteral(":") + QString::number(absent);
+    const QString absentDisplay = displayNoServerAnswersOn();
     TempFolder runtime;
     fs::permissions(runtime.path(), fs::perms::owner_all);
     const QString runtimeFolder = QStringLiteral("XDG_RUNTIME_DIR=") + QString::fromStdString(runtime.path().string());
@@ -257,13 +269,7 @@ TEST_F(StartupFailure, AValueAStartNamesReadsBackInAShellAsGiven)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.toStdString());
         TempFolder caseHome;
-        testsupport::AppRun run;
-        run.dataHome = caseHome.path();
-        run.environment = c.environment;
-        run.unsetEnvironment = c.unset;
-        run.arguments = c.arguments;
-        run.timeoutMs = 30000;
-        const testsupport::ProcessResult result = testsupport::runApplication(run);
+        const testsupport::ProcessResult result = startThatEnds(caseHome.path(), c.environment, c.unset, c.arguments);
         const std::string err = result.standardError.toStdString();
         EXPECT_EQ(result.exitCode, 1) << err;
         EXPECT_EQ(err, c.message);
