@@ -2118,10 +2118,10 @@ TEST(ResultsDownloadRun, AFullDiskIsSaidSo)
         "mount -t tmpfs -o size=2m tmpfs \"$1\" && cp \"$2\" \"$1/prefs.xml\" || exit 9\n"
         "folder=$1; out=$3; free=$4; shift 4\n"
         "\"$@\" & app=$!\n"
+        "trap 'kill -TERM $app' TERM\n"
         "while [ ! -e \"$folder/results.xml\" ] && kill -0 $app 2>/dev/null; do sleep 0.05; done\n"
         "{ dd if=/dev/zero of=\"$folder/filler\" bs=4k; truncate -s -$free \"$folder/filler\"; } 2>/dev/null\n"
         "cp \"$folder/results.xml\" \"$out/results-before.xml\"; touch \"$out/filled\"\n"
-        "trap 'kill -TERM $app' TERM\n"
         "wait $app; wait $app; status=$?\n"
         "cp \"$folder/results.xml\" \"$out/results-after.xml\"; ls -A \"$folder\" > \"$out/names\"; exit $status\n");
     QStringList launcher;
