@@ -21,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -69,6 +70,22 @@ void pressOn(const XServer& desktop, const QByteArray& window, const QString& ke
     desktop.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::fromLatin1(window),
                      QStringLiteral("keydown"), keys, QStringLiteral("sleep"), QStringLiteral("0.1"),
                      QStringLiteral("keyup"), keys});
+}
+
+// The keys pressed on the window until the program has taken them: on a busy
+// machine the window manager can give the window the keyboard later than it
+// says it did, and the keys then go nowhere. For keys that ask once, such as
+// a quit, whose effect `taken` sees (the window gone from the screen, a box
+// up); false when it did not come within a minute.
+bool pressOnUntil(const XServer& desktop, const QByteArray& window, const QString& keys,
+                  const std::function<bool()>& taken)
+{
+    return testsupport::waitUntil(
+        [&] {
+            pressOn(desktop, window, keys);
+            return testsupport::waitUntil(taken, 10000);
+        },
+        60000);
 }
 
 // The program's first window on the screen, once it is there (empty when
@@ -251,7 +268,8 @@ TEST_P(ClosedMaximised, KeepsThePlaceAndSizeItHadBefore)
             << "the window was not maximised";
         // Asked once the window manager has told the program the new state
         // and size: the X server delivers them before the keys.
-        pressOn(desktop, window, QStringLiteral("ctrl+q"));
+        EXPECT_TRUE(pressOnUntil(desktop, window, QStringLiteral("ctrl+q"),
+                                 [&] { return desktop.visibleWindows(program.pid()).isEmpty(); }));
         EXPECT_EQ(program.waitForExit(), 0) << program.standardError().constData();
     }
     expectKept();
@@ -273,7 +291,8 @@ TEST_P(ClosedMaximised, KeepsThePlaceAndSizeItHadBefore)
             << testing::PrintToString(clientArea(desktop, window));
         std::this_thread::sleep_for(std::chrono::milliseconds(platform::NormalGeometry::kSettleMs + 500));
         ASSERT_TRUE(windowState(desktop, window).contains(name)) << "the window did not stay maximised on one axis";
-        pressOn(desktop, window, QStringLiteral("ctrl+q"));
+        EXPECT_TRUE(pressOnUntil(desktop, window, QStringLiteral("ctrl+q"),
+                                 [&] { return desktop.visibleWindows(again.pid()).isEmpty(); }));
         EXPECT_EQ(again.waitForExit(), 0) << again.standardError().constData();
         expectKept();
     }
@@ -388,10 +407,10 @@ TEST(ShutdownRun, AQuitTakesTheWindowsAwayBeforeItWaitsForTheDisk)
             program.signal(SIGTERM);
             break;
         case Quit::FileQuit:
-            pressOn(desktop, window, QStringLiteral("ctrl+q"));
-            break;
         case Quit::WindowManagersClose:
-            pressOn(desktop, window, QStringLiteral("alt+F4"));
+            ASSERT_TRUE(pressOnUntil(desktop, window,
+                                     c.quit == Quit::FileQuit ? QStringLiteral("ctrl+q") : QStringLiteral("alt+F4"),
+                                     [&] { return desktop.visibleWindows(program.pid()).isEmpty(); }));
             break;
         }
         ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.visibleWindows(program.pid()).isEmpty(); }, 60000));
@@ -431,9 +450,8 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
         ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
         const QByteArray window = shownWindowOf(desktop, program);
         ASSERT_FALSE(window.isEmpty());
-        pressOn(desktop, window, QStringLiteral("ctrl+q"));
-        ASSERT_TRUE(testsupport::waitUntil([&] { return !desktop.visibleWindows(program.pid(), kBoxTitle).isEmpty(); },
-                                           60000))
+        ASSERT_TRUE(pressOnUntil(desktop, window, QStringLiteral("ctrl+q"),
+                                 [&] { return !desktop.visibleWindows(program.pid(), kBoxTitle).isEmpty(); }))
             << program.standardError().constData();
         program.signal(SIGTERM);
         EXPECT_EQ(program.waitForExit(30000), 0) << program.standardError().constData();
