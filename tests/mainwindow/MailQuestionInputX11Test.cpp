@@ -57,15 +57,25 @@ std::vector<Input> tap(Qt::Key code, int atMs)
             {atMs + 60, [code](mail::MailQuestionDialog&) { key(QEvent::KeyRelease, code); }}};
 }
 
+// Whether the question stands over the window it belongs to, as a desktop
+// places a dialog: in the middle of it. The window manager places it some
+// time after it shows (later on a busy machine), and the program hears of
+// its place and frame later still.
+bool overItsWindow(const QWidget& box)
+{
+    const QWidget* window = box.parentWidget();
+    return window && (box.frameGeometry().center() - window->frameGeometry().center()).manhattanLength() < 60;
+}
+
 // A key pressed and released with a person's pause, a while after the
-// question has the keyboard (which the window manager gives it some time
-// after it shows, later on a busy machine).
+// question has the keyboard and stands over its window (which the window
+// manager gives it some time after it shows, later on a busy machine).
 std::vector<Input> tapOnceItHasTheKeyboard(Qt::Key code, int afterMs)
 {
     return {{0, [code, afterMs](mail::MailQuestionDialog& box) {
                  auto* poll = new QTimer(&box);
                  QObject::connect(poll, &QTimer::timeout, &box, [poll, code, afterMs, &box] {
-                     if (!box.isActiveWindow())
+                     if (!box.isActiveWindow() || !overItsWindow(box))
                          return;
                      poll->stop();
                      poll->deleteLater();
@@ -241,10 +251,6 @@ protected:
                     asked->answerInTheFirstTwoSeconds = asked->answer;
                 QAbstractButton* open = box->actionButton();
                 asked->open = open->mapToGlobal(open->rect().center());
-                // Placed over the page window as a desktop places a dialog:
-                // in the middle of it.
-                asked->overThePageWindow =
-                    page && (box->frameGeometry().center() - page->frameGeometry().center()).manhattanLength() < 60;
             });
             auto* keyboard = new QTimer(box);
             QObject::connect(keyboard, &QTimer::timeout, box, [=] {
@@ -254,6 +260,16 @@ protected:
                 asked->keyboardAtMs = clock->elapsed();
             });
             keyboard->start(5);
+            // Placed over the page window as a desktop places a dialog,
+            // once the window manager has placed it.
+            auto* placed = new QTimer(box);
+            QObject::connect(placed, &QTimer::timeout, box, [=] {
+                if (!page || !overItsWindow(*box))
+                    return;
+                placed->stop();
+                asked->overThePageWindow = true;
+            });
+            placed->start(5);
             play(box, first);
             QTimer::singleShot(2000, box, [=] {
                 auto* whenAnswering = new QTimer(box);
