@@ -190,6 +190,10 @@ void App::Event_Open()
     }
 
     loadPreferences();
+    // What this run changes of the preferences (the window's place, the
+    // options) is saved as it quits.
+    if (const fs::path preferences = dataFile(DBFile_AppPreferences); !preferences.empty())
+        platform::noteUnsavedChange(preferences);
     deleteDownloadedResultsData();
 
     loadMatchesData();

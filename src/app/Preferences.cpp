@@ -272,6 +272,7 @@ void App::savePreferences()
     int readError = 0;
     const std::unique_ptr<plist> preferences = openForSaving(file, readError);
     if (!preferences) {
+        platform::noteSaveFailed(file, readError);
         reportCannotSave(readError);
         return;
     }
@@ -279,6 +280,8 @@ void App::savePreferences()
     for (const Preference& preference : kPreferences)
         storeValue(*preferences->root, preference.key, valueToSave(m_preferences, preference, window, passwordInFile));
     preferences->Save();
-    if (preferences->saveFailed())
+    if (preferences->saveFailed()) {
+        platform::noteSaveFailed(file, preferences->saveError());
         reportCannotSave(preferences->saveError());
+    }
 }

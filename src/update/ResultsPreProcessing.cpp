@@ -211,6 +211,7 @@ bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& resul
     // The results are shown at once; the worker puts the file in place after
     // any earlier one still under way.
     const uint64_t taken = ++m_downloadsTaken;
+    platform::noteUnsavedChange(results);
     resultsWrites().commit(std::move(replacement), [this, results, taken, notSaved = std::move(notSaved)](
                                                        bool committed, int error) {
         if (committed)

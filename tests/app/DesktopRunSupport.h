@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 
+#include <signal.h>
 #include <unistd.h>
 #include <optional>
 #include <vector>
@@ -157,8 +158,17 @@ public:
     ~XServer() { end(); }
 
     const QString& display() const { return m_display; }
+    // Sends the X server a signal (SIGSTOP: it stops answering its clients,
+    // as a server whose machine is swapping or suspended does; SIGCONT).
+    void signalServer(int signal) const
+    {
+        if (const qint64 pid = m_server.processId(); pid > 0)
+            ::kill(pid_t(pid), signal);
+    }
     void end()
     {
+        // A stopped server ends too.
+        signalServer(SIGCONT);
         for (QProcess* process : {&m_bus, &m_windowManager, &m_server})
             endProcess(*process);
     }

@@ -534,13 +534,38 @@ TEST(ShutdownRun, ASignalTheProgramWasStartedToIgnoreStaysIgnored)
     }
 }
 
+// The line a stop that cannot finish ends with, and what it says of the
+// preferences, read against the file: "saved" only where the quit replaced
+// prefs.xml (its inode is new), "without saving" only where it did not.
+// Empty where the line says so truly; else what is wrong.
+std::string stopLineProblem(const QString& err, const fs::path& prefs, ino_t before)
+{
+    static const QRegularExpression line(QStringLiteral(
+        "^verevu2014: (the termination signal was not answered within 10 seconds|the quit asked for by a termination "
+        "signal did not end, nor save anything, for 20 seconds) \\(the main thread waits for something that does not "
+        "come\\): the program ends now(.*)$"),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch said = line.match(err);
+    if (!said.hasMatch())
+        return "no line that the program ends now";
+    if (err.count(QStringLiteral("the program ends now")) != 1)
+        return "the program says more than once that it ends now";
+    const QString rest = said.captured(2);
+    const bool replaced = inodeOf(prefs) != before;
+    if (rest == QLatin1String("; this run saved prefs.xml"))
+        return replaced ? std::string() : "it says it saved prefs.xml, which is as before";
+    if (rest == QLatin1String(", without saving what this run changed in prefs.xml"))
+        return replaced ? "it says prefs.xml is not saved, which was replaced" : std::string();
+    return "the line ends otherwise: \"" + rest.toStdString() + '"';
+}
+
 // Another client holds the X server (a screen locker that grabs it and
 // hangs, say): the quit that a termination signal asks for waits for an
 // answer of the X server that does not come while it is held, or the main
 // thread waits for one as the signal comes. A stop cannot hang: once the
 // signal has gone 10 seconds unanswered, or the quit 20 seconds without
-// saving anything, the program ends by itself, says so, leaves its files
-// whole and no lock, and the next start runs.
+// saving anything, the program ends by itself, says so and what it saved,
+// leaves its files whole and no lock, and the next start runs.
 TEST(ShutdownRun, AQuitThatWaitsForTheDisplayForGoodEndsAnyway)
 {
     if (const std::optional<std::string> missing = missingForDesktop())
@@ -553,6 +578,7 @@ TEST(ShutdownRun, AQuitThatWaitsForTheDisplayForGoodEndsAnyway)
     expectCleanRun(testsupport::runApplication(untilShown(home.path())));
     RunningProgram program(desktop.shown(untilShown(home.path())));
     ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    const ino_t before = inodeOf(folder / "prefs.xml");
 
     xcb_connection_t* holder = xcb_connect(desktop.display().toLatin1().constData(), nullptr);
     ASSERT_EQ(xcb_connection_has_error(holder), 0);
@@ -566,16 +592,93 @@ TEST(ShutdownRun, AQuitThatWaitsForTheDisplayForGoodEndsAnyway)
 
     EXPECT_EQ(status, 1) << program.standardError().constData();
     // Said once, whether the main thread was waiting as the signal came (it
-    // was painting) or began the quit first.
-    static const QRegularExpression said(QStringLiteral(
-        "^verevu2014: (the termination signal was not answered within 10 seconds|the quit asked for by a termination "
-        "signal did not end, nor save anything, for 20 seconds) \\(the main thread waits for something that does not "
-        "come\\): the program ends now, without saving what this run changed$"),
-        QRegularExpression::MultilineOption);
+    // was painting) or began the quit first, and true to the file.
     const QString err = QString::fromUtf8(program.standardError());
-    EXPECT_TRUE(said.match(err).hasMatch()) << err.toStdString();
-    EXPECT_EQ(err.count(QStringLiteral("the program ends now")), 1) << err.toStdString();
+    EXPECT_EQ(stopLineProblem(err, folder / "prefs.xml", before), "") << err.toStdString();
     EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
     EXPECT_EQ(testsupport::xmlProblem(folder / "prefs.xml"), QString());
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+}
+
+// The X server stops answering (its process stopped) after the window was
+// moved, and a termination signal comes: the quit saves the preferences,
+// the window's new place in them, then waits for the X server for good.
+// The program ends 20 seconds after that save and says that this run saved
+// prefs.xml, not that it ends without saving.
+TEST(ShutdownRun, AStopThatCannotFinishSaysWhatTheRunSaved)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    const fs::path prefs = folder / "prefs.xml";
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    RunningProgram program(desktop.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    const QByteArray window = shownWindowOf(desktop, program);
+    ASSERT_FALSE(window.isEmpty());
+    const QRect placed = clientArea(desktop, window);
+    ASSERT_TRUE(placed.isValid());
+    const QPoint moved = placed.topLeft() + QPoint(37, 23);
+    desktop.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::fromLatin1(window),
+                     QString::number(moved.x()), QString::number(moved.y())});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return clientArea(desktop, window).topLeft() != placed.topLeft(); }, 30000));
+    const ino_t before = inodeOf(prefs);
+
+    desktop.signalServer(SIGSTOP);
+    program.signal(SIGTERM);
+    const int status = program.waitForExit(180000);
+    desktop.signalServer(SIGCONT);
+
+    EXPECT_EQ(status, 1) << program.standardError().constData();
+    const QString err = QString::fromUtf8(program.standardError());
+    EXPECT_EQ(stopLineProblem(err, prefs, before), "") << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("; this run saved prefs.xml\n"))) << err.toStdString();
+    EXPECT_EQ(testsupport::xmlProblem(prefs), QString());
+    EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+}
+
+// The first two flushes of each thread take 11 seconds here, as on a slow
+// USB disk: those of results.xml (the built-in results, which the first
+// start writes on the main thread) and of its folder. The main thread
+// cannot take up a termination signal while it waits for them, longer than
+// a stop is given to take one up. The save under way is waited for: the
+// program then quits as usual, results.xml whole and no half-written file
+// beside it.
+TEST(ShutdownRun, AStopWaitsForASaveTheMainThreadWaitsFor)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    const std::optional<QStringList> slowDisk = testsupport::fsyncFaultLauncher(QStringLiteral("delay_enter=11000000:when=1..2"));
+    if (!slowDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    AppRun slow = desktop.shown(untilShown(home.path()));
+    slow.launcher = *slowDisk;
+    RunningProgram program(slow, false);
+    const auto resultsUnderWay = [&] {
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            if (name.starts_with(".results.xml.") && name.ends_with(".tmp"))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(testsupport::waitUntil(resultsUnderWay, 120000)) << program.standardError().constData();
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.waitForExit(240000), 0) << program.standardError().constData();
+    const QString err = QString::fromUtf8(program.standardError());
+    EXPECT_FALSE(err.contains(QStringLiteral("the program ends now"))) << err.toStdString();
+    EXPECT_FALSE(resultsUnderWay());
+    EXPECT_EQ(testsupport::xmlProblem(folder / "results.xml"), QString());
     expectCleanRun(testsupport::runApplication(untilShown(home.path())));
 }

@@ -3,6 +3,8 @@
 #include "platform/system/FileContents.h"
 
 #include <atomic>
+#include <mutex>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -214,7 +216,72 @@ struct CommitUnderWay {
     }
 };
 
+// The kept files, by full path, with the changes that wait for a save.
+struct KeptFiles {
+    struct Entry {
+        fs::path path;
+        KeptFile file;
+        int waiting = 0;
+    };
+    std::mutex lock;
+    std::vector<Entry> files;
+};
+
+KeptFiles& keptFileRecord()
+{
+    // Never destroyed: a watch thread may read it as the process ends.
+    static auto* record = new KeptFiles;
+    return *record;
+}
+
+// A commit of the target ended: the oldest change of a kept file that waits
+// is saved now, or not.
+void noteCommitOf(const fs::path& target, bool committed, int error)
+{
+    KeptFiles& record = keptFileRecord();
+    const std::lock_guard<std::mutex> hold(record.lock);
+    for (KeptFiles::Entry& entry : record.files) {
+        if (entry.path != target)
+            continue;
+        if (entry.waiting > 0)
+            --entry.waiting;
+        entry.file.state = entry.waiting > 0 ? KeptFileState::Unsaved
+                           : committed       ? KeptFileState::Saved
+                                             : KeptFileState::NotSaved;
+        entry.file.error = committed ? 0 : error;
+    }
+}
+
 } // namespace
+
+void noteUnsavedChange(const fs::path& file)
+{
+    KeptFiles& record = keptFileRecord();
+    const std::lock_guard<std::mutex> hold(record.lock);
+    for (KeptFiles::Entry& entry : record.files) {
+        if (entry.path == file) {
+            ++entry.waiting;
+            entry.file.state = KeptFileState::Unsaved;
+            return;
+        }
+    }
+    record.files.push_back({file, KeptFile {file.filename().string(), KeptFileState::Unsaved, 0}, 1});
+}
+
+void noteSaveFailed(const fs::path& file, int error)
+{
+    noteCommitOf(file, false, error);
+}
+
+std::vector<KeptFile> keptFiles()
+{
+    KeptFiles& record = keptFileRecord();
+    const std::lock_guard<std::mutex> hold(record.lock);
+    std::vector<KeptFile> files;
+    for (const KeptFiles::Entry& entry : record.files)
+        files.push_back(entry.file);
+    return files;
+}
 
 ReplacementActivity replacementActivity()
 {
@@ -246,11 +313,13 @@ bool FileReplacement::commit(Durability durability)
     if (m_failed) {
         ::unlink(m_sibling.c_str());
         m_sibling.clear();
+        noteCommitOf(m_target, false, m_error);
         return false;
     }
     m_sibling.clear();
     if (durability == Durability::Durable)
         syncFolder(folderOf(m_target));
+    noteCommitOf(m_target, true, 0);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Replacing files whole, and moving bad files aside. Standard C++ and POSIX
 // only: the property-list store uses these too.
@@ -77,6 +78,34 @@ struct ReplacementActivity {
     uint64_t steps = 0;
 };
 ReplacementActivity replacementActivity();
+
+// The user's files that this run keeps (the preferences, the results), as
+// they stand: whether this run holds something of each that no save has
+// kept yet, has saved it, or could not save it. Whoever keeps a file notes
+// each change that a save is to keep; every commit of the file (on
+// whichever thread it runs) then notes its outcome for the oldest change
+// waiting. What a stop that cannot finish says as it ends.
+enum class KeptFileState {
+    // This run holds a change of it that is not saved yet.
+    Unsaved,
+    // This run saved it, and holds nothing newer.
+    Saved,
+    // Its last save this run failed, and it holds nothing newer; `error`
+    // holds the system's error (0 where none was given).
+    NotSaved,
+};
+struct KeptFile {
+    std::string name;
+    KeptFileState state = KeptFileState::Unsaved;
+    int error = 0;
+};
+// A change that a save of the file is to keep, from now on.
+void noteUnsavedChange(const std::filesystem::path& file);
+// A save of the file failed before its commit (its new contents could not
+// be written), with the system's error.
+void noteSaveFailed(const std::filesystem::path& file, int error);
+// The files with changes noted this run, by name, in the order first noted.
+std::vector<KeptFile> keptFiles();
 
 // Replaces the file's contents with `bytes` through a FileReplacement.
 bool replaceFile(const std::filesystem::path& target, std::string_view bytes,

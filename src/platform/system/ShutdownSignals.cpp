@@ -2,6 +2,7 @@
 
 #include "platform/system/Diagnostics.h"
 #include "platform/system/Environment.h"
+#include "platform/system/FileLimits.h"
 #include "platform/system/FileReplacement.h"
 #include "platform/system/ProcessLimits.h"
 #include "platform/system/SingleInstance.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -82,23 +84,90 @@ extern "C" void onShutdownSignal(int)
 // long the disk takes.
 constexpr std::chrono::seconds kQuitWithoutProgress {20};
 
+// Names joined as a sentence lists them: "a", "a and b", "a, b and c".
+QString listed(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+// What the end means for the user's files, after "the program ends now":
+// what this run holds that no save has kept, which files it saved, which it
+// could not save and why.
+QString whatTheRunKept()
+{
+    QStringList unsaved;
+    QStringList saved;
+    QStringList notSaved;
+    for (const KeptFile& file : keptFiles()) {
+        const QString name = QString::fromStdString(file.name);
+        switch (file.state) {
+        case KeptFileState::Unsaved: unsaved << name; break;
+        case KeptFileState::Saved: saved << name; break;
+        case KeptFileState::NotSaved:
+            notSaved << (file.error != 0 ? QStringLiteral("%1 (%2)").arg(name, writeErrorInWords(file.error)) : name);
+            break;
+        }
+    }
+    QString words;
+    if (!unsaved.isEmpty())
+        words += QStringLiteral(", without saving what this run changed in ") + listed(unsaved);
+    if (!saved.isEmpty())
+        words += QStringLiteral("; this run saved ") + listed(saved);
+    if (!notSaved.isEmpty())
+        words += QStringLiteral("; this run could not save ") + listed(notSaved);
+    if (words.isEmpty())
+        words = QStringLiteral(", with nothing of this run left to save");
+    return words;
+}
+
 // Ends the process at once, as the program cannot stop by itself: the
 // files it saves are replaced whole or not at all (see FileReplacement), so
 // each is as before or as after, and the data folder's lock and socket are
-// removed first.
+// removed first. It never ends while a file is being saved.
 [[noreturn]] void endWithoutTheMainThread(const QString& why)
 {
     SingleInstance::letGoAtOnce();
-    endProcessSaying((QStringLiteral("verevu2014: ") + why +
-                      QStringLiteral(": the program ends now, without saving what this run changed"))
+    endProcessSaying((QStringLiteral("verevu2014: ") + why + QStringLiteral(": the program ends now") +
+                      whatTheRunKept())
                          .toUtf8(),
                      1);
 }
 
+// A bound on a wait that no file being saved ever runs out: it starts again
+// whenever a save ends, and cannot run out while one is under way, however
+// long the disk takes. Looked at once a second.
+class BoundOutsideSaves {
+public:
+    explicit BoundOutsideSaves(std::chrono::seconds bound)
+        : m_bound(bound)
+    {
+    }
+    // Whether the bound has run out by now.
+    bool runOut()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const ReplacementActivity activity = replacementActivity();
+        if (activity.underWay > 0 || activity.steps != m_seen.steps)
+            m_since = now;
+        m_seen = activity;
+        return now - m_since >= m_bound;
+    }
+
+private:
+    std::chrono::seconds m_bound;
+    ReplacementActivity m_seen = replacementActivity();
+    std::chrono::steady_clock::time_point m_since = std::chrono::steady_clock::now();
+};
+
 // Waits for a termination signal. The main thread must take it from the
 // pipe within kAnswerWithin, unless it is quitting already; from then on,
 // the quit must end the process, and may go kQuitWithoutProgress at most
-// without a file being saved. Else the process ends without it.
+// without a file being saved. Neither bound runs out while a file is being
+// saved (the main thread may be waiting for that save: a results file
+// committed as new results are loaded, say), and each starts again as a save
+// ends. Else the process ends without the main thread.
 void* watchTheAnswer(void*)
 {
     SignalWatch& watch = *g_watch;
@@ -106,25 +175,24 @@ void* watchTheAnswer(void*)
     }
     {
         const uint64_t sent = watch.sent.load();
+        BoundOutsideSaves answer(kAnswerWithin);
         std::unique_lock<std::mutex> hold(watch.lock);
-        if (!watch.answered.wait_for(hold, kAnswerWithin, [&] { return watch.quitting || watch.taken >= sent; }))
-            endWithoutTheMainThread(QStringLiteral("the termination signal was not answered within %1 seconds (the "
-                                                   "main thread waits for something that does not come)")
-                                        .arg(kAnswerWithin.count()));
+        while (!watch.answered.wait_for(hold, std::chrono::seconds(1),
+                                        [&] { return watch.quitting || watch.taken >= sent; })) {
+            if (answer.runOut())
+                endWithoutTheMainThread(QStringLiteral("the termination signal was not answered within %1 seconds "
+                                                       "(the main thread waits for something that does not come)")
+                                            .arg(kAnswerWithin.count()));
+        }
     }
-    ReplacementActivity seen = replacementActivity();
-    auto lastProgress = std::chrono::steady_clock::now();
+    BoundOutsideSaves progress(kQuitWithoutProgress);
     for (;;) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        const ReplacementActivity now = replacementActivity();
-        if (now.underWay > 0 || now.steps != seen.steps)
-            lastProgress = std::chrono::steady_clock::now();
-        else if (std::chrono::steady_clock::now() - lastProgress >= kQuitWithoutProgress)
+        if (progress.runOut())
             endWithoutTheMainThread(QStringLiteral("the quit asked for by a termination signal did not end, nor "
                                                    "save anything, for %1 seconds (the main thread waits for "
                                                    "something that does not come)")
                                         .arg(kQuitWithoutProgress.count()));
-        seen = now;
     }
 }
 

@@ -15,11 +15,14 @@ namespace platform {
 // A stop cannot hang: a main thread that does not answer such a signal
 // within 10 seconds (it waits for good on something that never comes: an X
 // reply, a lock), or a quit that then goes 20 seconds without saving a file
-// and without ending, cannot keep the program: it ends anyway, saying so on
-// standard error, with the data folder's lock and socket removed and every
-// file as a whole replacement left it. A quit under way (noteQuitUnderWay)
-// needs no answer, and a file being saved is waited for, however long the
-// disk takes.
+// and without ending, cannot keep the program: it ends anyway, saying on
+// standard error which of the user's files this run saved, which it could
+// not, and what of the run is left unsaved (see noteUnsavedChange), with
+// the data folder's lock and socket removed and every file as a whole
+// replacement left it. A quit under way (noteQuitUnderWay) needs no answer.
+// A file being saved is waited for, however long the disk takes, in either
+// case (the main thread may be waiting for that save as the signal comes),
+// and each bound starts again as a save ends.
 void installShutdownSignalHandler(std::function<void()> handler);
 // The quit has begun: from now on a termination signal needs no answer.
 void noteQuitUnderWay();
