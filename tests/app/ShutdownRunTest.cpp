@@ -554,7 +554,8 @@ std::string stopLineProblem(const QString& err, const fs::path& prefs, ino_t bef
     const bool replaced = inodeOf(prefs) != before;
     if (rest == QLatin1String("; this run saved prefs.xml"))
         return replaced ? std::string() : "it says it saved prefs.xml, which is as before";
-    if (rest == QLatin1String(", without saving what this run changed in prefs.xml"))
+    if (rest == QLatin1String(", without saving what this run changed in prefs.xml") ||
+        rest.startsWith(QLatin1String("; this run could not save prefs.xml (")))
         return replaced ? "it says prefs.xml is not saved, which was replaced" : std::string();
     return "the line ends otherwise: \"" + rest.toStdString() + '"';
 }
@@ -604,42 +605,60 @@ TEST(ShutdownRun, AQuitThatWaitsForTheDisplayForGoodEndsAnyway)
 // moved, and a termination signal comes: the quit saves the preferences,
 // the window's new place in them, then waits for the X server for good.
 // The program ends 20 seconds after that save and says that this run saved
-// prefs.xml, not that it ends without saving.
+// prefs.xml, not that it ends without saving; where the save failed (the
+// disk full as it is flushed), that it could not save it, and why.
 TEST(ShutdownRun, AStopThatCannotFinishSaysWhatTheRunSaved)
 {
     if (const std::optional<std::string> missing = missingForDesktop())
         GTEST_SKIP() << *missing;
+    const std::optional<QStringList> fullDisk = testsupport::fsyncFaultLauncher(QStringLiteral("error=ENOSPC"));
+    if (!fullDisk)
+        GTEST_SKIP() << "strace is missing or cannot trace here";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
     ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
-    TempFolder home;
-    const fs::path folder = dataFolder(home);
-    const fs::path prefs = folder / "prefs.xml";
-    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
-    RunningProgram program(desktop.shown(untilShown(home.path())));
-    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-    const QByteArray window = shownWindowOf(desktop, program);
-    ASSERT_FALSE(window.isEmpty());
-    const QRect placed = clientArea(desktop, window);
-    ASSERT_TRUE(placed.isValid());
-    const QPoint moved = placed.topLeft() + QPoint(37, 23);
-    desktop.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::fromLatin1(window),
-                     QString::number(moved.x()), QString::number(moved.y())});
-    ASSERT_TRUE(testsupport::waitUntil([&] { return clientArea(desktop, window).topLeft() != placed.topLeft(); }, 30000));
-    const ino_t before = inodeOf(prefs);
+    const struct {
+        const char* what;
+        QStringList launcher;
+        const char* ending;
+    } cases[] = {
+        {"the preferences saved", {}, "; this run saved prefs.xml\n"},
+        {"the disk full", *fullDisk, "; this run could not save prefs.xml (the disk is full)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        const fs::path folder = dataFolder(home);
+        const fs::path prefs = folder / "prefs.xml";
+        expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+        AppRun run = desktop.shown(untilShown(home.path()));
+        run.launcher = c.launcher;
+        RunningProgram program(run);
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        const QByteArray window = shownWindowOf(desktop, program);
+        ASSERT_FALSE(window.isEmpty());
+        const QRect placed = clientArea(desktop, window);
+        ASSERT_TRUE(placed.isValid());
+        const QPoint moved = placed.topLeft() + QPoint(37, 23);
+        desktop.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::fromLatin1(window),
+                         QString::number(moved.x()), QString::number(moved.y())});
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return clientArea(desktop, window).topLeft() != placed.topLeft(); }, 30000));
+        const ino_t before = inodeOf(prefs);
 
-    desktop.signalServer(SIGSTOP);
-    program.signal(SIGTERM);
-    const int status = program.waitForExit(180000);
-    desktop.signalServer(SIGCONT);
+        desktop.signalServer(SIGSTOP);
+        program.signal(SIGTERM);
+        const int status = program.waitForExit(180000);
+        desktop.signalServer(SIGCONT);
 
-    EXPECT_EQ(status, 1) << program.standardError().constData();
-    const QString err = QString::fromUtf8(program.standardError());
-    EXPECT_EQ(stopLineProblem(err, prefs, before), "") << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("; this run saved prefs.xml\n"))) << err.toStdString();
-    EXPECT_EQ(testsupport::xmlProblem(prefs), QString());
-    EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
-    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+        EXPECT_EQ(status, 1) << program.standardError().constData();
+        const QString err = QString::fromUtf8(program.standardError());
+        EXPECT_EQ(stopLineProblem(err, prefs, before), "") << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.ending))) << err.toStdString();
+        EXPECT_EQ(testsupport::xmlProblem(prefs), QString());
+        EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
+        expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    }
 }
 
 // The first two flushes of each thread take 11 seconds here, as on a slow
