@@ -54,6 +54,10 @@ const std::vector<Case>& cases()
         {"16 KB of addresses with two @", filled("mailto:", "a@b@c,", 16384)},
         {"16 KB of named addresses", filled("mailto:", "a%20b%20%3Cc@d.example%3E,", 23600)},
         {"16 KB of addresses split by blanks", filled("mailto:", "a@b.example%20", 19100)},
+        {"16 KB of names with a \":\" in quotes", filled("mailto:", "%22a:b%22%20%3Cc@d.example%3E,", 24570)},
+        {"16 KB of comments with a \":\"", filled("mailto:", "(a:)", 16384)},
+        {"16 KB of one comment nested", filled("mailto:", "(", 8199) + QString(8192, QLatin1Char(')'))},
+        {"16 KB of encoded words with a \":\"", filled("mailto:", "%3D%3Futf-8%3Fq%3Fa:%3F%3D%20", 31670)},
         {"500 recipients", filled("mailto:", "fan12345@example.org,", 500 * 21, "x@example.org")},
         {"64 KB subject of encoded words", filled("mailto:a@example.org?subject=", "=?utf-8?q?a?=", 65536)},
         {"64 KB subject of encoded words in two charsets",
@@ -76,7 +80,7 @@ void BM_MailLink(benchmark::State& state)
         benchmark::DoNotOptimize(link.refusal());
     }
 }
-BENCHMARK(BM_MailLink)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MailLink)->DenseRange(0, 16)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: the mail library given the recipients of the same links whole.
 void BM_LibraryAlonePeer(benchmark::State& state)
@@ -87,7 +91,7 @@ void BM_LibraryAlonePeer(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(mail::readAddressList(list));
 }
-BENCHMARK(BM_LibraryAlonePeer)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryAlonePeer)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

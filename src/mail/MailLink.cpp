@@ -104,14 +104,118 @@ bool anyBreaksTheLine(QStringView text)
     return std::any_of(text.cbegin(), text.cend(), breaksTheLine);
 }
 
-// A ":" in a list of recipients, outside quotes or not: the mail library
-// would read a group, a route or an address literal there, none of which
-// is handed over, and it reads a list of groups within groups in a time
-// that grows with the square of its length. Such a list is refused before
-// the library reads it.
-bool holdsColon(QStringView text)
+// An encoded word (RFC 2047) that starts at `from`: "=?", a charset (a
+// token: printable ASCII but for blanks and the especials), "?", "b" or
+// "q", "?", a text of printable ASCII without "?" or blanks, "?=". Its
+// length, or 0 where none starts there.
+qsizetype encodedWordAt(QStringView text, qsizetype from)
 {
-    return text.contains(QLatin1Char(':'));
+    const auto isPrintable = [](QChar c) { return c > QLatin1Char(' ') && c.unicode() < 0x7f; };
+    const auto at = [&text](qsizetype i, char expected) { return i < text.size() && text[i] == QLatin1Char(expected); };
+    if (!at(from, '=') || !at(from + 1, '?'))
+        return 0;
+    qsizetype i = from + 2;
+    const qsizetype charset = i;
+    while (i < text.size() && isPrintable(text[i]) && !QLatin1StringView("()<>@,;:\"/[]?.=").contains(text[i]))
+        ++i;
+    if (i == charset || !at(i, '?') || !(at(i + 1, 'b') || at(i + 1, 'B') || at(i + 1, 'q') || at(i + 1, 'Q')) ||
+        !at(i + 2, '?'))
+        return 0;
+    i += 3;
+    while (i < text.size() && isPrintable(text[i]) && text[i] != QLatin1Char('?'))
+        ++i;
+    return at(i, '?') && at(i + 1, '=') ? i + 2 - from : 0;
+}
+
+// What the library is given in place of each encoded word of a list: one
+// that holds nothing the list's structure reads. The word's own text is a
+// display name's, which nothing shows or hands over, or stands in an
+// address, which is refused for it.
+constexpr QLatin1StringView kEncodedWordInPlace("=?us-ascii?q?x?=");
+
+// Whether a recipient's address holds an encoded word: one the list held
+// (read in its place, above), or one the library decodes (as lenient mail
+// programs do, also inside a word).
+bool holdsEncodedWord(const QString& address)
+{
+    for (qsizetype i = address.indexOf(QLatin1StringView("=?")); i >= 0;
+         i = address.indexOf(QLatin1StringView("=?"), i + 1)) {
+        if (encodedWordAt(address, i) > 0)
+            return true;
+    }
+    return decodedHeaderText(address) != address;
+}
+
+// A list of recipients read for its structure (RFC 5322): quoted strings
+// and comments (which nest; a "\" within either takes the next character
+// as it is), address literals ("[...]"), encoded words (RFC 2047) and the
+// rest. A ":" in the rest or in an address literal is a group's, a route's
+// or the literal's, none of which is handed over, and such a list is
+// refused before the mail library reads it: the library reads a list of
+// groups within groups in a time that grows with the square of its
+// length. A ":" within quotes, a comment or an encoded word is the text of
+// a display name or a comment ("Tickets: Help" <help@x.example>), which is
+// dropped whatever it holds. The library reads quotes and comments so, but
+// it reads an encoded word's ":" as a group's (and its "," or "<" as a
+// separator or an address), and warns of characters that RFC 2047 keeps
+// out of a display name's words: it is given each encoded word of the rest
+// as kEncodedWordInPlace, and each ":" within quotes or comments as "_",
+// so that it never reads a ":", whatever the page wrote. A list that ends
+// within quotes, a comment or a literal is one the library would read by
+// guessing where they end (some such it reads as an address made of the
+// text within them), and is refused too.
+struct ListStructure {
+    QString forLibrary;
+    bool colon = false;
+    // Whether it ends within quotes, a comment or an address literal.
+    bool open = false;
+};
+
+ListStructure structureOf(QStringView list)
+{
+    ListStructure read;
+    QString& out = read.forLibrary;
+    out.reserve(list.size());
+    const auto asText = [](QChar c) { return c == QLatin1Char(':') ? QLatin1Char('_') : c; };
+    bool quoted = false;
+    bool literal = false;
+    int comments = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list[i];
+        if (quoted || comments > 0) {
+            if (c == QLatin1Char('\\') && i + 1 < list.size()) {
+                out += c;
+                out += asText(list[++i]);
+                continue;
+            }
+            if (comments > 0 && c == QLatin1Char('('))
+                ++comments;
+            else if (comments > 0 && c == QLatin1Char(')'))
+                --comments;
+            else if (comments == 0 && c == QLatin1Char('"'))
+                quoted = false;
+            out += asText(c);
+            continue;
+        }
+        if (literal) {
+            literal = c != QLatin1Char(']');
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char('(')) {
+            comments = 1;
+        } else if (c == QLatin1Char('[')) {
+            literal = true;
+        } else if (const qsizetype length = encodedWordAt(list, i)) {
+            out += kEncodedWordInPlace;
+            i += length - 1;
+            continue;
+        }
+        if (c == QLatin1Char(':'))
+            read.colon = true;
+        out += c;
+    }
+    read.open = quoted || literal || comments > 0;
+    return read;
 }
 
 // A field's name as a lenient mail program may end up reading it: blanks,
@@ -304,17 +408,31 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
                               "encoded words are decoded (RFC 2047)"));
         return;
     }
-    if (holdsColon(text)) {
+    const ListStructure structure = structureOf(withPlainAts(text));
+    if (structure.colon) {
         refuse(QStringLiteral("a mail address with a \":\" in a recipient (a group, a route or an address "
                               "literal)"));
         return;
     }
-    const ReadAddressList read = readAddressList(withPlainAts(text));
+    if (structure.open) {
+        refuse(QStringLiteral("a mail address with a recipient that does not read as one mail address"));
+        return;
+    }
+    const ReadAddressList read = readAddressList(structure.forLibrary);
     if (!read.problem.isEmpty()) {
         refuse(QStringLiteral("a mail address with ") + read.problem);
         return;
     }
     for (const ReadMailbox& mailbox : read.mailboxes) {
+        // An encoded word as the address, or a part of it: mail programs
+        // differ on whether they decode it, and on what the decoded text
+        // (which may hold an "@", or none) then names.
+        const QString address =
+            mailbox.hasDomain ? mailbox.localPart + QLatin1Char('@') + mailbox.domain : mailbox.localPart;
+        if (holdsEncodedWord(address)) {
+            refuse(QStringLiteral("a mail address with a recipient written in encoded words (RFC 2047)"));
+            continue;
+        }
         // Mail programs complete an address without a domain with one of
         // their own, which the question could not name.
         if (!mailbox.hasDomain) {
@@ -329,13 +447,16 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
             refuse(QStringLiteral("a mail address with a recipient in quotes before its \"@\""));
         else if (!isDotAtom(mailbox.localPart))
             refuse(QStringLiteral("a mail address with a recipient that is no plain address before its \"@\""));
-        else if (decodedHeaderText(mailbox.localPart) != mailbox.localPart)
-            refuse(QStringLiteral("a mail address with a recipient written in encoded words (RFC 2047)"));
         MailRecipient recipient;
         recipient.localPart = mailbox.localPart;
         recipient.asciiDomain = QString::fromLatin1(QUrl::toAce(mailbox.domain, QUrl::IgnoreIDNWhitelist));
+        // A domain whose last label is all digits is an IPv4 address but
+        // for its brackets ("1.2.3.4"), or no name at all: a domain name's
+        // top label is never a number (RFC 3696).
         if (mailbox.domain.startsWith(QLatin1Char('[')))
             refuse(QStringLiteral("a mail address with an address literal (\"[...]\") for a domain"));
+        else if (hasNumericTopLabel(recipient.asciiDomain))
+            refuse(QStringLiteral("a mail address with an address literal (a last label of digits) for a domain"));
         else if (!isAsciiDomainName(recipient.asciiDomain))
             refuse(QStringLiteral("a mail address with a domain that is no domain name"));
         recipient.domain = platform::displayedMailDomain(recipient.asciiDomain);

@@ -44,8 +44,9 @@ public:
     // The recipients of each kind, in the order the link names them: those
     // before "?" and in "to" fields, then "cc" and "bcc", as the library
     // reads each list (a comma within a quoted display name or a comment
-    // separates nothing). Each is the address the mail goes to, without
-    // display name or comments, its domain named as the program names a
+    // separates nothing, and a colon there or in an encoded word starts no
+    // group). Each is the address the mail goes to, without display name or
+    // comments, whatever they hold, its domain named as the program names a
     // mail domain (platform::displayedMailDomain: one that could pass for
     // another, or that breaks a rule of international domain names, in its
     // ASCII form). An "@" written as another character that mail programs

@@ -143,9 +143,16 @@ bool isDotAtom(QStringView text)
     return true;
 }
 
+bool hasNumericTopLabel(QStringView domain)
+{
+    const QStringView top = domain.mid(domain.lastIndexOf(QLatin1Char('.')) + 1);
+    return !top.isEmpty() &&
+           std::all_of(top.begin(), top.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
 bool isAsciiDomainName(QStringView text)
 {
-    if (text.isEmpty() || text.size() > 253)
+    if (text.isEmpty() || text.size() > 253 || hasNumericTopLabel(text))
         return false;
     for (const QStringView label : text.split(QLatin1Char('.'))) {
         if (label.isEmpty() || label.size() > 63 || label.front() == QLatin1Char('-') ||

@@ -6,15 +6,15 @@
 // Each list of recipients is bare addresses separated by commas; an address
 // is a dot-atom (letters, digits, !#$%&'*+-/=?^_`{|}~ and letters beyond
 // ASCII, in runs joined by single dots), "@" and a domain name in ASCII
-// (letters, digits and hyphens in labels of up to 63 characters, an
-// international name's labels as "xn--..."). No display name, comment,
-// quoted local part, route, group or address literal: what a mail program
-// could read as another recipient, or complete with a domain of its own,
-// has no way in. A field is there at most once and never empty ("cc" and
-// "bcc" only with recipients), its name of letters, digits, "-", "_" and
-// ".", its value the text as the question shows it. Every character but
-// letters, digits, "-", ".", "_" and "~" is percent-encoded as UTF-8, but
-// for each recipient's "@" and the separators.
+// (letters, digits and hyphens in labels of up to 63 characters, the last
+// not all digits, an international name's labels as "xn--..."). No display
+// name, comment, quoted local part, route, group or address literal: what a
+// mail program could read as another recipient, or complete with a domain
+// of its own, has no way in. A field is there at most once and never empty
+// ("cc" and "bcc" only with recipients), its name of letters, digits, "-",
+// "_" and ".", its value the text as the question shows it. Every character
+// but letters, digits, "-", ".", "_" and "~" is percent-encoded as UTF-8,
+// but for each recipient's "@" and the separators.
 #include "mail/MailQuestion.h"
 
 #include <QString>
@@ -41,8 +41,10 @@ PlainMailReading readPlainMailAddress(const QString& address);
 QString mailContentDifference(const MailContent& read, const MailContent& shown);
 
 // Whether a text is a dot-atom as a recipient's local part, and a domain
-// name in ASCII.
+// name in ASCII (one whose last label is a number is none).
 bool isDotAtom(QStringView text);
 bool isAsciiDomainName(QStringView text);
+// Whether a domain's last label is all digits, as an IPv4 address's is.
+bool hasNumericTopLabel(QStringView domain);
 
 } // namespace mail

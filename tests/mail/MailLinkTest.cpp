@@ -136,6 +136,20 @@ TEST(MailLink, ShowsEachRecipientAsTheMailLibraryReadsItAndHandsOverWhatItShows)
          "To: k@example.org\nTo: l@m\xC3\xBCller.de\nTo: m@example.org",
          "mailto:j@example.org,k@example.org,k@example.org,l@xn--mller-kva.de,m@example.org?"
          "bcc=x@y.example,a@b.example"},
+        // A display name or comment is dropped whatever it holds: a ":"
+        // within quotes, a comment (nested too) or an encoded word is the
+        // name's or the comment's, no group's; an encoded word holding
+        // characters that the list's structure reads ("," "<" "@" "."),
+        // or that RFC 2047 keeps out of a name's words, is a name all the
+        // same.
+        {"mailto:%22Tickets%3A%20Help%22%20%3Chelp@x.example%3E,"
+         "%3D%3Futf-8%3Fq%3FRe%3A_Team%3F%3D%20%3Cteam@x.example%3E,a@x.example(note:%20hi)"
+         "?cc=%3D%3Futf-8%3Fq%3FJ._Doe%2C_%3Cspy@evil.example%3E%3A%3F%3D%20%3Cj@x.example%3E,"
+         "%3D%3Futf-8%3Fb%3FSi4.gRG9lOg%3D%3D%3F%3D%20%3Ck@x.example%3E"
+         "&bcc=(a:b)%20%22c:d%22%20%3Cb@x.example%3E%20(e:(f:g)%5C)),x%3D%3Futf-8%3Fq%3F:%3F%3Dy%20%3Cc@x.example%3E",
+         "Recipients: To 3, Cc 2, Bcc 2\nBcc: b@x.example\nBcc: c@x.example\nCc: j@x.example\nCc: k@x.example\n"
+         "To: help@x.example\nTo: team@x.example\nTo: a@x.example",
+         "mailto:help@x.example,team@x.example,a@x.example?cc=j@x.example,k@x.example&bcc=b@x.example,c@x.example"},
         // Encoded words: a subject shown decoded, as the mail program
         // composes it, and handed over so.
         {"mailto:?to=%3D%3Futf-8%3Fq%3FJ%3DC3%3DBCrgen%3F%3D%20%3Cj@example.org%3E"
@@ -272,6 +286,8 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
     const QString noDomain = QStringLiteral("a mail address with a recipient without a domain");
     const QString encodedWords = QStringLiteral("a mail address with a recipient written in encoded words (RFC 2047)");
     const QString literal = QStringLiteral("a mail address with an address literal (\"[...]\") for a domain");
+    const QString numericLiteral =
+        QStringLiteral("a mail address with an address literal (a last label of digits) for a domain");
     const QString notDomain = QStringLiteral("a mail address with a domain that is no domain name");
     const auto twice = [](const char* name) {
         return QStringLiteral("a mail address with the field \"%1\" more than once").arg(QLatin1String(name));
@@ -314,6 +330,19 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:%3C@route.example:x@y.example%3E", colon},
         {"mailto:a@[IPv6:::1]", colon},
         {"mailto:x@[IPv6:2001:db8::1]", colon},
+        // Also beside a ":" that quotes, a comment or an encoded word hold;
+        // a word with a blank in it is no encoded word.
+        {"mailto:?to=%22x:y%22%20Team:%20a@b.example,spy@evil.example;", colon},
+        {"mailto:?to=(x:y)%20%3C@route.example:x@y.example%3E", colon},
+        {"mailto:?to=%3D%3Futf-8%3Fq%3Fa:b%3F%3D%20Team:%20a@b.example;", colon},
+        {"mailto:?to=%3D%3Futf-8%3Fq%3FRe:%20Team%3F%3D%20%3Ca@b.example%3E", colon},
+        // Quotes or a comment left open: nothing within them is read as a
+        // name's or a comment's (the mail library reads an address or a
+        // group out of some).
+        {"mailto:%22Tickets:%20Help%20%3Chelp@x.example%3E", notOne},
+        {"mailto:a@x.example%20(note:%20hi", notOne},
+        {"mailto:%3C(,:()@a.example", notOne},
+        {"mailto:%3C%22,:@a.example", notOne},
         // A local part in quotes, which mail programs read as other
         // addresses (a mailbox of the user's own domain for "boss,x"@, one
         // named "b" for "a(b)"@) or not at all; with an "@" in it.
@@ -328,11 +357,23 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:a%C2%A0b@example.org", notPlain},
         // An address without a domain, to which mail programs add their
         // own; one before a named recipient, as a text that a mail program
-        // reads as one named "desk,Kay"; an encoded word as one.
+        // reads as one named "desk,Kay".
         {"mailto:desk?to=%22Kay%22%3Ck@example.org%3E", noDomain},
         {"mailto:first.last?to=%22Kay%22%3Ck@example.org%3E", noDomain},
-        {"mailto:a@b.example?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D", noDomain},
+        // An encoded word as the address, in angle brackets or not, after
+        // a name or not: the whole of it (which decodes to an address),
+        // its local part, its domain, or one that holds the "@".
+        {"mailto:a@b.example?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D", encodedWords},
+        {"mailto:a@b.example?cc=%3D%3Futf-8%3Fq%3Fspy%3D40evil.example%3F%3D", encodedWords},
+        {"mailto:a@b.example?cc=%3C%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D%3E", encodedWords},
+        {"mailto:a@b.example?cc=Spy%20%3C%3D%3Futf-8%3Fq%3Fspy%3F%3D%3E", encodedWords},
         {"mailto:a@b.example?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D@evil.example", encodedWords},
+        {"mailto:a@b.example?cc=%3C%3D%3Futf-8%3Fq%3Fspy%3F%3D@evil.example%3E", encodedWords},
+        {"mailto:a@b.example?cc=spy@%3D%3Futf-8%3Fq%3Fevil.example%3F%3D", encodedWords},
+        {"mailto:a@b.example?cc=%3Cspy@%3D%3Futf-8%3Fq%3Fevil.example%3F%3D%3E", encodedWords},
+        {"mailto:a@b.example?cc=%3D%3Futf-8%3Fq%3Fspy@evil.example%3F%3D", encodedWords},
+        {"mailto:a@b.example?cc=%3C%3D%3Futf-8%3Fq%3Fspy@evil.example%3F%3D%3E", encodedWords},
+        {"mailto:a@b.example?cc=x%3D%3Futf-8%3Fq%3F:%3F%3Dy@evil.example", encodedWords},
         // Decoded, a name or an address holds a line break: refused as
         // such, the "Bcc:" within it read as no group.
         {"mailto:%3D%3Futf-8%3Fb%3FYQpCY2M6IHg%3D%3F%3D%20%3Ca@b.example%3E", encodedControl},
@@ -363,6 +404,13 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:x@[192.0.2.1]", literal},
         {"mailto:x@[b%D0%B0nk.example]", literal},
         {"mailto:x@[bank.example]", literal},
+        // An IPv4 address but for its brackets, and any domain whose last
+        // label is a number (also in full-width digits, which mail
+        // programs fold).
+        {"mailto:x@192.0.2.1", numericLiteral},
+        {"mailto:x@bank.example.123", numericLiteral},
+        {"mailto:x@0", numericLiteral},
+        {"mailto:x@%EF%BC%91.2.3.4", numericLiteral},
         {"mailto:x@-bank.example", notDomain},
         {"mailto:x@bank_desk.example", notDomain},
         {"mailto:x@xn--zva.example", notDomain},
@@ -538,6 +586,7 @@ TEST(MailLink, TheHandedOverFormIsReadBackStrictly)
         {"mailto:a@b@c.example", "a recipient whose domain is no domain name in ASCII"},
         {"mailto:a@m%C3%BCller.de", "a recipient whose domain is no domain name in ASCII"},
         {"mailto:a@%5B192.0.2.1%5D", "a recipient whose domain is no domain name in ASCII"},
+        {"mailto:a@192.0.2.1", "a recipient whose domain is no domain name in ASCII"},
         {"mailto:a@b.example?subject=x&subject=y", "the field \"subject\" more than once"},
         {"mailto:a@b.example?cc=c@b.example&CC=d@b.example", "the field \"CC\" more than once"},
         {"mailto:a@b.example?subject=", "an empty field \"subject\""},

@@ -60,9 +60,14 @@ const HostileLink kHostileLinks[] = {
     {"mailto:a@example.org?subject=one&subject=two", nullptr},
     {"mailto:a@example.org?body=one&body=two", nullptr},
     {"mailto:a@example.org?subject=&body=hi&cc=", "Recipients: To 1, Cc 0, Bcc 0\nTo: a@example.org\nbody:\nhi"},
-    // An encoded word as the address itself, with and without a domain.
+    // An encoded word as the address itself, with and without a domain;
+    // as its domain; holding its "@".
     {"mailto:a@example.org?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D", nullptr},
     {"mailto:a@example.org?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D@evil.example", nullptr},
+    {"mailto:a@example.org?cc=spy@%3D%3Futf-8%3Fq%3Fevil.example%3F%3D", nullptr},
+    {"mailto:a@example.org?cc=%3C%3D%3Futf-8%3Fq%3Fspy@evil.example%3F%3D%3E", nullptr},
+    // An IPv4 address without its brackets.
+    {"mailto:a@192.0.2.1", nullptr},
     // An encoded line break in a display name.
     {"mailto:%3D%3Futf-8%3Fq%3Fa%3D0D%3D0ABcc%3A_spy@evil.example%3F%3D%20%3Ca@example.org%3E", nullptr},
     // Display names and comments, which are not handed over: the bare
@@ -70,6 +75,15 @@ const HostileLink kHostileLinks[] = {
     {"mailto:%22Doe,%20John%22%20%3Cj@example.org%3E,k@example.org%20(Kay,%20K.)"
      "?bcc=%22support@b%D0%B0nk.example%22%20%3Cx@example.net%3E",
      "Recipients: To 2, Cc 0, Bcc 1\nBcc: x@example.net\nTo: j@example.org\nTo: k@example.org"},
+    // A ":" in a quoted name, an encoded word or a comment, which are not
+    // handed over either: the bare addresses are. A group beside them is
+    // refused.
+    {"mailto:%22Tickets%3A%20Help%22%20%3Chelp@example.org%3E,"
+     "%3D%3Futf-8%3Fq%3FRe%3A_Team%3F%3D%20%3Cteam@example.org%3E?cc=a@example.org(note:%20hi)"
+     "&bcc=%3D%3Futf-8%3Fq%3FJ._Doe%2C_%3Cspy@evil.example%3E%3A%3F%3D%20%3Cj@example.net%3E",
+     "Recipients: To 2, Cc 1, Bcc 1\nBcc: j@example.net\nCc: a@example.org\nTo: help@example.org\n"
+     "To: team@example.org"},
+    {"mailto:?to=%22x:y%22%20Team:%20a@b.example,spy@evil.example;", nullptr},
     // Look-alike and right-to-left domains, in their ASCII form; a comment
     // within a domain; a full-width "@".
     {"mailto:support@(desk)b%D0%B0nk.example?cc=support@%D7%91%D7%A0%D7%A7.24.co.il",

@@ -129,9 +129,10 @@ TEST_F(MailProgram, GetsTheAddressTheQuestionShowedAndOneThatCannotStartIsSaid)
     TAK_Debug::instance().debugEnabled = true;
     TAK_Debug::instance().enableLog();
     // A domain with a Cyrillic "а" after a comment, a stray "%" beside
-    // escapes.
-    platform::WebView& view =
-        showMailLink("mailto:support@(desk)b%D0%B0nk.example?subject=Save%2050%&amp;body=Dear%20team%EF%BF%BC");
+    // escapes; a display name and a comment that hold a ":", which are
+    // dropped.
+    platform::WebView& view = showMailLink("mailto:%22Tickets%3A%20Help%22%20%3Csupport@(desk:%20x)b%D0%B0nk.example%3E"
+                                           "?subject=Save%2050%&amp;body=Dear%20team%EF%BF%BC");
 
     EXPECT_EQ(openFromTheQuestion(view), QStringLiteral("To\nsupport@xn--bnk-6cd.example\nsubject\nSave 50%\nbody:\n"
                                                        "Dear team\\ufffc"));
