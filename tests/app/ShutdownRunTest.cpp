@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -560,6 +561,40 @@ std::string stopLineProblem(const QString& err, const fs::path& prefs, ino_t bef
     return "the line ends otherwise: \"" + rest.toStdString() + '"';
 }
 
+// The processor time the process has taken so far, in clock ticks; -1 when
+// it cannot be read.
+long long processorTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's name, which ends at the last ")":
+    // utime and stime are the 12th and 13th of them.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// Waits until the program has handled what the X server sent it: it takes
+// no processor time over a few samples in a row (while the X server
+// answers, a program that takes none waits in its event loop).
+bool waitUntilProgramIdle(qint64 pid)
+{
+    long long last = -1;
+    int still = 0;
+    return testsupport::waitUntil(
+        [&] {
+            const long long now = processorTicks(pid);
+            still = now >= 0 && now == last ? still + 1 : 0;
+            last = now;
+            if (still >= 3)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return false;
+        },
+        60000);
+}
+
 // Another client holds the X server (a screen locker that grabs it and
 // hangs, say): the quit that a termination signal asks for waits for an
 // answer of the X server that does not come while it is held, or the main
@@ -644,6 +679,9 @@ TEST(ShutdownRun, AStopThatCannotFinishSaysWhatTheRunSaved)
                          QString::number(moved.x()), QString::number(moved.y())});
         ASSERT_TRUE(
             testsupport::waitUntil([&] { return clientArea(desktop, window).topLeft() != placed.topLeft(); }, 30000));
+        // The program has taken in the move before the X server stops: it
+        // waits for nothing of the server's as the signal comes.
+        ASSERT_TRUE(waitUntilProgramIdle(program.pid()));
         const ino_t before = inodeOf(prefs);
 
         desktop.signalServer(SIGSTOP);
