@@ -1,11 +1,11 @@
 // The real executable on an X server of the test's own with a window
 // manager, under limits on the resources the web engine needs (open files,
-// data, the user's processes, address space) as ulimit and prlimit set
-// them, its event pages opened with a double-click on an event's row: where
-// the limit leaves the web engine its room, or only its soft limit is lower
-// and the program raises it, the page shows; under a smaller one, the
-// page's window says why, standard error says it once, and the program runs
-// on and quits keeping what a quit keeps.
+// data, the user's processes, address space, the size of a file) as ulimit
+// and prlimit set them, its event pages opened with a double-click on an
+// event's row: where the limit leaves the web engine its room, or only its
+// soft limit is lower and the program raises it, the page shows; under a
+// smaller one, the page's window says why, standard error says it once, and
+// the program runs on and quits keeping what a quit keeps.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "EventLinkResults.h"
@@ -15,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,11 +39,13 @@ namespace {
 // "--nofile=40:4096" for a soft limit below a hard one), as the program
 // starts or on the running program just before the page opens; as a user of
 // its own (a launcher that starts the program and prlimit as that user).
+// The page the event's link names, of those goalPage() serves.
 struct LimitSetting {
     QString prlimitOption;
     bool onTheRunningProgram = false;
     QStringList asUser;
     unsigned user = 0;
+    QString page = QStringLiteral("/goal");
 };
 
 LimitSetting asItStarts(const QString& prlimitOption)
@@ -60,22 +65,33 @@ struct PageRun {
 };
 
 // The data folder of a run whose events pane lists goals with a page each
-// (the page at `goal`), the pane shown.
-void putEventPagesIn(const fs::path& folder, const std::string& goal)
+// (the page at `goal`; the last goal's at `lastGoal`, where one is given),
+// the pane shown.
+void putEventPagesIn(const fs::path& folder, const std::string& goal, const std::string& lastGoal = {})
 {
     fs::create_directories(folder);
-    testsupport::writeResultsWithEventLinks(folder / "results.xml", std::vector<testsupport::EventLinks>(
-                                                                         4, testsupport::EventLinks {goal.c_str(), ""}));
+    std::vector<testsupport::EventLinks> links(4, testsupport::EventLinks {goal.c_str(), ""});
+    if (!lastGoal.empty())
+        links.back().page = lastGoal.c_str();
+    testsupport::writeResultsWithEventLinks(folder / "results.xml", links);
     testsupport::writeFile(folder / "prefs.xml", prefsDocument(testsupport::preferencesShowingTheEventLinks()));
 }
 
-// A double-click on the second goal's row of the events pane (the rows run
-// from the last event down to the kick-off), with a person's pauses, until
-// the program takes it: a new window of its own on the X server (made as the
-// page opens, before it shows) or its line that the page was not opened. On
-// a busy machine the two clicks can reach the X server too far apart to be
-// a double-click, and then open nothing.
-void doubleClickAnEventPage(const XServer& server, desktoprun::RunningProgram& program, const QByteArray& window)
+// The heights in the main window at which a double-click lands on a goal's
+// row of the events pane, whose rows run from the last event down to the
+// kick-off, 24 pixels apart.
+constexpr int kSecondGoalRow = 390;
+constexpr int kLastGoalRow = 342;
+
+// A double-click on a goal's row of the events pane (the second goal's
+// unless another is given), with a person's pauses, until the program takes
+// it: a new window of its own on the X server (made as the page opens,
+// before it shows), its line that the page was not opened, or what else the
+// caller gives as a sign (a page shown anew in the window it went from opens
+// none). On a busy machine the two clicks can reach the X server too far
+// apart to be a double-click, and then open nothing.
+void doubleClickAnEventPage(const XServer& server, desktoprun::RunningProgram& program, const QByteArray& window,
+                            int row = kSecondGoalRow, const std::function<bool()>& takenOtherwise = {})
 {
     const auto windowsOfTheProgram = [&] {
         const QByteArray found =
@@ -85,12 +101,13 @@ void doubleClickAnEventPage(const XServer& server, desktoprun::RunningProgram& p
     };
     const qsizetype before = windowsOfTheProgram();
     const auto taken = [&] {
-        return windowsOfTheProgram() > before || program.standardError().contains("the event's page was not opened");
+        return windowsOfTheProgram() > before || program.standardError().contains("the event's page was not opened") ||
+               (takenOtherwise && takenOtherwise());
     };
     EXPECT_TRUE(testsupport::waitUntil(
         [&] {
             server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
-                            QStringLiteral("200"), QStringLiteral("390"), QStringLiteral("mousedown"),
+                            QStringLiteral("200"), QString::number(row), QStringLiteral("mousedown"),
                             QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.08"),
                             QStringLiteral("mouseup"), QStringLiteral("1"), QStringLiteral("sleep"),
                             QStringLiteral("0.08"), QStringLiteral("mousedown"), QStringLiteral("1"),
@@ -110,7 +127,7 @@ PageRun openAnEventPageUnder(const LimitSetting& limit, const XServer& server, u
                                  .toStdString();
     TempFolder home;
     const fs::path folder = dataFolder(home);
-    putEventPagesIn(folder, (pages.base() + QStringLiteral("/goal")).toStdString());
+    putEventPagesIn(folder, (pages.base() + limit.page).toStdString());
     if (!limit.asUser.isEmpty()) {
         for (const fs::path& path : {home.path(), folder, folder / "results.xml", folder / "prefs.xml"})
             EXPECT_EQ(::chown(path.c_str(), limit.user, limit.user), 0) << path;
@@ -176,14 +193,44 @@ std::optional<std::string> missingForPages()
     return std::nullopt;
 }
 
-// A page whose script asks for "/shown" once it runs.
+// A picture of 1920 by 1080 pixels, as a PNG file: of no one colour, so
+// that the web engine decodes it whole.
+QByteArray fullHdPicture()
+{
+    QImage picture(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(x & 0xff, y & 0xff, (x ^ y) & 0xff);
+    }
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return file;
+}
+
+// Pages whose script asks for "/shown" once it runs: "/goal"; "/pictured",
+// with that picture, once it has loaded; "/reloading", which loads itself
+// again every second.
 updatetest::TestHttpServer::Handler goalPage()
 {
     return [](const updatetest::HttpRequest& request) {
+        static const QByteArray picture = fullHdPicture();
         updatetest::HttpResponse response;
         response.headers = {{"Content-Type", "text/html"}};
         if (request.target == "/goal")
             response.body = "<!DOCTYPE html><html><body><h1>Goal</h1><script>fetch('/shown')</script></body></html>";
+        else if (request.target == "/pictured")
+            response.body = "<!DOCTYPE html><html><body><h1>Goal</h1>"
+                            "<img src=\"/goal.png\" onload=\"fetch('/shown')\"></body></html>";
+        else if (request.target == "/reloading")
+            response.body = "<!DOCTYPE html><html><body><h1>Goal</h1><script>fetch('/shown');"
+                            "setTimeout(function () { location.reload(); }, 1000)</script></body></html>";
+        else if (request.target == "/goal.png") {
+            response.headers = {{"Content-Type", "image/png"}};
+            response.body = picture;
+        }
         return response;
     };
 }
@@ -308,6 +355,9 @@ struct EngineLimit {
     // Kept from the sanitizer build, whose shadow memory no limit on memory
     // leaves room for.
     bool memory;
+    // The event's page, of those goalPage() serves: one that needs what
+    // pages hold, where that moves the need.
+    const char* page = "/goal";
 };
 
 void PrintTo(const EngineLimit& limit, std::ostream* out)
@@ -335,6 +385,7 @@ TEST_P(WebPageRunUnder, EachLimitTheEngineNeedsAnEventPageShowsOrItsWindowSaysWh
     if (const std::optional<std::string> missing = missingForPages())
         GTEST_SKIP() << *missing;
     LimitSetting setting;
+    setting.page = QString::fromLatin1(limit.page);
     if (limit.asAnotherUser) {
         std::string whyNot;
         setting.user = 400000 + unsigned(::getpid()) % 100000;
@@ -414,5 +465,88 @@ INSTANTIATE_TEST_SUITE_P(
         EngineLimit {"AddressSpace", "--as", 1024, 4096ull << 20, 4096,
                      "an address-space limit of (\\d+) MB: the web engine needs (\\d+) MB for each page "
                      "\\(ulimit -v (\\d+)\\)",
-                     1024, 0, false, true}),
+                     1024, 0, false, true},
+        // Used to leave the page gone: the engine's page process crashed
+        // (its shared memory not grown) or was ended by SIGXFSZ. The page
+        // holds a picture of 1920 by 1080, which the need leaves room for.
+        EngineLimit {"FileSize", "--fsize", 1024, 1ull << 20, 1024,
+                     "a file-size limit of (\\d+) KB: the web engine needs (\\d+) KB for the files of its shared "
+                     "memory \\(ulimit -f (\\d+)\\)",
+                     1, 0, false, false, "/pictured"},
+        EngineLimit {"FileSizeOfAUser", "--fsize", 1024, 64ull << 10, 64,
+                     "a file-size limit of (\\d+) KB: the web engine needs (\\d+) KB for the files of its shared "
+                     "memory, and only root can raise that hard limit \\(ulimit -Hf (\\d+)\\)",
+                     1, 0, true, false, "/pictured"}),
     [](const testing::TestParamInfo<EngineLimit>& info) { return std::string(info.param.name); });
+
+// A file-size limit lowered on the running program once the web engine runs
+// (prlimit --pid): the page it showed went as it loaded itself again, and
+// opened again it went again each time, as did every further page, its
+// window asking to open it again, which could not help. Opened again, the
+// window it went from says which limit and what the engine needs, as does
+// a further page's window, standard error says it once for each limit, and
+// the program runs on to a quit that keeps what a quit keeps.
+TEST(WebPageRun, UnderAFileSizeLimitLoweredOnceTheEngineRunsAPageOpenedAgainOrAnotherSaysWhy)
+{
+    if (const std::optional<std::string> missing = missingForPages())
+        GTEST_SKIP() << *missing;
+    XServer server;
+    ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(server.startDesktop()) << server.desktopOutput().constData();
+    updatetest::TestHttpServer pages(goalPage());
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    putEventPagesIn(folder, (pages.base() + QStringLiteral("/reloading")).toStdString(),
+                    (pages.base() + QStringLiteral("/goal")).toStdString());
+    desktoprun::RunningProgram program(server.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    const QList<QByteArray> shown = server.visibleWindows(program.pid());
+    ASSERT_EQ(shown.size(), 1);
+    const auto limitFileSize = [&](unsigned long long bytes) {
+        return QProcess::execute(QStringLiteral("prlimit"), {QStringLiteral("--pid"), QString::number(program.pid()),
+                                                             QStringLiteral("--fsize=%1").arg(bytes)});
+    };
+    const auto asked = [&](const QByteArray& target) {
+        const QList<updatetest::HttpRequest> requests = pages.requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const updatetest::HttpRequest& request) { return request.target == target; });
+    };
+    const auto said = [&](const QByteArray& line) { return program.standardError().count(line); };
+    const QByteArray gone = "verevu2014: web page gone: ";
+    const auto underLimit = [](int kilobytes) {
+        return "verevu2014: web pages cannot be shown under a file-size limit of " + QByteArray::number(kilobytes) +
+               " KB: the web engine needs 8196 KB for the files of its shared memory (ulimit -f 8196)\n";
+    };
+
+    // The page shows, and has loaded itself again under no limit.
+    doubleClickAnEventPage(server, program, shown.first());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked("/shown") >= 2; }, 60000))
+        << program.standardError().constData();
+    EXPECT_EQ(said(gone), 0) << program.standardError().constData();
+
+    // Lowered: the page goes as it loads itself again, which the program
+    // cannot keep from happening; opened again, its window says why.
+    ASSERT_EQ(limitFileSize(1ull << 20), 0);
+    ASSERT_TRUE(program.waitFor(gone, 60000)) << program.standardError().constData();
+    const qsizetype loadsBefore = asked("/reloading");
+    doubleClickAnEventPage(server, program, shown.first(), kSecondGoalRow,
+                           [&] { return said(underLimit(1024)) > 0; });
+    EXPECT_TRUE(program.waitFor(underLimit(1024), 30000)) << program.standardError().constData();
+    EXPECT_EQ(server.visibleWindows(program.pid()).size(), 2);
+
+    // Lowered further, another event's page in a window of its own.
+    ASSERT_EQ(limitFileSize(512ull << 10), 0);
+    doubleClickAnEventPage(server, program, shown.first(), kLastGoalRow);
+    EXPECT_TRUE(program.waitFor(underLimit(512), 30000)) << program.standardError().constData();
+    EXPECT_EQ(server.visibleWindows(program.pid()).size(), 3);
+
+    EXPECT_TRUE(program.running()) << program.standardError().constData();
+    EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
+    EXPECT_EQ(said(gone), 1) << program.standardError().constData();
+    EXPECT_EQ(said(underLimit(1024)), 1) << program.standardError().constData();
+    EXPECT_EQ(said(underLimit(512)), 1) << program.standardError().constData();
+    EXPECT_EQ(asked("/reloading"), loadsBefore);
+    EXPECT_EQ(asked("/goal"), 0);
+    EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
+    EXPECT_NE(testsupport::readFile(folder / "prefs.xml").find("<key>WebWindowWidth</key>"), std::string::npos);
+}

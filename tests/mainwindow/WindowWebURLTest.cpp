@@ -513,9 +513,12 @@ TEST_F(WebWindow, AsRootTheFirstPageShowsWithoutTheSandboxAndTheProgramGoesOn)
 
 namespace {
 
-// What this process has in use of a resource that a limit counts.
+// What this process has in use of a resource that a limit counts (none of
+// the size of a file, which counts each file alone).
 unsigned long long inUse(int resource)
 {
+    if (resource == RLIMIT_FSIZE)
+        return 0;
     if (resource == RLIMIT_NOFILE)
         return static_cast<unsigned long long>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                                              std::filesystem::directory_iterator()));
@@ -558,6 +561,9 @@ TEST_F(WebWindow, UnderEachLimitTheEngineNeedsThePageWindowSaysWhichOrTheSoftLim
         {"data", RLIMIT_DATA, 128ull << 20, true, "a data limit of (\\d+) MB", 1ull << 20, true},
         {"address space", RLIMIT_AS, 3ull << 30, true, "an address-space limit of (\\d+) MB", 1ull << 20, true},
         {"a soft limit of open files only", RLIMIT_NOFILE, 8, false, "", 1, false},
+        // Used to leave each page gone: its process crashed.
+        {"file size", RLIMIT_FSIZE, 1ull << 20, true, "a file-size limit of (\\d+) KB", 1024, false},
+        {"a soft file-size limit only", RLIMIT_FSIZE, 1ull << 20, false, "", 1024, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -92,6 +92,24 @@ constexpr unsigned long long kEngineStack = 2ull << 20;
 // on; each further page adds about 13.
 constexpr unsigned long long kEngineTasks = 104;
 
+// The size of the files through which the engine shares memory between its
+// processes, which the file-size limit (ulimit -f) counts as it counts any
+// file's: they are made and grown to their size (ftruncate) for each page in
+// the program's own process, under its limit. The answers of the page's
+// server reach the page process through a pipe of 2 MB each; the page's
+// pictures, decoded, are held in blocks of 4 MB and a page of 4 KB, and a
+// picture larger than that in one of its own size (4 bytes a pixel, and the
+// page of 4 KB). Where one cannot be grown (the program ignores SIGXFSZ:
+// EFBIG), the page process ends at a failed check as the page shows ("web
+// page gone"); one that meets the limit in a file of its own is ended by
+// SIGXFSZ. Measured, a page of text showed from 2048 KB on, a page with a
+// picture from 4100 KB on and one with a picture of 1920 by 1080 from
+// 8104 KB on, and so did a further page once the engine ran, the limit
+// lowered on the running program after the first one showed. 8 MB and 4 KB
+// leaves a page room for pictures of two million pixels; a larger one is
+// the engine's to handle.
+constexpr unsigned long long kEngineFileSize = (8ull << 20) + 4096;
+
 // The processes and threads of the user who runs the program (the real
 // user, whom the limit counts), as this process sees them.
 unsigned long long userTasksNow()
@@ -158,11 +176,15 @@ const EngineNeed kEngineNeeds[] = {
      [] { return ::getuid() == 0 ? std::nullopt : std::optional(userTasksNow() + kEngineTasks); }},
     {RLIMIT_AS, "-v", 1024, "an address-space limit of %1 MB", "%1 MB for each page", 1ull << 20,
      [] { return std::optional(kPageProcessAddressSpace); }},
+    {RLIMIT_FSIZE, "-f", 1024, "a file-size limit of %1 KB", "%1 KB for the files of its shared memory", 1024,
+     [] { return std::optional(kEngineFileSize); }},
 };
 
 const EngineNeed kAnotherPageNeeds[] = {
     {RLIMIT_NOFILE, "-n", 1, "a limit of %1 open files", "%1 open files in the program", 1,
      [] { return std::optional(openFilesInUse() + kAnotherPageOpenFiles); }},
+    {RLIMIT_FSIZE, "-f", 1024, "a file-size limit of %1 KB", "%1 KB for the files of its shared memory", 1024,
+     [] { return std::optional(kEngineFileSize); }},
 };
 
 template <size_t N>

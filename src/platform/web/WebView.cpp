@@ -203,6 +203,20 @@ WebViewBackend* backend()
     return loadedBackend();
 }
 
+// Says why web pages cannot be shown on standard error, unless the line said
+// last named the same limits (a line names each as "<limit>: <need>"; the
+// amounts the engine needs under them may have moved since).
+void sayWhyNoPages(const QString& why)
+{
+    static QStringList limitsSaid;
+    QStringList limits = why.split(QStringLiteral(", nor under "));
+    for (QString& limit : limits)
+        limit = limit.section(QLatin1Char(':'), 0, 0);
+    if (limits != limitsSaid)
+        report(why);
+    limitsSaid = limits;
+}
+
 // Loads the web engine module for a view about to be placed, from beside
 // the program's libraries (<executable folder>/../lib/verevu2014). Where the
 // engine cannot run (too small a limit on the process's resources, no
@@ -214,38 +228,23 @@ WebViewBackend* backendForNewView()
 {
     WebViewBackend*& loaded = loadedBackend();
     static bool tried = false;
-    // The limits named last, each as "<limit>: <need>": the same limits
-    // again, the amounts the engine needs under them moved or not, are not
-    // said again.
-    static QStringList limitsSaid;
-    const auto limitsNamed = [](const QString& why) {
-        QStringList limits = why.split(QStringLiteral(", nor under "));
-        for (QString& limit : limits)
-            limit = limit.section(QLatin1Char(':'), 0, 0);
-        return limits;
-    };
-    const auto cannotShow = [&](const QString& why) {
+    const auto cannotShow = [](const QString& why) {
         whyNoPages() = why;
-        if (limitsNamed(why) != limitsSaid)
-            report(why);
-        limitsSaid = limitsNamed(why);
+        sayWhyNoPages(why);
         return nullptr;
     };
     if (tried && !loaded)
         return nullptr;
     // Once the engine runs, each page opens files of its own in the
-    // program (the engine ends the whole program where one is refused): a
-    // limit lowered on the running program since keeps this page from
-    // showing, and says so.
+    // program (the engine ends the whole program where one is refused), and
+    // has the program grow files of shared memory for it (its page process
+    // ends where one cannot grow): a limit lowered on the running program
+    // since keeps this page from showing, and says so.
     if (tried) {
         const QString tooLittleRoom = makeRoomForAnotherPage();
         if (tooLittleRoom.isEmpty())
             return loaded;
-        if (limitsNamed(tooLittleRoom) != limitsSaid)
-            report(tooLittleRoom);
-        limitsSaid = limitsNamed(tooLittleRoom);
-        whyNoPages() = tooLittleRoom;
-        return nullptr;
+        return cannotShow(tooLittleRoom);
     }
     // Before anything of the engine or its OpenGL driver is loaded: either
     // would end the whole program where a limit leaves it too little room.
@@ -330,8 +329,21 @@ std::optional<WebView::Proxy> WebView::engineProxy()
 void WebView::loadURL(const QString& address)
 {
     m_requested = address;
+    const bool wasGone = pageIsGone();
     delete m_goneNotice.data();
-    if (peer() && backend() && mayLoad())
+    if (!peer() || !backend())
+        return;
+    // A page shown anew where one went has the room of another page: a
+    // limit lowered on the running program since, which may be why it went,
+    // is said in its place instead of its going again.
+    if (wasGone) {
+        if (const QString tooLittleRoom = makeRoomForAnotherPage(); !tooLittleRoom.isEmpty()) {
+            sayWhyNoPages(tooLittleRoom);
+            cover(tooLittleRoom);
+            return;
+        }
+    }
+    if (mayLoad())
         backend()->setUrl(peer(), address);
 }
 
@@ -420,11 +432,16 @@ void WebView::pageGone(const QString& why, qint64 endedProcess)
             endedProcessesSaid().insert(endedProcess);
         report(QStringLiteral("web page gone: ") + why);
     }
+    if (!m_goneNotice)
+        cover(QStringLiteral("this page is gone: ") + why + QStringLiteral(". Open it again to show it anew"));
+}
+
+void WebView::cover(const QString& why)
+{
     QWidget* view = peer();
-    if (!view || m_goneNotice)
+    if (!view)
         return;
-    QLabel* notice =
-        pageNotice(QStringLiteral("this page is gone: ") + why + QStringLiteral(". Open it again to show it anew"), view);
+    QLabel* notice = pageNotice(why, view);
     notice->setObjectName(QStringLiteral("verevu_page_gone"));
     new CoveringNotice(notice, view);
     notice->show();

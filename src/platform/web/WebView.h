@@ -21,7 +21,9 @@ namespace platform {
 // engine put its own blank page in its place (it blocked the address the
 // page went to). The view says so in the page's place until it is given an
 // address again, and standard error says it once (for an ended process,
-// once for all the pages it ran).
+// once for all the pages it ran). Given one again, it shows the page anew,
+// or, where a limit lowered on the running program leaves another page too
+// little room, says why in its place as a new view would.
 class WebView : public Control {
 public:
     using Control::Control;
@@ -71,8 +73,8 @@ public:
     // Loads the address; the last address asked for is kept.
     void loadURL(const QString& address);
     const QString& requestedURL() const { return m_requested; }
-    // Whether the view says its page is gone (until it is given an address
-    // again).
+    // Whether the view says its page is gone, or why it could not show it
+    // anew (until it is given an address again).
     bool pageIsGone() const { return !m_goneNotice.isNull(); }
     // The address the view shows now (empty before anything loaded).
     QString currentURL() const;
@@ -94,9 +96,13 @@ protected:
 private:
     void trigger(int action);
     void pageGone(const QString& why, qint64 endedProcess);
+    // Says why in the page's place, over the whole view, until it is given
+    // an address again.
+    void cover(const QString& why);
 
     QString m_requested;
-    // What the view says in the page's place once its page is gone.
+    // What the view says in the page's place once its page is gone, or why
+    // it could not show it anew.
     QPointer<QWidget> m_goneNotice;
 };
 
