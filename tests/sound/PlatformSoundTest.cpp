@@ -75,10 +75,18 @@ TEST(PlatformSound, FilesThatAreNoSoundGiveNone)
     TempFolder temp;
     testsupport::writeFile(temp / "noise.mp3", std::string(4096, '\x5a'));
     testsupport::writeFile(temp / "empty.mp3", "");
-    for (const char* name : {"missing.mp3", "noise.mp3", "empty.mp3"})
+    testsupport::writeFile(temp / "text.mp3", "not a sound");
+    for (const char* name : {"missing.mp3", "noise.mp3", "empty.mp3", "text.mp3"})
         EXPECT_FALSE(platform::Sound::open(temp / name)) << name;
     EXPECT_FALSE(platform::Sound::open(temp.path())) << "a folder";
     EXPECT_TRUE(platform::Sound::audioAvailable());
+    // None of them is left open.
+    const fs::path folder = fs::canonical(temp.path());
+    for (const fs::directory_entry& descriptor : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(descriptor.path(), error);
+        EXPECT_NE(target.parent_path(), folder) << target;
+    }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QXmlStreamReader>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -239,6 +240,21 @@ std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
     return launcher;
 }
 
+QByteArray withoutLeftOutLeaks(const QByteArray& standardError)
+{
+    static const QByteArray rule("-----------------------------------------------------\n");
+    const qsizetype start = standardError.indexOf(rule + "Suppressions used:\n");
+    if (start < 0)
+        return standardError;
+    const qsizetype close = standardError.indexOf(rule, start + rule.size());
+    qsizetype end = close < 0 ? standardError.size() : close + rule.size();
+    if (end < standardError.size() && standardError.at(end) == '\n')
+        ++end; // the blank line after it
+    const QByteArray list = standardError.mid(start, end - start);
+    std::fwrite(list.constData(), 1, static_cast<std::size_t>(list.size()), stderr);
+    return standardError.left(start) + standardError.mid(end);
+}
+
 ProcessResult runApplication(const AppRun& run)
 {
     QProcess process;
@@ -275,7 +291,7 @@ ProcessResult runApplication(const AppRun& run)
     }
     err += process.readAllStandardError();
     out += process.readAllStandardOutput();
-    result.standardError = err;
+    result.standardError = withoutLeftOutLeaks(err);
     result.standardOutput = out;
     if (process.exitStatus() == QProcess::CrashExit)
         result.crashed = true;

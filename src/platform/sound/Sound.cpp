@@ -31,6 +31,7 @@ struct MixerLibrary {
     int (*initSubSystem)(Uint32) = nullptr;
     void (*quitSubSystem)(Uint32) = nullptr;
     SDL_RWops* (*rwFromFile)(const char*, const char*) = nullptr;
+    int (*rwClose)(SDL_RWops*) = nullptr;
     int (*init)(int) = nullptr;
     void (*quit)() = nullptr;
     int (*openAudio)(int, Uint16, int, int) = nullptr;
@@ -75,6 +76,7 @@ private:
         resolve(api->initSubSystem, "SDL_InitSubSystem");
         resolve(api->quitSubSystem, "SDL_QuitSubSystem");
         resolve(api->rwFromFile, "SDL_RWFromFile");
+        resolve(api->rwClose, "SDL_RWclose");
         resolve(api->init, "Mix_Init");
         resolve(api->quit, "Mix_Quit");
         resolve(api->openAudio, "Mix_OpenAudio");
@@ -342,7 +344,11 @@ std::shared_ptr<Sound> Sound::open(const std::filesystem::path& file)
     if (!openDevice())
         return nullptr;
     SDL_RWops* stream = g_mixer->rwFromFile(file.c_str(), "rb");
-    Mix_Chunk* chunk = stream ? g_mixer->loadWavRW(stream, 1) : nullptr;
+    // Closed here whatever the reading gave: the mixer, asked to close it,
+    // leaves open a file it does not recognise at all, with its descriptor.
+    Mix_Chunk* chunk = stream ? g_mixer->loadWavRW(stream, 0) : nullptr;
+    if (stream)
+        g_mixer->rwClose(stream);
     if (!chunk)
         return nullptr;
     std::shared_ptr<Sound> sound(new Sound(std::shared_ptr<Mix_Chunk>(chunk, &freeSamples)));
