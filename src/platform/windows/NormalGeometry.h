@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -25,12 +26,28 @@ namespace platform {
 // So the size seen last in the normal state is held as a candidate until it
 // is clear. It is the normal size unless it may be a maximise's own, that is
 // unless its frame reaches across the available area of its screen (the
-// screen less its panels) in either direction; one that does counts only
-// once it has stood for kSettleMs. Its frame is the window manager's
-// borders as far as they were ever seen around the window: a frame read in
-// the middle of a change may lack borders the window has (fluxbox draws a
-// maximised window without them), and on a busy machine the next step of
-// that change can come long after. So:
+// screen less its panels) in either direction. Its frame is the window
+// manager's borders as far as they were ever seen around the window: a
+// frame read in the middle of a change may lack borders the window has
+// (fluxbox draws a maximised window without them), and on a busy machine
+// the next step of that change can come long after.
+//
+// Whether one that reaches across is a maximise's own is the window
+// manager's to say: where the window system is an X server, the state it
+// holds for the window is read from the server when such a size is seen and
+// when it would be taken as the normal one. A program short of the
+// processor handles the window manager's events late and far apart, so how
+// long a size stood between them says nothing; the server's state does. A
+// size that reaches across is the window manager's, never the normal one:
+//  - when it is seen while the server already holds the window maximised
+//    or full screen across an axis it reaches (the program is behind the
+//    window manager: the size is that state's, or a step of it);
+//  - when, as it would be taken, the server holds the window in such a
+//    state across every axis it fills and the size reaches across each of
+//    them (it is that state's size).
+// Otherwise (the server holds the normal state, or another one; no server
+// state can be read, as on Wayland, where the state comes with the size
+// anyway) it counts once it has stood for kSettleMs. So:
 //  - when the candidate gives way, to a later size or to another state, it
 //    becomes the normal size if it counts and has stood for kStepMs: one
 //    that gave way within moments was a step of a change (the first size of
@@ -38,17 +55,19 @@ namespace platform {
 //  - asked for while the window is in its normal state, the candidate is
 //    the normal size if it counts.
 // A window the user made by hand as high or as wide as the available area
-// keeps that size once it has stood for kSettleMs; closed or maximised
-// sooner, it keeps the size it had before.
+// keeps that size once it has stood for kSettleMs, maximised later too;
+// closed or maximised sooner, it keeps the size it had before.
 //
 // A place and size the program gives the window itself are its own, never a
 // maximise's: they count at once.
 class NormalGeometry {
 public:
-    // Far longer than the program takes from a maximise's size to its state
-    // (they are sent together; between them the program draws the new size
-    // at most once), short beside the time a person takes to close a window
-    // they have just sized.
+    // Far longer than a program that gets the processor takes from a
+    // maximise's size to its state (they are sent together; between them the
+    // program draws the new size at most once), short beside the time a
+    // person takes to close a window they have just sized. It decides only
+    // where the server's state does not (see above): a starved program can
+    // take longer.
     static constexpr int kSettleMs = 2000;
     // Longer than the program takes between two steps of one change of the
     // window manager's (sent together, handled in one or two batches of
@@ -61,7 +80,17 @@ public:
     // The time on the system's monotonic clock.
     static std::int64_t steadyNow();
 
-    explicit NormalGeometry(Clock now = steadyNow);
+    // The window manager's state of the window as the window system holds
+    // it when asked: the axes across which it makes the window as large as
+    // the area (maximised on that axis; full screen, both).
+    struct ServerState {
+        bool fillsWidth = false;
+        bool fillsHeight = false;
+    };
+    // Asks the window system for it now; none where it cannot tell.
+    using ServerStateReader = std::function<std::optional<ServerState>()>;
+
+    explicit NormalGeometry(Clock now = steadyNow, ServerStateReader serverState = {});
 
     // The window's geometry and state as they stand now (the geometry
     // without the frame, the frame around it, whether the window is in its
@@ -70,10 +99,19 @@ public:
     void observe(const QRect& geometry, const QRect& frame, bool normalState, const QRect& available);
     // A geometry the program gave the window itself, in the given state.
     void setByProgram(const QRect& geometry, bool normalState);
+    // The window is about to leave the screen (hidden, closed, the program
+    // quits): the window manager may drop its state once the window is
+    // gone, so the server is asked about the candidate now, as it would be
+    // when asked for the value.
+    void leavingTheScreen();
     // The geometry of the normal state; invalid when none was seen.
     QRect value() const;
 
 private:
+    bool candidateReaches() const { return m_candidateReachesAcross || m_candidateReachesDown; }
+    // Whether the window manager holds the window in a state of which the
+    // candidate is the size, as the server tells now (see above).
+    bool candidateIsTheServerStatesOwn() const;
     // Whether the candidate is the normal geometry by now.
     bool candidateCounts() const;
     // The candidate gives way: kept as the normal geometry when it counts
@@ -81,12 +119,18 @@ private:
     void candidateGivesWay();
 
     Clock m_now;
+    ServerStateReader m_serverState;
     QRect m_normal;
     // The geometry seen last in the normal state, whether its frame reached
-    // across the available area, and since when it stands.
+    // across the available area (across its width, down its height), and
+    // since when it stands; whether the server held the window in a state of
+    // the window manager's that filled an axis it reached across when it was
+    // seen.
     QRect m_candidate;
-    bool m_candidateReaches = false;
+    bool m_candidateReachesAcross = false;
+    bool m_candidateReachesDown = false;
     std::int64_t m_candidateSince = 0;
+    bool m_candidateSeenInAState = false;
     // The widest borders of the frame seen on each side.
     QMargins m_borders;
 };
