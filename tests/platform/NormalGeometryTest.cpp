@@ -173,9 +173,18 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
         // screen: the server is asked before.
         {"full screen, the size handled before the state, the program quits 3 s later before it",
          {{3000, Normal, full, normal}, {6000, Handled::LeavingTheScreen, full, both}}, 6001, normal, kNormal},
+        {"maximised in steps, the height handled before the server held the state, the rest 3 s later",
+         {{3000, Normal, kTall, normal}, {6000, InAState, kTall, both}, {6001, InAState, kMax, both}}, 9000, both,
+         kNormal},
+        // The same to the program: the window manager's state decides, and
+        // the size comes back with the normal state.
         {"full height by hand, maximised 2.5 s later",
          {{3000, Normal, kTall, normal}, {5500, InAState, kTall, both}, {5501, InAState, kMax, both}},
-         9000, both, kTall},
+         9000, both, kNormal},
+        {"full height by hand, maximised 2.5 s later, brought back",
+         {{3000, Normal, kTall, normal}, {5500, InAState, kTall, both}, {5501, InAState, kMax, both},
+          {7000, InAState, kTall, normal}, {7001, Normal, kTall, normal}},
+         9500, normal, kTall},
         {"full width by hand, maximised vertically 2.5 s later",
          {{3000, Normal, kWide, normal}, {5500, InAState, kWide, vertically}}, 9000, vertically, kWide},
         {"full height by hand, asked 1.9 s later", {{3000, Normal, kTall, normal}}, 4900, normal, kNormal},

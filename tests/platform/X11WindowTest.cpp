@@ -696,9 +696,9 @@ TEST(X11Window, AMaximiseOrAFullScreenOnASecondMonitorStays)
 
 // A program short of the processor draws the window manager's new size and
 // handles what came with it seconds later. Made full screen or maximised by
-// the window manager and held up as it draws the first new size (icewm,
-// fluxbox and xfwm4 send it before the state; openbox, mutter and metacity
-// after it) until the window manager holds the state on the server, and
+// the window manager and held up as it draws the first new size (icewm and
+// xfwm4 send it before the state; openbox, mutter and metacity after it)
+// until the window manager holds the state on the server, and
 // longer than a size the user made as large as the screen takes to count,
 // the window keeps its normal bounds: asked for then, as a quit would, and
 // once it has handled the state; brought back, it has them again.
@@ -716,19 +716,8 @@ TEST(X11Window, AWindowHeldUpAsItDrawsTheWindowManagersNewSizeKeepsItsNormalBoun
             if (onNewSize && QSize(width(), height()) != normalSize)
                 std::exchange(onNewSize, nullptr)();
         }
-    } canvas;
+    };
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    platform::Window window;
-    window.setMinimumSize(200, 150);
-    showFilledBy(window, canvas, QRect(area.x() + 120, area.y() + 140, 500, 400));
-    const auto bounds = [&] { return QRect(window.left(), window.top(), window.width(), window.height()); };
-    // Where the window manager placed it, taken for the normal bounds.
-    ASSERT_TRUE(waitUntil([&] {
-        return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0 && window.normalBounds() == bounds();
-    }));
-    const QRect normal = bounds();
-    canvas.normalSize = QSize(canvas.width(), canvas.height());
-
     const struct {
         const char* what;
         std::vector<const char*> states;
@@ -739,6 +728,18 @@ TEST(X11Window, AWindowHeldUpAsItDrawsTheWindowManagersNewSizeKeepsItsNormalBoun
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        HeldCanvas canvas;
+        platform::Window window;
+        window.setMinimumSize(200, 150);
+        showFilledBy(window, canvas, QRect(area.x() + 120, area.y() + 140, 500, 400));
+        const auto bounds = [&] { return QRect(window.left(), window.top(), window.width(), window.height()); };
+        // Where the window manager placed it, taken for the normal bounds.
+        ASSERT_TRUE(waitUntil([&] {
+            return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0 &&
+                   window.normalBounds() == bounds();
+        }));
+        const QRect normal = bounds();
+        canvas.normalSize = QSize(canvas.width(), canvas.height());
         const auto ask = [&](bool on) {
             if (c.shownAs == Qt::WindowFullScreen)
                 testsupport::x11::askWindowManager(*window.peer(), "_NET_WM_STATE",
@@ -770,6 +771,8 @@ TEST(X11Window, AWindowHeldUpAsItDrawsTheWindowManagersNewSizeKeepsItsNormalBoun
         EXPECT_EQ(askedWhileHeld, normal);
         EXPECT_EQ(window.normalBounds(), normal);
         ask(false);
+        // As the server has it: fluxbox takes the state away whole, which Qt
+        // does not follow.
         ASSERT_TRUE(waitUntil([&] { return !serverHolds(window, {c.states.front()}) && bounds() == normal; }))
             << "back at " << testing::PrintToString(bounds());
         EXPECT_EQ(window.normalBounds(), normal);

@@ -20,11 +20,16 @@ NormalGeometry::NormalGeometry(Clock now, ServerStateReader serverState)
 
 bool NormalGeometry::candidateIsTheServerStatesOwn() const
 {
-    if (m_candidateSeenInAState)
+    if (m_candidateOfAState)
         return true;
     const std::optional<ServerState> state = m_serverState ? m_serverState() : std::nullopt;
-    return state && (state->fillsWidth || state->fillsHeight) && (!state->fillsWidth || m_candidateReachesAcross) &&
-           (!state->fillsHeight || m_candidateReachesDown);
+    return state && ((state->fillsWidth && m_candidateReachesAcross) || (state->fillsHeight && m_candidateReachesDown));
+}
+
+void NormalGeometry::askServerAboutTheCandidate()
+{
+    if (m_candidate.isValid() && candidateReaches() && candidateIsTheServerStatesOwn())
+        m_candidateOfAState = true;
 }
 
 bool NormalGeometry::candidateCounts() const
@@ -44,7 +49,7 @@ void NormalGeometry::candidateGivesWay()
     m_candidate = QRect();
     m_candidateReachesAcross = false;
     m_candidateReachesDown = false;
-    m_candidateSeenInAState = false;
+    m_candidateOfAState = false;
 }
 
 void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool normalState, const QRect& available)
@@ -77,13 +82,9 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
     }
     m_candidateReachesAcross = m_candidateReachesAcross || across;
     m_candidateReachesDown = m_candidateReachesDown || down;
-    if (!candidateReaches() || m_candidateSeenInAState)
-        return;
-    // Seen while the window manager already holds a state that fills an
-    // axis it reaches across: the program is behind it.
-    const std::optional<ServerState> state = m_serverState ? m_serverState() : std::nullopt;
-    m_candidateSeenInAState = state && ((state->fillsWidth && m_candidateReachesAcross) ||
-                                        (state->fillsHeight && m_candidateReachesDown));
+    // Seen while the window manager already holds its state: the program is
+    // behind it.
+    askServerAboutTheCandidate();
 }
 
 void NormalGeometry::setByProgram(const QRect& geometry, bool normalState)
@@ -94,13 +95,12 @@ void NormalGeometry::setByProgram(const QRect& geometry, bool normalState)
     m_candidate = QRect();
     m_candidateReachesAcross = false;
     m_candidateReachesDown = false;
-    m_candidateSeenInAState = false;
+    m_candidateOfAState = false;
 }
 
 void NormalGeometry::leavingTheScreen()
 {
-    if (m_candidate.isValid() && candidateReaches() && candidateIsTheServerStatesOwn())
-        m_candidateSeenInAState = true;
+    askServerAboutTheCandidate();
 }
 
 QRect NormalGeometry::value() const

@@ -34,20 +34,17 @@ namespace platform {
 //
 // Whether one that reaches across is a maximise's own is the window
 // manager's to say: where the window system is an X server, the state it
-// holds for the window is read from the server when such a size is seen and
-// when it would be taken as the normal one. A program short of the
-// processor handles the window manager's events late and far apart, so how
-// long a size stood between them says nothing; the server's state does. A
-// size that reaches across is the window manager's, never the normal one:
-//  - when it is seen while the server already holds the window maximised
-//    or full screen across an axis it reaches (the program is behind the
-//    window manager: the size is that state's, or a step of it);
-//  - when, as it would be taken, the server holds the window in such a
-//    state across every axis it fills and the size reaches across each of
-//    them (it is that state's size).
-// Otherwise (the server holds the normal state, or another one; no server
-// state can be read, as on Wayland, where the state comes with the size
-// anyway) it counts once it has stood for kSettleMs. So:
+// holds for the window is read from the server when such a size is seen,
+// when it would be taken as the normal one and before the window leaves the
+// screen (the window manager may drop its state once the window is gone).
+// A program short of the processor handles the window manager's events late
+// and far apart, so how long a size stood between them says nothing; the
+// server's state does. A size that reaches across an axis that the window
+// manager holds the window maximised on (or full screen) then is that
+// state's size, or a step of it: never the normal one. Otherwise (the
+// server holds the normal state, or a state that fills another axis; no
+// server state can be read, as on Wayland, where the state comes with the
+// size anyway) it counts once it has stood for kSettleMs. So:
 //  - when the candidate gives way, to a later size or to another state, it
 //    becomes the normal size if it counts and has stood for kStepMs: one
 //    that gave way within moments was a step of a change (the first size of
@@ -55,8 +52,10 @@ namespace platform {
 //  - asked for while the window is in its normal state, the candidate is
 //    the normal size if it counts.
 // A window the user made by hand as high or as wide as the available area
-// keeps that size once it has stood for kSettleMs, maximised later too;
-// closed or maximised sooner, it keeps the size it had before.
+// keeps that size once it has stood for kSettleMs; closed sooner, it keeps
+// the size it had before, and so it does maximised across that axis or made
+// full screen then, where the server tells the state (the size comes back
+// with the normal state).
 //
 // A place and size the program gives the window itself are its own, never a
 // maximise's: they count at once.
@@ -101,8 +100,7 @@ public:
     void setByProgram(const QRect& geometry, bool normalState);
     // The window is about to leave the screen (hidden, closed, the program
     // quits): the window manager may drop its state once the window is
-    // gone, so the server is asked about the candidate now, as it would be
-    // when asked for the value.
+    // gone, so the server is asked about the candidate now.
     void leavingTheScreen();
     // The geometry of the normal state; invalid when none was seen.
     QRect value() const;
@@ -112,6 +110,9 @@ private:
     // Whether the window manager holds the window in a state of which the
     // candidate is the size, as the server tells now (see above).
     bool candidateIsTheServerStatesOwn() const;
+    // Asks the server about the candidate now, and keeps the answer when it
+    // is the size of a state.
+    void askServerAboutTheCandidate();
     // Whether the candidate is the normal geometry by now.
     bool candidateCounts() const;
     // The candidate gives way: kept as the normal geometry when it counts
@@ -123,14 +124,14 @@ private:
     QRect m_normal;
     // The geometry seen last in the normal state, whether its frame reached
     // across the available area (across its width, down its height), and
-    // since when it stands; whether the server held the window in a state of
-    // the window manager's that filled an axis it reached across when it was
-    // seen.
+    // since when it stands; whether it was found to be the size of a state
+    // the server held (once found, it is: the window manager may drop its
+    // state as the window leaves the screen).
     QRect m_candidate;
     bool m_candidateReachesAcross = false;
     bool m_candidateReachesDown = false;
     std::int64_t m_candidateSince = 0;
-    bool m_candidateSeenInAState = false;
+    bool m_candidateOfAState = false;
     // The widest borders of the frame seen on each side.
     QMargins m_borders;
 };
