@@ -2,9 +2,9 @@
 // manager of the test's own): its windows go as the quit begins, and a
 // termination signal ends it whatever dialog is up; a hang-up or an
 // interrupt that it was started to ignore does not end it; a window closed
-// maximised, on both axes or on one, keeps the size it had before; one as
-// tall as the screen's free area comes back with its title bar on the
-// screen.
+// maximised, on both axes or on one, or made full screen or maximised while
+// it was short of the processor, keeps the size it had before; one as tall
+// as the screen's free area comes back with its title bar on the screen.
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "PlistXml.h"
@@ -18,7 +18,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -183,6 +185,45 @@ QRect framedArea(const XServer& desktop, const QByteArray& window)
                            sides[3].trimmed().toInt());
 }
 
+// Opens the window's first menu with a click on its title in the menu bar,
+// and waits until the menu is on the screen, one more window of the
+// program's than it had: the program has then handled every event that
+// came before the click. False when it did not come within the time.
+bool opensItsFirstMenu(const XServer& desktop, qint64 pid, const QByteArray& window, qsizetype windowsBefore)
+{
+    desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
+                     QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
+    return testsupport::waitUntil([&] { return desktop.visibleWindows(pid).size() > windowsBefore; }, 120000);
+}
+
+// Keeps the process short of the processor while it lives: stopped, let run
+// 1 ms in every 500 ms, as beside a busy machine or under a tight limit of a
+// control group. It starts stopped and ends running.
+class Starving {
+public:
+    explicit Starving(qint64 pid)
+        : m_thread([this, pid] {
+            while (!m_over) {
+                ::kill(pid_t(pid), SIGCONT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ::kill(pid_t(pid), SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(499));
+            }
+            ::kill(pid_t(pid), SIGCONT);
+        })
+    {
+    }
+    ~Starving()
+    {
+        m_over = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_over {false};
+    std::thread m_thread;
+};
+
 // A desktop with its window manager and the user's way of maximising a
 // window there.
 struct MaximisingDesktop {
@@ -204,6 +245,18 @@ void PrintTo(const MaximisingDesktop& desktop, std::ostream* os)
 class ClosedMaximised : public testing::TestWithParam<MaximisingDesktop> {};
 // On the window manager named.
 class StoredAsTallAsTheFreeArea : public testing::TestWithParam<const char*> {};
+// On the window manager named, made full screen or maximised.
+struct StarvedChange {
+    const char* windowManager;
+    bool fullScreen;
+};
+
+void PrintTo(const StarvedChange& change, std::ostream* os)
+{
+    *os << change.windowManager << (change.fullScreen ? ", full screen" : ", maximised");
+}
+
+class ChangedWhileStarved : public testing::TestWithParam<StarvedChange> {};
 
 } // namespace
 
@@ -305,6 +358,111 @@ INSTANTIATE_TEST_SUITE_P(ShutdownRun, ClosedMaximised,
                                          MaximisingDesktop {"fluxbox", MaximisingDesktop::Maximise::AltF10}),
                          [](const testing::TestParamInfo<MaximisingDesktop>& info) {
                              return std::string(info.param.windowManager);
+                         });
+
+// A program short of the processor handles what the window manager sends
+// late and far apart: the new size of a full screen or a maximise, which
+// icewm, fluxbox and xfwm4 send a few milliseconds before the state, is
+// drawn seconds before the state is handled. Stopped while the window
+// manager makes the window full screen or maximises it, then let run only
+// 1 ms in every 500 ms until it has handled all the window manager sent (a
+// menu it is asked to open after it is on the screen), the program quits
+// (by File > Quit, Ctrl+Q, or by a termination signal) keeping the place
+// and size the window had before: the next start opens it there, neither
+// full screen nor maximised. So too on openbox, which sends the state
+// first.
+TEST_P(ChangedWhileStarved, KeepsThePlaceAndSizeItHadBefore)
+{
+    const StarvedChange& change = GetParam();
+    const QString windowManager = QString::fromLatin1(change.windowManager);
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop(windowManager)) << desktop.desktopOutput().constData();
+    xcb_connection_t* connection = xcb_connect(desktop.display().toLatin1().constData(), nullptr);
+    const auto disconnect = qScopeGuard([&] { xcb_disconnect(connection); });
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    TempFolder home;
+    const fs::path prefs = dataFolder(home) / "prefs.xml";
+    testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(140)) + entry("MainWindowLeft", integer(120)) +
+                                   entry("MainWindowWidth", integer(700)) + entry("MainWindowHeight", integer(600))));
+    const auto held = [&](const QByteArray& window) {
+        return change.fullScreen ? windowState(desktop, window).contains("_NET_WM_STATE_FULLSCREEN")
+                                 : maximised(desktop, window);
+    };
+    // Where each start opens the window: where the first one did.
+    QRect normal;
+    const auto opensAtItsNormalPlace = [&](RunningProgram& program) {
+        const QByteArray window = shownWindowOf(desktop, program);
+        EXPECT_FALSE(window.isEmpty());
+        if (window.isEmpty())
+            return window;
+        const QByteArray state = windowState(desktop, window);
+        EXPECT_FALSE(state.contains("FULLSCREEN") || state.contains("MAXIMIZED")) << state.constData();
+        const QRect shown = clientArea(desktop, window);
+        if (!normal.isValid())
+            normal = shown;
+        EXPECT_EQ(shown.width(), 700);
+        EXPECT_EQ(shown, normal);
+        return window;
+    };
+
+    for (const bool bySignal : {false, true}) {
+        SCOPED_TRACE(bySignal ? "SIGTERM" : "Ctrl+Q");
+        RunningProgram program(desktop.shown(untilShown(home.path())));
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        const QByteArray window = opensAtItsNormalPlace(program);
+        ASSERT_FALSE(window.isEmpty());
+        const qsizetype windows = desktop.visibleWindows(program.pid()).size();
+        const auto xWindow = xcb_window_t(window.toUInt());
+        program.signal(SIGSTOP);
+        if (change.fullScreen)
+            testsupport::x11::askWindowManager(
+                connection, xWindow, "_NET_WM_STATE",
+                {1, testsupport::x11::atomNamed(connection, "_NET_WM_STATE_FULLSCREEN"), 0, 2, 0});
+        else
+            testsupport::x11::askToMaximise(connection, xWindow, true);
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return held(window) && clientArea(desktop, window) != normal; }, 20000))
+            << "the window manager did not make the change: " << windowState(desktop, window).constData();
+        {
+            Starving starving(program.pid());
+            ASSERT_TRUE(opensItsFirstMenu(desktop, program.pid(), window, windows))
+                << "the program did not handle the change";
+        }
+        desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.visibleWindows(program.pid()).size() == windows; }))
+            << "the menu did not close";
+        ASSERT_TRUE(held(window));
+        if (bySignal)
+            program.signal(SIGTERM);
+        else
+            EXPECT_TRUE(pressOnUntil(desktop, window, QStringLiteral("ctrl+q"),
+                                     [&] { return desktop.visibleWindows(program.pid()).isEmpty(); }));
+        EXPECT_EQ(program.waitForExit(), 0) << program.standardError().constData();
+        plist saved(prefs);
+        ASSERT_FALSE(saved.error()) << saved.errorMessage();
+        ASSERT_EQ(QRect(saved.root->GetInteger("MainWindowLeft", 0), saved.root->GetInteger("MainWindowTop", 0),
+                        saved.root->GetInteger("MainWindowWidth", 0), saved.root->GetInteger("MainWindowHeight", 0)),
+                  QRect(120, 140, 700, 600));
+    }
+    RunningProgram next(desktop.shown(untilShown(home.path())));
+    ASSERT_TRUE(next.standardError().contains("first-paint")) << next.standardError().constData();
+    opensAtItsNormalPlace(next);
+    EXPECT_EQ(next.quit(), 0) << next.standardError().constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShutdownRun, ChangedWhileStarved,
+                         testing::Values(StarvedChange {"openbox", true}, StarvedChange {"openbox", false},
+                                         StarvedChange {"icewm", true}, StarvedChange {"icewm", false},
+                                         StarvedChange {"fluxbox", true}, StarvedChange {"fluxbox", false},
+                                         StarvedChange {"xfwm4", true}, StarvedChange {"xfwm4", false}),
+                         [](const testing::TestParamInfo<StarvedChange>& info) {
+                             return std::string(info.param.windowManager) +
+                                    (info.param.fullScreen ? "_FullScreen" : "_Maximised");
                          });
 
 // A window stored as tall as the screen's free area (the window of a user

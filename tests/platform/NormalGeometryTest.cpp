@@ -1,6 +1,7 @@
 // The place and size a window keeps for its normal state, told the window
 // system's changes in the orders the window managers send them, on a clock
-// of the test's.
+// of the test's, with the window manager's state on the X server as the
+// test has it (or none, as where no server state can be read).
 #include "TestSupport.h"
 
 #include "platform/windows/NormalGeometry.h"
@@ -11,6 +12,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -121,6 +123,98 @@ TEST(NormalGeometry, KeepsTheSizeOfTheNormalStateWhicheverOrderTheWindowManagerT
                 geometry.observe(told.geometry, framed(told), told.state == Normal, kArea);
         }
         now = c.askedAtMs;
+        EXPECT_EQ(geometry.value(), c.expected);
+    }
+}
+
+// A program short of the processor handles the window manager's events late
+// and far apart, on an X server that holds the window manager's state: each
+// event as it was handled, with the state the server held then. How long a
+// size stood between them tells nothing; the server's state decides, where
+// the size reaches across the area. The window stood at kNormal from 0 on.
+TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNormalOne)
+{
+    using ServerState = NormalGeometry::ServerState;
+    const std::optional<ServerState> normal = ServerState {};
+    // Maximised, or full screen.
+    const std::optional<ServerState> both = ServerState {true, true};
+    const std::optional<ServerState> vertically = ServerState {false, true};
+    // The whole screen: its frame has no borders and covers the panel too.
+    const QRect full(0, 0, 1280, 900);
+    struct Handled {
+        std::int64_t atMs;
+        enum { Normal, InAState, LeavingTheScreen } what;
+        QRect geometry;
+        std::optional<ServerState> server;
+    };
+    constexpr auto Normal = Handled::Normal;
+    constexpr auto InAState = Handled::InAState;
+    const struct Case {
+        const char* what;
+        std::vector<Handled> handled;
+        std::int64_t askedAtMs;
+        std::optional<ServerState> serverWhenAsked;
+        QRect expected;
+    } cases[] = {
+        {"full screen, the size handled once the server held the state, the state 3 s later",
+         {{3000, Normal, full, both}, {6000, InAState, full, both}}, 9000, both, kNormal},
+        {"full screen, the size handled before the server held the state, the state 3 s later",
+         {{3000, Normal, full, normal}, {6000, InAState, full, both}}, 9000, both, kNormal},
+        {"full screen, the size handled before the server held the state, asked 3 s later before the state",
+         {{3000, Normal, full, normal}}, 6000, both, kNormal},
+        {"maximised size first, the state 3 s later", {{3000, Normal, kMax, normal}, {6000, InAState, kMax, both}},
+         9000, both, kNormal},
+        {"maximised in steps, the height handled once the server held the state, the rest 3 s later",
+         {{3000, Normal, kTall, both}, {6000, InAState, kTall, both}, {6001, InAState, kMax, both}},
+         9000, both, kNormal},
+        {"maximised vertically, the size first, the state 3 s later",
+         {{3000, Normal, kTall, normal}, {6000, InAState, kTall, vertically}}, 9000, vertically, kNormal},
+        // The window manager drops its state as the window leaves the
+        // screen: the server is asked before.
+        {"full screen, the size handled before the state, the program quits 3 s later before it",
+         {{3000, Normal, full, normal}, {6000, Handled::LeavingTheScreen, full, both}}, 6001, normal, kNormal},
+        {"maximised in steps, the height handled before the server held the state, the rest 3 s later",
+         {{3000, Normal, kTall, normal}, {6000, InAState, kTall, both}, {6001, InAState, kMax, both}}, 9000, both,
+         kNormal},
+        // The same to the program: the window manager's state decides, and
+        // the size comes back with the normal state.
+        {"full height by hand, maximised 2.5 s later",
+         {{3000, Normal, kTall, normal}, {5500, InAState, kTall, both}, {5501, InAState, kMax, both}},
+         9000, both, kNormal},
+        {"full height by hand, maximised 2.5 s later, brought back",
+         {{3000, Normal, kTall, normal}, {5500, InAState, kTall, both}, {5501, InAState, kMax, both},
+          {7000, InAState, kTall, normal}, {7001, Normal, kTall, normal}},
+         9500, normal, kTall},
+        {"full width by hand, maximised vertically 2.5 s later",
+         {{3000, Normal, kWide, normal}, {5500, InAState, kWide, vertically}}, 9000, vertically, kWide},
+        {"full height by hand, asked 1.9 s later", {{3000, Normal, kTall, normal}}, 4900, normal, kNormal},
+        {"full height by hand, the program quits 3 s later", {{3000, Normal, kTall, normal},
+         {6000, Handled::LeavingTheScreen, kTall, normal}}, 6001, normal, kTall},
+        // xfwm4's tiling sets no state: a size like any other.
+        {"tiled to the left half without a state", {{3000, Normal, QRect(1, 20, 638, 856), normal}}, 6000, normal,
+         QRect(1, 20, 638, 856)},
+        {"brought back from maximised, the state first, the size 3 s later",
+         {{2000, InAState, kMax, both}, {3000, Normal, kMax, normal}, {6000, Normal, kNormal, normal}}, 9000,
+         normal, kNormal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::int64_t now = 0;
+        std::optional<ServerState> server = normal;
+        NormalGeometry geometry([&now] { return now; }, [&server] { return server; });
+        geometry.observe(kNormal, kNormal.marginsAdded(kFrame), true, kArea);
+        for (const Handled& handled : c.handled) {
+            now = handled.atMs;
+            server = handled.server;
+            if (handled.what == Handled::LeavingTheScreen)
+                geometry.leavingTheScreen();
+            else
+                geometry.observe(handled.geometry,
+                                 handled.geometry == full ? full : handled.geometry.marginsAdded(kFrame),
+                                 handled.what == Normal, kArea);
+        }
+        now = c.askedAtMs;
+        server = c.serverWhenAsked;
         EXPECT_EQ(geometry.value(), c.expected);
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/windows/Canvas.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/Menu.h"
+#include "platform/windows/NormalGeometry.h"
 #include "platform/windows/PopupMenu.h"
 #include "platform/windows/Window.h"
 
@@ -43,6 +44,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -50,6 +52,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using testsupport::waitUntil;
@@ -159,6 +163,27 @@ uint32_t pixelOnServer(const platform::Window& window, QPoint at)
         std::memcpy(&pixel, xcb_get_image_data(image), 4);
     std::free(image);
     return pixel & 0xffffff;
+}
+
+// Whether the window manager holds the window in every state named, as the
+// window's _NET_WM_STATE on the server has it now.
+bool serverHolds(const platform::Window& window, const std::vector<const char*>& names)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection(),
+        xcb_get_property(connection(), 0, xWindowOf(window), atomNamed("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    std::set<xcb_atom_t> held;
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        held.insert(states, states + xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)));
+    }
+    std::free(reply);
+    for (const char* name : names) {
+        if (!held.count(atomNamed(name)))
+            return false;
+    }
+    return true;
 }
 
 // Presses the bottom-right corner of the window manager's frame (given) and
@@ -666,6 +691,91 @@ TEST(X11Window, AMaximiseOrAFullScreenOnASecondMonitorStays)
         ask(false);
         ASSERT_TRUE(waitUntil([&] { return !(window.peer()->windowState() & c.shownAs) && bounds() == normal; }))
             << "back at " << bounds().x() << ", " << bounds().y() << " " << bounds().width() << " x " << bounds().height();
+    }
+}
+
+// A program short of the processor draws the window manager's new size and
+// handles what came with it seconds later. Made full screen or maximised by
+// the window manager and held up as it draws the first new size (icewm and
+// xfwm4 send it before the state; openbox, mutter and metacity after it)
+// until the window manager holds the state on the server, and
+// longer than a size the user made as large as the screen takes to count,
+// the window keeps its normal bounds: asked for then, as a quit would, and
+// once it has handled the state; brought back, it has them again.
+TEST(X11Window, AWindowHeldUpAsItDrawsTheWindowManagersNewSizeKeepsItsNormalBounds)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    struct HeldCanvas : FilledCanvas {
+        QSize normalSize;
+        // Run at the first paint at another size.
+        std::function<void()> onNewSize;
+        void Event_Paint(platform::Graphics& g) override
+        {
+            FilledCanvas::Event_Paint(g);
+            if (onNewSize && QSize(width(), height()) != normalSize)
+                std::exchange(onNewSize, nullptr)();
+        }
+    };
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        std::vector<const char*> states;
+        Qt::WindowState shownAs;
+    } cases[] = {
+        {"maximised", {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}, Qt::WindowMaximized},
+        {"full screen", {"_NET_WM_STATE_FULLSCREEN"}, Qt::WindowFullScreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeldCanvas canvas;
+        platform::Window window;
+        window.setMinimumSize(200, 150);
+        showFilledBy(window, canvas, QRect(area.x() + 120, area.y() + 140, 500, 400));
+        const auto bounds = [&] { return QRect(window.left(), window.top(), window.width(), window.height()); };
+        // Where the window manager placed it, taken for the normal bounds.
+        ASSERT_TRUE(waitUntil([&] {
+            return mapState(window) == XCB_MAP_STATE_VIEWABLE && canvas.paints > 0 &&
+                   window.normalBounds() == bounds();
+        }));
+        const QRect normal = bounds();
+        canvas.normalSize = QSize(canvas.width(), canvas.height());
+        const auto ask = [&](bool on) {
+            if (c.shownAs == Qt::WindowFullScreen)
+                testsupport::x11::askWindowManager(*window.peer(), "_NET_WM_STATE",
+                                                   {on ? 1u : 0u, atomNamed(c.states.front()), 0, 2, 0});
+            else
+                testsupport::x11::askToMaximise(*window.peer(), on);
+        };
+        bool held = false;
+        QRect askedWhileHeld;
+        canvas.onNewSize = [&] {
+            held = true;
+            QElapsedTimer holding;
+            holding.start();
+            // Nothing else is handled meanwhile: the state waits in the queue.
+            while (!serverHolds(window, c.states) && holding.elapsed() < 20000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // The time a starved program loses here is on its own clock:
+            // there is no state of the server's to wait for.
+            while (holding.elapsed() < platform::NormalGeometry::kSettleMs + 500)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            askedWhileHeld = window.normalBounds();
+        };
+        ask(true);
+        ASSERT_TRUE(waitUntil([&] { return held && (window.peer()->windowState() & c.shownAs) && bounds() != normal; },
+                              30000))
+            << "the window was not made " << c.what;
+        canvas.onNewSize = nullptr;
+        EXPECT_TRUE(serverHolds(window, c.states));
+        EXPECT_EQ(askedWhileHeld, normal);
+        EXPECT_EQ(window.normalBounds(), normal);
+        ask(false);
+        // As the server has it: fluxbox takes the state away whole, which Qt
+        // does not follow.
+        ASSERT_TRUE(waitUntil([&] { return !serverHolds(window, {c.states.front()}) && bounds() == normal; }))
+            << "back at " << testing::PrintToString(bounds());
+        EXPECT_EQ(window.normalBounds(), normal);
     }
 }
 

@@ -12,22 +12,44 @@ std::int64_t NormalGeometry::steadyNow()
         .count();
 }
 
-NormalGeometry::NormalGeometry(Clock now)
+NormalGeometry::NormalGeometry(Clock now, ServerStateReader serverState)
     : m_now(std::move(now))
+    , m_serverState(std::move(serverState))
 {
+}
+
+bool NormalGeometry::candidateIsTheServerStatesOwn() const
+{
+    if (m_candidateOfAState)
+        return true;
+    const std::optional<ServerState> state = m_serverState ? m_serverState() : std::nullopt;
+    return state && ((state->fillsWidth && m_candidateReachesAcross) || (state->fillsHeight && m_candidateReachesDown));
+}
+
+void NormalGeometry::askServerAboutTheCandidate()
+{
+    if (m_candidate.isValid() && candidateReaches() && candidateIsTheServerStatesOwn())
+        m_candidateOfAState = true;
 }
 
 bool NormalGeometry::candidateCounts() const
 {
-    return m_candidate.isValid() && (!m_candidateReaches || m_now() - m_candidateSince >= kSettleMs);
+    if (!m_candidate.isValid())
+        return false;
+    if (!candidateReaches())
+        return true;
+    // The server is asked only about a size that would count by its time.
+    return m_now() - m_candidateSince >= kSettleMs && !candidateIsTheServerStatesOwn();
 }
 
 void NormalGeometry::candidateGivesWay()
 {
-    if (candidateCounts() && m_now() - m_candidateSince >= kStepMs)
+    if (m_candidate.isValid() && m_now() - m_candidateSince >= kStepMs && candidateCounts())
         m_normal = m_candidate;
     m_candidate = QRect();
-    m_candidateReaches = false;
+    m_candidateReachesAcross = false;
+    m_candidateReachesDown = false;
+    m_candidateOfAState = false;
 }
 
 void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool normalState, const QRect& available)
@@ -44,21 +66,25 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
                              std::max(m_borders.right(), frame.right() - geometry.right()),
                              std::max(m_borders.bottom(), frame.bottom() - geometry.bottom()));
     const QRect framed = geometry.marginsAdded(m_borders);
-    const bool reaches = available.isValid() && (std::max(frame.width(), framed.width()) >= available.width() ||
-                                                 std::max(frame.height(), framed.height()) >= available.height());
+    const bool across = available.isValid() && std::max(frame.width(), framed.width()) >= available.width();
+    const bool down = available.isValid() && std::max(frame.height(), framed.height()) >= available.height();
     // The same geometry told again (a move event after the resize event of
     // one change) keeps the time it was first seen. It may be found to reach
     // across the area now (its frame known by then, the area smaller), and
     // once found to, it does: a frame read in the middle of a window
     // manager's change may lack borders the window has.
-    if (geometry == m_candidate) {
-        m_candidateReaches = m_candidateReaches || reaches;
+    if (geometry != m_candidate) {
+        candidateGivesWay();
+        m_candidate = geometry;
+        m_candidateSince = m_now();
+    } else if ((!across || m_candidateReachesAcross) && (!down || m_candidateReachesDown)) {
         return;
     }
-    candidateGivesWay();
-    m_candidate = geometry;
-    m_candidateReaches = reaches;
-    m_candidateSince = m_now();
+    m_candidateReachesAcross = m_candidateReachesAcross || across;
+    m_candidateReachesDown = m_candidateReachesDown || down;
+    // Seen while the window manager already holds its state: the program is
+    // behind it.
+    askServerAboutTheCandidate();
 }
 
 void NormalGeometry::setByProgram(const QRect& geometry, bool normalState)
@@ -67,7 +93,14 @@ void NormalGeometry::setByProgram(const QRect& geometry, bool normalState)
         return;
     m_normal = geometry;
     m_candidate = QRect();
-    m_candidateReaches = false;
+    m_candidateReachesAcross = false;
+    m_candidateReachesDown = false;
+    m_candidateOfAState = false;
+}
+
+void NormalGeometry::leavingTheScreen()
+{
+    askServerAboutTheCandidate();
 }
 
 QRect NormalGeometry::value() const

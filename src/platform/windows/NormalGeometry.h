@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -25,12 +26,25 @@ namespace platform {
 // So the size seen last in the normal state is held as a candidate until it
 // is clear. It is the normal size unless it may be a maximise's own, that is
 // unless its frame reaches across the available area of its screen (the
-// screen less its panels) in either direction; one that does counts only
-// once it has stood for kSettleMs. Its frame is the window manager's
-// borders as far as they were ever seen around the window: a frame read in
-// the middle of a change may lack borders the window has (fluxbox draws a
-// maximised window without them), and on a busy machine the next step of
-// that change can come long after. So:
+// screen less its panels) in either direction. Its frame is the window
+// manager's borders as far as they were ever seen around the window: a
+// frame read in the middle of a change may lack borders the window has
+// (fluxbox draws a maximised window without them), and on a busy machine
+// the next step of that change can come long after.
+//
+// Whether one that reaches across is a maximise's own is the window
+// manager's to say: where the window system is an X server, the state it
+// holds for the window is read from the server when such a size is seen,
+// when it would be taken as the normal one and before the window leaves the
+// screen (the window manager may drop its state once the window is gone).
+// A program short of the processor handles the window manager's events late
+// and far apart, so how long a size stood between them says nothing; the
+// server's state does. A size that reaches across an axis that the window
+// manager holds the window maximised on (or full screen) then is that
+// state's size, or a step of it: never the normal one. Otherwise (the
+// server holds the normal state, or a state that fills another axis; no
+// server state can be read, as on Wayland, where the state comes with the
+// size anyway) it counts once it has stood for kSettleMs. So:
 //  - when the candidate gives way, to a later size or to another state, it
 //    becomes the normal size if it counts and has stood for kStepMs: one
 //    that gave way within moments was a step of a change (the first size of
@@ -38,17 +52,21 @@ namespace platform {
 //  - asked for while the window is in its normal state, the candidate is
 //    the normal size if it counts.
 // A window the user made by hand as high or as wide as the available area
-// keeps that size once it has stood for kSettleMs; closed or maximised
-// sooner, it keeps the size it had before.
+// keeps that size once it has stood for kSettleMs; closed sooner, it keeps
+// the size it had before, and so it does maximised across that axis or made
+// full screen then, where the server tells the state (the size comes back
+// with the normal state).
 //
 // A place and size the program gives the window itself are its own, never a
 // maximise's: they count at once.
 class NormalGeometry {
 public:
-    // Far longer than the program takes from a maximise's size to its state
-    // (they are sent together; between them the program draws the new size
-    // at most once), short beside the time a person takes to close a window
-    // they have just sized.
+    // Far longer than a program that gets the processor takes from a
+    // maximise's size to its state (they are sent together; between them the
+    // program draws the new size at most once), short beside the time a
+    // person takes to close a window they have just sized. It decides only
+    // where the server's state does not (see above): a starved program can
+    // take longer.
     static constexpr int kSettleMs = 2000;
     // Longer than the program takes between two steps of one change of the
     // window manager's (sent together, handled in one or two batches of
@@ -61,7 +79,17 @@ public:
     // The time on the system's monotonic clock.
     static std::int64_t steadyNow();
 
-    explicit NormalGeometry(Clock now = steadyNow);
+    // The window manager's state of the window as the window system holds
+    // it when asked: the axes across which it makes the window as large as
+    // the area (maximised on that axis; full screen, both).
+    struct ServerState {
+        bool fillsWidth = false;
+        bool fillsHeight = false;
+    };
+    // Asks the window system for it now; none where it cannot tell.
+    using ServerStateReader = std::function<std::optional<ServerState>()>;
+
+    explicit NormalGeometry(Clock now = steadyNow, ServerStateReader serverState = {});
 
     // The window's geometry and state as they stand now (the geometry
     // without the frame, the frame around it, whether the window is in its
@@ -70,10 +98,21 @@ public:
     void observe(const QRect& geometry, const QRect& frame, bool normalState, const QRect& available);
     // A geometry the program gave the window itself, in the given state.
     void setByProgram(const QRect& geometry, bool normalState);
+    // The window is about to leave the screen (hidden, closed, the program
+    // quits): the window manager may drop its state once the window is
+    // gone, so the server is asked about the candidate now.
+    void leavingTheScreen();
     // The geometry of the normal state; invalid when none was seen.
     QRect value() const;
 
 private:
+    bool candidateReaches() const { return m_candidateReachesAcross || m_candidateReachesDown; }
+    // Whether the window manager holds the window in a state of which the
+    // candidate is the size, as the server tells now (see above).
+    bool candidateIsTheServerStatesOwn() const;
+    // Asks the server about the candidate now, and keeps the answer when it
+    // is the size of a state.
+    void askServerAboutTheCandidate();
     // Whether the candidate is the normal geometry by now.
     bool candidateCounts() const;
     // The candidate gives way: kept as the normal geometry when it counts
@@ -81,12 +120,18 @@ private:
     void candidateGivesWay();
 
     Clock m_now;
+    ServerStateReader m_serverState;
     QRect m_normal;
     // The geometry seen last in the normal state, whether its frame reached
-    // across the available area, and since when it stands.
+    // across the available area (across its width, down its height), and
+    // since when it stands; whether it was found to be the size of a state
+    // the server held (once found, it is: the window manager may drop its
+    // state as the window leaves the screen).
     QRect m_candidate;
-    bool m_candidateReaches = false;
+    bool m_candidateReachesAcross = false;
+    bool m_candidateReachesDown = false;
     std::int64_t m_candidateSince = 0;
+    bool m_candidateOfAState = false;
     // The widest borders of the frame seen on each side.
     QMargins m_borders;
 };

@@ -53,6 +53,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -175,31 +176,43 @@ struct WindowManagerAtoms {
     xcb_atom_t state = XCB_ATOM_NONE;
     xcb_atom_t maximisedVertically = XCB_ATOM_NONE;
     xcb_atom_t maximisedHorizontally = XCB_ATOM_NONE;
+    xcb_atom_t fullScreen = XCB_ATOM_NONE;
     xcb_atom_t frameExtents = XCB_ATOM_NONE;
 };
 
 const WindowManagerAtoms& windowManagerAtoms(xcb_connection_t* connection)
 {
     static const WindowManagerAtoms atoms = [connection] {
-        const std::array<const char*, 4> names = {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
-                                                  "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_FRAME_EXTENTS"};
-        std::array<xcb_intern_atom_cookie_t, 4> cookies {};
+        const std::array<const char*, 5> names = {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+                                                  "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
+                                                  "_NET_FRAME_EXTENTS"};
+        std::array<xcb_intern_atom_cookie_t, 5> cookies {};
         for (std::size_t i = 0; i < names.size(); ++i)
             cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i])), names[i]);
-        std::array<xcb_atom_t, 4> found {};
+        std::array<xcb_atom_t, 5> found {};
         for (std::size_t i = 0; i < names.size(); ++i) {
             xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
             found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             std::free(reply);
         }
-        return WindowManagerAtoms {found[0], found[1], found[2], found[3]};
+        return WindowManagerAtoms {found[0], found[1], found[2], found[3], found[4]};
     }();
     return atoms;
 }
 
-// Whether the window manager has the window maximised vertically or
-// horizontally (or both), as the window's _NET_WM_STATE says.
-bool maximisedOnAnAxis(xcb_connection_t* connection, xcb_window_t window)
+// The states of the window manager's that size the window, as the window's
+// _NET_WM_STATE on the server names them. The window manager sets it on
+// the program's own window, not on the frame it puts around it; a window
+// manager that sets none (xfwm4's tiling, any window manager before it
+// manages the window) holds the window in its normal state. None when the
+// server does not answer (the window gone).
+struct WindowManagerStates {
+    bool maximisedVertically = false;
+    bool maximisedHorizontally = false;
+    bool fullScreen = false;
+};
+
+std::optional<WindowManagerStates> windowManagerStates(xcb_connection_t* connection, xcb_window_t window)
 {
     const WindowManagerAtoms& atoms = windowManagerAtoms(connection);
     // More states than a window has: the standard names a dozen.
@@ -207,16 +220,45 @@ bool maximisedOnAnAxis(xcb_connection_t* connection, xcb_window_t window)
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, window, atoms.state, XCB_ATOM_ATOM, 0, kMostStates), nullptr);
     if (!reply)
-        return false;
-    bool maximised = false;
+        return std::nullopt;
+    WindowManagerStates found;
     if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
         const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
         const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        for (int i = 0; i < count; ++i)
-            maximised = maximised || states[i] == atoms.maximisedVertically || states[i] == atoms.maximisedHorizontally;
+        for (int i = 0; i < count; ++i) {
+            found.maximisedVertically = found.maximisedVertically || states[i] == atoms.maximisedVertically;
+            found.maximisedHorizontally = found.maximisedHorizontally || states[i] == atoms.maximisedHorizontally;
+            found.fullScreen = found.fullScreen || states[i] == atoms.fullScreen;
+        }
     }
     std::free(reply);
-    return maximised;
+    return found;
+}
+
+// Whether the window manager has the window maximised vertically or
+// horizontally (or both).
+bool maximisedOnAnAxis(xcb_connection_t* connection, xcb_window_t window)
+{
+    const std::optional<WindowManagerStates> states = windowManagerStates(connection, window);
+    return states && (states->maximisedVertically || states->maximisedHorizontally);
+}
+
+// The axes across which the X window manager makes the window as large as
+// the area, as the server holds its state now (a synchronous request: the
+// program may be far behind the window manager's events). None elsewhere
+// than on X11, and for a window not made yet.
+std::optional<NormalGeometry::ServerState> windowManagerStateOnServer(const QWidget* peer)
+{
+    xcb_connection_t* connection = x11Connection();
+    const QWindow* handle = peer ? peer->windowHandle() : nullptr;
+    if (!connection || !handle || !handle->handle())
+        return std::nullopt;
+    const std::optional<WindowManagerStates> states =
+        windowManagerStates(connection, static_cast<xcb_window_t>(handle->winId()));
+    if (!states)
+        return std::nullopt;
+    return NormalGeometry::ServerState {states->maximisedHorizontally || states->fullScreen,
+                                        states->maximisedVertically || states->fullScreen};
 }
 
 std::function<void()>& quitRequestHandler()
@@ -324,6 +366,13 @@ protected:
         if (m_owner && eventType == QByteArrayLiteral("xcb_generic_event_t"))
             propertyChanged(static_cast<const xcb_generic_event_t*>(message));
         return QMainWindow::nativeEvent(eventType, message, result);
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (!visible && m_owner && isVisible())
+            guarded([&] { m_owner->peerLeavingTheScreen(); });
+        QMainWindow::setVisible(visible);
     }
 
     void moveEvent(QMoveEvent* event) override
@@ -581,6 +630,7 @@ protected:
 
 Window::Window()
     : m_resizedTimer(std::make_unique<Timer>())
+    , m_normalGeometry(NormalGeometry::steadyNow, [this] { return windowManagerStateOnServer(m_peer); })
 {
     // Its title, its menus and dialogs leave nothing behind.
     watchWindowSystemLeftovers();
@@ -1224,6 +1274,11 @@ void Window::peerGeometryOrStateChanged()
     // move, then a size): it is looked at once the change is through.
     if (std::exchange(m_inWindowManagersState, false))
         QTimer::singleShot(NormalGeometry::kStepMs, m_peer, [this] { guarded([this] { keepRestoredOnScreen(); }); });
+}
+
+void Window::peerLeavingTheScreen()
+{
+    m_normalGeometry.leavingTheScreen();
 }
 
 void Window::peerMaximisedOnAnAxis(bool maximised)

@@ -89,8 +89,10 @@ public:
     // is still on its way; while it is maximised, tiled or full screen
     // (minimised too), the one it had when it was last so, to which a
     // restore brings it back. Whichever order the window manager gives a
-    // maximise's size and state in, the maximised size is not taken for it
-    // (see NormalGeometry).
+    // maximise's size and state in, and however late the program handles
+    // them, the maximised size is not taken for it: on X11 the window
+    // manager's state is read from the server when it would be (see
+    // NormalGeometry).
     QRect normalBounds() const;
 
     QString title() const;
@@ -232,6 +234,9 @@ private:
     void peerMaximisedOnAnAxis(bool maximised);
     // The X window manager told the frame it draws around the window.
     void peerFrameChanged();
+    // The window is about to be taken off the screen (hidden, closed): the
+    // window manager may drop its state of the window once it is.
+    void peerLeavingTheScreen();
     // Neither maximised (on both axes or on one), full screen nor minimised.
     bool inNormalState() const;
     void setActiveState(bool active);
