@@ -177,7 +177,8 @@ public:
     // fluxbox, mutter, metacity, xfwm4) on the server, with a home folder of
     // its own for the settings it keeps, and a session bus as a desktop has
     // (the toolkit asks for one; mutter, metacity and xfwm4 talk to it too);
-    // true once the window manager has announced itself.
+    // true once the window manager has announced itself and set the free
+    // area of the desktop.
     // Either is started again when it ends before it is ready (on a busy
     // machine, rarely, one does); what they said is in desktopOutput().
     bool startDesktop(const QString& windowManager = QStringLiteral("openbox"))
@@ -230,10 +231,15 @@ public:
             while (m_windowManager.state() == QProcess::Running && clock.elapsed() < 20000) {
                 QProcess probe;
                 probe.setProcessEnvironment(env);
-                probe.start(QStringLiteral("xprop"),
-                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK"),
+                                                      QStringLiteral("_NET_WORKAREA")});
                 probe.waitForFinished(10000);
-                if (probe.readAllStandardOutput().contains("window id"))
+                // Announced, and the free area of the desktop set: icewm can
+                // announce itself before it sets the area that its taskbar
+                // leaves, and a program that starts in between takes the
+                // whole screen for free.
+                const QByteArray said = probe.readAllStandardOutput();
+                if (said.contains("window id") && said.contains("_NET_WORKAREA(CARDINAL)"))
                     return true;
                 m_windowManager.waitForFinished(100);
             }
