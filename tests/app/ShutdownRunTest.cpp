@@ -196,18 +196,44 @@ bool opensItsFirstMenu(const XServer& desktop, qint64 pid, const QByteArray& win
     return testsupport::waitUntil([&] { return desktop.visibleWindows(pid).size() > windowsBefore; }, 120000);
 }
 
-// Keeps the process short of the processor while it lives: stopped, let run
-// 1 ms in every 500 ms, as beside a busy machine or under a tight limit of a
-// control group. It starts stopped and ends running.
+// The processor time the process's main thread has had, in nanoseconds;
+// -1 once it cannot be read.
+long long mainThreadRunTime(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const long long ns = file.readAll().split(' ').value(0).toLongLong(&ok);
+    return ok ? ns : -1;
+}
+
+// Keeps the process short of the processor: stopped, let its main thread
+// run 1 ms of processor time in every 500 ms, as beside a busy machine or
+// under a tight limit of a control group. A slice is counted in the
+// program's own processor time, so that a loaded machine that does not run
+// it at once does not starve it further. After 20 slices (10 s) it runs
+// freely: enough for the window manager's events to be taken in one by one,
+// slices apart, while a slow build still gets through the rest. It starts
+// stopped and ends running.
 class Starving {
 public:
     explicit Starving(qint64 pid)
         : m_thread([this, pid] {
-            while (!m_over) {
+            using namespace std::chrono;
+            for (int slice = 0; slice < 20 && !m_over; ++slice) {
+                const long long before = mainThreadRunTime(pid);
+                const auto cap = steady_clock::now() + milliseconds(200);
                 ::kill(pid_t(pid), SIGCONT);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                while (steady_clock::now() < cap) {
+                    const long long now = mainThreadRunTime(pid);
+                    if (before < 0 || now < 0 || now - before >= 1000000)
+                        break;
+                    std::this_thread::sleep_for(microseconds(100));
+                }
                 ::kill(pid_t(pid), SIGSTOP);
-                std::this_thread::sleep_for(std::chrono::milliseconds(499));
+                for (int waited = 0; waited < 50 && !m_over; ++waited)
+                    std::this_thread::sleep_for(milliseconds(10));
             }
             ::kill(pid_t(pid), SIGCONT);
         })
