@@ -295,8 +295,12 @@ ShownMenu showAndLeave(const std::shared_ptr<platform::MenuItem>& root, int key 
     QTimer look;
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, [&] {
+        // A user presses the key once the menu is up and has the focus:
+        // Qt has handled its activation, which a key sent at once would
+        // overtake.
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
+        if (!menu || !menu->isVisible() || !menu->windowHandle() ||
+            QGuiApplication::focusWindow() != menu->windowHandle())
             return;
         look.stop();
         seen.menu = menu;
