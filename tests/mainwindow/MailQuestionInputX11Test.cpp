@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -32,16 +33,27 @@ using namespace testsupport;
 
 namespace {
 
+// The time of a key as the X server stamps it (ms on a clock that only
+// goes forward).
+ulong keyTimeNow()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return ulong(clock.msecsSinceReference());
+}
+
 // A key as the keyboard of the X server gives it, to the window that has
-// the keyboard focus (nowhere when none has).
-void key(QEvent::Type type, Qt::Key code, bool autoRepeat = false)
+// the keyboard focus (nowhere when none has), stamped with the time given
+// (the X server stamps the two events of a held key's repeat alike).
+void key(QEvent::Type type, Qt::Key code, bool autoRepeat = false, ulong at = keyTimeNow())
 {
     QWindow* focus = QGuiApplication::focusWindow();
     if (!focus)
         return;
     const QString text = code == Qt::Key_Space ? QStringLiteral(" ") : code == Qt::Key_Return ? QStringLiteral("\r")
                                                                                              : QString();
-    qt_handleKeyEvent(focus, type, code, Qt::NoModifier, text, autoRepeat);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+        focus, at, type, code, Qt::NoModifier, text, autoRepeat);
 }
 
 // What the user does, at times from a moment (ms).
@@ -58,13 +70,18 @@ std::vector<Input> tap(Qt::Key code, int atMs)
 }
 
 // Whether the question stands over the window it belongs to, as a desktop
-// places a dialog: in the middle of it. The window manager places it some
-// time after it shows (later on a busy machine), and the program hears of
-// its place and frame later still.
+// places a dialog: in the middle of it, frames included, as the X server
+// has them (the window manager places the question some time after it
+// shows, later on a busy machine).
 bool overItsWindow(const QWidget& box)
 {
     const QWidget* window = box.parentWidget();
-    return window && (box.frameGeometry().center() - window->frameGeometry().center()).manhattanLength() < 60;
+    if (!window)
+        return false;
+    const QRect question = x11::frameOnTheServer(box);
+    const QRect itsWindow = x11::frameOnTheServer(*window);
+    return question.isValid() && itsWindow.isValid() &&
+           (question.center() - itsWindow.center()).manhattanLength() < 60;
 }
 
 // A key pressed and released with a person's pause, a while after the
@@ -103,8 +120,9 @@ std::vector<Input> held(Qt::Key code, int atMs, int releasedAtMs, Repeats repeat
     const bool marked = repeats == Repeats::Marked;
     for (int at = atMs + 500; at < releasedAtMs; at += 40)
         inputs.push_back({at, [code, marked](mail::MailQuestionDialog&) {
-                              key(QEvent::KeyRelease, code, marked);
-                              key(QEvent::KeyPress, code, marked);
+                              const ulong stamp = keyTimeNow();
+                              key(QEvent::KeyRelease, code, marked, stamp);
+                              key(QEvent::KeyPress, code, marked, stamp);
                           }});
     inputs.push_back({releasedAtMs, [code](mail::MailQuestionDialog&) { key(QEvent::KeyRelease, code); }});
     return inputs;
@@ -150,6 +168,9 @@ struct Asked {
     bool shown = false;
     bool childOfThePageWindow = false;
     bool overThePageWindow = false;
+    // Where the question and its window stood with their frames, as the X
+    // server had them, when it showed and as it went.
+    QString places;
     // The answer ("Open", "Cancel", "closed": without a button) and when,
     // in ms from its showing; empty while there is none.
     QString answer;
@@ -243,7 +264,18 @@ protected:
             asked->shown = true;
             asked->childOfThePageWindow =
                 page && box->parentWidget() == page && box->windowModality() == Qt::WindowModal;
+            const auto places = [box] {
+                const QWidget* window = box->parentWidget();
+                const auto text = [](const QRect& r) {
+                    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                };
+                return QStringLiteral("question %1, its window %2")
+                    .arg(text(x11::frameOnTheServer(*box)),
+                         window ? text(x11::frameOnTheServer(*window)) : QStringLiteral("none"));
+            };
+            asked->places = QStringLiteral("shown: ") + places();
             QObject::connect(box, &QDialog::finished, box, [=] {
+                asked->places += QStringLiteral("; gone: ") + places();
                 QAbstractButton* clicked = box->clickedButton();
                 asked->answer = clicked ? clicked->text() : QStringLiteral("closed");
                 asked->answeredAtMs = clock->elapsed();
@@ -396,7 +428,7 @@ TEST_F(MailQuestionInput, KeysAndClicksOfItsFirstSecondAnswerNothing)
     const Asked escaped = ask(tapOnceItHasTheKeyboard(Qt::Key_Escape, 300));
     ASSERT_TRUE(escaped.shown);
     EXPECT_TRUE(escaped.childOfThePageWindow);
-    EXPECT_TRUE(escaped.overThePageWindow);
+    EXPECT_TRUE(escaped.overThePageWindow) << escaped.places.toStdString();
     EXPECT_EQ(escaped.answer, QStringLiteral("closed"));
     ASSERT_GE(escaped.keyboardAtMs, 0);
     EXPECT_LT(escaped.answeredAtMs - escaped.keyboardAtMs, 1000);

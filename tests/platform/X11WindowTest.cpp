@@ -899,7 +899,7 @@ TEST(X11Window, ADialogsExplanationBreaksLongWordsAndScrollsWithinTheScreen)
             }
             if (step == 0) {
                 shown = area->toPlainText();
-                fitsTheScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
+                fitsTheScreen = box->screen()->availableGeometry().contains(testsupport::x11::frameOnTheServer(*box));
                 noLineRunsPast = box->rect().contains(QRect(area->mapTo(box, QPoint(0, 0)), area->size())) &&
                                  linesFitTheView(*area);
                 scrolls = area->verticalScrollBar()->maximum() > 0;

@@ -142,4 +142,38 @@ inline bool windowManagerTellsFrames(int timeoutMs = 10000)
     return told;
 }
 
+// Where a window of the application stands with its frame as the X server
+// holds it now, as the user sees it: its own area on the screen and the
+// borders the window manager says it draws around it (none while it has
+// said none). Qt's own view of the frame may lag behind the server's: it
+// keeps the borders it found before the window manager took the window.
+// Invalid when the server cannot tell (the window is gone).
+inline QRect frameOnTheServer(const QWidget& window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window.windowHandle())
+        return {};
+    const auto id = xcb_window_t(window.winId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    xcb_translate_coordinates_reply_t* place =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr);
+    xcb_get_property_reply_t* extents = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    QRect frame;
+    if (size && place) {
+        frame = QRect(place->dst_x, place->dst_y, size->width, size->height);
+        if (extents && extents->type == XCB_ATOM_CARDINAL && extents->format == 32 &&
+            xcb_get_property_value_length(extents) == 16) {
+            const auto* borders = static_cast<const uint32_t*>(xcb_get_property_value(extents));
+            // Left, right, top, bottom.
+            frame.adjust(-int(borders[0]), -int(borders[2]), int(borders[1]), int(borders[3]));
+        }
+    }
+    std::free(size);
+    std::free(place);
+    std::free(extents);
+    return frame;
+}
+
 } // namespace testsupport::x11
