@@ -137,10 +137,13 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
     using ServerState = NormalGeometry::ServerState;
     const std::optional<ServerState> normal = ServerState {};
     // Maximised, or full screen.
-    const std::optional<ServerState> both = ServerState {true, true};
-    const std::optional<ServerState> vertically = ServerState {false, true};
+    const std::optional<ServerState> both = ServerState {true, true, std::nullopt};
+    const std::optional<ServerState> vertically = ServerState {false, true, std::nullopt};
     // The whole screen: its frame has no borders and covers the panel too.
     const QRect full(0, 0, 1280, 900);
+    // Full screen as the server has the window, where it stands.
+    const std::optional<ServerState> fullAtItsPlace = ServerState {true, true, full};
+    const QRect moved(300, 200, 600, 400);
     struct Handled {
         std::int64_t atMs;
         enum { Normal, InAState, LeavingTheScreen } what;
@@ -190,6 +193,22 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
         {"full height by hand, asked 1.9 s later", {{3000, Normal, kTall, normal}}, 4900, normal, kNormal},
         {"full height by hand, the program quits 3 s later", {{3000, Normal, kTall, normal},
          {6000, Handled::LeavingTheScreen, kTall, normal}}, 6001, normal, kTall},
+        // fluxbox raises the window before it moves it: Qt, handling the
+        // raise once the window is full screen, takes its place from the
+        // server, its size from the event. Then the window's place of
+        // before, and the full screen.
+        {"full screen in steps, the raise handled with the window's place of now, the rest 3 s later",
+         {{3000, Normal, QRect(0, 0, 600, 400), fullAtItsPlace},
+          {6000, Normal, kNormal, fullAtItsPlace},
+          {6001, Normal, full, fullAtItsPlace},
+          {6002, InAState, full, fullAtItsPlace}},
+         9000, fullAtItsPlace, kNormal},
+        // A move the user made before the full screen, handled late, is a
+        // move: its place is not the full screen's.
+        {"moved, then full screen, the move handled once the server held the state, the rest 3 s later",
+         {{3000, Normal, moved, fullAtItsPlace}, {6000, Normal, full, fullAtItsPlace},
+          {6001, InAState, full, fullAtItsPlace}},
+         9000, fullAtItsPlace, moved},
         // xfwm4's tiling sets no state: a size like any other.
         {"tiled to the left half without a state", {{3000, Normal, QRect(1, 20, 638, 856), normal}}, 6000, normal,
          QRect(1, 20, 638, 856)},

@@ -1,6 +1,7 @@
 #include "platform/windows/NormalGeometry.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <utility>
 
@@ -32,6 +33,20 @@ void NormalGeometry::askServerAboutTheCandidate()
         m_candidateOfAState = true;
 }
 
+bool NormalGeometry::mixesThenAndNow(const QRect& geometry) const
+{
+    // A geometry that keeps the candidate's place is no move, and only a
+    // move can be read from the server later than its size.
+    if (!m_serverState || (m_candidate.isValid() && geometry.topLeft() == m_candidate.topLeft()))
+        return false;
+    const std::optional<ServerState> state = m_serverState();
+    if (!state || !(state->fillsWidth || state->fillsHeight) || !state->geometry)
+        return false;
+    const QPoint offset = geometry.topLeft() - state->geometry->topLeft();
+    // Within a pixel: the server's pixels are scaled to Qt's.
+    return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1 && geometry.size() != state->geometry->size();
+}
+
 bool NormalGeometry::candidateCounts() const
 {
     if (!m_candidate.isValid())
@@ -60,6 +75,8 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
         candidateGivesWay();
         return;
     }
+    if (geometry != m_candidate && mixesThenAndNow(geometry))
+        return;
     if (frame.isValid())
         m_borders = QMargins(std::max(m_borders.left(), geometry.left() - frame.left()),
                              std::max(m_borders.top(), geometry.top() - frame.top()),

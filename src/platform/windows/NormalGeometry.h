@@ -57,6 +57,16 @@ namespace platform {
 // full screen then, where the server tells the state (the size comes back
 // with the normal state).
 //
+// A program behind the window manager may also be told a geometry the
+// window never had: Qt takes the size of a window from the event that
+// changed it, and its place from the server as it handles that event. Such
+// an event handled once the window manager has the window full screen or
+// maximised gives the size from before at the place of the new state
+// (fluxbox raises a window it makes full screen, which is such an event,
+// before it moves it). Where the server holds such a state and the window
+// stands at the place seen, with another size, the geometry seen is no
+// normal one and is passed over.
+//
 // A place and size the program gives the window itself are its own, never a
 // maximise's: they count at once.
 class NormalGeometry {
@@ -85,6 +95,9 @@ public:
     struct ServerState {
         bool fillsWidth = false;
         bool fillsHeight = false;
+        // Where the window stands on the server now (without its frame),
+        // told where the state fills an axis.
+        std::optional<QRect> geometry;
     };
     // Asks the window system for it now; none where it cannot tell.
     using ServerStateReader = std::function<std::optional<ServerState>()>;
@@ -107,6 +120,9 @@ public:
 
 private:
     bool candidateReaches() const { return m_candidateReachesAcross || m_candidateReachesDown; }
+    // Whether a geometry seen in the normal state is one the window never
+    // had (see observe).
+    bool mixesThenAndNow(const QRect& geometry) const;
     // Whether the window manager holds the window in a state of which the
     // candidate is the size, as the server tells now (see above).
     bool candidateIsTheServerStatesOwn() const;

@@ -235,6 +235,26 @@ std::optional<WindowManagerStates> windowManagerStates(xcb_connection_t* connect
     return found;
 }
 
+// Where the window stands on the server now, without its frame, in Qt's
+// coordinates (the server's pixels scaled as Qt scales them); none when the
+// server cannot tell.
+std::optional<QRect> geometryOnServer(xcb_connection_t* connection, xcb_window_t window, double ratio)
+{
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_translate_coordinates_reply_t* place =
+        size ? xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, size->root, 0, 0),
+                                               nullptr)
+             : nullptr;
+    std::optional<QRect> geometry;
+    if (size && place && ratio > 0) {
+        const auto scaled = [ratio](int value) { return int(std::lround(value / ratio)); };
+        geometry = QRect(scaled(place->dst_x), scaled(place->dst_y), scaled(size->width), scaled(size->height));
+    }
+    std::free(size);
+    std::free(place);
+    return geometry;
+}
+
 // Whether the window manager has the window maximised vertically or
 // horizontally (or both).
 bool maximisedOnAnAxis(xcb_connection_t* connection, xcb_window_t window)
@@ -257,8 +277,12 @@ std::optional<NormalGeometry::ServerState> windowManagerStateOnServer(const QWid
         windowManagerStates(connection, static_cast<xcb_window_t>(handle->winId()));
     if (!states)
         return std::nullopt;
-    return NormalGeometry::ServerState {states->maximisedHorizontally || states->fullScreen,
-                                        states->maximisedVertically || states->fullScreen};
+    NormalGeometry::ServerState state {states->maximisedHorizontally || states->fullScreen,
+                                       states->maximisedVertically || states->fullScreen, std::nullopt};
+    if (state.fillsWidth || state.fillsHeight)
+        state.geometry = geometryOnServer(connection, static_cast<xcb_window_t>(handle->winId()),
+                                          handle->devicePixelRatio());
+    return state;
 }
 
 std::function<void()>& quitRequestHandler()
