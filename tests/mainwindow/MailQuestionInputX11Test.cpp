@@ -33,19 +33,19 @@ using namespace testsupport;
 
 namespace {
 
-// The time of a key as the X server stamps it (ms on a clock that only
-// goes forward).
-ulong keyTimeNow()
+// What the program's clock says now, in ms (also the time the X server
+// stamps a key with, on a clock that only goes forward).
+qint64 clockMs()
 {
     QElapsedTimer clock;
     clock.start();
-    return ulong(clock.msecsSinceReference());
+    return clock.msecsSinceReference();
 }
 
 // A key as the keyboard of the X server gives it, to the window that has
 // the keyboard focus (nowhere when none has), stamped with the time given
 // (the X server stamps the two events of a held key's repeat alike).
-void key(QEvent::Type type, Qt::Key code, bool autoRepeat = false, ulong at = keyTimeNow())
+void key(QEvent::Type type, Qt::Key code, bool autoRepeat = false, ulong at = ulong(clockMs()))
 {
     QWindow* focus = QGuiApplication::focusWindow();
     if (!focus)
@@ -120,7 +120,7 @@ std::vector<Input> held(Qt::Key code, int atMs, int releasedAtMs, Repeats repeat
     const bool marked = repeats == Repeats::Marked;
     for (int at = atMs + 500; at < releasedAtMs; at += 40)
         inputs.push_back({at, [code, marked](mail::MailQuestionDialog&) {
-                              const ulong stamp = keyTimeNow();
+                              const auto stamp = ulong(clockMs());
                               key(QEvent::KeyRelease, code, marked, stamp);
                               key(QEvent::KeyPress, code, marked, stamp);
                           }});
@@ -481,14 +481,6 @@ TEST_F(MailQuestionInput, KeysAndClicksOfItsFirstSecondAnswerNothing)
 }
 
 namespace {
-
-// What the program's clock says now, in ms.
-qint64 clockMs()
-{
-    QElapsedTimer clock;
-    clock.start();
-    return clock.msecsSinceReference();
-}
 
 // When the question got the keyboard last, and how long after that each
 // time its Open button was enabled, by the clock: the moment it gets the
