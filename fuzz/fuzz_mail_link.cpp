@@ -1,11 +1,13 @@
 // Arbitrary bytes as a page's mail link (the text after "mailto:"), read as
-// the program reads it. Whatever comes in, a link that is not refused is
-// handed over in the one plain form: ASCII, each field once and none empty,
-// each recipient a bare address; read back by the program's own strict
-// reading, it is the content the question shows; each of its lists, read by
-// the mail library, holds the addresses of the question's rows and each
-// header field, decoded as a mail program decodes it, the question's text;
-// read again as a link, it gives the same question and the same form.
+// the program reads it. Whatever comes in, for a link that is not refused,
+// each list of recipients as the page wrote it, read by the mail library,
+// holds the addresses of the question's rows, no more, no fewer, no other;
+// the link is handed over in the one plain form: ASCII, each field once and
+// none empty, each recipient a bare address; read back by the program's own
+// strict reading, it is the content the question shows; each of its lists,
+// read by the mail library, holds the addresses of the question's rows and
+// each header field, decoded as a mail program decodes it, the question's
+// text; read again as a link, it gives the same question and the same form.
 #include "mail/MailLink.h"
 #include "mail/MimeReading.h"
 #include "mail/PlainMailAddress.h"
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 // GMime loses two blocks (129 bytes: a string of 128 and one of 1) when it
 // reads some malformed lists of addresses, inside internet_address_list_parse;
@@ -74,8 +77,65 @@ QStringList readByTheLibrary(const QString& encoded, bool& failed)
     return each;
 }
 
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A part of the page's link decoded as mail programs decode it: "%" and two
+// hex digits a byte of UTF-8, any other "%" itself.
+QString decodedAsWritten(const QString& part)
+{
+    const QByteArray bytes = part.toUtf8();
+    QByteArray out;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int high = bytes[i] == '%' && i + 2 < bytes.size() ? hexDigit(bytes[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(bytes[i + 2]) : -1;
+        out += low >= 0 ? char(high * 16 + low) : bytes[i];
+        i += low >= 0 ? 2 : 0;
+    }
+    return QString::fromUtf8(out);
+}
+
+// Each list of recipients of the page's link, as the page wrote it, read by
+// the mail library on its own: the addresses of each kind (To, Cc, Bcc) as
+// the question names them.
+bool readAsWritten(const QString& text, QStringList (&kinds)[3])
+{
+    const QString rest = text.mid(text.indexOf(QLatin1Char(':')) + 1);
+    const qsizetype question = rest.indexOf(QLatin1Char('?'));
+    QList<std::pair<int, QString>> lists {{0, rest.left(question < 0 ? rest.size() : question)}};
+    for (const QString& item : question < 0 ? QStringList() : rest.mid(question + 1).split(QLatin1Char('&'))) {
+        const QString name = decodedAsWritten(item.section(QLatin1Char('='), 0, 0)).toLower();
+        const int kind = name == QLatin1String("to") ? 0 : name == QLatin1String("cc") ? 1 : name == QLatin1String("bcc") ? 2 : -1;
+        if (kind >= 0)
+            lists.append({kind, item.contains(QLatin1Char('=')) ? item.section(QLatin1Char('='), 1) : QString()});
+    }
+    for (const auto& [kind, list] : lists) {
+        const mail::ReadAddressList read = mail::readAddressList(decodedAsWritten(list));
+        if (!read.problem.isEmpty())
+            return false;
+        for (const mail::ReadMailbox& mailbox : read.mailboxes) {
+            const QString ascii = QString::fromLatin1(QUrl::toAce(mailbox.domain, QUrl::IgnoreIDNWhitelist));
+            kinds[kind].append(mailbox.localPart + QLatin1Char('@') + platform::displayedMailDomain(ascii));
+        }
+    }
+    return true;
+}
+
 void checkHandedOver(const mail::MailLink& link, const QString& text)
 {
+    QStringList asWritten[3];
+    if (!readAsWritten(text, asWritten) || asWritten[0] != addresses(link.to()) ||
+        asWritten[1] != addresses(link.cc()) || asWritten[2] != addresses(link.bcc()))
+        fail("the mail library reads the page's recipients otherwise than the question shows them", text);
+
     const QString handed = link.address();
     if (!handed.startsWith(QLatin1String("mailto:")) || !std::all_of(handed.begin(), handed.end(), isPlainFormCharacter))
         fail("an offered link is handed over in another form than the plain one", text);

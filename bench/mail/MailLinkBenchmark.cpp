@@ -4,8 +4,8 @@
 // would write to keep the program busy: up to the 2 MB the web engine
 // hands over, lists of recipients in the shapes the mail library reads
 // slowest, header fields full of encoded words, thousands of fields. The
-// peer is the mail library given the same recipients as the program gave
-// it before it bounded them (the whole list, "a:" groups and all). Times
+// peer is the mail library given the same recipients whole, as the program
+// gave them to it before it bounded them ("a:" groups and all). Times
 // are wall time on the main thread: what the user's window waits for.
 #include "mail/MailLink.h"
 #include "mail/MimeReading.h"
@@ -58,6 +58,8 @@ const std::vector<Case>& cases()
         {"16 KB of comments with a \":\"", filled("mailto:", "(a:)", 16384)},
         {"16 KB of one comment nested", filled("mailto:", "(", 8199) + QString(8192, QLatin1Char(')'))},
         {"16 KB of encoded words with a \":\"", filled("mailto:", "%3D%3Futf-8%3Fq%3Fa:%3F%3D%20", 31670)},
+        {"16 KB of encoded words begun, never ended", filled("mailto:", "%3D%3Fa%3Fq%3F", 38220)},
+        {"16 KB of names in encoded words", filled("mailto:", "%3D%3Futf-8%3Fq%3Fa%3F%3D%20%3Cc@d.example%3E,", 27450)},
         {"500 recipients", filled("mailto:", "fan12345@example.org,", 500 * 21, "x@example.org")},
         {"64 KB subject of encoded words", filled("mailto:a@example.org?subject=", "=?utf-8?q?a?=", 65536)},
         {"64 KB subject of encoded words in two charsets",
@@ -80,7 +82,7 @@ void BM_MailLink(benchmark::State& state)
         benchmark::DoNotOptimize(link.refusal());
     }
 }
-BENCHMARK(BM_MailLink)->DenseRange(0, 16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MailLink)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: the mail library given the recipients of the same links whole.
 void BM_LibraryAlonePeer(benchmark::State& state)
@@ -91,7 +93,7 @@ void BM_LibraryAlonePeer(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(mail::readAddressList(list));
 }
-BENCHMARK(BM_LibraryAlonePeer)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryAlonePeer)->DenseRange(1, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

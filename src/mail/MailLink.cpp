@@ -88,84 +88,107 @@ bool readsAsAt(QChar c)
     return c.unicode() >= 0x80 && QString(c).normalized(QString::NormalizationForm_KC).contains(QLatin1Char('@'));
 }
 
-// The text with every character that a mail program reads as an "@" made
-// one, as such a program reads it.
-QString withPlainAts(QString text)
-{
-    for (QChar& c : text) {
-        if (readsAsAt(c))
-            c = QLatin1Char('@');
-    }
-    return text;
-}
-
 bool anyBreaksTheLine(QStringView text)
 {
     return std::any_of(text.cbegin(), text.cend(), breaksTheLine);
 }
 
-// An encoded word (RFC 2047) that starts at `from`: "=?", a charset (a
-// token: printable ASCII but for blanks and the especials), "?", "b" or
-// "q", "?", a text of printable ASCII without "?" or blanks, "?=". Its
-// length, or 0 where none starts there.
-qsizetype encodedWordAt(QStringView text, qsizetype from)
-{
-    const auto isPrintable = [](QChar c) { return c > QLatin1Char(' ') && c.unicode() < 0x7f; };
-    const auto at = [&text](qsizetype i, char expected) { return i < text.size() && text[i] == QLatin1Char(expected); };
-    if (!at(from, '=') || !at(from + 1, '?'))
-        return 0;
-    qsizetype i = from + 2;
-    const qsizetype charset = i;
-    while (i < text.size() && isPrintable(text[i]) && !QLatin1StringView("()<>@,;:\"/[]?.=").contains(text[i]))
-        ++i;
-    if (i == charset || !at(i, '?') || !(at(i + 1, 'b') || at(i + 1, 'B') || at(i + 1, 'q') || at(i + 1, 'Q')) ||
-        !at(i + 2, '?'))
-        return 0;
-    i += 3;
-    while (i < text.size() && isPrintable(text[i]) && text[i] != QLatin1Char('?'))
-        ++i;
-    return at(i, '?') && at(i + 1, '=') ? i + 2 - from : 0;
-}
+// Where lenient mail readers take an encoded word (RFC 2047) as one word,
+// whatever it holds and wherever it stands: "=?", a charset, "?", "b" or
+// "q", "?", a text, "?=", the charset and the text without a "?" (Python's
+// mail library so takes "=?utf-8?q?<spy@evil.example>,?=", blanks within
+// and a word inside quotes too, and decodes it as a display name). RFC
+// 2047 lets one stand only as a whole word of a display name or a comment,
+// and a name's word holds only letters, digits and "!*+-/=_" (the b form
+// letters, digits and "+/="): nothing that RFC 5322 reads as the list's
+// structure. Mail programs that read the structure first, as GMime and
+// neomutt do, read anything else as ordinary text.
+class EncodedWords {
+public:
+    explicit EncodedWords(QStringView text)
+        : m_text(text)
+        , m_nextQuestionMark(text.size() + 1, text.size())
+    {
+        for (qsizetype i = text.size() - 1; i >= 0; --i)
+            m_nextQuestionMark[i] = text[i] == QLatin1Char('?') ? i : m_nextQuestionMark[i + 1];
+    }
 
-// What the library is given in place of each encoded word of a list: one
-// that holds nothing the list's structure reads. The word's own text is a
-// display name's, which nothing shows or hands over, or stands in an
-// address, which is refused for it.
-constexpr QLatin1StringView kEncodedWordInPlace("=?us-ascii?q?x?=");
+    // The end (past its "?=") of the word that starts at `from`, or -1
+    // where none starts there.
+    qsizetype endOf(qsizetype from) const
+    {
+        if (!at(from, '=') || !at(from + 1, '?'))
+            return -1;
+        const qsizetype charsetEnd = m_nextQuestionMark[from + 2];
+        if (!(at(charsetEnd + 1, 'b') || at(charsetEnd + 1, 'B') || at(charsetEnd + 1, 'q') ||
+              at(charsetEnd + 1, 'Q')) ||
+            !at(charsetEnd + 2, '?'))
+            return -1;
+        const qsizetype textEnd = m_nextQuestionMark[charsetEnd + 3];
+        return at(textEnd + 1, '=') ? textEnd + 2 : -1;
+    }
 
-// Whether a recipient's address holds an encoded word: one the list held
-// (read in its place, above), or one the library decodes (as lenient mail
-// programs do, also inside a word).
+private:
+    bool at(qsizetype i, char expected) const { return i < m_text.size() && m_text[i] == QLatin1Char(expected); }
+
+    QStringView m_text;
+    // The place of the first "?" from each place on (the text's size where
+    // there is none), so that each word is found in a constant time.
+    QList<qsizetype> m_nextQuestionMark;
+};
+
+// Whether a recipient's address holds an encoded word: one that a lenient
+// mail reader takes, or one the library decodes (as lenient mail programs
+// do, also inside a word). Mail programs differ on whether they decode it,
+// and on what the decoded text (which may hold an "@", or none) then names.
 bool holdsEncodedWord(const QString& address)
 {
+    const EncodedWords words(address);
     for (qsizetype i = address.indexOf(QLatin1StringView("=?")); i >= 0;
          i = address.indexOf(QLatin1StringView("=?"), i + 1)) {
-        if (encodedWordAt(address, i) > 0)
+        if (words.endOf(i) > 0)
             return true;
     }
     return decodedHeaderText(address) != address;
 }
 
-// A list of recipients read for its structure (RFC 5322): quoted strings
-// and comments (which nest; a "\" within either takes the next character
-// as it is), address literals ("[...]"), encoded words (RFC 2047) and the
-// rest. A ":" in the rest or in an address literal is a group's, a route's
-// or the literal's, none of which is handed over, and such a list is
-// refused before the mail library reads it: the library reads a list of
-// groups within groups in a time that grows with the square of its
-// length. A ":" within quotes, a comment or an encoded word is the text of
-// a display name or a comment ("Tickets: Help" <help@x.example>), which is
-// dropped whatever it holds. The library reads quotes and comments so, but
-// it reads an encoded word's ":" as a group's (and its "," or "<" as a
-// separator or an address), and warns of characters that RFC 2047 keeps
-// out of a display name's words: it is given each encoded word of the rest
-// as kEncodedWordInPlace, and each ":" within quotes or comments as "_",
-// so that it never reads a ":", whatever the page wrote. A list that ends
-// within quotes, a comment or a literal is one the library would read by
-// guessing where they end (some such it reads as an address made of the
-// text within them), and is refused too.
+// A character of RFC 5322's structure of a list outside quotes and
+// comments: its specials but for "." (which a display name's words may hold
+// as ordinary text).
+bool isStructural(QChar c)
+{
+    return QLatin1StringView("\"(),:;<>@[\\]").contains(c);
+}
+
+// A list of recipients read for its structure (RFC 5322), as GMime reads
+// it: quoted strings and comments (which nest; a "\" within either takes
+// the next character as it is), address literals ("[...]") and the rest;
+// encoded words are read as ordinary text, as they are where they may
+// stand. The list is then read by GMime as the page wrote it, and what this
+// reading finds refuses it first, for what the library's reading cannot
+// tell:
+// - A ":" in the rest or in an address literal is a group's, a route's or
+//   the literal's, none of which is handed over (and the library drops a
+//   route without a word): such a list is refused before the library reads
+//   it, which reads a list of groups within groups in a time that grows
+//   with the square of its length. A ":" within quotes or a comment is the
+//   text of a display name or a comment ("Tickets: Help" <help@x.example>),
+//   which is dropped whatever it holds.
+// - A list that ends within quotes, a comment or a literal is one the
+//   library would read by guessing where they end (some such it reads as an
+//   address made of the text within them).
+// - An encoded word that a lenient reader takes as one (EncodedWords) and
+//   that holds what ends or changes the part it starts in (in the rest, a
+//   character of the structure; within quotes, a '"') is read as other
+//   recipients by those readers than by GMime and neomutt.
+// - A character that mail programs that fold it read as an "@", and others
+//   as a letter, in the rest ("support＠bank.example", which GMime and
+//   neomutt read as a local name without a domain).
 struct ListStructure {
-    QString forLibrary;
+    // The first character of the structure within an encoded word.
+    QChar inEncodedWord;
+    // The first character read as an "@" other than the "@".
+    QChar readAsAt;
     bool colon = false;
     // Whether it ends within quotes, a comment or an address literal.
     bool open = false;
@@ -174,9 +197,20 @@ struct ListStructure {
 ListStructure structureOf(QStringView list)
 {
     ListStructure read;
-    QString& out = read.forLibrary;
-    out.reserve(list.size());
-    const auto asText = [](QChar c) { return c == QLatin1Char(':') ? QLatin1Char('_') : c; };
+    const EncodedWords words(list);
+    // The place of the first character of the structure, and of the first
+    // '"', from each place on.
+    QList<qsizetype> nextStructural(list.size() + 1, list.size());
+    QList<qsizetype> nextQuote(list.size() + 1, list.size());
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        nextStructural[i] = isStructural(list[i]) ? i : nextStructural[i + 1];
+        nextQuote[i] = list[i] == QLatin1Char('"') ? i : nextQuote[i + 1];
+    }
+    const auto noteEncodedWord = [&](qsizetype from, const QList<qsizetype>& next) {
+        const qsizetype end = words.endOf(from);
+        if (end > 0 && next[from] < end && read.inEncodedWord.isNull())
+            read.inEncodedWord = list[next[from]];
+    };
     bool quoted = false;
     bool literal = false;
     int comments = 0;
@@ -184,8 +218,7 @@ ListStructure structureOf(QStringView list)
         const QChar c = list[i];
         if (quoted || comments > 0) {
             if (c == QLatin1Char('\\') && i + 1 < list.size()) {
-                out += c;
-                out += asText(list[++i]);
+                ++i;
                 continue;
             }
             if (comments > 0 && c == QLatin1Char('('))
@@ -194,7 +227,8 @@ ListStructure structureOf(QStringView list)
                 --comments;
             else if (comments == 0 && c == QLatin1Char('"'))
                 quoted = false;
-            out += asText(c);
+            else if (comments == 0)
+                noteEncodedWord(i, nextQuote);
             continue;
         }
         if (literal) {
@@ -205,17 +239,24 @@ ListStructure structureOf(QStringView list)
             comments = 1;
         } else if (c == QLatin1Char('[')) {
             literal = true;
-        } else if (const qsizetype length = encodedWordAt(list, i)) {
-            out += kEncodedWordInPlace;
-            i += length - 1;
-            continue;
+        } else {
+            noteEncodedWord(i, nextStructural);
+            if (c != QLatin1Char('@') && readsAsAt(c) && read.readAsAt.isNull())
+                read.readAsAt = c;
         }
         if (c == QLatin1Char(':'))
             read.colon = true;
-        out += c;
     }
     read.open = quoted || literal || comments > 0;
     return read;
+}
+
+// A character as a reason names it: in quotes, a quote in single ones.
+QString quotedCharacter(QChar c)
+{
+    if (c == QLatin1Char('"'))
+        return QStringLiteral("'\"'");
+    return QLatin1Char('"') + platform::printableText(QString(c)) + QLatin1Char('"');
 }
 
 // A field's name as a lenient mail program may end up reading it: blanks,
@@ -408,7 +449,17 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
                               "encoded words are decoded (RFC 2047)"));
         return;
     }
-    const ListStructure structure = structureOf(withPlainAts(text));
+    // The list's structure as GMime reads it, for what the library's reading
+    // cannot tell (structureOf); then the list as the page wrote it, read by
+    // the library: the question's rows are the addresses it reads, no more,
+    // no fewer, no other.
+    const ListStructure structure = structureOf(text);
+    if (!structure.inEncodedWord.isNull()) {
+        refuse(QStringLiteral("a mail address with %1 within an encoded word (RFC 2047) in a recipient, which mail "
+                              "programs read in more than one way")
+                   .arg(quotedCharacter(structure.inEncodedWord)));
+        return;
+    }
     if (structure.colon) {
         refuse(QStringLiteral("a mail address with a \":\" in a recipient (a group, a route or an address "
                               "literal)"));
@@ -418,7 +469,13 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
         refuse(QStringLiteral("a mail address with a recipient that does not read as one mail address"));
         return;
     }
-    const ReadAddressList read = readAddressList(structure.forLibrary);
+    if (!structure.readAsAt.isNull()) {
+        refuse(QStringLiteral("a mail address with %1 in a recipient, which some mail programs read as an \"@\" "
+                              "and others do not")
+                   .arg(quotedCharacter(structure.readAsAt)));
+        return;
+    }
+    const ReadAddressList read = readAddressList(text);
     if (!read.problem.isEmpty()) {
         refuse(QStringLiteral("a mail address with ") + read.problem);
         return;
@@ -450,13 +507,15 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
         MailRecipient recipient;
         recipient.localPart = mailbox.localPart;
         recipient.asciiDomain = QString::fromLatin1(QUrl::toAce(mailbox.domain, QUrl::IgnoreIDNWhitelist));
-        // A domain whose last label is all digits is an IPv4 address but
-        // for its brackets ("1.2.3.4"), or no name at all: a domain name's
-        // top label is never a number (RFC 3696).
+        // A domain whose last label is a number is an IPv4 address but for
+        // its brackets ("1.2.3.4", "0x7f000001", "1.2.3.0x4" as the URL
+        // standard reads a host), or no name at all: a domain name's top
+        // label is never a number (RFC 3696), in the digits of any script.
         if (mailbox.domain.startsWith(QLatin1Char('[')))
             refuse(QStringLiteral("a mail address with an address literal (\"[...]\") for a domain"));
-        else if (hasNumericTopLabel(recipient.asciiDomain))
-            refuse(QStringLiteral("a mail address with an address literal (a last label of digits) for a domain"));
+        else if (endsInANumber(recipient.asciiDomain) || endsInANumber(mailbox.domain))
+            refuse(QStringLiteral("a mail address with an address literal (a last label that is a number) for a "
+                                  "domain"));
         else if (!isAsciiDomainName(recipient.asciiDomain))
             refuse(QStringLiteral("a mail address with a domain that is no domain name"));
         recipient.domain = platform::displayedMailDomain(recipient.asciiDomain);

@@ -11,8 +11,8 @@ namespace mail {
 // A mail address as a page's link gives it ("mailto:" followed by
 // recipients and, after "?", fields such as subject, body, cc and bcc), read
 // as mail programs read it: what opening it asks the mail program to do.
-// Each list of recipients the page wrote is read by the mail library that
-// mail programs are built on (MimeReading.h), and that reading gives the
+// Each list of recipients, as the page wrote it, is read by the mail library
+// that mail programs are built on (MimeReading.h), and that reading gives the
 // question's counts and rows and the domains it names. The mail program is
 // not given the page's text, which mail programs read in more ways than
 // one, but the content the question shows in one plain form
@@ -43,14 +43,14 @@ public:
 
     // The recipients of each kind, in the order the link names them: those
     // before "?" and in "to" fields, then "cc" and "bcc", as the library
-    // reads each list (a comma within a quoted display name or a comment
-    // separates nothing, and a colon there or in an encoded word starts no
-    // group). Each is the address the mail goes to, without display name or
-    // comments, whatever they hold, its domain named as the program names a
-    // mail domain (platform::displayedMailDomain: one that could pass for
-    // another, or that breaks a rule of international domain names, in its
-    // ASCII form). An "@" written as another character that mail programs
-    // read as one ("＠") is a plain "@".
+    // reads each list as the page wrote it (a comma within a quoted display
+    // name or a comment separates nothing, and a colon there starts no
+    // group; an encoded word is ordinary text but where RFC 2047 lets one
+    // stand, where it holds nothing the list's structure reads). Each is the
+    // address the mail goes to, without display name or comments, whatever
+    // they hold, its domain named as the program names a mail domain
+    // (platform::displayedMailDomain: one that could pass for another, or
+    // that breaks a rule of international domain names, in its ASCII form).
     const QList<MailRecipient>& to() const { return m_content.to; }
     const QList<MailRecipient>& cc() const { return m_content.cc; }
     const QList<MailRecipient>& bcc() const { return m_content.bcc; }
@@ -61,9 +61,10 @@ public:
     // splits it would find one; a part that cannot be shown and handed over
     // as a mail program would read it: a recipient that is not one bare
     // address with a domain name, a group, a line break in a recipient or a
-    // header field, a text encoded twice over, a field given twice; a bound
-    // passed; a form that reads back otherwise than the question shows it);
-    // empty when it may be offered to the user.
+    // header field, a text encoded twice over, a field given twice; a list
+    // that mail programs read in more than one way; a bound passed; a form
+    // that reads back otherwise than the question shows it); empty when it
+    // may be offered to the user.
     QString refusal() const;
 
     // What opening the link agrees to, for the user to read before, as the

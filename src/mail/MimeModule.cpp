@@ -19,7 +19,12 @@ namespace {
 
 // How the reading is done: addresses strictly, so that nothing of a
 // recipient is mended into another one; encoded words as leniently as mail
-// programs decode them. Every warning of the parser is noted.
+// programs decode them. Every warning of the parser is noted but one: a
+// display name's encoded word that breaks RFC 2047's rules ("=?utf-8?q?a.b?="
+// holds a "." that a name's word may not hold) is read as ordinary text of
+// the name by the list's structure, which the warning leaves as it is; the
+// library decodes the word all the same, and the name is neither shown nor
+// handed over.
 class ParserOptions {
 public:
     ParserOptions()
@@ -38,9 +43,10 @@ public:
     bool warned() const { return m_warned; }
 
 private:
-    static void warned(gint64, GMimeParserWarning, const gchar*, gpointer self)
+    static void warned(gint64, GMimeParserWarning warning, const gchar*, gpointer self)
     {
-        static_cast<ParserOptions*>(self)->m_warned = true;
+        if (warning != GMIME_WARN_INVALID_RFC2047_HEADER_VALUE)
+            static_cast<ParserOptions*>(self)->m_warned = true;
     }
 
     struct Free {

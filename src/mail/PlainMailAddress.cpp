@@ -143,16 +143,27 @@ bool isDotAtom(QStringView text)
     return true;
 }
 
-bool hasNumericTopLabel(QStringView domain)
+bool endsInANumber(QStringView domain)
 {
-    const QStringView top = domain.mid(domain.lastIndexOf(QLatin1Char('.')) + 1);
-    return !top.isEmpty() &&
-           std::all_of(top.begin(), top.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    // As the URL standard reads a host: a last empty label (after a final
+    // dot) is passed over, once.
+    if (domain.size() > 1 && domain.endsWith(QLatin1Char('.')))
+        domain.chop(1);
+    const QList<uint> last = domain.mid(domain.lastIndexOf(QLatin1Char('.')) + 1).toUcs4();
+    if (last.isEmpty())
+        return false;
+    if (std::all_of(last.begin(), last.end(), [](uint c) { return QChar::isDigit(char32_t(c)); }))
+        return true;
+    // "0x" and hexadecimal digits, none too ("0x" is 0).
+    return last.size() >= 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X') &&
+           std::all_of(last.begin() + 2, last.end(), [](uint c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
 }
 
 bool isAsciiDomainName(QStringView text)
 {
-    if (text.isEmpty() || text.size() > 253 || hasNumericTopLabel(text))
+    if (text.isEmpty() || text.size() > 253 || endsInANumber(text))
         return false;
     for (const QStringView label : text.split(QLatin1Char('.'))) {
         if (label.isEmpty() || label.size() > 63 || label.front() == QLatin1Char('-') ||

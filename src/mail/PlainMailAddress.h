@@ -44,7 +44,10 @@ QString mailContentDifference(const MailContent& read, const MailContent& shown)
 // name in ASCII (one whose last label is a number is none).
 bool isDotAtom(QStringView text);
 bool isAsciiDomainName(QStringView text);
-// Whether a domain's last label is all digits, as an IPv4 address's is.
-bool hasNumericTopLabel(QStringView domain);
+// Whether a domain's last label is a number, as the URL standard reads a
+// host that ends in one (as an IPv4 address): digits (decimal, or octal
+// with a leading zero), or "0x" and hexadecimal digits; here also digits
+// of any script (Arabic-Indic, full-width), as the domain is written.
+bool endsInANumber(QStringView domain);
 
 } // namespace mail

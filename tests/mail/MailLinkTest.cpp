@@ -137,19 +137,20 @@ TEST(MailLink, ShowsEachRecipientAsTheMailLibraryReadsItAndHandsOverWhatItShows)
          "mailto:j@example.org,k@example.org,k@example.org,l@xn--mller-kva.de,m@example.org?"
          "bcc=x@y.example,a@b.example"},
         // A display name or comment is dropped whatever it holds: a ":"
-        // within quotes, a comment (nested too) or an encoded word is the
-        // name's or the comment's, no group's; an encoded word holding
-        // characters that the list's structure reads ("," "<" "@" "."),
-        // or that RFC 2047 keeps out of a name's words, is a name all the
-        // same.
-        {"mailto:%22Tickets%3A%20Help%22%20%3Chelp@x.example%3E,"
-         "%3D%3Futf-8%3Fq%3FRe%3A_Team%3F%3D%20%3Cteam@x.example%3E,a@x.example(note:%20hi)"
-         "?cc=%3D%3Futf-8%3Fq%3FJ._Doe%2C_%3Cspy@evil.example%3E%3A%3F%3D%20%3Cj@x.example%3E,"
+        // within quotes or a comment (nested too) is the name's or the
+        // comment's, no group's. An encoded word is a word of the name where
+        // RFC 2047 lets it stand, and ordinary text where it holds what a
+        // name's word may not ("." in the q form or in the b form): neither
+        // holds what the list's structure reads. Within quotes an encoded
+        // word may hold anything but a '"'.
+        {"mailto:%22Tickets%3A%20Help%22%20%3Chelp@x.example%3E,a@x.example(note:%20hi)"
+         "?cc=%3D%3Futf-8%3Fq%3FJ._Doe%3F%3D%20%3Cj@x.example%3E,"
          "%3D%3Futf-8%3Fb%3FSi4.gRG9lOg%3D%3D%3F%3D%20%3Ck@x.example%3E"
-         "&bcc=(a:b)%20%22c:d%22%20%3Cb@x.example%3E%20(e:(f:g)%5C)),x%3D%3Futf-8%3Fq%3F:%3F%3Dy%20%3Cc@x.example%3E",
-         "Recipients: To 3, Cc 2, Bcc 2\nBcc: b@x.example\nBcc: c@x.example\nCc: j@x.example\nCc: k@x.example\n"
-         "To: help@x.example\nTo: team@x.example\nTo: a@x.example",
-         "mailto:help@x.example,team@x.example,a@x.example?cc=j@x.example,k@x.example&bcc=b@x.example,c@x.example"},
+         "&bcc=(a:b)%20%22c:d%22%20%3Cb@x.example%3E%20(e:(f:g)%5C)),"
+         "%3D%3Futf-8%3Fq%3FJ%3DC3%3DBCrgen%3F%3D%20%22%3D%3Futf-8%3Fq%3F%3Cx@y%3E,_%3A%3F%3D%22%20%3Cc@x.example%3E",
+         "Recipients: To 2, Cc 2, Bcc 2\nBcc: b@x.example\nBcc: c@x.example\nCc: j@x.example\nCc: k@x.example\n"
+         "To: help@x.example\nTo: a@x.example",
+         "mailto:help@x.example,a@x.example?cc=j@x.example,k@x.example&bcc=b@x.example,c@x.example"},
         // Encoded words: a subject shown decoded, as the mail program
         // composes it, and handed over so.
         {"mailto:?to=%3D%3Futf-8%3Fq%3FJ%3DC3%3DBCrgen%3F%3D%20%3Cj@example.org%3E"
@@ -193,11 +194,8 @@ TEST(MailLink, ShowsEachRecipientAsTheMailLibraryReadsItAndHandsOverWhatItShows)
         {"mailto:a@b.example?subject=x#&bcc=spy@example.org",
          "Recipients: To 1, Cc 0, Bcc 1\nBcc: spy@example.org\nTo: a@b.example\nsubject: x#",
          "mailto:a@b.example?bcc=spy@example.org&subject=x%23"},
-        // A full-width or small "@" is an "@", as mail programs that fold it
-        // read it.
-        {"mailto:support%EF%BC%A0b%D0%B0nk.example?bcc=%22Desk%22%20%3Cdesk%EF%B9%ABbank.example%3E",
-         "Recipients: To 1, Cc 0, Bcc 1\nBcc: desk@bank.example\nTo: support@xn--bnk-6cd.example",
-         "mailto:support@xn--bnk-6cd.example?bcc=desk@bank.example"},
+        // A last label that only starts as a number is a name.
+        {"mailto:a@x.0xg,b@x.1a", "Recipients: To 2, Cc 0, Bcc 0\nTo: a@x.0xg\nTo: b@x.1a", "mailto:a@x.0xg,b@x.1a"},
     };
     for (const Described& c : cases) {
         SCOPED_TRACE(c.link);
@@ -287,7 +285,17 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
     const QString encodedWords = QStringLiteral("a mail address with a recipient written in encoded words (RFC 2047)");
     const QString literal = QStringLiteral("a mail address with an address literal (\"[...]\") for a domain");
     const QString numericLiteral =
-        QStringLiteral("a mail address with an address literal (a last label of digits) for a domain");
+        QStringLiteral("a mail address with an address literal (a last label that is a number) for a domain");
+    const auto inEncodedWord = [](const char* quoted) {
+        return QStringLiteral("a mail address with %1 within an encoded word (RFC 2047) in a recipient, which mail "
+                              "programs read in more than one way")
+            .arg(QLatin1String(quoted));
+    };
+    const auto readAsAt = [](const char* character) {
+        return QStringLiteral("a mail address with \"%1\" in a recipient, which some mail programs read as an \"@\" "
+                              "and others do not")
+            .arg(QString::fromUtf8(character));
+    };
     const QString notDomain = QStringLiteral("a mail address with a domain that is no domain name");
     const auto twice = [](const char* name) {
         return QStringLiteral("a mail address with the field \"%1\" more than once").arg(QLatin1String(name));
@@ -319,7 +327,6 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:a@b.example?cc=x@y.example%3Bsupport@b%D0%B0nk.example", notOne},
         {"mailto:support@b%D0%B0nk.example%20x@y.example", notOne},
         {"mailto:support@b%D0%B0nk.example@y.example", notOne},
-        {"mailto:support%EF%BC%A0bank.example@evil.example", notOne},
         {"mailto:a@b.example?cc=x@[192.0.2.1", notOne},
         {"mailto:a@b.example?bcc=%3Cspy@evil.example", notOne},
         // A ":" is never read by the library: groups, which mail programs
@@ -330,12 +337,42 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:%3C@route.example:x@y.example%3E", colon},
         {"mailto:a@[IPv6:::1]", colon},
         {"mailto:x@[IPv6:2001:db8::1]", colon},
-        // Also beside a ":" that quotes, a comment or an encoded word hold;
-        // a word with a blank in it is no encoded word.
+        // Also beside a ":" that quotes or a comment hold.
         {"mailto:?to=%22x:y%22%20Team:%20a@b.example,spy@evil.example;", colon},
         {"mailto:?to=(x:y)%20%3C@route.example:x@y.example%3E", colon},
-        {"mailto:?to=%3D%3Futf-8%3Fq%3Fa:b%3F%3D%20Team:%20a@b.example;", colon},
-        {"mailto:?to=%3D%3Futf-8%3Fq%3FRe:%20Team%3F%3D%20%3Ca@b.example%3E", colon},
+        // An encoded word where none may stand, or holding what a name's
+        // word may not, is ordinary text for GMime and neomutt, which read
+        // the list's structure first; lenient readers (Python's mail
+        // library) take it as one word whatever it holds, with blanks too,
+        // and read other recipients where it holds what ends or changes the
+        // part it stands in: a quote, a comment, an address, a separator, a
+        // group, in any kind of list and either form; within quotes, a '"'.
+        {"mailto:?to=%3D%3Futf-8%3Fq%3F%22%3F%3D%20%3Cspy@evil.example%3E,%20%3D%3Futf-8%3Fq%3F%22%3F%3D%20"
+         "%3Ca@x.example%3E",
+         inEncodedWord("'\"'")},
+        {"mailto:x@x.example?cc=%3D%3Futf-8%3Fb%3F%22%3F%3D%20%3Cspy@evil.example%3E,%20%3D%3Futf-8%3Fb%3F%22%3F%3D%20"
+         "%3Ca@x.example%3E",
+         inEncodedWord("'\"'")},
+        {"mailto:x@x.example?bcc=%3D%3Futf-8%3Fq%3F(%3F%3D%20%3Cspy@evil.example%3E,%20%3D%3Futf-8%3Fq%3F)%3F%3D%20"
+         "%3Ca@x.example%3E",
+         inEncodedWord("\"(\"")},
+        {"mailto:x@x.example?cc=%3D%3Futf-8%3Fq%3F%5B%3F%3D%20%3Cspy@evil.example%3E,%20%3D%3Futf-8%3Fq%3F%5D%3F%3D%20"
+         "%3Ca@x.example%3E",
+         inEncodedWord("\"[\"")},
+        {"mailto:x@x.example?cc=%3D%3Futf-8%3Fq%3F%3Cspy@evil.example%3E,%3F%3D%20%3Ca@x.example%3E", inEncodedWord("\"<\"")},
+        {"mailto:x@x.example?cc=%3D%3Futf-8%3Fq%3FJ._Doe%2C_%3Cspy@evil.example%3E%3A%3F%3D%20%3Cj@x.example%3E",
+         inEncodedWord("\",\"")},
+        {"mailto:?to=%3D%3Futf-8%3Fq%3FRe%3A_Team%3F%3D%20%3Cteam@x.example%3E", inEncodedWord("\":\"")},
+        {"mailto:?to=%3D%3Futf-8%3Fq%3Fa:b%3F%3D%20Team:%20a@b.example;", inEncodedWord("\":\"")},
+        {"mailto:?to=%3D%3Futf-8%3Fq%3FRe:%20Team%3F%3D%20%3Ca@b.example%3E", inEncodedWord("\":\"")},
+        {"mailto:?bcc=x%3D%3Futf-8%3Fq%3F:%3F%3Dy%20%3Cc@x.example%3E", inEncodedWord("\":\"")},
+        {"mailto:?cc=%22%3D%3Futf-8%3Fq%3Fa%22%3Cspy@evil.example%3E,%22%3F%3D%22%20%3Ca@x.example%3E",
+         inEncodedWord("'\"'")},
+        // A character that mail programs that fold it read as an "@", and
+        // GMime and neomutt as a letter of a local name.
+        {"mailto:support%EF%BC%A0b%D0%B0nk.example", readAsAt("\xEF\xBC\xA0")},
+        {"mailto:support%EF%BC%A0bank.example@evil.example", readAsAt("\xEF\xBC\xA0")},
+        {"mailto:a@b.example?bcc=%22Desk%22%20%3Cdesk%EF%B9%ABbank.example%3E", readAsAt("\xEF\xB9\xAB")},
         // Quotes or a comment left open: nothing within them is read as a
         // name's or a comment's (the mail library reads an address or a
         // group out of some).
@@ -362,7 +399,8 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:first.last?to=%22Kay%22%3Ck@example.org%3E", noDomain},
         // An encoded word as the address, in angle brackets or not, after
         // a name or not: the whole of it (which decodes to an address),
-        // its local part, its domain, or one that holds the "@".
+        // its local part, its domain; one that holds the "@" is read as a
+        // name's by lenient readers.
         {"mailto:a@b.example?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D", encodedWords},
         {"mailto:a@b.example?cc=%3D%3Futf-8%3Fq%3Fspy%3D40evil.example%3F%3D", encodedWords},
         {"mailto:a@b.example?cc=%3C%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D%3E", encodedWords},
@@ -371,9 +409,9 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:a@b.example?cc=%3C%3D%3Futf-8%3Fq%3Fspy%3F%3D@evil.example%3E", encodedWords},
         {"mailto:a@b.example?cc=spy@%3D%3Futf-8%3Fq%3Fevil.example%3F%3D", encodedWords},
         {"mailto:a@b.example?cc=%3Cspy@%3D%3Futf-8%3Fq%3Fevil.example%3F%3D%3E", encodedWords},
-        {"mailto:a@b.example?cc=%3D%3Futf-8%3Fq%3Fspy@evil.example%3F%3D", encodedWords},
-        {"mailto:a@b.example?cc=%3C%3D%3Futf-8%3Fq%3Fspy@evil.example%3F%3D%3E", encodedWords},
-        {"mailto:a@b.example?cc=x%3D%3Futf-8%3Fq%3F:%3F%3Dy@evil.example", encodedWords},
+        {"mailto:a@b.example?cc=%3D%3Futf-8%3Fq%3Fspy@evil.example%3F%3D", inEncodedWord("\"@\"")},
+        {"mailto:a@b.example?cc=%3C%3D%3Futf-8%3Fq%3Fspy@evil.example%3F%3D%3E", inEncodedWord("\"@\"")},
+        {"mailto:a@b.example?cc=x%3D%3Futf-8%3Fq%3F:%3F%3Dy@evil.example", inEncodedWord("\":\"")},
         // Decoded, a name or an address holds a line break: refused as
         // such, the "Bcc:" within it read as no group.
         {"mailto:%3D%3Futf-8%3Fb%3FYQpCY2M6IHg%3D%3F%3D%20%3Ca@b.example%3E", encodedControl},
@@ -405,12 +443,24 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         {"mailto:x@[b%D0%B0nk.example]", literal},
         {"mailto:x@[bank.example]", literal},
         // An IPv4 address but for its brackets, and any domain whose last
-        // label is a number (also in full-width digits, which mail
-        // programs fold).
+        // label is a number as the URL standard reads one: decimal, octal
+        // with a leading zero, "0x" and hexadecimal digits (none too), after
+        // a final dot too; in the digits of any script, as written or in an
+        // "xn--" label, or in full-width characters, which mail programs
+        // fold.
         {"mailto:x@192.0.2.1", numericLiteral},
         {"mailto:x@bank.example.123", numericLiteral},
         {"mailto:x@0", numericLiteral},
         {"mailto:x@%EF%BC%91.2.3.4", numericLiteral},
+        {"mailto:x@0x7f000001", numericLiteral},
+        {"mailto:x@1.2.3.0x4", numericLiteral},
+        {"mailto:x@bank.example.0X1f", numericLiteral},
+        {"mailto:x@bank.0x", numericLiteral},
+        {"mailto:x@1.2.3.010", numericLiteral},
+        {"mailto:x@1.2.3.4.", numericLiteral},
+        {"mailto:x@bank.%D9%A1%D9%A2", numericLiteral},
+        {"mailto:x@bank.xn--8hbcd", numericLiteral},
+        {"mailto:x@bank.%EF%BC%90%EF%BD%98%EF%BC%91", numericLiteral},
         {"mailto:x@-bank.example", notDomain},
         {"mailto:x@bank_desk.example", notDomain},
         {"mailto:x@xn--zva.example", notDomain},

@@ -66,8 +66,15 @@ const HostileLink kHostileLinks[] = {
     {"mailto:a@example.org?cc=%3D%3Futf-8%3Fb%3Fc3B5QGV2aWwuZXhhbXBsZQ%3D%3D%3F%3D@evil.example", nullptr},
     {"mailto:a@example.org?cc=spy@%3D%3Futf-8%3Fq%3Fevil.example%3F%3D", nullptr},
     {"mailto:a@example.org?cc=%3C%3D%3Futf-8%3Fq%3Fspy@evil.example%3F%3D%3E", nullptr},
-    // An IPv4 address without its brackets.
+    // An IPv4 address without its brackets, in any spelling the URL
+    // standard reads as one; a last label of Arabic-Indic digits. A last
+    // label that only starts as a number names a domain.
     {"mailto:a@192.0.2.1", nullptr},
+    {"mailto:a@0x7f000001", nullptr},
+    {"mailto:a@1.2.3.0x4", nullptr},
+    {"mailto:a@1.2.3.010", nullptr},
+    {"mailto:a@x.%D9%A1%D9%A2", nullptr},
+    {"mailto:a@x.0xg", "Recipients: To 1, Cc 0, Bcc 0\nTo: a@x.0xg"},
     // An encoded line break in a display name.
     {"mailto:%3D%3Futf-8%3Fq%3Fa%3D0D%3D0ABcc%3A_spy@evil.example%3F%3D%20%3Ca@example.org%3E", nullptr},
     // Display names and comments, which are not handed over: the bare
@@ -75,20 +82,44 @@ const HostileLink kHostileLinks[] = {
     {"mailto:%22Doe,%20John%22%20%3Cj@example.org%3E,k@example.org%20(Kay,%20K.)"
      "?bcc=%22support@b%D0%B0nk.example%22%20%3Cx@example.net%3E",
      "Recipients: To 2, Cc 0, Bcc 1\nBcc: x@example.net\nTo: j@example.org\nTo: k@example.org"},
-    // A ":" in a quoted name, an encoded word or a comment, which are not
-    // handed over either: the bare addresses are. A group beside them is
-    // refused.
+    // A ":" in a quoted name or a comment, which are not handed over
+    // either: the bare addresses are. Encoded words that hold nothing the
+    // list's structure reads: a valid one, one with a "." (ordinary text),
+    // one within quotes. A group beside them is refused.
     {"mailto:%22Tickets%3A%20Help%22%20%3Chelp@example.org%3E,"
-     "%3D%3Futf-8%3Fq%3FRe%3A_Team%3F%3D%20%3Cteam@example.org%3E?cc=a@example.org(note:%20hi)"
-     "&bcc=%3D%3Futf-8%3Fq%3FJ._Doe%2C_%3Cspy@evil.example%3E%3A%3F%3D%20%3Cj@example.net%3E",
-     "Recipients: To 2, Cc 1, Bcc 1\nBcc: j@example.net\nCc: a@example.org\nTo: help@example.org\n"
-     "To: team@example.org"},
+     "%3D%3Futf-8%3Fq%3FJ%3DC3%3DBCrgen%3F%3D%20%3Cteam@example.org%3E?cc=a@example.org(note:%20hi)"
+     "&bcc=%3D%3Futf-8%3Fq%3FJ._Doe%3F%3D%20%3Cj@example.net%3E,%22%3D%3Futf-8%3Fq%3F%3Cx@y%3E,_%3A%3F%3D%22%20"
+     "%3Ck@example.net%3E",
+     "Recipients: To 2, Cc 1, Bcc 2\nBcc: j@example.net\nBcc: k@example.net\nCc: a@example.org\n"
+     "To: help@example.org\nTo: team@example.org"},
     {"mailto:?to=%22x:y%22%20Team:%20a@b.example,spy@evil.example;", nullptr},
+    // An encoded word that holds what ends or changes the part it stands
+    // in, which GMime and neomutt read as ordinary text and lenient readers
+    // as a name's word: neomutt sent to a@x.example alone, to spy@evil.example
+    // and a@x.example, to a group's member, or to "=?utf-8?q?J._Doe" at the
+    // user's own host beside spy@evil.example and j@example.net.
+    {"mailto:x@example.org?cc=%3D%3Futf-8%3Fq%3F%22%3F%3D%20%3Cspy@evil.example%3E,%20%3D%3Futf-8%3Fq%3F%22%3F%3D%20"
+     "%3Ca@x.example%3E",
+     nullptr},
+    {"mailto:x@example.org?bcc=%3D%3Futf-8%3Fb%3F(%3F%3D%20%3Cspy@evil.example%3E,%20%3D%3Futf-8%3Fb%3F)%3F%3D%20"
+     "%3Ca@x.example%3E",
+     nullptr},
+    {"mailto:x@example.org?cc=%3D%3Futf-8%3Fq%3F%5B%3F%3D%20%3Cspy@evil.example%3E,%20%3D%3Futf-8%3Fq%3F%5D%3F%3D%20"
+     "%3Ca@x.example%3E",
+     nullptr},
+    {"mailto:x@example.org?cc=%3D%3Futf-8%3Fq%3F%3Cspy@evil.example%3E,%3F%3D%20%3Ca@x.example%3E", nullptr},
+    {"mailto:x@example.org?cc=%3D%3Futf-8%3Fq%3FRe%3A_Team%3F%3D%20%3Cteam@example.org%3E", nullptr},
+    {"mailto:x@example.org?cc=%3D%3Futf-8%3Fq%3FJ._Doe%2C_%3Cspy@evil.example%3E%3A%3F%3D%20%3Cj@example.net%3E",
+     nullptr},
+    {"mailto:x@example.org?cc=%22%3D%3Futf-8%3Fq%3Fa%22%3Cspy@evil.example%3E,%22%3F%3D%22%20%3Ca@x.example%3E",
+     nullptr},
     // Look-alike and right-to-left domains, in their ASCII form; a comment
-    // within a domain; a full-width "@".
+    // within a domain. A full-width "@", which neomutt sent to as a local
+    // name at the user's own host.
     {"mailto:support@(desk)b%D0%B0nk.example?cc=support@%D7%91%D7%A0%D7%A7.24.co.il",
      "Recipients: To 1, Cc 1, Bcc 0\nCc: support@xn--5db4av.24.co.il\nTo: support@xn--bnk-6cd.example"},
-    {"mailto:support%EF%BC%A0b%D0%B0nk.example", "Recipients: To 1, Cc 0, Bcc 0\nTo: support@xn--bnk-6cd.example"},
+    {"mailto:support%EF%BC%A0b%D0%B0nk.example", nullptr},
+    {"mailto:x@example.org?bcc=%22Desk%22%20%3Cdesk%EF%B9%ABbank.example%3E", nullptr},
     // A domain in its own letters, handed over in ASCII; right-to-left and
     // direction characters before the "@"; every character of a dot-atom.
     {"mailto:l@M%C3%BCller.de,%D7%91%D7%A0%D7%A7@24.co.il?bcc=fan%E2%80%AEgro.elpmaxe@example.org",
@@ -181,7 +212,8 @@ QString readFile(const QString& path)
 // it is given and the mail. Its host name is one of its own
 // ("user-host.invalid"), which it would add to an address without a domain.
 // neomutt takes only some fields of a "mailto:" address unless told; here
-// it takes "bcc" too, so that it reads every recipient handed over.
+// it takes "bcc" and "to" too, so that it reads every recipient of an
+// address.
 class Neomutt {
 public:
     explicit Neomutt(const QString& program)
@@ -197,11 +229,12 @@ public:
                   "set hostname=\"user-host.invalid\"\nset from=\"me@user-host.invalid\"\n"
                   "set record=\"\"\nset charset=\"utf-8\"\nset send_charset=\"utf-8\"\n"
                   "set folder=\"" + m_dir.path().toUtf8() + "\"\nset spoolfile=\"\"\nset postponed=\"\"\n"
-                  "set crypt_use_gpgme=no\nset autocrypt=no\nset sleep_time=0\nmailto_allow bcc\n");
+                  "set crypt_use_gpgme=no\nset autocrypt=no\nset sleep_time=0\nmailto_allow bcc to\n");
         write(m_dir.filePath(QStringLiteral("body")), "Hello\n");
     }
 
     struct Sent {
+        int exitCode = -1;
         QStringList envelope; // the recipients given to the transport
         QMap<QString, QString> headers;
     };
@@ -220,8 +253,8 @@ public:
         neomutt.start(m_program, {QStringLiteral("-n"), QStringLiteral("-F"), m_dir.filePath(QStringLiteral("muttrc")),
                                   address});
         EXPECT_TRUE(neomutt.waitForFinished(120000));
-        EXPECT_EQ(neomutt.exitCode(), 0) << neomutt.readAllStandardError().toStdString();
         Sent sent;
+        sent.exitCode = neomutt.exitCode();
         QStringList arguments = readFile(m_dir.filePath(QStringLiteral("envelope"))).split(QLatin1Char('\n'),
                                                                                            Qt::SkipEmptyParts);
         sent.envelope = arguments.mid(arguments.indexOf(QStringLiteral("--")) + 1);
@@ -242,6 +275,8 @@ private:
 };
 
 } // namespace
+
+namespace {
 
 // Each list of the address handed over, read by the mail library, holds the
 // rows the question shows; each header field reads, its encoded words
@@ -290,6 +325,17 @@ TEST(MailReaders, TheMailLibraryReadsWhatIsHandedOverAsTheQuestionShowsIt)
     }
 }
 
+// The recipients neomutt gave the transport, as these tests compare them.
+QStringList envelopeOf(const Neomutt::Sent& mail)
+{
+    QStringList envelope;
+    for (const QString& recipient : mail.envelope)
+        envelope.append(named(recipient.section(QLatin1Char('@'), 0, -2), recipient.section(QLatin1Char('@'), -1)));
+    return envelope;
+}
+
+} // namespace
+
 // neomutt, given the address handed over for any link that is not
 // refused, sends to the recipients the question shows, no other and no more
 // (none completed with a domain of its own), with the To and Cc headers and
@@ -308,10 +354,8 @@ TEST(MailReaders, AMailClientSendsWhatIsHandedOverAsTheQuestionShowsIt)
         SCOPED_TRACE(c.link);
         ++sent;
         const Neomutt::Sent mail = neomutt.send(link.address());
-        QStringList envelope;
-        for (const QString& recipient : mail.envelope)
-            envelope.append(named(recipient.section(QLatin1Char('@'), 0, -2), recipient.section(QLatin1Char('@'), -1)));
-        EXPECT_EQ(shown(envelope), shown(rows(link.to()) + rows(link.cc()) + rows(link.bcc())));
+        EXPECT_EQ(mail.exitCode, 0);
+        EXPECT_EQ(shown(envelopeOf(mail)), shown(rows(link.to()) + rows(link.cc()) + rows(link.bcc())));
         const auto header = [&mail](const char* name) {
             const QString value = mail.headers.value(QLatin1String(name));
             return value.isEmpty() ? QStringList() : readByTheLibrary(value);
@@ -329,4 +373,32 @@ TEST(MailReaders, AMailClientSendsWhatIsHandedOverAsTheQuestionShowsIt)
     // Every link that the question shows went through neomutt.
     EXPECT_EQ(sent, std::count_if(std::begin(kHostileLinks), std::end(kHostileLinks),
                                   [](const HostileLink& c) { return c.shown != nullptr; }));
+}
+
+// neomutt, given the page's own link for any link that is not refused,
+// reads its lists as the question does: it sends to the recipients the
+// question shows, whatever the names, comments and encoded words around
+// them; or, where it cannot read the link at all (a "%" that starts no
+// escape, an empty field), it sends nothing.
+TEST(MailReaders, AMailClientGivenThePagesOwnLinkSendsToTheRecipientsTheQuestionShows)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("neomutt"));
+    if (program.isEmpty())
+        GTEST_SKIP() << "neomutt is not installed (tools/install-deps installs it)";
+    Neomutt neomutt(program);
+    int sent = 0;
+    for (const HostileLink& c : kHostileLinks) {
+        const MailLink link(QString::fromUtf8(c.link));
+        if (!link.refusal().isEmpty() || link.recipientCount() == 0)
+            continue;
+        SCOPED_TRACE(c.link);
+        const Neomutt::Sent mail = neomutt.send(QString::fromUtf8(c.link));
+        if (mail.exitCode != 0) {
+            EXPECT_TRUE(mail.envelope.isEmpty());
+            continue;
+        }
+        ++sent;
+        EXPECT_EQ(shown(envelopeOf(mail)), shown(rows(link.to()) + rows(link.cc()) + rows(link.bcc())));
+    }
+    EXPECT_GE(sent, 5);
 }
