@@ -59,7 +59,7 @@ const std::vector<Case>& cases()
         {"16 KB of one comment nested", filled("mailto:", "(", 8199) + QString(8192, QLatin1Char(')'))},
         {"16 KB of encoded words with a \":\"", filled("mailto:", "%3D%3Futf-8%3Fq%3Fa:%3F%3D%20", 31670)},
         {"16 KB of encoded words begun, never ended", filled("mailto:", "%3D%3Fa%3Fq%3F", 38220)},
-        {"16 KB of names in encoded words", filled("mailto:", "%3D%3Futf-8%3Fq%3Fa%3F%3D%20%3Cc@d.example%3E,", 27450)},
+        {"16 KB of names in encoded words", filled("mailto:", "%3D%3Futf-8%3Fq%3Fa%3F%3D%20%3Cc@d.example%3E,", 26900)},
         {"500 recipients", filled("mailto:", "fan12345@example.org,", 500 * 21, "x@example.org")},
         {"64 KB subject of encoded words", filled("mailto:a@example.org?subject=", "=?utf-8?q?a?=", 65536)},
         {"64 KB subject of encoded words in two charsets",

@@ -93,6 +93,39 @@ bool anyBreaksTheLine(QStringView text)
     return std::any_of(text.cbegin(), text.cend(), breaksTheLine);
 }
 
+// The first place from a given one on where a character passes a test,
+// for places asked in increasing order: each character is looked at once.
+template <typename Test>
+class NextPlace {
+public:
+    NextPlace(QStringView text, Test test)
+        : m_text(text)
+        , m_test(test)
+    {
+    }
+
+    // The place, or the text's size (or `from`, past it) where there is none.
+    qsizetype from(qsizetype from)
+    {
+        if (m_found < from) {
+            m_found = from;
+            while (m_found < m_text.size() && !m_test(m_text[m_found]))
+                ++m_found;
+        }
+        return m_found;
+    }
+
+private:
+    QStringView m_text;
+    Test m_test;
+    qsizetype m_found = -1;
+};
+
+bool isQuestionMark(QChar c)
+{
+    return c == QLatin1Char('?');
+}
+
 // Where lenient mail readers take an encoded word (RFC 2047) as one word,
 // whatever it holds and wherever it stands: "=?", a charset, "?", "b" or
 // "q", "?", a text, "?=", the charset and the text without a "?" (Python's
@@ -107,24 +140,23 @@ class EncodedWords {
 public:
     explicit EncodedWords(QStringView text)
         : m_text(text)
-        , m_nextQuestionMark(text.size() + 1, text.size())
+        , m_charsetEnd(text, isQuestionMark)
+        , m_textEnd(text, isQuestionMark)
     {
-        for (qsizetype i = text.size() - 1; i >= 0; --i)
-            m_nextQuestionMark[i] = text[i] == QLatin1Char('?') ? i : m_nextQuestionMark[i + 1];
     }
 
     // The end (past its "?=") of the word that starts at `from`, or -1
-    // where none starts there.
-    qsizetype endOf(qsizetype from) const
+    // where none starts there; asked of places in increasing order.
+    qsizetype endOf(qsizetype from)
     {
         if (!at(from, '=') || !at(from + 1, '?'))
             return -1;
-        const qsizetype charsetEnd = m_nextQuestionMark[from + 2];
+        const qsizetype charsetEnd = m_charsetEnd.from(from + 2);
         if (!(at(charsetEnd + 1, 'b') || at(charsetEnd + 1, 'B') || at(charsetEnd + 1, 'q') ||
               at(charsetEnd + 1, 'Q')) ||
             !at(charsetEnd + 2, '?'))
             return -1;
-        const qsizetype textEnd = m_nextQuestionMark[charsetEnd + 3];
+        const qsizetype textEnd = m_textEnd.from(charsetEnd + 3);
         return at(textEnd + 1, '=') ? textEnd + 2 : -1;
     }
 
@@ -132,9 +164,8 @@ private:
     bool at(qsizetype i, char expected) const { return i < m_text.size() && m_text[i] == QLatin1Char(expected); }
 
     QStringView m_text;
-    // The place of the first "?" from each place on (the text's size where
-    // there is none), so that each word is found in a constant time.
-    QList<qsizetype> m_nextQuestionMark;
+    NextPlace<bool (*)(QChar)> m_charsetEnd;
+    NextPlace<bool (*)(QChar)> m_textEnd;
 };
 
 // Whether a recipient's address holds an encoded word: one that a lenient
@@ -143,7 +174,7 @@ private:
 // and on what the decoded text (which may hold an "@", or none) then names.
 bool holdsEncodedWord(const QString& address)
 {
-    const EncodedWords words(address);
+    EncodedWords words(address);
     for (qsizetype i = address.indexOf(QLatin1StringView("=?")); i >= 0;
          i = address.indexOf(QLatin1StringView("=?"), i + 1)) {
         if (words.endOf(i) > 0)
@@ -157,7 +188,13 @@ bool holdsEncodedWord(const QString& address)
 // as ordinary text).
 bool isStructural(QChar c)
 {
-    return QLatin1StringView("\"(),:;<>@[\\]").contains(c);
+    switch (c.unicode()) {
+    case '"': case '(': case ')': case ',': case ':': case ';': case '<': case '>': case '@': case '[': case '\\':
+    case ']':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A list of recipients read for its structure (RFC 5322), as GMime reads
@@ -197,19 +234,17 @@ struct ListStructure {
 ListStructure structureOf(QStringView list)
 {
     ListStructure read;
-    const EncodedWords words(list);
-    // The place of the first character of the structure, and of the first
-    // '"', from each place on.
-    QList<qsizetype> nextStructural(list.size() + 1, list.size());
-    QList<qsizetype> nextQuote(list.size() + 1, list.size());
-    for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        nextStructural[i] = isStructural(list[i]) ? i : nextStructural[i + 1];
-        nextQuote[i] = list[i] == QLatin1Char('"') ? i : nextQuote[i + 1];
-    }
-    const auto noteEncodedWord = [&](qsizetype from, const QList<qsizetype>& next) {
+    EncodedWords words(list);
+    // A character of the structure, and a '"', from a place on.
+    NextPlace<bool (*)(QChar)> nextStructural(list, isStructural);
+    NextPlace<bool (*)(QChar)> nextQuote(list, [](QChar c) { return c == QLatin1Char('"'); });
+    const auto noteEncodedWord = [&](qsizetype from, NextPlace<bool (*)(QChar)>& next) {
         const qsizetype end = words.endOf(from);
-        if (end > 0 && next[from] < end && read.inEncodedWord.isNull())
-            read.inEncodedWord = list[next[from]];
+        if (end < 0)
+            return;
+        const qsizetype found = next.from(from);
+        if (found < end && read.inEncodedWord.isNull())
+            read.inEncodedWord = list[found];
     };
     bool quoted = false;
     bool literal = false;
