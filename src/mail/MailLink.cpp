@@ -216,8 +216,8 @@ bool isStructural(QChar c)
 //   address made of the text within them).
 // - An encoded word that a lenient reader takes as one (EncodedWords) and
 //   that holds what ends or changes the part it starts in (in the rest, a
-//   character of the structure; within quotes, a '"') is read as other
-//   recipients by those readers than by GMime and neomutt.
+//   character of the structure; within quotes, a '"'), where those readers
+//   may read other recipients than GMime and neomutt do.
 // - A character that mail programs that fold it read as an "@", and others
 //   as a letter, in the rest ("support＠bank.example", which GMime and
 //   neomutt read as a local name without a domain).

@@ -20,11 +20,11 @@ namespace {
 // How the reading is done: addresses strictly, so that nothing of a
 // recipient is mended into another one; encoded words as leniently as mail
 // programs decode them. Every warning of the parser is noted but one: a
-// display name's encoded word that breaks RFC 2047's rules ("=?utf-8?q?a.b?="
-// holds a "." that a name's word may not hold) is read as ordinary text of
-// the name by the list's structure, which the warning leaves as it is; the
-// library decodes the word all the same, and the name is neither shown nor
-// handed over.
+// word of a display name that is written as an encoded word but breaks RFC
+// 2047's rules ("=?utf-8?q?a.b?=", whose "." a name's word may not hold) is
+// ordinary text of the name. The library warns of it as it decodes the
+// name, which is neither shown nor handed over, after it has read the
+// list's structure.
 class ParserOptions {
 public:
     ParserOptions()

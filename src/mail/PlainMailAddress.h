@@ -7,7 +7,7 @@
 // is a dot-atom (letters, digits, !#$%&'*+-/=?^_`{|}~ and letters beyond
 // ASCII, in runs joined by single dots), "@" and a domain name in ASCII
 // (letters, digits and hyphens in labels of up to 63 characters, the last
-// not all digits, an international name's labels as "xn--..."). No display
+// not a number, an international name's labels as "xn--..."). No display
 // name, comment, quoted local part, route, group or address literal: what a
 // mail program could read as another recipient, or complete with a domain
 // of its own, has no way in. A field is there at most once and never empty

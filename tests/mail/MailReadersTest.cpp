@@ -334,6 +334,18 @@ QStringList envelopeOf(const Neomutt::Sent& mail)
     return envelope;
 }
 
+// The links of the table that the question asks about, with recipients.
+QList<const HostileLink*> askedWithRecipients()
+{
+    QList<const HostileLink*> asked;
+    for (const HostileLink& c : kHostileLinks) {
+        const MailLink link(QString::fromUtf8(c.link));
+        if (link.refusal().isEmpty() && link.recipientCount() > 0)
+            asked.append(&c);
+    }
+    return asked;
+}
+
 } // namespace
 
 // neomutt, given the address handed over for any link that is not
@@ -346,13 +358,10 @@ TEST(MailReaders, AMailClientSendsWhatIsHandedOverAsTheQuestionShowsIt)
     if (program.isEmpty())
         GTEST_SKIP() << "neomutt is not installed (tools/install-deps installs it)";
     Neomutt neomutt(program);
-    int sent = 0;
-    for (const HostileLink& c : kHostileLinks) {
-        const MailLink link(QString::fromUtf8(c.link));
-        if (!link.refusal().isEmpty() || link.recipientCount() == 0)
-            continue;
-        SCOPED_TRACE(c.link);
-        ++sent;
+    const QList<const HostileLink*> asked = askedWithRecipients();
+    for (const HostileLink* c : asked) {
+        SCOPED_TRACE(c->link);
+        const MailLink link(QString::fromUtf8(c->link));
         const Neomutt::Sent mail = neomutt.send(link.address());
         EXPECT_EQ(mail.exitCode, 0);
         EXPECT_EQ(shown(envelopeOf(mail)), shown(rows(link.to()) + rows(link.cc()) + rows(link.bcc())));
@@ -371,7 +380,7 @@ TEST(MailReaders, AMailClientSendsWhatIsHandedOverAsTheQuestionShowsIt)
                   subject.toStdString());
     }
     // Every link that the question shows went through neomutt.
-    EXPECT_EQ(sent, std::count_if(std::begin(kHostileLinks), std::end(kHostileLinks),
+    EXPECT_EQ(asked.size(), std::count_if(std::begin(kHostileLinks), std::end(kHostileLinks),
                                   [](const HostileLink& c) { return c.shown != nullptr; }));
 }
 
@@ -387,12 +396,10 @@ TEST(MailReaders, AMailClientGivenThePagesOwnLinkSendsToTheRecipientsTheQuestion
         GTEST_SKIP() << "neomutt is not installed (tools/install-deps installs it)";
     Neomutt neomutt(program);
     int sent = 0;
-    for (const HostileLink& c : kHostileLinks) {
-        const MailLink link(QString::fromUtf8(c.link));
-        if (!link.refusal().isEmpty() || link.recipientCount() == 0)
-            continue;
-        SCOPED_TRACE(c.link);
-        const Neomutt::Sent mail = neomutt.send(QString::fromUtf8(c.link));
+    for (const HostileLink* c : askedWithRecipients()) {
+        SCOPED_TRACE(c->link);
+        const MailLink link(QString::fromUtf8(c->link));
+        const Neomutt::Sent mail = neomutt.send(QString::fromUtf8(c->link));
         if (mail.exitCode != 0) {
             EXPECT_TRUE(mail.envelope.isEmpty());
             continue;
