@@ -11,6 +11,7 @@
 #include "resources/artwork/Artwork.h"
 #include "resources/flags/Flags.h"
 #include "platform/system/Diagnostics.h"
+#include "platform/system/DisplayLoss.h"
 #include "platform/system/Environment.h"
 #include "platform/system/FileReplacement.h"
 #include "platform/system/Folders.h"
@@ -21,6 +22,8 @@
 #include "sound/TAK_SoundMixer.h"
 #include "toolkit/drawing/TAK_UI_Module.h"
 #include "tournament/TAK_ComparableItemsSorter.h"
+
+#include <QAbstractEventDispatcher>
 
 #include <chrono>
 #include <stdexcept>
@@ -98,11 +101,19 @@ int App::run(int argc, char** argv)
         }
         // Installed as the event loop starts, once the program has what a
         // quit saves.
-        if (started)
+        if (started) {
             platform::installDisplayLossHandler([] {
                 if (App::exists())
                     App::instance().displayLost();
             });
+            // Whatever handled an event may have changed a preference (the
+            // window's place, an option): looked at as the loop goes to wait.
+            QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+            QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, loop, [] {
+                if (App::exists())
+                    App::instance().notePreferencesHeld();
+            });
+        }
         const int status = started ? app.exec() : 1;
         // The run is over and has kept what it keeps: the data folder is let
         // go of first, so that nothing after can leave its lock behind.

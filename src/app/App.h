@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class plist;
@@ -166,6 +167,10 @@ public:
     void cleanUpFiles();
     void loadPreferences();
     void savePreferences();
+    // Notes in the record of the run's saves what a save of the preferences
+    // would write now, where that changed: before the event loop waits, so
+    // that a stop that cannot finish knows whether this run changed them.
+    void notePreferencesHeld();
 
     // The proxy password. It lives in the desktop's secret store, read on
     // first need; only while no store can take it, prefs.xml keeps it (as
@@ -372,4 +377,6 @@ private:
     bool m_secretStoreUnusable = false;
     // prefs.xml was there but could not be read: this run never saves over it.
     bool m_preferencesUnread = false;
+    // What notePreferencesHeld noted last.
+    std::string m_preferencesHeld;
 };

@@ -29,12 +29,10 @@ void App::writeDefaultResultsData()
 
 void App::resetResultsData()
 {
-    // A download's results file still under way lands first, so the reset
-    // removes it rather than being overtaken by it.
-    m_results.finishSavingResults();
-    const fs::path file = dataFile(DBFile_Results);
-    if (!file.empty())
-        platform::deleteFileIfExists(file);
+    // The default replaces the results whole, after a download's results
+    // file still under way (rather than being overtaken by it): until it is
+    // in place the file holds what it held, whatever ends the program.
+    writeDefaultResultsData();
     loadResultsData();
 }
 

@@ -9,7 +9,8 @@
 #include "platform/system/FileLimits.h"
 #include "platform/system/FileReplacement.h"
 #include "platform/system/Folders.h"
-#include "platform/system/ShutdownSignals.h"
+#include "platform/system/DisplayLoss.h"
+#include "platform/system/StopWatch.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/system/Version.h"
 #include "platform/text/UntrustedText.h"
@@ -190,10 +191,6 @@ void App::Event_Open()
     }
 
     loadPreferences();
-    // What this run changes of the preferences (the window's place, the
-    // options) is saved as it quits.
-    if (const fs::path preferences = dataFile(DBFile_AppPreferences); !preferences.empty())
-        platform::noteUnsavedChange(preferences);
     deleteDownloadedResultsData();
 
     loadMatchesData();

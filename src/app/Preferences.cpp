@@ -13,7 +13,9 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
 #include <variant>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -147,6 +149,70 @@ PreferenceValue valueToSave(const UserPreferences& preferences, const Preference
         preference.property);
 }
 
+// What a save writes of each preference.
+std::vector<std::optional<PreferenceValue>> valuesToSave(const UserPreferences& preferences,
+                                                         const QString& passwordInFile)
+{
+    const platform::Window* window = Window7::exists() ? &Window7::instance() : nullptr;
+    std::vector<std::optional<PreferenceValue>> values;
+    for (const Preference& preference : kPreferences)
+        values.emplace_back(valueToSave(preferences, preference, window, passwordInFile));
+    return values;
+}
+
+// What the record of the run's saves knows the preferences by: the value of
+// each as prefs.xml keeps it, or none ("-") where the file has none of its
+// type. Alike for what the file holds and for what a save would write.
+std::string fingerprintOf(const std::vector<std::optional<PreferenceValue>>& values)
+{
+    std::string text;
+    for (const std::optional<PreferenceValue>& value : values) {
+        if (!value) {
+            text += "-\n";
+            continue;
+        }
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, QString>)
+                    text += "s" + utf8(v);
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    text += "i" + std::to_string(v);
+                else
+                    text += v ? "b1" : "b0";
+            },
+            *value);
+        text += '\n';
+    }
+    return text;
+}
+
+// The fingerprint of what the file holds.
+std::string fingerprintOfFile(plistDict& root)
+{
+    std::vector<std::optional<PreferenceValue>> values;
+    for (const Preference& preference : kPreferences) {
+        const std::string key = preference.key;
+        std::optional<PreferenceValue> value;
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(UserPreferences().*member)>;
+                const PreferenceValue typed = T();
+                if (!root.Exists(key) || root.GetType(key) != typeName(typed))
+                    return;
+                if constexpr (std::is_same_v<T, QString>)
+                    value = fromUtf8(root.GetValue(key));
+                else if constexpr (std::is_same_v<T, int32_t>)
+                    value = root.GetInteger(key, 0);
+                else
+                    value = root.GetBoolean(key, false);
+            },
+            preference.property);
+        values.push_back(std::move(value));
+    }
+    return fingerprintOf(values);
+}
+
 void storeValue(plistDict& root, const std::string& key, const PreferenceValue& value)
 {
     // A value stored with another type would refuse the setter and lose
@@ -184,7 +250,9 @@ void App::loadPreferences()
         return;
     }
     if (preferences.damaged()) {
-        setAsideDamaged(file, preferences, true);
+        if (setAsideDamaged(file, preferences, true))
+            platform::noteKeptFileRead(file, fingerprintOf(std::vector<std::optional<PreferenceValue>>(
+                                                 std::size(kPreferences))));
     } else if (preferences.repeatedKey()) {
         // In whatever layout, the later value stands and the file is used.
         TAK_Debug::report(QString::fromStdString(file.filename().string()) + QStringLiteral(" holds the key \"") +
@@ -192,6 +260,9 @@ void App::loadPreferences()
                           QStringLiteral("\" twice; its later value is used"));
     }
     plistDict& root = *preferences.root;
+    // What this run found: it has changed the preferences only where a
+    // save would write other values (see notePreferencesHeld).
+    platform::noteKeptFileRead(file, fingerprintOfFile(root));
     for (const Preference& preference : kPreferences) {
         std::visit(
             [&](auto member) {
@@ -260,6 +331,22 @@ QString App::storeProxyPasswordSecret()
     return pref_ProxyPassword;
 }
 
+void App::notePreferencesHeld()
+{
+    const fs::path file = dataFile(DBFile_AppPreferences);
+    if (file.empty() || m_preferencesUnread)
+        return;
+    // The password the file would keep: none while the secret store has it,
+    // else the one typed (the save puts it in the store where it can, and
+    // keeps it in the file where it cannot).
+    const QString passwordInFile = m_proxyPasswordNeedsStoring ? pref_ProxyPassword : QString();
+    std::string held = fingerprintOf(valuesToSave(m_preferences, passwordInFile));
+    if (held == m_preferencesHeld)
+        return;
+    m_preferencesHeld = std::move(held);
+    platform::noteKeptFileHeld(file, m_preferencesHeld);
+}
+
 void App::savePreferences()
 {
     const fs::path file = dataFile(DBFile_AppPreferences);
@@ -269,19 +356,20 @@ void App::savePreferences()
     // Said at start: the file that could not be read stays as it is.
     if (m_preferencesUnread)
         return;
+    const std::vector<std::optional<PreferenceValue>> values = valuesToSave(m_preferences, passwordInFile);
+    const uint64_t save = platform::noteSaveOf(file, fingerprintOf(values));
     int readError = 0;
     const std::unique_ptr<plist> preferences = openForSaving(file, readError);
     if (!preferences) {
-        platform::noteSaveFailed(file, readError);
+        platform::noteSaveFailed(save, readError);
         reportCannotSave(readError);
         return;
     }
-    const platform::Window* window = Window7::exists() ? &Window7::instance() : nullptr;
-    for (const Preference& preference : kPreferences)
-        storeValue(*preferences->root, preference.key, valueToSave(m_preferences, preference, window, passwordInFile));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        storeValue(*preferences->root, kPreferences[i].key, *values[i]);
     preferences->Save();
     if (preferences->saveFailed()) {
-        platform::noteSaveFailed(file, preferences->saveError());
+        platform::noteSaveFailed(save, preferences->saveError());
         reportCannotSave(preferences->saveError());
     }
 }

@@ -26,6 +26,8 @@
 #include "update/ResultsLimits.h"
 #include "update/gzipStream.h"
 
+#include <QCryptographicHash>
+
 #include <zlib.h>
 
 #include <cerrno>
@@ -68,7 +70,8 @@ std::string readFailure(const std::string& what, const std::string& reason)
 // Rewrites the unpacked download one element per line into the replacement
 // of the results file (checked and committed by the caller); false, with the
 // reason, when it is no property list or cannot be written.
-bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacement& processed, std::string& problem)
+bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacement& processed, std::string& problem,
+                              QCryptographicHash& digest)
 {
     // Read whole first (it is bounded, kMaxUnpackedBytes): what the
     // rewriting refuses is then the text itself, never a failing read.
@@ -92,8 +95,9 @@ bool rewriteOneElementPerLine(const fs::path& unpacked, platform::FileReplacemen
     int writeError = 0;
     // The lines are gathered and written in large pieces.
     std::string pending;
-    const auto writePending = [out, &pending, &writeError] {
+    const auto writePending = [out, &pending, &writeError, &digest] {
         if (pending.empty() || std::fwrite(pending.data(), 1, pending.size(), out) == pending.size()) {
+            digest.addData(QByteArrayView(pending.data(), qsizetype(pending.size())));
             pending.clear();
             return true;
         }
@@ -187,8 +191,10 @@ bool ResultsUpdate::preProcessResultsData(const fs::path& download, const fs::pa
                                           const resultsdata::Tournament& expected, Node* accepted)
 {
     std::unique_ptr<platform::FileReplacement> replacement;
-    if (!prepareResultsReplacement(download, results, expected, accepted, replacement))
+    std::string fingerprint;
+    if (!prepareResultsReplacement(download, results, expected, accepted, replacement, fingerprint))
         return false;
+    platform::noteSaveOf(results, fingerprint);
     // The one step that touches the results: the rewritten file replaces them whole.
     if (!replacement->commit()) {
         if (accepted)
@@ -206,12 +212,13 @@ bool ResultsUpdate::takeDownload(const fs::path& download, const fs::path& resul
                                  std::function<void(bool diskFull)> notSaved)
 {
     std::unique_ptr<platform::FileReplacement> replacement;
-    if (!prepareResultsReplacement(download, results, expected, accepted, replacement))
+    std::string fingerprint;
+    if (!prepareResultsReplacement(download, results, expected, accepted, replacement, fingerprint))
         return false;
     // The results are shown at once; the worker puts the file in place after
     // any earlier one still under way.
     const uint64_t taken = ++m_downloadsTaken;
-    platform::noteUnsavedChange(results);
+    platform::noteSaveOf(results, fingerprint);
     resultsWrites().commit(std::move(replacement), [this, results, taken, notSaved = std::move(notSaved)](
                                                        bool committed, int error) {
         if (committed)
@@ -257,7 +264,8 @@ void ResultsUpdate::finishSavingResults()
 
 bool ResultsUpdate::prepareResultsReplacement(const fs::path& download, const fs::path& results,
                                               const resultsdata::Tournament& expected, Node* accepted,
-                                              std::unique_ptr<platform::FileReplacement>& replacement)
+                                              std::unique_ptr<platform::FileReplacement>& replacement,
+                                              std::string& fingerprint)
 {
     if (download.empty() || results.empty())
         return false;
@@ -292,8 +300,10 @@ bool ResultsUpdate::prepareResultsReplacement(const fs::path& download, const fs
     // The results are the user's alone, whatever the file replaced allowed.
     replacement = std::make_unique<platform::FileReplacement>(results, fs::perms::owner_read | fs::perms::owner_write);
     std::string problem;
-    if (!rewriteOneElementPerLine(download, *replacement, problem))
+    QCryptographicHash written(QCryptographicHash::Sha256);
+    if (!rewriteOneElementPerLine(download, *replacement, problem, written))
         return reject(problem);
+    fingerprint = written.result().toStdString();
     platform::deleteFileIfExists(download);
     // Read as the results store will read it.
     resultsdata::ResultsFile read = resultsdata::readResultsFile(replacement->sibling(), expected);

@@ -4,6 +4,7 @@
 
 #include "platform/system/Diagnostics.h"
 #include "platform/system/FileCommitQueue.h"
+#include "platform/system/FileContents.h"
 #include "platform/system/FileLimits.h"
 #include "platform/system/FileReplacement.h"
 #include "platform/system/Folders.h"
@@ -14,6 +15,7 @@
 #include "update/ResultsDownloadFiles.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 
 #include <string_view>
 #include <utility>
@@ -58,6 +60,8 @@ ResultsUpdate::Node ResultsUpdate::loadResultsData(const fs::path& file, const r
         writeDefault = false;
     };
     const fs::file_status status = file.empty() ? fs::file_status() : fs::status(file, ec);
+    if (!file.empty() && ec == std::errc::no_such_file_or_directory)
+        platform::noteKeptFileRead(file, std::string());
     if (ec && ec != std::errc::no_such_file_or_directory) {
         unreadable(platform::displayPath(file) + QStringLiteral(" could not be read: ") +
                        QString::fromStdString(ec.message()),
@@ -73,8 +77,14 @@ ResultsUpdate::Node ResultsUpdate::loadResultsData(const fs::path& file, const r
         const bool empty = fs::file_size(file, ec) == 0 && !ec;
         const resultsdata::ResultsFile read =
             empty ? resultsdata::ResultsFile {nullptr, "the file is empty"} : resultsdata::readResultsFile(file, expected);
-        if (read.problem.empty())
+        if (read.problem.empty()) {
+            // What this run found: a save that writes the same changes
+            // nothing of it.
+            const platform::FileContents contents = platform::FileContents::read(file);
+            if (contents.wasRead())
+                platform::noteKeptFileRead(file, resultsFingerprint(contents.bytes()));
             return read.root;
+        }
         if (read.unreadable) {
             unreadable(QString::fromStdString(read.problem), read.readError);
         } else {
@@ -91,6 +101,7 @@ ResultsUpdate::Node ResultsUpdate::loadResultsData(const fs::path& file, const r
                                                        "results are shown"));
                 writeDefault = false;
             } else {
+                platform::noteKeptFileRead(file, std::string());
                 platform::report(what + QStringLiteral("); kept as ") +
                                  QString::fromStdString(aside.filename().string()) +
                                  QStringLiteral(", the built-in results take its place"));
@@ -128,12 +139,24 @@ void ResultsUpdate::writeDefaultResultsData(const fs::path& file)
     if (file.empty())
         return;
     const QByteArray bytes = QByteArray::fromBase64(ResultsData.toLatin1());
+    const std::string_view contents(bytes.constData(), size_t(bytes.size()));
+    // A save of the results like a download's, in the record of the run's
+    // saves: at start, and as the user resets the results.
+    const uint64_t save = platform::noteSaveOf(file, resultsFingerprint(contents));
     // A folder that takes no file is reported once by the start-up or the
     // save; the built-in results are then read from memory.
     platform::FileReplacement replacement(file, fs::perms::owner_read | fs::perms::owner_write);
-    if (!replacement.write(std::string_view(bytes.constData(), size_t(bytes.size()))) || !replacement.commit())
+    if (!replacement.write(contents) || !replacement.commit()) {
+        platform::noteSaveFailed(save, replacement.error());
         platform::noteWriteRefused(replacement.error(),
                                    QStringLiteral("results: the default results.xml could not be written"));
+    }
+}
+
+std::string ResultsUpdate::resultsFingerprint(std::string_view bytes)
+{
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
+        .toStdString();
 }
 
 void ResultsUpdate::deleteDownloadedResultsData(const fs::path& download)

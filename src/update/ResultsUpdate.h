@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 class plistDict;
 
@@ -69,8 +71,12 @@ public:
     Node loadResultsData(const std::filesystem::path& resultsFile, const resultsdata::Tournament& expected);
     // The tree of the file when it reads as results data; null otherwise.
     Node readResultsData(const std::filesystem::path& file, const resultsdata::Tournament& expected) const;
-    // Writes the built-in default results over the results file.
+    // Writes the built-in default results over the results file, replacing
+    // it whole: a save of the results like a download's (what was there
+    // stays until the default is in place).
     void writeDefaultResultsData(const std::filesystem::path& resultsFile);
+    // What the record of the run's saves knows a results file's contents by.
+    static std::string resultsFingerprint(std::string_view bytes);
     // Deletes the download and every file of its processing.
     static void deleteDownloadedResultsData(const std::filesystem::path& download);
 
@@ -137,9 +143,12 @@ private:
     // Unpacks, rewrites and checks the download into a replacement of the
     // results file, not yet committed; false (everything of the download
     // removed, the reason reported) when it is refused.
+    // `fingerprint` receives the fingerprint of what the replacement holds
+    // (resultsFingerprint).
     static bool prepareResultsReplacement(const std::filesystem::path& download, const std::filesystem::path& resultsFile,
                                           const resultsdata::Tournament& expected, Node* accepted,
-                                          std::unique_ptr<platform::FileReplacement>& replacement);
+                                          std::unique_ptr<platform::FileReplacement>& replacement,
+                                          std::string& fingerprint);
 
     // The worker that puts downloaded results files in place, one at a time.
     std::unique_ptr<platform::FileCommitQueue> m_resultsWrites;

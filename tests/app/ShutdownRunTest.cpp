@@ -721,9 +721,10 @@ TEST(ShutdownRun, ASignalTheProgramWasStartedToIgnoreStaysIgnored)
 
 // The line a stop that cannot finish ends with, and what it says of the
 // preferences, read against the file: "saved" only where the quit replaced
-// prefs.xml (its inode is new), "without saving" only where it did not.
-// Empty where the line says so truly; else what is wrong.
-std::string stopLineProblem(const QString& err, const fs::path& prefs, ino_t before)
+// prefs.xml (its inode is new), "without saving" only where it did not and
+// the run changed them, "nothing of this run left to save" only where it did
+// neither. Empty where the line says so truly; else what is wrong.
+std::string stopLineProblem(const QString& err, const fs::path& prefs, ino_t before, bool changed)
 {
     static const QRegularExpression line(QStringLiteral(
         "^verevu2014: (the termination signal was not answered within 10 seconds|the quit asked for by a termination "
@@ -739,9 +740,18 @@ std::string stopLineProblem(const QString& err, const fs::path& prefs, ino_t bef
     const bool replaced = inodeOf(prefs) != before;
     if (rest == QLatin1String("; this run saved prefs.xml"))
         return replaced ? std::string() : "it says it saved prefs.xml, which is as before";
-    if (rest == QLatin1String(", without saving what this run changed in prefs.xml") ||
-        rest.startsWith(QLatin1String("; this run could not save prefs.xml (")))
+    if (rest.startsWith(QLatin1String("; this run could not save prefs.xml (")))
         return replaced ? "it says prefs.xml is not saved, which was replaced" : std::string();
+    if (rest == QLatin1String(", without saving what this run changed in prefs.xml")) {
+        if (replaced)
+            return "it says prefs.xml is not saved, which was replaced";
+        return changed ? std::string() : "it says the run changed prefs.xml, which it did not";
+    }
+    if (rest == QLatin1String(", with nothing of this run left to save")) {
+        if (replaced)
+            return "it says nothing was saved, and prefs.xml was replaced";
+        return changed ? "it says nothing is left to save, and the run changed prefs.xml" : std::string();
+    }
     return "the line ends otherwise: \"" + rest.toStdString() + '"';
 }
 
@@ -795,7 +805,9 @@ TEST(ShutdownRun, AQuitThatWaitsForTheDisplayForGoodEndsAnyway)
     ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
     TempFolder home;
     const fs::path folder = dataFolder(home);
-    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    // On this desktop: the window opens where the earlier run left it, and
+    // this run changes nothing.
+    expectCleanRun(testsupport::runApplication(desktop.shown(untilShown(home.path()))));
     RunningProgram program(desktop.shown(untilShown(home.path())));
     ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
     const ino_t before = inodeOf(folder / "prefs.xml");
@@ -812,9 +824,10 @@ TEST(ShutdownRun, AQuitThatWaitsForTheDisplayForGoodEndsAnyway)
 
     EXPECT_EQ(status, 1) << program.standardError().constData();
     // Said once, whether the main thread was waiting as the signal came (it
-    // was painting) or began the quit first, and true to the file.
+    // was painting) or began the quit first, and true to the file: this run
+    // changed nothing.
     const QString err = QString::fromUtf8(program.standardError());
-    EXPECT_EQ(stopLineProblem(err, folder / "prefs.xml", before), "") << err.toStdString();
+    EXPECT_EQ(stopLineProblem(err, folder / "prefs.xml", before, false), "") << err.toStdString();
     EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
     EXPECT_EQ(testsupport::xmlProblem(folder / "prefs.xml"), QString());
     expectCleanRun(testsupport::runApplication(untilShown(home.path())));
@@ -875,7 +888,7 @@ TEST(ShutdownRun, AStopThatCannotFinishSaysWhatTheRunSaved)
 
         EXPECT_EQ(status, 1) << program.standardError().constData();
         const QString err = QString::fromUtf8(program.standardError());
-        EXPECT_EQ(stopLineProblem(err, prefs, before), "") << err.toStdString();
+        EXPECT_EQ(stopLineProblem(err, prefs, before, true), "") << err.toStdString();
         EXPECT_TRUE(err.contains(QLatin1String(c.ending))) << err.toStdString();
         EXPECT_EQ(testsupport::xmlProblem(prefs), QString());
         EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
@@ -921,5 +934,252 @@ TEST(ShutdownRun, AStopWaitsForASaveTheMainThreadWaitsFor)
     EXPECT_FALSE(err.contains(QStringLiteral("the program ends now"))) << err.toStdString();
     EXPECT_FALSE(resultsUnderWay());
     EXPECT_EQ(testsupport::xmlProblem(folder / "results.xml"), QString());
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+}
+
+namespace {
+
+// A launcher that runs the program on a disk slow to take data: every write
+// into the new file of a save of one of the files named (apart by commas)
+// waits `ms` milliseconds first, or for good (-1), as a network or
+// removable disk, or a nearly full one, may take it.
+QStringList slowWritesLauncher(const QString& names, int ms)
+{
+    const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+    return {QStringLiteral("env"), QStringLiteral("LD_PRELOAD=" VEREVU_SLOW_WRITES_LIBRARY),
+            QStringLiteral("VEREVU_TEST_SLOW_WRITES=") + names,
+            QStringLiteral("VEREVU_TEST_SLOW_WRITE_MS=%1").arg(ms),
+            // The sanitizers' library is not the first one loaded then.
+            QStringLiteral("ASAN_OPTIONS=") + (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':')) +
+                QStringLiteral("verify_asan_link_order=0")};
+}
+
+// Whether a save of the file is under way in the folder: its new file is
+// there beside it.
+bool saveUnderWay(const fs::path& folder, const std::string& name)
+{
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string file = entry->path().filename().string();
+        if (file.starts_with("." + name + ".") && file.ends_with(".tmp"))
+            return true;
+    }
+    return false;
+}
+
+// The line that says a write holds the stop, for the file named.
+QRegularExpression heldBy(const QString& name)
+{
+    return QRegularExpression(QStringLiteral("^verevu2014: the stop has waited \\d+ seconds for the save of ") +
+                                  QRegularExpression::escape(name) +
+                                  QStringLiteral(", which the disk has not finished: a second termination signal "
+                                                 "\\(or Ctrl\\+C again\\) ends the program at once, without it$"),
+                              QRegularExpression::MultilineOption);
+}
+
+// The last line of standard error.
+QString lastLine(const QByteArray& err)
+{
+    return QString::fromUtf8(err).trimmed().split(QLatin1Char('\n')).last();
+}
+
+// The socket the folder's lock names (empty when none).
+fs::path socketNamedByTheLock(const fs::path& folder)
+{
+    const QList<QByteArray> lines = QByteArray::fromStdString(testsupport::readFile(folder / "verevu2014.lock")).split('\n');
+    return lines.size() > 5 ? fs::path(lines[5].toStdString()) : fs::path();
+}
+
+} // namespace
+
+// Every write into a save's new file takes 14 or 24 seconds here, as on a
+// disk slow to take data (a network or removable disk, a nearly full one),
+// not only to flush it. A termination signal that comes while the first
+// start writes the default results.xml (the main thread has not taken the
+// signal up), or while the quit writes prefs.xml, waits for the whole save:
+// once the stop's bound has passed, one line says which save holds it and
+// that a second signal would end the program at once; the program then
+// quits as usual, each file new and whole, nothing half-written beside it.
+TEST(ShutdownRun, AStopWaitsForASaveTheDiskIsSlowToTake)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    {
+        SCOPED_TRACE("the first start writes the default results");
+        TempFolder home;
+        const fs::path folder = dataFolder(home);
+        AppRun slow = desktop.shown(untilShown(home.path()));
+        slow.launcher = slowWritesLauncher(QStringLiteral("results.xml"), 14000);
+        RunningProgram program(slow, false);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return saveUnderWay(folder, "results.xml"); }, 120000))
+            << program.standardError().constData();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(240000), 0) << program.standardError().constData();
+        const QString err = QString::fromUtf8(program.standardError());
+        EXPECT_EQ(err.count(heldBy(QStringLiteral("results.xml"))), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("the program ends now"))) << err.toStdString();
+        EXPECT_FALSE(saveUnderWay(folder, "results.xml"));
+        EXPECT_EQ(testsupport::xmlProblem(folder / "results.xml"), QString());
+        expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    }
+    {
+        SCOPED_TRACE("the quit saves the preferences");
+        TempFolder home;
+        const fs::path folder = dataFolder(home);
+        const fs::path prefs = folder / "prefs.xml";
+        expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+        AppRun slow = desktop.shown(untilShown(home.path()));
+        slow.launcher = slowWritesLauncher(QStringLiteral("prefs.xml"), 24000);
+        RunningProgram program(slow);
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        const ino_t before = inodeOf(prefs);
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(240000), 0) << program.standardError().constData();
+        const QString err = QString::fromUtf8(program.standardError());
+        EXPECT_EQ(err.count(heldBy(QStringLiteral("prefs.xml"))), 1) << err.toStdString();
+        EXPECT_FALSE(err.contains(QStringLiteral("the program ends now"))) << err.toStdString();
+        EXPECT_NE(inodeOf(prefs), before);
+        EXPECT_EQ(testsupport::xmlProblem(prefs), QString());
+        EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
+    }
+}
+
+// A save that never ends (a disk or a network file system that stopped
+// answering) holds the stop for good, and says so once the stop's bound has
+// passed; a second termination signal (or Ctrl+C again) then ends the
+// program at once: the file being saved keeps what it held, the data
+// folder's lock and socket are removed, and the last line names the save
+// given up and what that costs the run. So while the quit saves prefs.xml
+// in a run that changed nothing, or after the window was moved, and while
+// the first start writes the default results.xml. The next start runs.
+TEST(ShutdownRun, ASecondSignalEndsAStopThatASaveHoldsForGood)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    const struct {
+        const char* what;
+        const char* file;
+        // The run starts on a data folder that an earlier one made.
+        bool startedBefore;
+        bool windowMoved;
+        int second;
+        const char* cost;
+    } cases[] = {
+        {"the quit's save, nothing changed", "prefs.xml", true, false, SIGTERM, ", with nothing of this run left to save"},
+        {"the quit's save, the window moved", "prefs.xml", true, true, SIGINT,
+         ", without saving what this run changed in prefs.xml"},
+        {"the first start's default results", "results.xml", false, false, SIGTERM,
+         ", without saving what this run changed in results.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        const fs::path folder = dataFolder(home);
+        const fs::path saved = folder / c.file;
+        // On this desktop: the window opens where the earlier run left it.
+        if (c.startedBefore)
+            expectCleanRun(testsupport::runApplication(desktop.shown(untilShown(home.path()))));
+        const std::string before = fs::exists(saved) ? testsupport::readFile(saved) : std::string();
+        AppRun run = desktop.shown(untilShown(home.path()));
+        run.launcher = slowWritesLauncher(QString::fromLatin1(c.file), -1);
+        RunningProgram program(run, c.startedBefore);
+        if (c.windowMoved) {
+            const QByteArray window = shownWindowOf(desktop, program);
+            ASSERT_FALSE(window.isEmpty());
+            const QRect placed = clientArea(desktop, window);
+            desktop.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), QString::fromLatin1(window),
+                             QString::number(placed.x() + 37), QString::number(placed.y() + 23)});
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] { return clientArea(desktop, window).topLeft() != placed.topLeft(); }, 30000));
+            ASSERT_TRUE(waitUntilProgramIdle(program.pid()));
+        }
+        if (!c.startedBefore) {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return saveUnderWay(folder, c.file); }, 120000))
+                << program.standardError().constData();
+        }
+        const fs::path socket = socketNamedByTheLock(folder);
+        ASSERT_TRUE(fs::exists(socket)) << socket;
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.waitFor("the stop has waited", 120000)) << program.standardError().constData();
+        program.signal(c.second);
+        EXPECT_EQ(program.waitForExit(30000), 1) << program.standardError().constData();
+        const QString err = QString::fromUtf8(program.standardError());
+        EXPECT_EQ(err.count(heldBy(QString::fromLatin1(c.file))), 1) << err.toStdString();
+        EXPECT_TRUE(lastLine(program.standardError())
+                        .contains(QRegularExpression(
+                            QStringLiteral("^verevu2014: a second termination signal gave up the save of %1 after "
+                                           "\\d+ seconds: the program ends now%2$")
+                                .arg(QRegularExpression::escape(QString::fromLatin1(c.file)),
+                                     QRegularExpression::escape(QString::fromLatin1(c.cost))))))
+            << err.toStdString();
+        EXPECT_EQ(fs::exists(saved) ? testsupport::readFile(saved) : std::string(), before);
+        EXPECT_FALSE(fs::exists(folder / "verevu2014.lock"));
+        EXPECT_FALSE(fs::exists(socket));
+        expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    }
+}
+
+// The user resets the results (File > Reset all data..., then OK), and the
+// quit that a termination signal asks for then waits for the X server for
+// good: the program ends by itself and says that this run saved
+// results.xml, which the reset replaced with the built-in results.
+TEST(ShutdownRun, AStopThatCannotFinishSaysThatAResetSavedTheResults)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    TempFolder home;
+    const fs::path folder = dataFolder(home);
+    const fs::path results = folder / "results.xml";
+    expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    const std::string builtIn = testsupport::readFile(results);
+    std::string custom = builtIn;
+    const std::string fileType = "<string>zarvo2014onlinedb</string>";
+    ASSERT_NE(custom.find(fileType), std::string::npos);
+    custom.replace(custom.find(fileType), fileType.size(), "<string>custom</string>");
+    testsupport::writeFile(results, custom);
+
+    RunningProgram program(desktop.shown(untilShown(home.path())));
+    ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+    const QByteArray window = shownWindowOf(desktop, program);
+    ASSERT_FALSE(window.isEmpty());
+    const qsizetype windows = desktop.visibleWindows(program.pid()).size();
+    // File > Reset all data..., then the question's OK.
+    ASSERT_TRUE(opensItsFirstMenu(desktop, program.pid(), window, windows));
+    desktop.xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200"), QStringLiteral("Down"),
+                     QStringLiteral("Return")});
+    QByteArray question;
+    ASSERT_TRUE(testsupport::waitUntil(
+        [&] {
+            question = desktop.visibleWindows(program.pid(), QStringLiteral("^Confirm$")).value(0);
+            return !question.isEmpty();
+        },
+        30000))
+        << "the question did not come";
+    pressOn(desktop, question, QStringLiteral("Return"));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return testsupport::readFile(results) == builtIn; }, 30000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.visibleWindows(program.pid()).size() == windows; }, 30000));
+    ASSERT_TRUE(waitUntilProgramIdle(program.pid()));
+
+    desktop.signalServer(SIGSTOP);
+    program.signal(SIGTERM);
+    const int status = program.waitForExit(180000);
+    desktop.signalServer(SIGCONT);
+    EXPECT_EQ(status, 1) << program.standardError().constData();
+    EXPECT_TRUE(lastLine(program.standardError())
+                    .contains(QRegularExpression(QStringLiteral("the program ends now(, without saving what this run "
+                                                                "changed in prefs.xml)?; this run saved "
+                                                                "(prefs.xml and )?results.xml$"))))
+        << program.standardError().constData();
+    EXPECT_EQ(testsupport::readFile(results), builtIn);
     expectCleanRun(testsupport::runApplication(untilShown(home.path())));
 }

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -238,4 +240,106 @@ TEST(FileReplacement, AFolderTakesNewFilesOnlyWhenItExistsAndIsWritable)
         fs::permissions(temp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_FALSE(platform::folderTakesNewFiles(temp / "locked"));
     }
+}
+
+// What the record of the run's saves says of a kept file, as each save's
+// replacement reports how it went: changed only where what the run holds
+// differs from what the file holds; saved once a replacement landed and
+// nothing newer is held; not saved, with the system's error, where the
+// last save failed and nothing newer is held. A save whose replacement has
+// already said it failed is not counted again by its keeper.
+TEST(FileReplacement, TheRecordOfTheRunsSavesSaysWhatEachSaveLeft)
+{
+    TempFolder temp;
+    using State = std::optional<platform::KeptFileState>;
+    // A replacement of the file that lands, or fails as its folder is gone.
+    const auto save = [&](const fs::path& file, const std::string& fingerprint, bool lands) {
+        const uint64_t id = platform::noteSaveOf(file, fingerprint);
+        const bool committed = platform::replaceFile(lands ? file : temp / "gone" / file.filename(), fingerprint);
+        if (!committed && !lands)
+            platform::noteSaveFailed(id, ENOENT);
+        return committed;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> steps;
+        State state;
+        int error;
+    } cases[] = {
+        {"read, nothing changed", [](const fs::path& f) { platform::noteKeptFileRead(f, "a"); }, std::nullopt, 0},
+        {"read, then changed",
+         [](const fs::path& f) {
+             platform::noteKeptFileRead(f, "a");
+             platform::noteKeptFileHeld(f, "b");
+         },
+         platform::KeptFileState::Unsaved, 0},
+        {"changed, then changed back",
+         [](const fs::path& f) {
+             platform::noteKeptFileRead(f, "a");
+             platform::noteKeptFileHeld(f, "b");
+             platform::noteKeptFileHeld(f, "a");
+         },
+         std::nullopt, 0},
+        {"saved",
+         [&](const fs::path& f) {
+             platform::noteKeptFileRead(f, "a");
+             save(f, "b", true);
+         },
+         platform::KeptFileState::Saved, 0},
+        {"saved as it was",
+         [&](const fs::path& f) {
+             platform::noteKeptFileRead(f, "a");
+             save(f, "a", true);
+         },
+         platform::KeptFileState::Saved, 0},
+        {"its save failed",
+         [&](const fs::path& f) {
+             platform::noteKeptFileRead(f, "a");
+             save(f, "b", false);
+         },
+         platform::KeptFileState::NotSaved, ENOENT},
+        {"its save failed, then changed again",
+         [&](const fs::path& f) {
+             platform::noteKeptFileRead(f, "a");
+             save(f, "b", false);
+             platform::noteKeptFileHeld(f, "c");
+         },
+         platform::KeptFileState::Unsaved, 0},
+        {"a save landed before a newer one",
+         [&](const fs::path& f) {
+             platform::noteKeptFileRead(f, "");
+             platform::noteSaveOf(f, "a");
+             platform::noteSaveOf(f, "b");
+             platform::replaceFile(f, "a");
+         },
+         platform::KeptFileState::Unsaved, 0},
+        {"two saves, both landed",
+         [&](const fs::path& f) {
+             platform::noteKeptFileRead(f, "");
+             const uint64_t first = platform::noteSaveOf(f, "a");
+             platform::noteSaveOf(f, "b");
+             platform::replaceFile(f, "a");
+             platform::replaceFile(f, "b");
+             // Said by a keeper whose replacement already said it landed.
+             platform::noteSaveFailed(first, EIO);
+         },
+         platform::KeptFileState::Saved, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = temp / ("kept" + std::to_string(++n) + ".xml");
+        c.steps(file);
+        State state;
+        int error = 0;
+        for (const platform::KeptFile& kept : platform::keptFiles()) {
+            if (kept.name == file.filename().string()) {
+                state = kept.state;
+                error = kept.error;
+            }
+        }
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_TRUE(platform::savesNow().underWay.empty());
 }

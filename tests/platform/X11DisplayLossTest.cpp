@@ -1,6 +1,6 @@
 // The loss of the connection to the X server as Xlib finds it (the tests run
 // under tests/support/x11-session).
-#include "platform/system/ShutdownSignals.h"
+#include "platform/system/DisplayLoss.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

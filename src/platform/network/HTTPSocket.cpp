@@ -7,6 +7,7 @@
 #include "platform/system/FileContents.h"
 #include "platform/system/Folders.h"
 #include "platform/system/ProcessLimits.h"
+#include "platform/system/SaveRecord.h"
 #include "platform/system/UnhandledExceptions.h"
 
 #include <QAuthenticator>
@@ -295,7 +296,9 @@ struct HTTPSocket::Private {
             return false;
         }
         // Unbuffered, a write that finds the disk full part of the way
-        // writes what fits; the next one fails with the reason.
+        // writes what fits; the next one fails with the reason. A stop
+        // waits for it, however long the disk takes to take it.
+        const SaveUnderWay underWay(request->path);
         for (qint64 done = 0; done < data.size();) {
             errno = 0;
             const qint64 written = request->file.write(data.constData() + done, data.size() - done);

@@ -4,6 +4,11 @@
 
 #include <QGuiApplication>
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,7 +16,27 @@ namespace platform {
 
 namespace {
 bool g_userUnreachable = false;
+volatile sig_atomic_t g_endStatus = 1;
+
+extern "C" void endAsBound(int)
+{
+    ::_exit(g_endStatus);
 }
+
+// Writes the bytes to standard error, by no stream.
+void writeWhole(const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(STDERR_FILENO, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        written += n;
+    }
+}
+} // namespace
 
 void setUserUnreachable()
 {
@@ -37,13 +62,33 @@ void printDiagnostic(const QString& line)
     std::fflush(stderr);
 }
 
+void printDiagnosticAtOnce(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    pollfd standardError {STDERR_FILENO, POLLOUT, 0};
+    if (::poll(&standardError, 1, 200) == 1 && (standardError.revents & POLLOUT))
+        writeWhole(bytes);
+}
+
+void boundTheEnd(int exitStatus)
+{
+    g_endStatus = exitStatus;
+    struct sigaction action = {};
+    action.sa_handler = endAsBound;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(1);
+}
+
 void endProcessSaying(const QByteArray& line, int exitStatus)
 {
-    if (!line.isEmpty()) {
-        const QByteArray whole = line + '\n';
-        std::fwrite(whole.constData(), 1, static_cast<size_t>(whole.size()), stderr);
-    }
-    std::fflush(nullptr);
+    boundTheEnd(exitStatus);
+    // Standard error is written to unbuffered, and the program writes to no
+    // other stream that is its own: nothing is left to flush. A stream of
+    // the program's files (a save's, which a thread may be writing to as
+    // the end comes) is not flushed either: its file is given up.
+    if (!line.isEmpty())
+        writeWhole(line + '\n');
     std::_Exit(exitStatus);
 }
 

@@ -2,8 +2,6 @@
 
 #include "platform/system/FileContents.h"
 
-#include <atomic>
-#include <mutex>
 #include <utility>
 #include <cerrno>
 #include <cstdio>
@@ -143,6 +141,7 @@ bool makePrivate(const fs::path& path, bool folder)
 
 FileReplacement::FileReplacement(fs::path target, std::optional<fs::perms> permissions)
     : m_target(std::move(target))
+    , m_underWay(m_target)
 {
     const mode_t mode = modeFor(m_target, permissions);
     m_fd = createSibling(m_target, m_sibling);
@@ -197,102 +196,10 @@ bool FileReplacement::write(std::string_view bytes)
     return true;
 }
 
-namespace {
-
-std::atomic<int> g_commitsUnderWay {0};
-std::atomic<uint64_t> g_commitSteps {0};
-
-// A commit under way, counted from its beginning to its end.
-struct CommitUnderWay {
-    CommitUnderWay()
-    {
-        ++g_commitsUnderWay;
-        ++g_commitSteps;
-    }
-    ~CommitUnderWay()
-    {
-        ++g_commitSteps;
-        --g_commitsUnderWay;
-    }
-};
-
-// The kept files, by full path, with the changes that wait for a save.
-struct KeptFiles {
-    struct Entry {
-        fs::path path;
-        KeptFile file;
-        int waiting = 0;
-    };
-    std::mutex lock;
-    std::vector<Entry> files;
-};
-
-KeptFiles& keptFileRecord()
-{
-    // Never destroyed: a watch thread may read it as the process ends.
-    static auto* record = new KeptFiles;
-    return *record;
-}
-
-// A commit of the target ended: the oldest change of a kept file that waits
-// is saved now, or not.
-void noteCommitOf(const fs::path& target, bool committed, int error)
-{
-    KeptFiles& record = keptFileRecord();
-    const std::lock_guard<std::mutex> hold(record.lock);
-    for (KeptFiles::Entry& entry : record.files) {
-        if (entry.path != target)
-            continue;
-        if (entry.waiting > 0)
-            --entry.waiting;
-        entry.file.state = entry.waiting > 0 ? KeptFileState::Unsaved
-                           : committed       ? KeptFileState::Saved
-                                             : KeptFileState::NotSaved;
-        entry.file.error = committed ? 0 : error;
-    }
-}
-
-} // namespace
-
-void noteUnsavedChange(const fs::path& file)
-{
-    KeptFiles& record = keptFileRecord();
-    const std::lock_guard<std::mutex> hold(record.lock);
-    for (KeptFiles::Entry& entry : record.files) {
-        if (entry.path == file) {
-            ++entry.waiting;
-            entry.file.state = KeptFileState::Unsaved;
-            return;
-        }
-    }
-    record.files.push_back({file, KeptFile {file.filename().string(), KeptFileState::Unsaved, 0}, 1});
-}
-
-void noteSaveFailed(const fs::path& file, int error)
-{
-    noteCommitOf(file, false, error);
-}
-
-std::vector<KeptFile> keptFiles()
-{
-    KeptFiles& record = keptFileRecord();
-    const std::lock_guard<std::mutex> hold(record.lock);
-    std::vector<KeptFile> files;
-    for (const KeptFiles::Entry& entry : record.files)
-        files.push_back(entry.file);
-    return files;
-}
-
-ReplacementActivity replacementActivity()
-{
-    return {g_commitsUnderWay.load(), g_commitSteps.load()};
-}
-
 bool FileReplacement::commit(Durability durability)
 {
     if (m_fd < 0)
         return false;
-    const CommitUnderWay underWay;
     // A write through the stream that failed before (a full disk, the
     // file-size limit) leaves its mark on the stream even once the buffer
     // is empty.
@@ -308,18 +215,24 @@ bool FileReplacement::commit(Durability durability)
         fail();
     }
     m_fd = -1;
-    if (!m_failed && ::rename(m_sibling.c_str(), m_target.c_str()) != 0)
-        fail();
+    if (!m_failed) {
+        m_underWay.landing();
+        if (::rename(m_sibling.c_str(), m_target.c_str()) != 0)
+            fail();
+    }
+    // Said before the save counts as done: a stop that ends the program
+    // from then on says of the file what it holds.
+    m_underWay.landed(!m_failed, m_error);
     if (m_failed) {
         ::unlink(m_sibling.c_str());
         m_sibling.clear();
-        noteCommitOf(m_target, false, m_error);
+        m_underWay.end();
         return false;
     }
     m_sibling.clear();
     if (durability == Durability::Durable)
         syncFolder(folderOf(m_target));
-    noteCommitOf(m_target, true, 0);
+    m_underWay.end();
     return true;
 }
 
@@ -337,6 +250,7 @@ void FileReplacement::discard()
         ::unlink(m_sibling.c_str());
         m_sibling.clear();
     }
+    m_underWay.end();
 }
 
 bool replaceFile(const fs::path& target, std::string_view bytes, std::optional<fs::perms> permissions,
@@ -389,6 +303,8 @@ bool makePrivateFile(const fs::path& file)
 
 bool folderTakesNewFiles(const fs::path& folder, int* error)
 {
+    // A write like any other: a stop waits for it.
+    const SaveUnderWay underWay(folder, "a test file in " + folder.filename().string());
     fs::path probe;
     const int fd = createSibling(folder / "probe", probe);
     if (fd < 0) {

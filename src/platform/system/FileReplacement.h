@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/SaveRecord.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +20,10 @@ namespace platform {
 // over the target and syncs the folder. A symlink at the target is replaced
 // itself, never written through. Until commit() succeeds the target is left
 // as it was; a replacement that is not committed removes its sibling and
-// touches nothing else.
+// touches nothing else. The whole of it, from before the sibling is made
+// until the folder is synced (or the sibling removed), is one save under way
+// in the record of the run's saves (SaveUnderWay): a stop waits for all of
+// it, and a commit reports its outcome there before it counts as done.
 class FileReplacement {
 public:
     // Transient files are read back and deleted within the run: they are
@@ -60,6 +65,7 @@ public:
 
 private:
     std::filesystem::path m_target;
+    SaveUnderWay m_underWay;
     std::filesystem::path m_sibling;
     int m_fd = -1;
     std::FILE* m_stream = nullptr;
@@ -69,43 +75,6 @@ private:
     // Notes a failed step and the system's error it left.
     void fail();
 };
-
-// The commits of replacements under way now (each may wait for a slow
-// disk), and a count that moves as each begins and ends: how a watch over
-// a quit tells a quit that saves from one that waits for nothing.
-struct ReplacementActivity {
-    int underWay = 0;
-    uint64_t steps = 0;
-};
-ReplacementActivity replacementActivity();
-
-// The user's files that this run keeps (the preferences, the results), as
-// they stand: whether this run holds something of each that no save has
-// kept yet, has saved it, or could not save it. Whoever keeps a file notes
-// each change that a save is to keep; every commit of the file (on
-// whichever thread it runs) then notes its outcome for the oldest change
-// waiting. What a stop that cannot finish says as it ends.
-enum class KeptFileState {
-    // This run holds a change of it that is not saved yet.
-    Unsaved,
-    // This run saved it, and holds nothing newer.
-    Saved,
-    // Its last save this run failed, and it holds nothing newer; `error`
-    // holds the system's error (0 where none was given).
-    NotSaved,
-};
-struct KeptFile {
-    std::string name;
-    KeptFileState state = KeptFileState::Unsaved;
-    int error = 0;
-};
-// A change that a save of the file is to keep, from now on.
-void noteUnsavedChange(const std::filesystem::path& file);
-// A save of the file failed before its commit (its new contents could not
-// be written), with the system's error.
-void noteSaveFailed(const std::filesystem::path& file, int error);
-// The files with changes noted this run, by name, in the order first noted.
-std::vector<KeptFile> keptFiles();
 
 // Replaces the file's contents with `bytes` through a FileReplacement.
 bool replaceFile(const std::filesystem::path& target, std::string_view bytes,

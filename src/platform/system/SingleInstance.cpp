@@ -3,6 +3,7 @@
 #include "platform/system/Diagnostics.h"
 #include "platform/system/FileContents.h"
 #include "platform/system/FileLimits.h"
+#include "platform/system/SaveRecord.h"
 #include "platform/system/UnhandledExceptions.h"
 
 #include <QByteArray>
@@ -728,6 +729,8 @@ void SingleInstance::writeLockContent()
                          QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
                          QSysInfo::bootUniqueId() + '\n';
     content += QByteArray(m_socket.c_str()) + '\n';
+    // A write like any other: a stop waits for it.
+    const SaveUnderWay underWay(m_lockPath);
     if (::ftruncate(m_lockFd, 0) != 0)
         return;
     qsizetype written = 0;

@@ -1,6 +1,7 @@
 #include "platform/windows/Application.h"
 
 #include "platform/system/Diagnostics.h"
+#include "platform/system/DisplayLoss.h"
 #include "platform/system/Environment.h"
 #include "platform/system/FileLimits.h"
 #include "platform/system/Folders.h"
