@@ -5,7 +5,8 @@ uninstalling; its contents, inode, owner, permissions and times are
 compared), and leaves none where there was none: after a check that
 passes, one that fails, one run by another user than the list's owner (as
 after a "sudo cmake --install"), and one ended by SIGKILL, SIGTERM or
-Ctrl+C at several moments; and whatever way it ends, nothing it started
+Ctrl+C at several moments; where it cannot install, it says why in a line
+of its own; and whatever way it ends, nothing it started
 (the installed program included) is left running, and its temporary
 folder is gone.
 
@@ -13,6 +14,7 @@ folder is gone.
 
 import os
 import pwd
+import re
 import signal
 import stat
 import subprocess
@@ -123,6 +125,25 @@ class CheckInstall(unittest.TestCase):
         self.assertIn("check-install: the entry is refused", output)
         self.assertEqual(snapshot(), planted)
         self.assert_nothing_left(output)
+
+    def test_where_it_cannot_install_it_says_why_in_a_line_of_its_own(self):
+        for case, script, said in [
+            ("a folder never configured", None, "is not a configured build folder"),
+            ("an install script that writes its list otherwise",
+             'file(WRITE "${CMAKE_INSTALL_PREFIX}/list.txt" "")\n', "does not write its list of installed files as"),
+        ]:
+            with self.subTest(case=case):
+                folder = Path(tempfile.mkdtemp(dir=self.work.name))
+                if script is not None:
+                    (folder / "cmake_install.cmake").write_text(script)
+                done = subprocess.run([TOOL, folder], env=dict(self.env, **{"VEREVU_TOOL_TEST_MARK": self.mark}),
+                                      capture_output=True, text=True, timeout=120)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stdout, "")
+                self.assertRegex(done.stderr, f"^check-install: {re.escape(str(folder))}.* {said}[^\n]*\n$")
+                self.assertEqual(sorted(folder.iterdir()), sorted(folder / name for name in
+                                                                  ([] if script is None else ["cmake_install.cmake"])))
+                self.assert_nothing_left(done.stderr)
 
     def test_another_users_list_is_left_to_its_owner(self):
         # The README's system-wide install leaves root's list; the user then
