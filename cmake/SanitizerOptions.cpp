@@ -3,14 +3,22 @@
 #include <dlfcn.h>
 
 #ifdef VEREVU_WEB_ENGINE_HOST
+#include <cxxabi.h>
 #include <link.h>
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
 #include <sanitizer/lsan_interface.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <new>
+#include <numeric>
+#include <string>
+#include <vector>
 #endif
 
 // intercept_tls_get_addr=0: the runtime of g++ 12 (and of clang before 17)
@@ -62,9 +70,16 @@ extern "C" const char* __lsan_default_suppressions()
 // What was left out, and by which line, is listed on standard error as the
 // process ends (only where something was); the tests that read the
 // program's standard error take that list out (testsupport::withoutLeftOutLeaks).
+// report_objects=1, only in the executables that show web pages: each
+// report names the leaked blocks, which the web engine's exclusion below
+// reads.
 extern "C" const char* __lsan_default_options()
 {
+#ifdef VEREVU_WEB_ENGINE_HOST
+    return "print_suppressions=1:report_objects=1";
+#else
     return "print_suppressions=1";
+#endif
 }
 
 // Modules stay loaded until the leak check as the process ends. A library
@@ -95,82 +110,212 @@ extern "C" void __deregister_frame(void*) noexcept
 }
 
 #ifdef VEREVU_WEB_ENGINE_HOST
-// What the web engine's own code allocates is not checked for leaks. Its
-// blocks stay reachable only from the memory its own allocators map (the
-// pages' heaps), which the checker does not scan, so each would be
-// reported; and its code carries no names a suppression could match (it
-// exports its public API only). A block is the engine's where the engine's
-// code itself called operator new: the program's blocks, made in its own
-// code (or in Qt's) while the engine calls it back, are checked as any
-// other.
+// The web engine leaves blocks of its own as the process ends (about 4 KB,
+// and 1.8 KB more for each page it has shown): nothing points to them, so
+// each would be reported, and its code carries no names a suppression could
+// match (it exports its public API only). They are left out as wholes,
+// never block by block: just before the leak check, the blocks it would
+// report are read (from a check of its own, which reports nowhere), and
+// each is joined with every leaked block it points to or is pointed to by.
+// Such a whole is left out only where every block of it was made by the
+// engine's own code (the innermost frame of its allocation that is the
+// engine's or the program's is the engine's) and none by the engine's API
+// (that frame a function of a QWebEngine... class): an object of the API
+// the program created, or one the engine handed it (a notification), and
+// whatever is joined to it or to a block the program made, is reported
+// whole, as what the program made and dropped is. Ignoring what is left out
+// hides nothing else: nothing else leaked is reachable from it. It is
+// listed with its counts, beside the suppressions.
 namespace {
 
-std::atomic<std::uintptr_t> g_engineCodeBegin {0};
-std::atomic<std::uintptr_t> g_engineCodeEnd {0};
-
-// Finds the engine's code once its library is loaded; modules are never
-// unloaded (dlclose above), so the range stays valid.
-void findEngineCode()
+bool isEngineModule(const char* path)
 {
-    if (g_engineCodeEnd.load(std::memory_order_relaxed) != 0)
-        return;
-    ::dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void*) {
-            if (!info->dlpi_name || !std::strstr(info->dlpi_name, "/libQt6WebEngineCore.so"))
-                return 0;
-            std::uintptr_t begin = UINTPTR_MAX;
-            std::uintptr_t end = 0;
-            for (int i = 0; i < info->dlpi_phnum; ++i) {
-                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-                if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X))
-                    continue;
-                begin = std::min<std::uintptr_t>(begin, info->dlpi_addr + segment.p_vaddr);
-                end = std::max<std::uintptr_t>(end, info->dlpi_addr + segment.p_vaddr + segment.p_memsz);
+    return path && std::strstr(path, "/libQt6WebEngineCore.so");
+}
+
+// The system's libraries (Qt's other modules, the C library, the sanitizer
+// runtime's allocator) and code of no module: neither the engine's nor the
+// program's, whose frames are passed over.
+bool isSystemModule(const char* path)
+{
+    if (!path || !*path)
+        return true;
+    for (const char* prefix : {"/lib/", "/lib64/", "/usr/lib/", "/usr/lib64/"}) {
+        if (std::strncmp(path, prefix, std::strlen(prefix)) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool engineLoaded()
+{
+    return ::dl_iterate_phdr([](dl_phdr_info* info, std::size_t, void*) { return isEngineModule(info->dlpi_name) ? 1 : 0; },
+                             nullptr)
+        != 0;
+}
+
+// The name of the function that holds the code at pc, where the module
+// exports it (the nearest exported symbol below pc, only when pc lies
+// within it).
+std::string functionAt(const void* pc)
+{
+    Dl_info info {};
+    void* entry = nullptr;
+    if (!::dladdr1(pc, &info, &entry, RTLD_DL_SYMENT) || !info.dli_sname || !entry)
+        return {};
+    const auto* symbol = static_cast<const ElfW(Sym)*>(entry);
+    const auto at = reinterpret_cast<std::uintptr_t>(pc);
+    const auto begin = reinterpret_cast<std::uintptr_t>(info.dli_saddr);
+    if (at < begin || at >= begin + symbol->st_size)
+        return {};
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : info.dli_sname;
+    std::free(demangled);
+    return name;
+}
+
+// Whether a block was made by the engine's own code, and not by its API.
+bool madeByTheEngineItself(void* block)
+{
+    void* trace[64];
+    int thread = 0;
+    const std::size_t frames = __asan_get_alloc_stack(block, trace, 64, &thread);
+    // Each frame but the innermost by its call (its return address may lie
+    // past the end of a function that does not return).
+    const auto call = [&](std::size_t i) { return static_cast<const char*>(trace[i]) - (i > 0 ? 1 : 0); };
+    for (std::size_t i = 0; i < frames; ++i) {
+        Dl_info info {};
+        if (!::dladdr(call(i), &info))
+            continue;
+        if (isEngineModule(info.dli_fname)) {
+            // Its innermost named frame says whether the API made it.
+            for (std::size_t j = i; j < frames; ++j) {
+                Dl_info frame {};
+                if (!::dladdr(call(j), &frame) || !isEngineModule(frame.dli_fname))
+                    break;
+                const std::string name = functionAt(call(j));
+                if (!name.empty())
+                    return name.rfind("QWebEngine", 0) != 0;
             }
-            if (end == 0)
-                return 0;
-            g_engineCodeBegin.store(begin, std::memory_order_relaxed);
-            g_engineCodeEnd.store(end, std::memory_order_release);
-            return 1;
-        },
-        nullptr);
+            return true;
+        }
+        if (!isSystemModule(info.dli_fname))
+            return false;
+    }
+    return false;
 }
 
-// A library linked into the executable is loaded before it starts.
-[[maybe_unused]] const bool g_engineLinked = (findEngineCode(), true);
+struct Leaked {
+    std::uintptr_t begin;
+    std::uintptr_t end;
+};
 
-bool isEngineCode(const void* address)
+// The blocks the leak check would report now, read from a report of its
+// own written to a file of its own.
+std::vector<Leaked> leakedBlocks()
 {
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    return at < g_engineCodeEnd.load(std::memory_order_acquire)
-        && at >= g_engineCodeBegin.load(std::memory_order_relaxed);
+    std::vector<Leaked> blocks;
+    const int file = ::memfd_create("leak-report", 0);
+    if (file < 0)
+        return blocks;
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(file)));
+    const int found = __lsan_do_recoverable_leak_check();
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(2)));
+    if (found) {
+        std::string report;
+        char buffer[65536];
+        ssize_t got = 0;
+        ::lseek(file, 0, SEEK_SET);
+        while ((got = ::read(file, buffer, sizeof buffer)) > 0)
+            report.append(buffer, std::size_t(got));
+        // "Objects leaked above:", then a line "0x... (N bytes)" for each.
+        std::size_t line = 0;
+        while (line < report.size()) {
+            std::size_t next = report.find('\n', line);
+            if (next == std::string::npos)
+                next = report.size();
+            unsigned long long address = 0;
+            unsigned long long size = 0;
+            char after = 0;
+            if (std::sscanf(report.c_str() + line, "0x%llx (%llu bytes%c", &address, &size, &after) == 3 && after == ')')
+                blocks.push_back({std::uintptr_t(address), std::uintptr_t(address + size)});
+            line = next + 1;
+        }
+    }
+    ::close(file);
+    std::sort(blocks.begin(), blocks.end(), [](const Leaked& a, const Leaked& b) { return a.begin < b.begin; });
+    return blocks;
 }
 
-template <typename Function>
-Function next(const char* name)
+std::size_t root(std::vector<std::size_t>& parent, std::size_t i)
 {
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
 }
+
+void leaveOutTheEnginesOwnLeaks()
+{
+    if (!engineLoaded())
+        return;
+    const std::vector<Leaked> blocks = leakedBlocks();
+    if (blocks.empty())
+        return;
+    // The wholes: blocks joined by every pointer from one to another
+    // (to its start or within it).
+    std::vector<std::size_t> parent(blocks.size());
+    std::iota(parent.begin(), parent.end(), std::size_t {0});
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        for (std::uintptr_t at = blocks[i].begin; at + sizeof(void*) <= blocks[i].end; at += sizeof(void*)) {
+            const std::uintptr_t value = *reinterpret_cast<const std::uintptr_t*>(at);
+            auto to = std::upper_bound(blocks.begin(), blocks.end(), value,
+                                       [](std::uintptr_t v, const Leaked& block) { return v < block.begin; });
+            if (to == blocks.begin() || value >= std::prev(to)->end)
+                continue;
+            parent[root(parent, i)] = root(parent, std::size_t(std::prev(to) - blocks.begin()));
+        }
+    }
+    std::vector<bool> enginesOwn(blocks.size(), true);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!madeByTheEngineItself(reinterpret_cast<void*>(blocks[i].begin)))
+            enginesOwn[root(parent, i)] = false;
+    }
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    std::size_t wholes = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!enginesOwn[root(parent, i)])
+            continue;
+        __lsan_ignore_object(reinterpret_cast<void*>(blocks[i].begin));
+        ++count;
+        bytes += blocks[i].end - blocks[i].begin;
+        wholes += root(parent, i) == i;
+    }
+    if (count == 0)
+        return;
+    char list[512];
+    const int length = std::snprintf(list, sizeof list,
+        "-----------------------------------------------------\n"
+        "Left out as the web engine's own (cmake/SanitizerOptions.cpp):\n"
+        "  count      bytes   wholes\n"
+        "%7zu %10zu %8zu\n"
+        "-----------------------------------------------------\n\n",
+        count, bytes, wholes);
+    if (length > 0)
+        [[maybe_unused]] const auto written = ::write(2, list, std::size_t(length));
+}
+
+// Called as the process ends just before the leak check (which the runtime
+// asked for at its start, before this): after the exit-time destructors of
+// every library, which register theirs as they are loaded, after this.
+void checkBeforeTheLeakCheck(int, char**, char**)
+{
+    std::atexit(leaveOutTheEnginesOwnLeaks);
+}
+
+[[maybe_unused]] __attribute__((section(".preinit_array"), used)) void (*const g_beforeTheLeakCheck)(int, char**, char**)
+    = checkBeforeTheLeakCheck;
 
 } // namespace
-
-// Every module's dlopen and operator new (the executable exports them, see
-// verevu_link_sanitizer_options); the runtime's own come next.
-extern "C" void* dlopen(const char* file, int mode) noexcept
-{
-    static const auto open = next<void* (*)(const char*, int)>("dlopen");
-    void* module = open(file, mode);
-    if (module)
-        findEngineCode();
-    return module;
-}
-
-void* operator new(std::size_t size)
-{
-    static const auto allocate = next<void* (*)(std::size_t)>("_Znwm");
-    void* block = allocate(size);
-    if (isEngineCode(__builtin_return_address(0)))
-        __lsan_ignore_object(block);
-    return block;
-}
 #endif

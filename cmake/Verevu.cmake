@@ -21,15 +21,13 @@ endfunction()
 # In the sanitizer build, links the runtime's options into an executable;
 # WEB_ENGINE for one that shows web pages (cmake/SanitizerOptions.cpp says
 # what differs). The executable exports its dlclose and __register_frame
-# (and, with WEB_ENGINE, its dlopen and operator new), so that each stands
-# for the system's in every module.
+# so that each stands for the system's in every module.
 function(verevu_link_sanitizer_options target)
   cmake_parse_arguments(S "WEB_ENGINE" "" "" ${ARGN})
   if(VEREVU_SANITIZE)
     target_link_options(${target} PRIVATE LINKER:--export-dynamic-symbol=dlclose
       LINKER:--export-dynamic-symbol=__register_frame LINKER:--export-dynamic-symbol=__deregister_frame)
     if(S_WEB_ENGINE)
-      target_link_options(${target} PRIVATE LINKER:--export-dynamic-symbol=dlopen LINKER:--export-dynamic-symbol=_Znwm)
       target_link_libraries(${target} PRIVATE verevu_sanitizer_options_web_engine)
     else()
       target_link_libraries(${target} PRIVATE verevu_sanitizer_options)

@@ -25,17 +25,10 @@
 #include <cstdlib>
 #include <utility>
 
-// GMime loses two blocks (129 bytes: a string of 128 and one of 1) when it
-// reads some malformed lists of addresses, inside internet_address_list_parse;
-// nothing of the program's own hides behind its name. GMime and GLib are
-// built without frame pointers, so the stack of an allocation is unwound
-// fully (slower than the frame pointers allow) for the library's name to be
-// on it.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libgmime\n";
-}
-
+// The suites' list of known leaks, and GMime's, which no function names
+// (FuzzerLeakCheck.cpp). GMime and GLib are built without frame pointers,
+// so the stack of an allocation is unwound fully (slower than the frame
+// pointers allow) for the functions to be on it.
 extern "C" const char* __asan_default_options()
 {
     return "fast_unwind_on_malloc=0";

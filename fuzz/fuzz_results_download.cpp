@@ -33,11 +33,12 @@
 
 namespace fs = std::filesystem;
 
-// The application object sets up the font database; the system's font
-// configuration library keeps its caches until the process ends.
-extern "C" const char* __lsan_default_suppressions()
+// The application object sets up the font database, whose library keeps
+// blocks of its configuration: a known leak of the suites' list
+// (fuzz/FuzzerLeakCheck.cpp), matched by its function on the whole stack.
+extern "C" const char* __asan_default_options()
 {
-    return "leak:libfontconfig\nleak:libdbus\nleak:libglib\n";
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace {
@@ -187,6 +188,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("VEREVU_NONINTERACTIVE", "1", 1);
+    // As in the suites' processes: no session bus to look for, which libdbus
+    // would fork a child for.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
     static int argc = 1;
     static char name[] = "fuzz_results_download";
     static char* argv[] = {name, nullptr};

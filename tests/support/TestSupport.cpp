@@ -242,17 +242,22 @@ std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
 
 QByteArray withoutLeftOutLeaks(const QByteArray& standardError)
 {
+    // Each list: a rule, its heading, its lines, a rule and a blank line.
     static const QByteArray rule("-----------------------------------------------------\n");
-    const qsizetype start = standardError.indexOf(rule + "Suppressions used:\n");
-    if (start < 0)
-        return standardError;
-    const qsizetype close = standardError.indexOf(rule, start + rule.size());
-    qsizetype end = close < 0 ? standardError.size() : close + rule.size();
-    if (end < standardError.size() && standardError.at(end) == '\n')
-        ++end; // the blank line after it
-    const QByteArray list = standardError.mid(start, end - start);
-    std::fwrite(list.constData(), 1, static_cast<std::size_t>(list.size()), stderr);
-    return standardError.left(start) + standardError.mid(end);
+    QByteArray rest = standardError;
+    for (const QByteArray& heading : {QByteArray("Left out as the web engine's own"), QByteArray("Suppressions used:\n")}) {
+        const qsizetype start = rest.indexOf(rule + heading);
+        if (start < 0)
+            continue;
+        const qsizetype close = rest.indexOf(rule, start + rule.size());
+        qsizetype end = close < 0 ? rest.size() : close + rule.size();
+        if (end < rest.size() && rest.at(end) == '\n')
+            ++end; // the blank line after it
+        const QByteArray list = rest.mid(start, end - start);
+        std::fwrite(list.constData(), 1, static_cast<std::size_t>(list.size()), stderr);
+        rest = rest.left(start) + rest.mid(end);
+    }
+    return rest;
 }
 
 ProcessResult runApplication(const AppRun& run)

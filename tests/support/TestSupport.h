@@ -72,10 +72,11 @@ std::set<std::string> namesIn(const std::filesystem::path& folder);
 // The permission bits of a file, or of a symlink itself.
 std::filesystem::perms permissionsOf(const std::filesystem::path& file);
 
-// A program's standard error without the list of the leaks the sanitizer
-// build left out, which that build writes as a process ends
-// (cmake/LeakSuppressions.txt); the list goes to this process's standard
-// error instead, where a test run shows it.
+// A program's standard error without the lists of the leaks the sanitizer
+// build left out, which that build writes as a process ends (the web
+// engine's own, cmake/SanitizerOptions.cpp, and the suppressions,
+// cmake/LeakSuppressions.txt); the lists go to this process's standard
+// error instead, where a test run shows them.
 QByteArray withoutLeftOutLeaks(const QByteArray& standardError);
 
 // The outcome of running the real executable.
