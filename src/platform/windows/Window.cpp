@@ -937,16 +937,23 @@ bool Window::placeForItsFrame()
 // A window the window manager shows in a state of its own from the start
 // (mutter and xfwm4 maximise a window that covers most of the screen as
 // they map it) stays as the window manager has it: where its frame was a
-// guess, its limits and its normal geometry follow the frame now seen, and
-// it is placed again once it has its normal state back.
+// guess, its limits and its normal geometry follow the frame now seen, as
+// they would have had the frame been told before the window showed. Given
+// its normal state back, it has the geometry the window manager gives it
+// then, brought within the screen where it falls out of it, whether the
+// frame was told in time or not (mutter, busy as the window shows, tells it
+// late, and brings the window back at a smaller size of its own choosing).
 void Window::followItsFrameInAState()
 {
     if (!m_placeAwaitingFrame)
         return;
     const QMargins frame = frameMargins();
-    if (frame.isNull() || frame == m_frameAssumed || m_frameBeforeMapping)
+    if (frame.isNull())
         return;
     const PlaceAsked asked = *m_placeAwaitingFrame;
+    m_placeAwaitingFrame.reset();
+    if (frame == m_frameAssumed || m_frameBeforeMapping)
+        return;
     const QRect placed = placeWithinScreen(asked.left, asked.top, asked.width, asked.height, frame);
     const int bar = menuBarHeight();
     m_normalGeometry.setNormal(QRect(placed.x(), placed.y() - bar, placed.width(), placed.height() + bar));
