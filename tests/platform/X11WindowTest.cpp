@@ -859,7 +859,10 @@ void runScript(testsupport::x11::ScriptedWindowManager& windowManager, platform:
             ASSERT_TRUE(testsupport::waitUntilIdle());
             break;
         case ScriptStep::Held:
-            testsupport::runEventsFor(platform::NormalGeometry::kStepMs + 500);
+            // Past the time the program once waited, well short of the time
+            // after which a size as large as the free area counts as the
+            // user's (NormalGeometry::kSettleMs).
+            testsupport::runEventsFor(platform::NormalGeometry::kStepMs + 250);
             for (const auto& request : windowManager.requests())
                 ADD_FAILURE() << "the program asked for " << testing::PrintToString(request.asked)
                               << " in the middle of the window manager's change";
