@@ -165,10 +165,18 @@ public:
         if (const qint64 pid = m_server.processId(); pid > 0)
             ::kill(pid_t(pid), signal);
     }
+    // Sends the window manager a signal (SIGSTOP: it answers nothing, as a
+    // window manager busy loading its theme on a loaded machine; SIGCONT).
+    void signalWindowManager(int signal) const
+    {
+        if (const qint64 pid = m_windowManager.processId(); pid > 0)
+            ::kill(pid_t(pid), signal);
+    }
     void end()
     {
-        // A stopped server ends too.
+        // A stopped server or window manager ends too.
         signalServer(SIGCONT);
+        signalWindowManager(SIGCONT);
         for (QProcess* process : {&m_bus, &m_windowManager, &m_server})
             endProcess(*process);
     }

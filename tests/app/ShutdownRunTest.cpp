@@ -291,7 +291,7 @@ class ChangedWhileStarved : public testing::TestWithParam<StarvedChange> {};
 // maximised size would open as an ordinary window that fills the screen and
 // loses the size the user had chosen. So on every window manager, whichever
 // order it tells the program the new state and the new size in: openbox
-// gives the state first, icewm and fluxbox the size. So too maximised on one
+// gives the state first, icewm, fluxbox and xfwm4 the size. So too maximised on one
 // axis alone (tiled to half the screen), which Qt does not report as
 // maximised, for longer than a size the user made as high or as wide as the
 // screen takes to count: vertically, then horizontally.
@@ -381,7 +381,8 @@ TEST_P(ClosedMaximised, KeepsThePlaceAndSizeItHadBefore)
 INSTANTIATE_TEST_SUITE_P(ShutdownRun, ClosedMaximised,
                          testing::Values(MaximisingDesktop {"openbox", MaximisingDesktop::Maximise::TitleBarDoubleClick},
                                          MaximisingDesktop {"icewm", MaximisingDesktop::Maximise::AltF10},
-                                         MaximisingDesktop {"fluxbox", MaximisingDesktop::Maximise::AltF10}),
+                                         MaximisingDesktop {"fluxbox", MaximisingDesktop::Maximise::AltF10},
+                                         MaximisingDesktop {"xfwm4", MaximisingDesktop::Maximise::AltF10}),
                          [](const testing::TestParamInfo<MaximisingDesktop>& info) {
                              return std::string(info.param.windowManager);
                          });

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "X11WindowManagerRequests.h"
 
+#include "platform/windows/WindowManagerFrame.h"
 #include "plist/plist.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,13 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace datafolderrun;
@@ -38,11 +42,15 @@ struct Desktop {
     const char* windowManager;
     const char* screen;
     QRect area;
+    // The window manager tells the frame late at the first start: it
+    // answers nothing while the program asks for it (as busy loading its
+    // theme on a loaded machine), so the window is placed with a guess.
+    bool frameToldLate = false;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* os)
 {
-    *os << desktop.windowManager << " on " << desktop.screen;
+    *os << desktop.windowManager << " on " << desktop.screen << (desktop.frameToldLate ? ", the frame told late" : "");
 }
 
 // What the test reads of the program's window on the test's own
@@ -131,7 +139,9 @@ class WindowPlacementRun : public testing::TestWithParam<Desktop> {};
 // or not; brought back from maximised, it is on the screen too, where the
 // window manager gives it its normal place or where the program brings it
 // within the screen; and the size kept at the quit opens the next start as
-// it was.
+// it was, whether the window manager told the frame before the first start
+// showed the window or only after (mutter then brings the window back at a
+// size of its own choosing all the same, which the program keeps).
 TEST_P(WindowPlacementRun, TheWholeWindowIsOnTheScreenAtEveryStartAndBackFromMaximised)
 {
     const Desktop& desktop = GetParam();
@@ -159,7 +169,22 @@ TEST_P(WindowPlacementRun, TheWholeWindowIsOnTheScreenAtEveryStartAndBackFromMax
     QRect keptFirst;
     for (const int start : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "start " << start);
-        RunningProgram program(server.shown(untilShown(home.path())));
+        const bool frameToldLate = desktop.frameToldLate && start == 1;
+        if (frameToldLate)
+            server.signalWindowManager(SIGSTOP);
+        RunningProgram program(server.shown(untilShown(home.path())), !frameToldLate);
+        if (frameToldLate) {
+            // Its window made on the server to be asked about, then the
+            // window manager held longer than the program waits for the
+            // answer.
+            EXPECT_TRUE(waitUntil([&] {
+                return !server.xdotool({QStringLiteral("search"), QStringLiteral("--pid"), QString::number(program.pid())})
+                            .isEmpty();
+            }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(platform::kFrameAnswerMs + 1000));
+            server.signalWindowManager(SIGCONT);
+            program.waitFor("first-paint");
+        }
         ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
         // Its one window, the main window.
         QList<QByteArray> windows;
@@ -200,8 +225,10 @@ TEST_P(WindowPlacementRun, TheWholeWindowIsOnTheScreenAtEveryStartAndBackFromMax
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowPlacementRun,
                          testing::Values(Desktop {"mutter", "1024x600x24", QRect(0, 0, 1024, 600)},
+                                         Desktop {"mutter", "1024x600x24", QRect(0, 0, 1024, 600), true},
                                          Desktop {"metacity", "1024x600x24", QRect(0, 0, 1024, 600)},
                                          Desktop {"xfwm4", "1024x768x24", QRect(0, 0, 1024, 768)}),
                          [](const testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.windowManager);
+                             return std::string(info.param.windowManager) +
+                                    (info.param.frameToldLate ? "_FrameToldLate" : "");
                          });

@@ -300,12 +300,12 @@ TEST_F(WebWindow, ClosingStoresTheGeometryAndShareWindowsSitBesideTheMainWindow)
 // and closed so a second later, an event page's window leaves the next one
 // the place and size it was given, not the maximised ones, whichever order
 // the window manager tells the program a maximise's state and size in (the
-// test runs under openbox, which tells the state first, under icewm, which
-// tells the size first, and under fluxbox, which tells the height, the
-// width and the state in steps). Brought back from maximised in between, it
-// has them again. Maximised on one axis alone (tiled to half the screen),
-// which Qt does not report as maximised, and closed so after a while, it
-// leaves the same.
+// test runs under openbox, which tells the state first, under icewm and
+// xfwm4, which tell the size first, and under fluxbox, which tells the
+// height, the width and the state in steps). Brought back from maximised in
+// between, it has them again. Maximised on one axis alone (tiled to half the
+// screen), which Qt does not report as maximised, and closed so after a
+// while, it leaves the same.
 TEST_F(WebWindow, AWindowClosedMaximisedLeavesTheNextOneThePlaceAndSizeItHadBefore)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))

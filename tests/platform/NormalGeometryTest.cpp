@@ -35,7 +35,9 @@ const QRect kMax(1, 20, 1278, 856);
 struct Told {
     std::int64_t atMs;
     QRect geometry;
-    enum State { Normal, Maximised, ByProgram } state = Normal;
+    // ByProgram: given by the program on the screen; Placed: given by the
+    // program before the window was shown.
+    enum State { Normal, Maximised, ByProgram, Placed } state = Normal;
     // The frame as Qt read it; none: the window manager's frame around the
     // geometry.
     QRect frame = QRect();
@@ -99,6 +101,14 @@ TEST(NormalGeometry, KeepsTheSizeOfTheNormalStateWhicheverOrderTheWindowManagerT
          {{3000, kResized, Normal}, {4000, kMax, Normal}, {4011, kMax, Maximised}}, 5000, kResized},
         {"given by the program, maximised size first at once",
          {{3000, kResized, Told::ByProgram}, {3050, kMax, Normal}, {3061, kMax, Maximised}}, 4000, kResized},
+        // Given in the middle of the window manager's change, which the
+        // server did not tell yet.
+        {"given by the program, turned into a maximise within moments, the state first",
+         {{3000, kResized, Told::ByProgram}, {3010, kResized, Maximised}, {3011, kMax, Maximised}}, 4000, kNormal},
+        {"given by the program, maximised a second later",
+         {{3000, kResized, Told::ByProgram}, {4000, kResized, Maximised}, {4001, kMax, Maximised}}, 5000, kResized},
+        {"given by the program before the window showed, maximised as it was mapped",
+         {{3000, kResized, Told::Placed}, {3010, kResized, Maximised}, {3011, kMax, Maximised}}, 4000, kResized},
         {"maximised vertically, the state first, held", {{3000, kNormal, Maximised}, {3001, kTall, Maximised}}, 9000,
          kNormal},
         {"maximised vertically, the size first, held", {{3000, kTall, Normal}, {3001, kTall, Maximised}}, 9000,
@@ -117,8 +127,8 @@ TEST(NormalGeometry, KeepsTheSizeOfTheNormalStateWhicheverOrderTheWindowManagerT
         geometry.observe(kNormal, kNormal.marginsAdded(kFrame), true, kArea);
         for (const Told& told : c.told) {
             now = told.atMs;
-            if (told.state == Told::ByProgram)
-                geometry.setByProgram(told.geometry, true);
+            if (told.state == Told::ByProgram || told.state == Told::Placed)
+                geometry.setByProgram(told.geometry, true, told.state == Told::ByProgram);
             else
                 geometry.observe(told.geometry, framed(told), told.state == Normal, kArea);
         }
@@ -146,7 +156,7 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
     const QRect moved(300, 200, 600, 400);
     struct Handled {
         std::int64_t atMs;
-        enum { Normal, InAState, LeavingTheScreen } what;
+        enum { Normal, InAState, LeavingTheScreen, ByProgram } what;
         QRect geometry;
         std::optional<ServerState> server;
     };
@@ -212,6 +222,17 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
         // xfwm4's tiling sets no state: a size like any other.
         {"tiled to the left half without a state", {{3000, Normal, QRect(1, 20, 638, 856), normal}}, 6000, normal,
          QRect(1, 20, 638, 856)},
+        // A look-again of the program's between a maximise's size and its
+        // state: what it gives the window then is no normal geometry.
+        {"given by the program while the server holds a maximise, the state handled 3 s later",
+         {{3000, Normal, kMax, both}, {3001, Handled::ByProgram, kResized, both}, {6000, InAState, kMax, both}}, 9000,
+         both, kNormal},
+        {"given by the program, the program quitting within moments as the server holds a maximise",
+         {{3000, Handled::ByProgram, kResized, normal}, {3100, Handled::LeavingTheScreen, kResized, both}}, 3101,
+         both, kNormal},
+        {"given by the program, the program quitting 2 s later as the server holds a maximise",
+         {{3000, Handled::ByProgram, kResized, normal}, {5000, Handled::LeavingTheScreen, kResized, both}}, 5001,
+         both, kResized},
         {"brought back from maximised, the state first, the size 3 s later",
          {{2000, InAState, kMax, both}, {3000, Normal, kMax, normal}, {6000, Normal, kNormal, normal}}, 9000,
          normal, kNormal},
@@ -227,6 +248,8 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
             server = handled.server;
             if (handled.what == Handled::LeavingTheScreen)
                 geometry.leavingTheScreen();
+            else if (handled.what == Handled::ByProgram)
+                geometry.setByProgram(handled.geometry, true, true);
             else
                 geometry.observe(handled.geometry,
                                  handled.geometry == full ? full : handled.geometry.marginsAdded(kFrame),
@@ -236,4 +259,74 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
         server = c.serverWhenAsked;
         EXPECT_EQ(geometry.value(), c.expected);
     }
+}
+
+// Whether the size seen last in the normal state may be a step of the window
+// manager's change still under way, which the program leaves as it is: told
+// in each window manager's order, with the server's state as it was handled
+// (the window stood at kNormal from 0 on, given by the program before it
+// showed), asked at the end.
+TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
+{
+    using ServerState = NormalGeometry::ServerState;
+    const ServerState normal {};
+    const ServerState both {true, true, std::nullopt};
+    // As high as the area, moved by the window manager: its height is the
+    // normal one.
+    const QRect tallMoved(300, 20, 600, 856);
+    struct Handled {
+        std::int64_t atMs;
+        bool normalState;
+        QRect geometry;
+        ServerState server;
+    };
+    const struct Case {
+        const char* what;
+        std::vector<Handled> handled;
+        std::int64_t askedAtMs;
+        ServerState serverWhenAsked;
+        bool underWay;
+    } cases[] = {
+        {"the window where the program placed it", {}, 1000, normal, false},
+        {"resized by hand", {{3000, true, kResized, normal}}, 3001, normal, false},
+        {"a maximise's size before its state (icewm, xfwm4)", {{3000, true, kMax, normal}}, 3001, normal, true},
+        {"a maximise's size before its state, the state on the server", {{3000, true, kMax, normal}}, 3001, both,
+         true},
+        {"fluxbox's first step, as high as the area", {{3000, true, kTall, normal}}, 3001, normal, true},
+        {"back in the normal state at the maximised size, the size to come (openbox, mutter)",
+         {{3000, false, kMax, both}, {4000, true, kMax, normal}}, 4001, normal, true},
+        {"back at the normal size", {{3000, false, kMax, both}, {4000, false, kNormal, both},
+         {4001, true, kNormal, normal}}, 4002, normal, false},
+        {"as high as the area by hand, stood 2 s", {{3000, true, kTall, normal}}, 5000, normal, false},
+        {"as high as the area by hand, stood 2 s, as the server holds a maximise", {{3000, true, kTall, normal}},
+         5000, both, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::int64_t now = 0;
+        std::optional<ServerState> server = normal;
+        NormalGeometry geometry([&now] { return now; }, [&server] { return server; });
+        geometry.setByProgram(kNormal, true, false);
+        geometry.observe(kNormal, kNormal.marginsAdded(kFrame), true, kArea);
+        for (const Handled& handled : c.handled) {
+            now = handled.atMs;
+            server = handled.server;
+            geometry.observe(handled.geometry, handled.geometry.marginsAdded(kFrame), handled.normalState, kArea);
+        }
+        now = c.askedAtMs;
+        server = c.serverWhenAsked;
+        EXPECT_EQ(geometry.changeMayBeUnderWay(), c.underWay);
+    }
+
+    // A window as high as the area, as the program gave it, moved by the
+    // window manager: no step of a change.
+    std::int64_t now = 0;
+    NormalGeometry geometry([&now] { return now; });
+    geometry.setByProgram(kTall, true, false);
+    now = 3000;
+    geometry.observe(tallMoved, tallMoved.marginsAdded(kFrame), true, kArea);
+    EXPECT_FALSE(geometry.changeMayBeUnderWay());
+    // Given by the program on the screen: its own.
+    geometry.setByProgram(kMax, true, true);
+    EXPECT_FALSE(geometry.changeMayBeUnderWay());
 }

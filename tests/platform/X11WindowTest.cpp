@@ -4,6 +4,7 @@
 #include "CapturedLog.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "ScriptedWindowManager.h"
 #include "X11WindowManagerRequests.h"
 #include "XlibRequestSpan.h"
 
@@ -777,6 +778,201 @@ TEST(X11Window, AWindowHeldUpAsItDrawsTheWindowManagersNewSizeKeepsItsNormalBoun
             << "back at " << testing::PrintToString(bounds());
         EXPECT_EQ(window.normalBounds(), normal);
     }
+}
+
+namespace {
+
+// The desktop of the scripted window manager: a screen of 1280 x 900 with a
+// panel of 20 px at its bottom, and a frame as icewm draws it, a title bar
+// of 24 px and borders of 5 px, which a maximised window has off the screen.
+const QRect kFreeArea(0, 0, 1280, 880);
+const QMargins kScriptedFrame(5, 24, 5, 5);
+// The window as the user had it; maximised (its frame past the free area by
+// its borders); fluxbox's steps, as high as the maximise first and as wide
+// on the way back; and brought back below the free area (as mutter brings
+// back a window it maximised as it mapped it, on a low screen).
+const QRect kNormalArea(90, 132, 520, 408);
+const QRect kMaximisedArea(0, 19, 1280, 856);
+const QRect kAsHigh(kNormalArea.x(), kMaximisedArea.y(), kNormalArea.width(), kMaximisedArea.height());
+const QRect kAsWide(kMaximisedArea.x(), kNormalArea.y(), kMaximisedArea.width(), kNormalArea.height());
+const QRect kBelow(kNormalArea.x(), 600, kNormalArea.width(), kNormalArea.height());
+const std::vector<std::string> kMaximised {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
+const std::vector<std::string> kMaximisedVertically {"_NET_WM_STATE_MAXIMIZED_VERT"};
+const std::vector<std::string> kNoState {};
+
+// A step of the scripted window manager's (the window's area or states on
+// the server), or of the test's: the program let handle all the window
+// manager told it (its window where the server has it, maximised or not as
+// the server holds it), or the gap between two of the window manager's
+// steps held open, longer than the program once waited to look again at a
+// window brought back from maximised.
+struct ScriptStep {
+    enum What { Area, States, Handled, Held } what;
+    QRect area = {};
+    std::vector<std::string> states = {};
+};
+ScriptStep area(const QRect& rect) { return {ScriptStep::Area, rect}; }
+ScriptStep states(const std::vector<std::string>& names) { return {ScriptStep::States, {}, names}; }
+const ScriptStep kHandled {ScriptStep::Handled};
+const ScriptStep kHeld {ScriptStep::Held};
+
+// The window shown at the normal area by the scripted window manager, with
+// what happened before forgotten.
+void showUnderScript(testsupport::x11::ScriptedWindowManager& windowManager, platform::Window& window,
+                     FilledCanvas& canvas)
+{
+    window.setMinimumSize(200, 150);
+    showFilledBy(window, canvas, kNormalArea);
+    ASSERT_TRUE(waitUntil([&] {
+        return mapState(window) == XCB_MAP_STATE_VIEWABLE && window.isShownOnScreen() && canvas.paints > 0 &&
+               window.peer()->geometry() == kNormalArea && window.peer()->windowHandle()->frameMargins() == kScriptedFrame;
+    })) << "the window was not shown at its place";
+    ASSERT_TRUE(testsupport::waitUntilIdle());
+    windowManager.forgetRequests();
+}
+
+// Takes the steps on the window; in every gap held open, the program has not
+// asked to move or size the window, and its normal bounds are the ones
+// given.
+void runScript(testsupport::x11::ScriptedWindowManager& windowManager, platform::Window& window,
+               const std::vector<ScriptStep>& steps, const QRect& normal)
+{
+    const xcb_window_t id = xWindowOf(window);
+    std::vector<std::string> held;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i + 1);
+        const ScriptStep& step = steps[i];
+        switch (step.what) {
+        case ScriptStep::Area:
+            windowManager.moveAndSize(id, step.area);
+            break;
+        case ScriptStep::States:
+            windowManager.setStates(id, step.states);
+            held = step.states;
+            break;
+        case ScriptStep::Handled:
+            ASSERT_TRUE(waitUntil([&] {
+                return window.peer()->geometry() == windowManager.areaOf(id) &&
+                       window.peer()->isMaximized() == (held == kMaximised);
+            })) << "the program has the window at " << testing::PrintToString(window.peer()->geometry())
+                << ", the server at " << testing::PrintToString(windowManager.areaOf(id));
+            ASSERT_TRUE(testsupport::waitUntilIdle());
+            break;
+        case ScriptStep::Held:
+            // Past the time the program once waited, well short of the time
+            // after which a size as large as the free area counts as the
+            // user's (NormalGeometry::kSettleMs).
+            testsupport::runEventsFor(platform::NormalGeometry::kStepMs + 250);
+            for (const auto& request : windowManager.requests())
+                ADD_FAILURE() << "the program asked for " << testing::PrintToString(request.asked)
+                              << " in the middle of the window manager's change";
+            windowManager.forgetRequests();
+            EXPECT_EQ(window.normalBounds(), normal);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+// A window manager's change of a window reaches the program in several
+// events: a maximise's size before its state (icewm, xfwm4), its state
+// first (openbox, metacity, mutter), or steps (fluxbox), and the same way
+// back; a program looks at its window again once the window manager brings
+// it back from maximised. Under a window manager of the test's own, each gap
+// between two of its steps is held open where that look-again falls (as the
+// restore comes and as the next maximise begins within moments of it, as a
+// user's second click does): whatever the order, the program neither moves
+// nor sizes the window in the middle of the change, its normal bounds stay
+// the ones the user gave it, and it has them back at the end.
+TEST(X11Window, AWindowIsLeftToTheWindowManagerInTheMiddleOfAChangeWhateverItsOrder)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    testsupport::x11::ScriptedWindowManager windowManager(kFreeArea, kScriptedFrame);
+    if (!windowManager.running())
+        GTEST_SKIP() << "another window manager runs (run under tests/support/x11-session with X11_SESSION_WM=none)";
+    ASSERT_TRUE(waitUntil([] { return QGuiApplication::primaryScreen()->availableGeometry() == kFreeArea; }));
+    const struct {
+        const char* what;
+        std::vector<ScriptStep> steps;
+    } cases[] = {
+        {"the size before the state (icewm, xfwm4), maximised again once the restore is handled",
+         {area(kMaximisedArea), states(kMaximised), kHandled,
+          area(kNormalArea), states(kNoState), kHandled,
+          area(kMaximisedArea), kHandled, kHeld,
+          states(kMaximised), kHandled,
+          area(kNormalArea), states(kNoState), kHandled}},
+        {"the size before the state (icewm, xfwm4), maximised again before the restore is handled",
+         {area(kMaximisedArea), states(kMaximised), kHandled,
+          area(kNormalArea), states(kNoState), area(kMaximisedArea), kHandled, kHeld,
+          states(kMaximised), kHandled,
+          area(kNormalArea), states(kNoState), kHandled}},
+        {"the state before the size (openbox, metacity, mutter), back and maximised again",
+         {states(kMaximised), area(kMaximisedArea), kHandled,
+          states(kNoState), kHandled, kHeld,
+          area(kNormalArea), kHandled,
+          states(kMaximised), kHandled, kHeld,
+          area(kMaximisedArea), kHandled,
+          states(kNoState), area(kNormalArea), kHandled}},
+        {"in steps (fluxbox: the height, the state of one axis, the width, the state of both; back: the height, "
+         "the state, the width), back and maximised again",
+         {area(kAsHigh), states(kMaximisedVertically), area(kMaximisedArea), states(kMaximised), kHandled,
+          area(kAsWide), states(kNoState), kHandled, kHeld,
+          area(kNormalArea), kHandled,
+          area(kAsHigh), kHandled, kHeld,
+          states(kMaximisedVertically), area(kMaximisedArea), states(kMaximised), kHandled,
+          area(kAsWide), states(kNoState), area(kNormalArea), kHandled}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilledCanvas canvas;
+        platform::Window window;
+        showUnderScript(windowManager, window, canvas);
+        runScript(windowManager, window, c.steps, kNormalArea);
+        testsupport::runEventsFor(platform::NormalGeometry::kStepMs + 500);
+        EXPECT_TRUE(windowManager.requests().empty()) << "the program moved or sized the window";
+        EXPECT_EQ(windowManager.areaOf(xWindowOf(window)), kNormalArea);
+        EXPECT_EQ(window.normalBounds(), kNormalArea);
+    }
+}
+
+// Brought back from maximised by the window manager to a place out of the
+// free area (as mutter brings back a window it maximised as it mapped it,
+// lower than it asked to be, on a screen little taller than the window),
+// the state first, then a move, then the size, the window is brought within
+// the area once the window manager is through with the change, and not in
+// the middle of it.
+TEST(X11Window, AWindowBroughtBackOutOfTheScreenIsBroughtWithinItOnceTheChangeIsThrough)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    testsupport::x11::ScriptedWindowManager windowManager(kFreeArea, kScriptedFrame);
+    if (!windowManager.running())
+        GTEST_SKIP() << "another window manager runs (run under tests/support/x11-session with X11_SESSION_WM=none)";
+    ASSERT_TRUE(waitUntil([] { return QGuiApplication::primaryScreen()->availableGeometry() == kFreeArea; }));
+    FilledCanvas canvas;
+    platform::Window window;
+    showUnderScript(windowManager, window, canvas);
+    runScript(windowManager, window,
+              {states(kMaximised), area(kMaximisedArea), kHandled,
+               states(kNoState), kHandled, kHeld,
+               area(QRect(kBelow.topLeft(), kMaximisedArea.size())), kHandled, kHeld,
+               area(kBelow)},
+              kNormalArea);
+    // The frame's bottom on the free area's.
+    const QRect within(kBelow.x(), kFreeArea.bottom() + 1 - kScriptedFrame.bottom() - kBelow.height(), kBelow.width(),
+                       kBelow.height());
+    ASSERT_TRUE(waitUntil([&] { return windowManager.areaOf(xWindowOf(window)) == within; }))
+        << "the window stays at " << testing::PrintToString(windowManager.areaOf(xWindowOf(window))) << " after "
+        << windowManager.requests().size() << " requests, the last for "
+        << testing::PrintToString(windowManager.requests().empty() ? QRect() : windowManager.requests().back().asked);
+    const std::vector<testsupport::x11::ScriptedWindowManager::Request> requests = windowManager.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.front().asked, within);
+    EXPECT_TRUE(requests.front().states.empty());
+    EXPECT_TRUE(waitUntil([&] { return window.normalBounds() == within; }))
+        << testing::PrintToString(window.normalBounds());
 }
 
 // Return answers a question with its default button: the action, unless

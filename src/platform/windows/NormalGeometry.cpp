@@ -47,24 +47,62 @@ bool NormalGeometry::mixesThenAndNow(const QRect& geometry) const
     return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1 && geometry.size() != state->geometry->size();
 }
 
+bool NormalGeometry::serverHoldsAState() const
+{
+    const std::optional<ServerState> state = m_serverState ? m_serverState() : std::nullopt;
+    return state && (state->fillsWidth || state->fillsHeight);
+}
+
 bool NormalGeometry::candidateCounts() const
 {
     if (!m_candidate.isValid())
         return false;
+    if (m_candidateByProgram)
+        return !m_candidateOfAState;
     if (!candidateReaches())
         return true;
     // The server is asked only about a size that would count by its time.
     return m_now() - m_candidateSince >= kSettleMs && !candidateIsTheServerStatesOwn();
 }
 
-void NormalGeometry::candidateGivesWay()
+void NormalGeometry::candidateGivesWay(bool toAState)
 {
-    if (m_candidate.isValid() && m_now() - m_candidateSince >= kStepMs && candidateCounts())
-        m_normal = m_candidate;
+    if (m_candidate.isValid()) {
+        const bool stood = m_now() - m_candidateSince >= kStepMs;
+        // The program's own counts at once, unless the window manager
+        // turned it into a state of its own within moments.
+        const bool kept = m_candidateByProgram ? !m_candidateOfAState && (stood || !toAState) : stood && candidateCounts();
+        if (kept)
+            m_normal = m_candidate;
+    }
+    dropCandidate();
+}
+
+void NormalGeometry::dropCandidate()
+{
     m_candidate = QRect();
     m_candidateReachesAcross = false;
     m_candidateReachesDown = false;
     m_candidateOfAState = false;
+    m_candidateByProgram = false;
+}
+
+bool NormalGeometry::changeMayBeUnderWay() const
+{
+    if (!m_candidate.isValid() || m_candidateByProgram || !candidateReaches())
+        return false;
+    // A window as wide or as high as the area that keeps the normal size
+    // across it was moved, not sized, by the window manager.
+    const bool sizedAcross = m_candidateReachesAcross && (!m_normal.isValid() || m_candidate.width() != m_normal.width());
+    const bool sizedDown = m_candidateReachesDown && (!m_normal.isValid() || m_candidate.height() != m_normal.height());
+    return (sizedAcross || sizedDown) && !candidateCounts();
+}
+
+std::int64_t NormalGeometry::msUntilItCounts() const
+{
+    if (!m_candidate.isValid() || m_candidateByProgram || !candidateReaches())
+        return 0;
+    return std::max<std::int64_t>(0, kSettleMs - (m_now() - m_candidateSince));
 }
 
 void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool normalState, const QRect& available)
@@ -72,7 +110,7 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
     if (!normalState || !geometry.isValid()) {
         // Left the normal state: the candidate was the normal geometry, or
         // a step of this very change.
-        candidateGivesWay();
+        candidateGivesWay(!normalState);
         return;
     }
     if (geometry != m_candidate && mixesThenAndNow(geometry))
@@ -82,6 +120,9 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
                              std::max(m_borders.top(), geometry.top() - frame.top()),
                              std::max(m_borders.right(), frame.right() - geometry.right()),
                              std::max(m_borders.bottom(), frame.bottom() - geometry.bottom()));
+    // The program's own geometry, told back by the window system.
+    if (m_candidateByProgram && geometry == m_candidate)
+        return;
     const QRect framed = geometry.marginsAdded(m_borders);
     const bool across = available.isValid() && std::max(frame.width(), framed.width()) >= available.width();
     const bool down = available.isValid() && std::max(frame.height(), framed.height()) >= available.height();
@@ -91,7 +132,7 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
     // once found to, it does: a frame read in the middle of a window
     // manager's change may lack borders the window has.
     if (geometry != m_candidate) {
-        candidateGivesWay();
+        candidateGivesWay(false);
         m_candidate = geometry;
         m_candidateSince = m_now();
     } else if ((!across || m_candidateReachesAcross) && (!down || m_candidateReachesDown)) {
@@ -104,20 +145,36 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
     askServerAboutTheCandidate();
 }
 
-void NormalGeometry::setByProgram(const QRect& geometry, bool normalState)
+void NormalGeometry::setByProgram(const QRect& geometry, bool normalState, bool onScreen)
 {
     if (!normalState || !geometry.isValid())
         return;
+    if (!onScreen) {
+        setNormal(geometry);
+        return;
+    }
+    if (serverHoldsAState())
+        return;
+    candidateGivesWay(false);
+    m_candidate = geometry;
+    m_candidateSince = m_now();
+    m_candidateByProgram = true;
+}
+
+void NormalGeometry::setNormal(const QRect& geometry)
+{
     m_normal = geometry;
-    m_candidate = QRect();
-    m_candidateReachesAcross = false;
-    m_candidateReachesDown = false;
-    m_candidateOfAState = false;
+    dropCandidate();
 }
 
 void NormalGeometry::leavingTheScreen()
 {
-    askServerAboutTheCandidate();
+    if (!m_candidateByProgram) {
+        askServerAboutTheCandidate();
+        return;
+    }
+    if (m_candidate.isValid() && m_now() - m_candidateSince < kStepMs && serverHoldsAState())
+        m_candidateOfAState = true;
 }
 
 QRect NormalGeometry::value() const

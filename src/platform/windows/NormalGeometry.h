@@ -68,7 +68,19 @@ namespace platform {
 // normal one and is passed over.
 //
 // A place and size the program gives the window itself are its own, never a
-// maximise's: they count at once.
+// maximise's: they count at once, while the window manager holds the window
+// in its normal state. Given while the server holds a state of the window
+// manager's, they are no normal geometry (the window manager keeps the size
+// of its state); turned by the window manager into such a state within
+// moments (kStepMs), they were given in the middle of its change, which the
+// server could not tell yet, and do not count either. A geometry given
+// before the window is on the screen is the normal one, whatever state the
+// window manager shows the window in.
+//
+// The window manager's change of a window may come in several events: its
+// size and its state in either order, or steps. While the size seen last in
+// the normal state may be such a step (changeMayBeUnderWay), the program
+// leaves the window as the window manager has it.
 class NormalGeometry {
 public:
     // Far longer than a program that gets the processor takes from a
@@ -109,8 +121,22 @@ public:
     // normal state, the available area of its screen), after the window
     // system changed any of them.
     void observe(const QRect& geometry, const QRect& frame, bool normalState, const QRect& available);
-    // A geometry the program gave the window itself, in the given state.
-    void setByProgram(const QRect& geometry, bool normalState);
+    // A geometry the program gave the window itself, in the given state (as
+    // the program holds it), on the screen or before the window is shown.
+    void setByProgram(const QRect& geometry, bool normalState, bool onScreen);
+    // The geometry the window will have in its normal state, as the program
+    // places it while the window manager holds another state.
+    void setNormal(const QRect& geometry);
+    // Whether the size seen last in the normal state may be a step of a
+    // window manager's change still under way: its frame reaches across the
+    // available area on an axis where its size is not the normal one's, and
+    // it does not count as the normal one (the size of a maximise whose
+    // state is still to come, a step of a change in steps, a restore whose
+    // size is still to come).
+    bool changeMayBeUnderWay() const;
+    // How long until such a size counts as the normal one where the server
+    // does not hold a state of which it is the size (ms; 0 for any other).
+    std::int64_t msUntilItCounts() const;
     // The window is about to leave the screen (hidden, closed, the program
     // quits): the window manager may drop its state once the window is
     // gone, so the server is asked about the candidate now.
@@ -129,11 +155,16 @@ private:
     // Asks the server about the candidate now, and keeps the answer when it
     // is the size of a state.
     void askServerAboutTheCandidate();
+    // Whether the server holds a state of the window manager's that fills
+    // an axis.
+    bool serverHoldsAState() const;
     // Whether the candidate is the normal geometry by now.
     bool candidateCounts() const;
-    // The candidate gives way: kept as the normal geometry when it counts
-    // and was no step of a change.
-    void candidateGivesWay();
+    // The candidate gives way, to another geometry or to a state of the
+    // window manager's: kept as the normal geometry when it counts and was
+    // no step of a change.
+    void candidateGivesWay(bool toAState);
+    void dropCandidate();
 
     Clock m_now;
     ServerStateReader m_serverState;
@@ -148,6 +179,8 @@ private:
     bool m_candidateReachesDown = false;
     std::int64_t m_candidateSince = 0;
     bool m_candidateOfAState = false;
+    // The candidate is a geometry the program gave the window on the screen.
+    bool m_candidateByProgram = false;
     // The widest borders of the frame seen on each side.
     QMargins m_borders;
 };

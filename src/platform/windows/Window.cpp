@@ -665,6 +665,9 @@ Window::Window()
     m_content->setAttribute(Qt::WA_OpaquePaintEvent);
     m_content->setStyle(stillContentStyle());
     m_peer->setCentralWidget(m_content);
+    m_lastLook = new QTimer(m_peer);
+    m_lastLook->setSingleShot(true);
+    QObject::connect(m_lastLook, &QTimer::timeout, m_peer, [this] { guarded([this] { lookAgain(true); }); });
     m_resizedTimer->setPeriod(kResizedDelayMs);
     m_resizedTimer->action = [this] {
         endLiveResizing();
@@ -851,11 +854,12 @@ void Window::followScreen()
                         return;
                     fitToScreenArea(window->screen()->availableGeometry(), frameMargins());
                     // A window the window manager has maximised or made
-                    // full screen has the size it gives: on two monitors
-                    // that one may tell as a single screen, a maximised
-                    // window is wider than the monitor Qt places it on.
-                    if (inNormalState() &&
-                        (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height()))
+                    // full screen, or is changing, has the size it gives:
+                    // on two monitors that one may tell as a single screen,
+                    // a maximised window is wider than the monitor Qt
+                    // places it on.
+                    if ((viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height()) &&
+                        windowManagersHold() == WindowManagersHold::NormalState)
                         setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
                 });
             },
@@ -903,36 +907,26 @@ void Window::watchExposure()
     QWindow* handle = m_peer->windowHandle();
     if (m_exposureWatch || !handle)
         return;
-    m_exposureWatch = new ExposureWatch(m_peer, [this] { placeForItsFrame(); });
+    m_exposureWatch = new ExposureWatch(m_peer, [this] {
+        if (m_placeAwaitingFrame)
+            lookAgainSoon();
+    });
     handle->installEventFilter(m_exposureWatch);
 }
 
 // Shown since a stored geometry was applied: placed again from it, within
-// the screen with its own frame, when that is not the one assumed. The frame
-// may be told after the window is first shown (fluxbox, at times): until
-// then it counts as unknown. A window the window manager shows in a state of
-// its own from the start (mutter and xfwm4 maximise a window that covers
-// most of the screen as they map it) stays as the window manager has it:
-// where its frame was a guess, its limits and its normal geometry follow the
-// frame now seen, and it is placed again once it has its normal state back
-// (see keepRestoredOnScreen).
+// the screen with its own frame, when that is not the one assumed, once the
+// window manager holds the window in its normal state and is through with
+// any change of it (see lookAgain). The frame may be told after the window
+// is first shown (fluxbox, at times): until then it counts as unknown.
 bool Window::placeForItsFrame()
 {
-    if (!m_placeAwaitingFrame || !isShownOnScreen())
+    if (!m_placeAwaitingFrame)
         return false;
     const QMargins frame = frameMargins();
     if (frame.isNull())
         return false;
     const PlaceAsked asked = *m_placeAwaitingFrame;
-    if (!inNormalState()) {
-        if (frame != m_frameAssumed && !m_frameBeforeMapping) {
-            const QRect placed = placeWithinScreen(asked.left, asked.top, asked.width, asked.height, frame);
-            const int bar = menuBarHeight();
-            m_normalGeometry.setByProgram(QRect(placed.x(), placed.y() - bar, placed.width(), placed.height() + bar),
-                                          true);
-        }
-        return false;
-    }
     m_placeAwaitingFrame.reset();
     if (frame == m_frameAssumed)
         return false;
@@ -940,18 +934,39 @@ bool Window::placeForItsFrame()
     return true;
 }
 
+// A window the window manager shows in a state of its own from the start
+// (mutter and xfwm4 maximise a window that covers most of the screen as
+// they map it) stays as the window manager has it: where its frame was a
+// guess, its limits and its normal geometry follow the frame now seen, as
+// they would have had the frame been told before the window showed. Given
+// its normal state back, it has the geometry the window manager gives it
+// then, brought within the screen where it falls out of it, whether the
+// frame was told in time or not (mutter, busy as the window shows, tells it
+// late, and brings the window back at a smaller size of its own choosing).
+void Window::followItsFrameInAState()
+{
+    if (!m_placeAwaitingFrame)
+        return;
+    const QMargins frame = frameMargins();
+    if (frame.isNull())
+        return;
+    const PlaceAsked asked = *m_placeAwaitingFrame;
+    m_placeAwaitingFrame.reset();
+    if (frame == m_frameAssumed || m_frameBeforeMapping)
+        return;
+    const QRect placed = placeWithinScreen(asked.left, asked.top, asked.width, asked.height, frame);
+    const int bar = menuBarHeight();
+    m_normalGeometry.setNormal(QRect(placed.x(), placed.y() - bar, placed.width(), placed.height() + bar));
+}
+
 // The window manager has brought the window back from a state of its own
 // (maximised, full screen, tiled) to the geometry it gives for its normal
-// state: one where the frame does not fit the screen is brought within it
-// (mutter brings a window it maximised as it mapped it back lower than the
-// window asked to be, out of the screen, when the screen is little taller
-// than the window). A window whose frame was a guess when it was placed is
-// placed as it was asked, with its own frame. On Wayland the compositor
-// alone places windows.
+// state, and is through with that change: one where the frame does not fit
+// the screen is brought within it (mutter brings a window it maximised as
+// it mapped it back lower than the window asked to be, out of the screen,
+// when the screen is little taller than the window).
 void Window::keepRestoredOnScreen()
 {
-    if (!inNormalState() || !isShownOnScreen() || !knowsItsPlace() || placeForItsFrame())
-        return;
     const QRect shown = m_peer->frameGeometry();
     if (!availableGeometryAt(shown.center()).contains(shown))
         setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
@@ -963,7 +978,7 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
     m_resizingByCode = true;
     m_peer->setGeometry(left, top - bar, width, height + bar);
     m_resizingByCode = false;
-    m_normalGeometry.setByProgram(QRect(left, top - bar, width, height + bar), inNormalState());
+    m_normalGeometry.setByProgram(QRect(left, top - bar, width, height + bar), inNormalState(), isShownOnScreen());
     const QSize content = contentSizeFor(width, height);
     if (!m_peer->isVisible()) {
         // A hidden window gets its resize events only when shown: its
@@ -1291,13 +1306,92 @@ void Window::peerGeometryOrStateChanged()
                              screen ? screen->availableGeometry() : QRect());
     if (!normal) {
         m_inWindowManagersState = !(m_peer->windowState() & Qt::WindowMinimized);
-        return;
+    } else if (std::exchange(m_inWindowManagersState, false)) {
+        // Given its normal state back, the window gets the geometry for it
+        // from the window manager before the state or after it, at times in
+        // steps (a move, then a size): it is looked at once the change is
+        // through.
+        m_backFromAState = true;
+        m_lookAgain = true;
     }
-    // Given its normal state back, the window gets the geometry for it from
-    // the window manager before the state or after it, at times in steps (a
-    // move, then a size): it is looked at once the change is through.
-    if (std::exchange(m_inWindowManagersState, false))
-        QTimer::singleShot(NormalGeometry::kStepMs, m_peer, [this] { guarded([this] { keepRestoredOnScreen(); }); });
+    if (m_lookAgain)
+        lookAgainSoon();
+}
+
+void Window::lookAgainSoon()
+{
+    m_lookAgain = true;
+    if (std::exchange(m_lookAgainQueued, true))
+        return;
+    // Once Qt has handled the whole batch of the window system's events.
+    QMetaObject::invokeMethod(
+        m_peer,
+        [this] {
+            m_lookAgainQueued = false;
+            guarded([this] { lookAgain(); });
+        },
+        Qt::QueuedConnection);
+}
+
+// A look-again that finds the window in another state leaves it so (the
+// window manager gives the normal state back later, and with it another
+// look-again); one that finds a change under way waits for the window
+// system's next event about the window. Where only the time tells whether
+// the size seen is a step of a change (see NormalGeometry), it looks a last
+// time once that size would count, and then no more: a later move or size
+// is another change, maybe the user's, that it must not follow.
+void Window::lookAgain(bool last)
+{
+    if (!m_lookAgain || !isShownOnScreen())
+        return;
+    const auto over = [this] {
+        m_lookAgain = false;
+        m_lastLook->stop();
+        return std::exchange(m_backFromAState, false);
+    };
+    switch (windowManagersHold()) {
+    case WindowManagersHold::AnotherState:
+        over();
+        followItsFrameInAState();
+        return;
+    case WindowManagersHold::ChangeUnderWay:
+        if (last)
+            over();
+        else if (m_normalGeometry.changeMayBeUnderWay())
+            m_lastLook->start(int(m_normalGeometry.msUntilItCounts()) + 1);
+        return;
+    case WindowManagersHold::NormalState:
+        break;
+    }
+    const bool restored = over();
+    if (placeForItsFrame() || !restored || !knowsItsPlace())
+        return;
+    keepRestoredOnScreen();
+}
+
+Window::WindowManagersHold Window::windowManagersHold() const
+{
+    if (!inNormalState())
+        return WindowManagersHold::AnotherState;
+    xcb_connection_t* connection = x11Connection();
+    const QWindow* handle = m_peer->windowHandle();
+    if (connection && handle && handle->handle()) {
+        const auto window = static_cast<xcb_window_t>(handle->winId());
+        const std::optional<WindowManagerStates> states = windowManagerStates(connection, window);
+        if (!states || states->maximisedVertically || states->maximisedHorizontally || states->fullScreen)
+            return WindowManagersHold::AnotherState;
+        // Events about the window that the program has yet to handle: a
+        // change under way, or one the program is behind with.
+        const std::optional<QRect> onServer = geometryOnServer(connection, window, handle->devicePixelRatio());
+        const QRect seen = m_peer->geometry();
+        // Within a pixel: the server's pixels are scaled to Qt's.
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+        if (!onServer || !near(onServer->x(), seen.x()) || !near(onServer->y(), seen.y()) ||
+            !near(onServer->width(), seen.width()) || !near(onServer->height(), seen.height()))
+            return WindowManagersHold::ChangeUnderWay;
+    }
+    return m_normalGeometry.changeMayBeUnderWay() ? WindowManagersHold::ChangeUnderWay
+                                                  : WindowManagersHold::NormalState;
 }
 
 void Window::peerLeavingTheScreen()
@@ -1315,11 +1409,9 @@ void Window::peerMaximisedOnAnAxis(bool maximised)
 
 void Window::peerFrameChanged()
 {
-    if (!m_placeAwaitingFrame)
-        return;
     // Once Qt has handled the change too: it reads the frame anew then.
-    QMetaObject::invokeMethod(
-        m_peer, [this] { guarded([this] { placeForItsFrame(); }); }, Qt::QueuedConnection);
+    if (m_placeAwaitingFrame)
+        lookAgainSoon();
 }
 
 bool Window::inNormalState() const

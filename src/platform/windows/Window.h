@@ -21,6 +21,7 @@
 class QWidget;
 class QMenuBar;
 class QScrollArea;
+class QTimer;
 
 namespace platform {
 
@@ -74,11 +75,14 @@ public:
     // state back, it is placed again from the values given where its frame
     // was a guess, and brought within the screen where the window manager
     // gives it a place out of it (mutter, on a screen little taller than the
-    // window).
+    // window), once the window manager is through with that change.
     // The window follows its screen from then on: where the screen cannot
     // hold its minimum size, the content scrolls (see above). A window the
     // window manager has maximised (on both axes or on one), made full
-    // screen or tiled keeps the size and place the window manager gives it.
+    // screen or tiled, or is still changing, keeps the size and place the
+    // window manager gives it: the program moves and sizes a window of its
+    // own accord only while the window manager holds it in its normal state
+    // and has no change of it under way (see windowManagersHold).
     void setBoundsWithinScreen(int left, int top, int width, int height);
     // The content area's geometry in the window's normal state, neither
     // maximised (on both axes or on one, as tiling to half the screen does
@@ -272,9 +276,26 @@ private:
     // shown window.
     QMargins frameMargins() const;
     void watchExposure();
+    // What the window manager holds the window in, as far as the program
+    // can tell now: its normal state, with no change of its own under way
+    // (on X11 the server holds the normal state, the program has handled
+    // every change of the window's place and size the server has, and the
+    // size seen last is no step of a change whose state is still to come:
+    // see NormalGeometry); a state of its own (maximised, full screen,
+    // tiled, minimised); or a change still under way. The program moves or
+    // sizes the window of its own accord only in the first.
+    enum class WindowManagersHold { NormalState, AnotherState, ChangeUnderWay };
+    WindowManagersHold windowManagersHold() const;
+    // Looks at the window again once the window manager is through with
+    // its change (given its normal state back; its frame told while a
+    // place awaits it), after Qt has handled the events at hand.
+    void lookAgainSoon();
+    void lookAgain(bool last = false);
     // Placed again for its frame once that is known (see
     // setBoundsWithinScreen); whether it was.
     bool placeForItsFrame();
+    // Its frame told while the window manager holds a state of its own.
+    void followItsFrameInAState();
     // Given its normal state back (see setBoundsWithinScreen).
     void keepRestoredOnScreen();
 
@@ -325,6 +346,13 @@ private:
     // The window is in a state of the window manager's (maximised, full
     // screen, tiled).
     bool m_inWindowManagersState { false };
+    // A look-again is awaited (once the window manager's change is
+    // through), after the window came back from such a state; one is
+    // queued.
+    bool m_lookAgain { false };
+    bool m_backFromAState { false };
+    bool m_lookAgainQueued { false };
+    QTimer* m_lastLook { nullptr };
     QObject* m_exposureWatch { nullptr };
     // The screen's room for the content (invalid until the window is placed
     // on a screen), the least size the view may take within it, and the
