@@ -151,6 +151,14 @@ class CheckInstall(unittest.TestCase):
         if os.geteuid() != 0:
             self.skipTest("needs root, to run the check as another user than the list's owner")
         user = pwd.getpwnam("nobody")
+        # That user must reach the tool and the build folder itself: a clone
+        # in a folder other users cannot enter leaves nothing to check.
+        reach = subprocess.run(["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}", "--clear-groups",
+                                "sh", "-c", 'test -x "$1" && test -r "$2/cmake_install.cmake"', "sh", TOOL, BUILD],
+                               capture_output=True)
+        if reach.returncode != 0:
+            self.skipTest(f"{user.pw_name} cannot reach {TOOL} and {BUILD} (a folder on the way that other users "
+                          "cannot enter)")
         planted = plant(owner=(0, 0))
         os.chmod(self.work.name, 0o711)
         os.chown(self.tmp, user.pw_uid, user.pw_gid)
