@@ -107,7 +107,9 @@ int App::run(int argc, char** argv)
                     App::instance().displayLost();
             });
             // Whatever handled an event may have changed a preference (the
-            // window's place, an option): looked at as the loop goes to wait.
+            // window's place, an option): looked at as the loop goes to wait,
+            // as far as the program has seen its window (no request to the
+            // display, which may be a network away).
             QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
             QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, loop, [] {
                 if (App::exists())

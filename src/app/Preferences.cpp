@@ -123,9 +123,8 @@ std::unique_ptr<plist> openForSaving(const fs::path& file, int& readError)
 // Wayland the place kept stays as it was), and the proxy password, which
 // the file keeps only while no secret store holds it.
 PreferenceValue valueToSave(const UserPreferences& preferences, const Preference& preference,
-                            const platform::Window* window, const QString& passwordInFile)
+                            const platform::Window* window, const QRect& bounds, const QString& passwordInFile)
 {
-    const QRect bounds = window ? window->normalBounds() : QRect();
     return std::visit(
         [&](auto member) -> PreferenceValue {
             using T = std::remove_cvref_t<decltype(preferences.*member)>;
@@ -149,14 +148,23 @@ PreferenceValue valueToSave(const UserPreferences& preferences, const Preference
         preference.property);
 }
 
+// How the main window's geometry is read: as the window system holds it now
+// (what a save writes), or as far as the program has seen it, which costs
+// no request of the window system (the look taken at each turn of the
+// event loop).
+enum class WindowReading { AskingTheWindowSystem, AsSeen };
+
 // What a save writes of each preference.
 std::vector<std::optional<PreferenceValue>> valuesToSave(const UserPreferences& preferences,
-                                                         const QString& passwordInFile)
+                                                         const QString& passwordInFile, WindowReading reading)
 {
     const platform::Window* window = Window7::exists() ? &Window7::instance() : nullptr;
+    const QRect bounds = !window                                             ? QRect()
+                         : reading == WindowReading::AskingTheWindowSystem ? window->normalBounds()
+                                                                             : window->normalBoundsAsSeen();
     std::vector<std::optional<PreferenceValue>> values;
     for (const Preference& preference : kPreferences)
-        values.emplace_back(valueToSave(preferences, preference, window, passwordInFile));
+        values.emplace_back(valueToSave(preferences, preference, window, bounds, passwordInFile));
     return values;
 }
 
@@ -340,7 +348,7 @@ void App::notePreferencesHeld()
     // else the one typed (the save puts it in the store where it can, and
     // keeps it in the file where it cannot).
     const QString passwordInFile = m_proxyPasswordNeedsStoring ? pref_ProxyPassword : QString();
-    std::string held = fingerprintOf(valuesToSave(m_preferences, passwordInFile));
+    std::string held = fingerprintOf(valuesToSave(m_preferences, passwordInFile, WindowReading::AsSeen));
     if (held == m_preferencesHeld)
         return;
     m_preferencesHeld = std::move(held);
@@ -356,7 +364,8 @@ void App::savePreferences()
     // Said at start: the file that could not be read stays as it is.
     if (m_preferencesUnread)
         return;
-    const std::vector<std::optional<PreferenceValue>> values = valuesToSave(m_preferences, passwordInFile);
+    const std::vector<std::optional<PreferenceValue>> values =
+        valuesToSave(m_preferences, passwordInFile, WindowReading::AskingTheWindowSystem);
     const uint64_t save = platform::noteSaveOf(file, fingerprintOf(values));
     int readError = 0;
     const std::unique_ptr<plist> preferences = openForSaving(file, readError);

@@ -261,6 +261,45 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
     }
 }
 
+// The look the program takes at each turn of its event loop reads the normal
+// geometry as far as it has seen the window, and asks the server nothing; it
+// differs from the one a save reads only while a state of the window
+// manager's is on its way to the program.
+TEST(NormalGeometry, ReadAsSeenAsksTheServerNothing)
+{
+    using ServerState = NormalGeometry::ServerState;
+    std::int64_t now = 0;
+    std::optional<ServerState> server = ServerState {};
+    int asked = 0;
+    NormalGeometry geometry([&now] { return now; }, [&] {
+        ++asked;
+        return server;
+    });
+    geometry.observe(kNormal, kNormal.marginsAdded(kFrame), true, kArea);
+    // Made as high as the area by hand: it counts once it has stood.
+    now = 3000;
+    geometry.observe(kTall, kTall.marginsAdded(kFrame), true, kArea);
+    asked = 0;
+    now = 4000;
+    EXPECT_EQ(geometry.valueAsSeen(), kNormal);
+    now = 6000;
+    EXPECT_EQ(geometry.valueAsSeen(), kTall);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(geometry.value(), kTall);
+    EXPECT_EQ(asked, 1);
+    // The window manager maximises it: the state is on the server, not yet
+    // with the program.
+    server = ServerState {true, true, std::nullopt};
+    EXPECT_EQ(geometry.valueAsSeen(), kTall);
+    EXPECT_EQ(geometry.value(), kNormal);
+    // Once the program has found it, both agree.
+    geometry.leavingTheScreen();
+    asked = 0;
+    EXPECT_EQ(geometry.valueAsSeen(), kNormal);
+    EXPECT_EQ(geometry.value(), kNormal);
+    EXPECT_EQ(asked, 0);
+}
+
 // Whether the size seen last in the normal state may be a step of the window
 // manager's change still under way, which the program leaves as it is: told
 // in each window manager's order, with the server's state as it was handled

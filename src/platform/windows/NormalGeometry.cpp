@@ -53,7 +53,7 @@ bool NormalGeometry::serverHoldsAState() const
     return state && (state->fillsWidth || state->fillsHeight);
 }
 
-bool NormalGeometry::candidateCounts() const
+bool NormalGeometry::candidateCounts(bool askServer) const
 {
     if (!m_candidate.isValid())
         return false;
@@ -62,7 +62,8 @@ bool NormalGeometry::candidateCounts() const
     if (!candidateReaches())
         return true;
     // The server is asked only about a size that would count by its time.
-    return m_now() - m_candidateSince >= kSettleMs && !candidateIsTheServerStatesOwn();
+    return m_now() - m_candidateSince >= kSettleMs &&
+           !(askServer ? candidateIsTheServerStatesOwn() : m_candidateOfAState);
 }
 
 void NormalGeometry::candidateGivesWay(bool toAState)
@@ -180,6 +181,11 @@ void NormalGeometry::leavingTheScreen()
 QRect NormalGeometry::value() const
 {
     return candidateCounts() ? m_candidate : m_normal;
+}
+
+QRect NormalGeometry::valueAsSeen() const
+{
+    return candidateCounts(false) ? m_candidate : m_normal;
 }
 
 } // namespace platform

@@ -143,6 +143,13 @@ public:
     void leavingTheScreen();
     // The geometry of the normal state; invalid when none was seen.
     QRect value() const;
+    // The same as far as the program has seen, without asking the server:
+    // a size across the area that has stood counts unless the server was
+    // found to hold a state of which it is the size. It differs from value()
+    // only while a change of state is on its way to the program (a look at
+    // each turn of the event loop costs no request: on a remote display, a
+    // request is a round trip over the network).
+    QRect valueAsSeen() const;
 
 private:
     bool candidateReaches() const { return m_candidateReachesAcross || m_candidateReachesDown; }
@@ -158,8 +165,9 @@ private:
     // Whether the server holds a state of the window manager's that fills
     // an axis.
     bool serverHoldsAState() const;
-    // Whether the candidate is the normal geometry by now.
-    bool candidateCounts() const;
+    // Whether the candidate is the normal geometry by now (asking the
+    // server, or as far as the program has seen).
+    bool candidateCounts(bool askServer = true) const;
     // The candidate gives way, to another geometry or to a state of the
     // window manager's: kept as the normal geometry when it counts and was
     // no step of a change.

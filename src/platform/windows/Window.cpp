@@ -723,7 +723,16 @@ int Window::width() const { return contentSizeFor(viewWidth(), viewHeight()).wid
 int Window::height() const { return contentSizeFor(viewWidth(), viewHeight()).height(); }
 QRect Window::normalBounds() const
 {
-    const QRect normal = m_normalGeometry.value();
+    return boundsWithoutMenuBar(m_normalGeometry.value());
+}
+
+QRect Window::normalBoundsAsSeen() const
+{
+    return boundsWithoutMenuBar(m_normalGeometry.valueAsSeen());
+}
+
+QRect Window::boundsWithoutMenuBar(const QRect& normal) const
+{
     if (!normal.isValid())
         return QRect(left(), top(), viewWidth(), viewHeight());
     const int bar = menuBarHeight();

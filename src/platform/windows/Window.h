@@ -98,6 +98,10 @@ public:
     // manager's state is read from the server when it would be (see
     // NormalGeometry).
     QRect normalBounds() const;
+    // The same as far as the program has seen its window, without a request
+    // to the window system (see NormalGeometry::valueAsSeen): for a look
+    // taken often, not for what is saved.
+    QRect normalBoundsAsSeen() const;
 
     QString title() const;
     void setTitle(const QString& title);
@@ -223,6 +227,9 @@ protected:
 
 private:
     friend class WindowPeer;
+    // A normal geometry of the whole window as bounds of its view (the menu
+    // bar's height taken off); where none was seen, the window as it stands.
+    QRect boundsWithoutMenuBar(const QRect& normal) const;
     // The content area has its new size: edge locks, then resizing/resized.
     void contentResized(int newWidth, int newHeight, bool byCode);
     // The user's drag of the window's size is over (see LiveResize.h).
