@@ -91,7 +91,14 @@ public:
         m_err += m_process.readAllStandardError();
         if (m_process.state() != QProcess::NotRunning)
             return -1;
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        if (m_process.exitStatus() != QProcess::NormalExit) {
+            // Said where a failing test shows what the program wrote.
+            if (!m_crashSaid)
+                m_err += "[the test: the program was ended by signal " + QByteArray::number(m_process.exitCode()) + "]\n";
+            m_crashSaid = true;
+            return -1;
+        }
+        return m_process.exitCode();
     }
     // Asks it to quit and waits for its exit status.
     int quit()
@@ -114,6 +121,7 @@ private:
     QProcess m_process;
     qint64 m_pid = 0;
     QByteArray m_err;
+    bool m_crashSaid = false;
 };
 
 // The first of the tools that is missing, if any.

@@ -191,7 +191,7 @@ TEST(DisplayLossRun, TheXServerEndingWhileAQuitShowsAMessageLetsTheQuitFinish)
         << program.standardError().constData();
     struct stat during {};
     ASSERT_EQ(::stat(prefs.c_str(), &during), 0);
-    EXPECT_EQ(during.st_ino, before.st_ino);
+    EXPECT_EQ(during.st_ino, before.st_ino) << program.standardError().constData();
     server.end();
     EXPECT_EQ(program.waitForExit(60000), 0) << program.standardError().constData();
     EXPECT_EQ(program.standardError().toStdString(),
@@ -199,6 +199,6 @@ TEST(DisplayLossRun, TheXServerEndingWhileAQuitShowsAMessageLetsTheQuitFinish)
               "usual\n");
     struct stat after {};
     ASSERT_EQ(::stat(prefs.c_str(), &after), 0);
-    EXPECT_NE(after.st_ino, before.st_ino);
-    EXPECT_FALSE(fs::exists(dataFolder(home) / "verevu2014.lock"));
+    EXPECT_NE(after.st_ino, before.st_ino) << program.standardError().constData();
+    EXPECT_FALSE(fs::exists(dataFolder(home) / "verevu2014.lock")) << program.standardError().constData();
 }
