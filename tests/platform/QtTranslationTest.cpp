@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QWidget>
 
 using testsupport::waitUntil;
@@ -30,6 +32,11 @@ TEST(QtTranslation, ALanguageComesInAndGoesWithoutARepaintAndLeftToRight)
     label.setText(QStringLiteral("Points"));
     window.addControl(&field);
     window.addControl(&label);
+    // The field's caret stands still: its blink repaints the field every
+    // half second whatever the language, which a slow run would count.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flashTime = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);
     window.show();
     ASSERT_TRUE(waitUntil([&] { return window.peer()->isVisible(); }));
     waitUntilIdle();
@@ -74,4 +81,5 @@ TEST(QtTranslation, ALanguageComesInAndGoesWithoutARepaintAndLeftToRight)
         EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         EXPECT_EQ(field.peer()->layoutDirection(), Qt::LeftToRight);
     }
+    hints->setCursorFlashTime(flashTime);
 }
