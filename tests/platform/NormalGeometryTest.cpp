@@ -352,9 +352,9 @@ TEST(NormalGeometry, KeepsOnlyAGeometryTheServerHeldInTheNormalState)
 }
 
 // The window asks the server again once the candidate has had its time:
-// kStepMs, or kSettleMs for one that reaches across the area; not for a
-// candidate that has stood, nor for the program's own, nor where there is
-// no server to ask.
+// kStepMs, or kSettleMs for one sized across the area; not for a candidate
+// that has stood, nor for the program's own. A server that cannot tell
+// leaves it to the time.
 TEST(NormalGeometry, AsksTheServerAgainOnceTheCandidateHasHadItsTime)
 {
     std::int64_t now = 0;
@@ -382,10 +382,25 @@ TEST(NormalGeometry, AsksTheServerAgainOnceTheCandidateHasHadItsTime)
     server = normalAt(kNormal);
     geometry.setByProgram(kNormal, true, true);
     EXPECT_EQ(geometry.msUntilNextLook(), std::nullopt);
+    server = std::nullopt;
+    now = 9000;
+    geometry.observe(kResized, kResized.marginsAdded(kFrame), true, kArea);
+    now = 9000 + NormalGeometry::kStepMs;
+    geometry.lookAtTheServer();
+    EXPECT_EQ(geometry.msUntilNextLook(), std::nullopt);
+    EXPECT_EQ(geometry.value(), kResized);
 
+    // Where there is no server to ask, the window system tells a change
+    // whole; the time alone tells a size across the area from the user's.
     NormalGeometry withoutServer([&now] { return now; });
     withoutServer.observe(kResized, kResized.marginsAdded(kFrame), true, kArea);
+    EXPECT_FALSE(withoutServer.changeMayBeUnderWay());
     EXPECT_EQ(withoutServer.msUntilNextLook(), std::nullopt);
+    withoutServer.observe(kTall, kTall.marginsAdded(kFrame), true, kArea);
+    EXPECT_TRUE(withoutServer.changeMayBeUnderWay());
+    EXPECT_EQ(withoutServer.msUntilNextLook(), NormalGeometry::kSettleMs);
+    now += NormalGeometry::kSettleMs;
+    EXPECT_FALSE(withoutServer.changeMayBeUnderWay());
 }
 
 // The look the program takes at each turn of its event loop reads the normal
@@ -440,11 +455,11 @@ TEST(NormalGeometry, ReadAsSeenAsksTheServerNothing)
     EXPECT_EQ(asked, 0);
 }
 
-// Whether the size seen last in the normal state may be a step of the window
-// manager's change still under way, which the program leaves as it is: told
-// in each window manager's order, with the server's state as it was handled
-// (the window stood at kNormal from 0 on, given by the program before it
-// showed), asked at the end.
+// Whether the geometry seen last in the normal state may be a step of the
+// window manager's change still under way, which the program leaves as it
+// is: until it has stood. Told in each window manager's order, with the
+// server's state as it was handled (the window stood at kNormal from 0 on,
+// given by the program before it showed), asked at the end.
 TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
 {
     // As high as the area, moved by the window manager: its height is the
@@ -464,7 +479,17 @@ TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
         bool underWay;
     } cases[] = {
         {"the window where the program placed it", {}, 1000, normalAt(kNormal), false},
-        {"resized by hand", {{3000, true, kResized, normalAt(kResized)}}, 3001, normalAt(kResized), false},
+        {"resized by hand, just now", {{3000, true, kResized, normalAt(kResized)}}, 3001, normalAt(kResized), true},
+        {"resized by hand, held so 0.5 s", {{3000, true, kResized, normalAt(kResized)}}, 3500, normalAt(kResized),
+         false},
+        {"resized by hand, held so 0.5 s, as the server holds a maximise", {{3000, true, kResized, normalAt(kResized)}},
+         3500, bothAt(kMax), true},
+        // openbox and metacity size the window inside the frame before they
+        // move the frame, as they restore it.
+        {"the restore's size at the maximised place, moved on since",
+         {{3000, false, kMax, bothAt(kMax)}, {4000, true, kMax, normalAt(kMax)},
+          {4001, true, QRect(kMax.topLeft(), kNormal.size()), normalAt(QRect(kMax.topLeft(), kNormal.size()))}},
+         4600, normalAt(kNormal), true},
         {"a maximise's size before its state (icewm, xfwm4)", {{3000, true, kMax, normalAt(kMax)}}, 3001,
          normalAt(kMax), true},
         {"a maximise's size before its state, the state on the server", {{3000, true, kMax, normalAt(kMax)}}, 3001,
@@ -473,10 +498,10 @@ TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
          true},
         {"back in the normal state at the maximised size, the size to come (openbox, mutter)",
          {{3000, false, kMax, bothAt(kMax)}, {4000, true, kMax, normalAt(kMax)}}, 4001, normalAt(kMax), true},
-        {"back at the normal size",
+        {"back at the normal size, held so 0.5 s",
          {{3000, false, kMax, bothAt(kMax)}, {4000, false, kNormal, bothAt(kNormal)},
           {4001, true, kNormal, normalAt(kNormal)}},
-         4002, normalAt(kNormal), false},
+         4501, normalAt(kNormal), false},
         {"as high as the area by hand, stood 2 s", {{3000, true, kTall, normalAt(kTall)}}, 5000, normalAt(kTall),
          false},
         {"as high as the area by hand, stood 2 s, as the server holds a maximise",
@@ -500,7 +525,7 @@ TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
     }
 
     // A window as high as the area, as the program gave it, moved by the
-    // window manager: no step of a change.
+    // window manager, where no server tells its states: no step of a change.
     std::int64_t now = 0;
     NormalGeometry geometry([&now] { return now; });
     geometry.setByProgram(kTall, true, false);

@@ -18,12 +18,19 @@ NormalGeometry::NormalGeometry(Clock now, ServerStateReader serverState)
 {
 }
 
+bool NormalGeometry::candidateSizedAcross() const
+{
+    const bool across = m_candidateReachesAcross && (!m_normal.isValid() || m_candidate.width() != m_normal.width());
+    const bool down = m_candidateReachesDown && (!m_normal.isValid() || m_candidate.height() != m_normal.height());
+    return across || down;
+}
+
 bool NormalGeometry::serverHoldsTheCandidate() const
 {
-    if (!m_serverState)
-        return true;
-    const std::optional<ServerState> state = m_serverState();
-    return state && !state->fillsWidth && !state->fillsHeight && state->geometry == m_candidate;
+    // Where the server cannot tell (the window not made yet, or gone), the
+    // time alone does.
+    const std::optional<ServerState> state = m_serverState ? m_serverState() : std::nullopt;
+    return !state || (!state->fillsWidth && !state->fillsHeight && state->geometry == m_candidate);
 }
 
 bool NormalGeometry::serverHoldsAState() const
@@ -50,13 +57,11 @@ bool NormalGeometry::candidateCounts()
     if (m_candidateByProgram || m_candidateStood)
         return candidateStood();
     // Asked once: whether it has stood by now, and whether it is there still.
-    if (!m_serverState)
-        return !candidateReaches() || m_now() - m_candidateSince >= kSettleMs;
     if (!serverHoldsTheCandidate())
         return false;
     if (m_now() - m_candidateSince >= standingMs())
         m_candidateStood = true;
-    return m_candidateStood || !candidateReaches();
+    return m_candidateStood || !candidateSizedAcross();
 }
 
 void NormalGeometry::candidateGivesWay(bool toAState)
@@ -85,25 +90,17 @@ void NormalGeometry::dropCandidate()
 
 bool NormalGeometry::changeMayBeUnderWay()
 {
-    if (!m_candidate.isValid() || m_candidateByProgram || !candidateReaches())
-        return false;
-    // A window as wide or as high as the area that keeps the normal size
-    // across it was moved, not sized, by the window manager.
-    const bool sizedAcross = m_candidateReachesAcross && (!m_normal.isValid() || m_candidate.width() != m_normal.width());
-    const bool sizedDown = m_candidateReachesDown && (!m_normal.isValid() || m_candidate.height() != m_normal.height());
-    return (sizedAcross || sizedDown) && !candidateStood();
-}
-
-std::int64_t NormalGeometry::msUntilItCounts() const
-{
-    if (!m_candidate.isValid() || m_candidateByProgram || !candidateReaches())
-        return 0;
-    return std::max<std::int64_t>(0, kSettleMs - (m_now() - m_candidateSince));
+    // Without a server, the window system tells a change whole (a Wayland
+    // compositor sends a state with its size), but for a size across the
+    // area, which the time alone tells from the user's.
+    return m_candidate.isValid() && !m_candidateByProgram && (m_serverState || candidateSizedAcross()) &&
+           !candidateStood();
 }
 
 std::optional<std::int64_t> NormalGeometry::msUntilNextLook() const
 {
-    if (!m_serverState || !m_candidate.isValid() || m_candidateByProgram || m_candidateStood)
+    if (!m_candidate.isValid() || m_candidateByProgram || m_candidateStood ||
+        (!m_serverState && !candidateSizedAcross()))
         return std::nullopt;
     return std::max<std::int64_t>(0, standingMs() - (m_now() - m_candidateSince));
 }
@@ -154,8 +151,8 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
     }
     m_candidateReachesAcross = m_candidateReachesAcross || across;
     m_candidateReachesDown = m_candidateReachesDown || down;
-    // Found to reach across later, it stands for the longer time.
-    if ((across || down) && m_now() - m_candidateSince < kSettleMs)
+    // Found to be sized across the area later, it stands for the longer time.
+    if (candidateSizedAcross() && m_now() - m_candidateSince < kSettleMs)
         m_candidateStood = false;
 }
 
@@ -210,7 +207,7 @@ QRect NormalGeometry::valueAsSeen() const
     if (m_candidateByProgram)
         return m_candidateOfAState ? m_normal : m_candidate;
     const bool stood = m_candidateStood || (!m_serverState && m_now() - m_candidateSince >= kSettleMs);
-    return stood || !candidateReaches() ? m_candidate : m_normal;
+    return stood || !candidateSizedAcross() ? m_candidate : m_normal;
 }
 
 } // namespace platform

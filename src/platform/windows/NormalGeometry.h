@@ -50,18 +50,20 @@ namespace platform {
 //    (states and geometry read as one moment); otherwise the program is
 //    behind the server, and what it saw is passed over;
 //  - the candidate has stood once the server, asked again at least kStepMs
-//    later (kSettleMs for one that reaches across), still holds the window
-//    there in its normal state: the window asks it then (msUntilNextLook,
-//    lookAtTheServer), and so do the candidate's giving way, a read of the
-//    value and the window's leaving the screen. A window manager's step
-//    stands for milliseconds, and a maximise's size before its state
-//    (icewm, xfwm4) is gone into the state by then;
+//    later (kSettleMs for one sized across the area), still holds the
+//    window there in its normal state: the window asks it then
+//    (msUntilNextLook, lookAtTheServer), and so do the candidate's giving
+//    way, a read of the value and the window's leaving the screen. A window
+//    manager's step stands for milliseconds, and a maximise's size before
+//    its state (icewm, xfwm4) is gone into the state by then;
 //  - when the candidate gives way, to a later geometry or to another state,
 //    it becomes the normal geometry if it has stood;
 //  - asked for while the window is in its normal state, the candidate is
-//    the normal geometry if it has stood, or if it does not reach across
-//    the area and the server holds the window there still (a quit right
-//    after the user sized the window).
+//    the normal geometry if it has stood, or if it is not sized across the
+//    area and the server holds the window there still (a quit right after
+//    the user sized the window).
+// A candidate as wide or as high as the area that keeps the normal size
+// across it was moved, not sized: it stands as any other.
 // Where no server state can be read (Wayland, where the state comes with
 // the size anyway; offscreen), what the program sees is all there is, and
 // a candidate has stood once it was seen kStepMs (kSettleMs) ago.
@@ -81,9 +83,10 @@ namespace platform {
 // window manager shows the window in.
 //
 // The window manager's change of a window may come in several events: its
-// size and its state in either order, or steps. While the size seen last in
-// the normal state may be such a step (changeMayBeUnderWay), the program
-// leaves the window as the window manager has it.
+// size and its state in either order, or steps. While the geometry seen last
+// in the normal state has not stood, it may be such a step
+// (changeMayBeUnderWay), and the program leaves the window as the window
+// manager has it.
 class NormalGeometry {
 public:
     // Far longer than a program that gets the processor takes from a
@@ -111,7 +114,9 @@ public:
         bool fillsHeight = false;
         QRect geometry;
     };
-    // Asks the window system for it now; none where it cannot tell.
+    // Asks the window system for it now; none where it cannot tell now (the
+    // window not made yet, or gone). Given only where the window system can
+    // be asked (an X server).
     using ServerStateReader = std::function<std::optional<ServerState>()>;
 
     explicit NormalGeometry(Clock now = steadyNow, ServerStateReader serverState = {});
@@ -127,18 +132,15 @@ public:
     // The geometry the window will have in its normal state, as the program
     // places it while the window manager holds another state.
     void setNormal(const QRect& geometry);
-    // Whether the size seen last in the normal state may be a step of a
-    // window manager's change still under way: its frame reaches across the
-    // available area on an axis where its size is not the normal one's, and
-    // it has not stood (the size of a maximise whose state is still to
-    // come, a step of a change in steps, a restore whose size is still to
-    // come). Asks the server.
+    // Whether the geometry seen last in the normal state may be a step of a
+    // window manager's change still under way: it has not stood yet (a step
+    // the server holds for moments, the size of a maximise whose state is
+    // still to come, a restore whose size is still to come). The program's
+    // own geometry is none. Asks the server once the candidate's time is up.
     bool changeMayBeUnderWay();
-    // How long until such a size may count as the normal one (ms; 0 for any
-    // other).
-    std::int64_t msUntilItCounts() const;
-    // When the server is to be asked whether the candidate still stands
-    // (lookAtTheServer), in ms from now; none when nothing waits for it.
+    // When the candidate's time is up and the server is to be asked whether
+    // it still stands (lookAtTheServer), in ms from now; none when nothing
+    // waits for it. Where there is no server to ask, the time alone tells.
     std::optional<std::int64_t> msUntilNextLook() const;
     // Asks the server whether the window still stands at the candidate, in
     // its normal state: once the candidate has stood for its time there, it
@@ -160,11 +162,14 @@ public:
     QRect valueAsSeen() const;
 
 private:
-    bool candidateReaches() const { return m_candidateReachesAcross || m_candidateReachesDown; }
+    // Whether the candidate's frame reaches across the area on an axis where
+    // its size is not the normal one's: a maximise's size, or a step of it.
+    bool candidateSizedAcross() const;
     // How long a candidate stands before it counts.
-    std::int64_t standingMs() const { return candidateReaches() ? kSettleMs : kStepMs; }
+    std::int64_t standingMs() const { return candidateSizedAcross() ? kSettleMs : kStepMs; }
     // Whether the server holds the window at the candidate in its normal
-    // state now (true where no server state can be read).
+    // state now (true where no server state can be read: the time alone
+    // tells).
     bool serverHoldsTheCandidate() const;
     // Whether the server holds a state of the window manager's that fills
     // an axis.
@@ -173,7 +178,7 @@ private:
     // not yet been found to).
     bool candidateStood();
     // Whether the candidate is the normal geometry by now: it has stood, or
-    // it does not reach across the area and the server holds it still.
+    // it is not sized across the area and the server holds it still.
     bool candidateCounts();
     // The candidate gives way, to another geometry or to a state of the
     // window manager's: kept as the normal geometry when it has stood (the

@@ -525,10 +525,12 @@ Window::Window()
     m_peer = new WindowPeer(this);
     m_peer->setAttribute(Qt::WA_DeleteOnClose, false);
     m_windowManagerState = std::make_unique<WindowManagerState>(
-        m_peer, WindowManagerState::Looks {[this] { return isShownOnScreen(); }, [this] { return knowsItsPlace(); },
-                                           [this] { return placeForItsFrame(); },
-                                           [this] { followItsFrameInAState(); },
-                                           [this] { keepRestoredOnScreen(); }});
+        m_peer, WindowManagerState::Looks {[this] { return isShownOnScreen(); },
+                                           [this] {
+                                               m_refitAwaited = false;
+                                               followItsFrameInAState();
+                                           },
+                                           [this](bool restored) { windowManagerIsThrough(restored); }});
     m_content = new ContentWidget([this](int, int, int nw, int nh) { contentResized(nw, nh, false); });
     // It fills its background itself, in the colour it is given.
     m_content->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -717,8 +719,13 @@ void Window::followScreen()
     QWindow* handle = m_peer->windowHandle();
     if (!handle || m_screenConnection)
         return;
-    // Once the change that moved the window is through: a size given
-    // while the windowing system still delivers it would be overtaken.
+    // The limits follow at once; a window larger than the new room is
+    // brought within it once the change that moved it is through (a size
+    // given while the windowing system still delivers it would be
+    // overtaken). A window the window manager has maximised or made full
+    // screen has the size it gives: on two monitors that one may tell as a
+    // single screen, a maximised window is wider than the monitor Qt places
+    // it on.
     const auto refit = [this] {
         QMetaObject::invokeMethod(
             m_peer,
@@ -728,14 +735,10 @@ void Window::followScreen()
                     if (!m_screenRoom.isValid() || !window || !window->screen())
                         return;
                     fitToScreenArea(window->screen()->availableGeometry(), frameMargins());
-                    // A window the window manager has maximised or made
-                    // full screen, or is changing, has the size it gives:
-                    // on two monitors that one may tell as a single screen,
-                    // a maximised window is wider than the monitor Qt
-                    // places it on.
-                    if ((viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height()) &&
-                        m_windowManagerState->hold() == WindowManagerState::Hold::NormalState)
-                        setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
+                    if (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height()) {
+                        m_refitAwaited = true;
+                        m_windowManagerState->lookAgainSoon();
+                    }
                 });
             },
             Qt::QueuedConnection);
@@ -832,6 +835,19 @@ void Window::followItsFrameInAState()
     const QRect placed = placeWithinScreen(asked.left, asked.top, asked.width, asked.height, frame);
     const int bar = menuBarHeight();
     m_windowManagerState->setNormal(QRect(placed.x(), placed.y() - bar, placed.width(), placed.height() + bar));
+}
+
+void Window::windowManagerIsThrough(bool restored)
+{
+    if (placeForItsFrame())
+        return;
+    if (std::exchange(m_refitAwaited, false) &&
+        (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height())) {
+        setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
+        return;
+    }
+    if (restored && knowsItsPlace())
+        keepRestoredOnScreen();
 }
 
 // The window manager has brought the window back from a state of its own

@@ -279,6 +279,12 @@ private:
     // shown window.
     QMargins frameMargins() const;
     void watchExposure();
+    // The window manager holds the window in its normal state and is
+    // through with its change (see WindowManagerState): the window is placed
+    // for its frame where a place awaits it, brought within a new screen
+    // that cannot hold it, or, given its normal state back, brought within
+    // the screen where the window manager put it out of it.
+    void windowManagerIsThrough(bool restored);
     // Placed again for its frame once that is known (see
     // setBoundsWithinScreen); whether it was.
     bool placeForItsFrame();
@@ -335,6 +341,9 @@ private:
     // scroller that holds the content once the room is short of the minimum.
     QSize m_screenRoom;
     QSize m_leastView;
+    // A window larger than its new screen's room awaits the window manager's
+    // being through to be brought within it.
+    bool m_refitAwaited { false };
     QScrollArea* m_scroller { nullptr };
     QMetaObject::Connection m_screenConnection;
     QMetaObject::Connection m_screenAreaConnection;

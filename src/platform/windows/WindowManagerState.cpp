@@ -11,10 +11,16 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QtGui/private/qhighdpiscaling_p.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include <poll.h>
+#include <xcb/xcbext.h>
 
 namespace platform {
 
@@ -93,6 +99,31 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
     return root;
 }
 
+// Waits for the reply to the request until the deadline (the server's
+// answer is read by whichever thread reads the connection then); null when
+// none came by then, or the server answered with an error.
+template <typename Reply>
+Reply* replyBy(xcb_connection_t* connection, unsigned int sequence, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(connection, sequence, &reply, &error)) {
+            std::free(error);
+            return static_cast<Reply*>(reply);
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || xcb_connection_has_error(connection)) {
+            xcb_discard_reply(connection, sequence);
+            return nullptr;
+        }
+        // Another thread may take the answer off the connection first: the
+        // wait is short, and the reply is looked for again.
+        pollfd readable {xcb_get_file_descriptor(connection), POLLIN, 0};
+        ::poll(&readable, 1, int(std::min<std::int64_t>(left.count(), 1)));
+    }
+}
+
 // The window's X id, where it is made on an X server.
 std::optional<xcb_window_t> x11WindowOf(const QWindow* window)
 {
@@ -129,9 +160,13 @@ std::optional<WindowOnServer> windowOnServer(const QWindow* window)
     const xcb_translate_coordinates_cookie_t place = xcb_translate_coordinates(connection, *id, root, 0, 0);
     xcb_ungrab_server(connection);
     xcb_flush(connection);
-    const std::optional<WindowManagerStates> found = statesOf(connection, xcb_get_property_reply(connection, states, nullptr));
-    xcb_get_geometry_reply_t* sizeReply = xcb_get_geometry_reply(connection, size, nullptr);
-    xcb_translate_coordinates_reply_t* placeReply = xcb_translate_coordinates_reply(connection, place, nullptr);
+    // A server that does not answer (stopped, or hung) leaves the question
+    // open rather than the program waiting for ever, as a quit would.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerAnswerMs);
+    const std::optional<WindowManagerStates> found =
+        statesOf(connection, replyBy<xcb_get_property_reply_t>(connection, states.sequence, deadline));
+    auto* sizeReply = replyBy<xcb_get_geometry_reply_t>(connection, size.sequence, deadline);
+    auto* placeReply = replyBy<xcb_translate_coordinates_reply_t>(connection, place.sequence, deadline);
     std::optional<WindowOnServer> moment;
     if (found && sizeReply && placeReply) {
         const QRect native(placeReply->dst_x, placeReply->dst_y, sizeReply->width, sizeReply->height);
@@ -173,23 +208,26 @@ WindowManagerState::WindowManagerState(QWidget* peer, Looks looks)
     : m_peer(peer)
     , m_looks(std::move(looks))
     , m_normalGeometry(NormalGeometry::steadyNow,
-                       [peer]() -> std::optional<NormalGeometry::ServerState> {
-                           const std::optional<WindowOnServer> moment = windowOnServer(peer->windowHandle());
-                           if (!moment)
-                               return std::nullopt;
-                           return NormalGeometry::ServerState {moment->states.fillsWidth(),
-                                                               moment->states.fillsHeight(), moment->geometry};
-                       })
+                       // Asked where the window system is an X server.
+                       x11Connection() ? NormalGeometry::ServerStateReader(
+                                             [peer]() -> std::optional<NormalGeometry::ServerState> {
+                                                 const std::optional<WindowOnServer> moment =
+                                                     windowOnServer(peer->windowHandle());
+                                                 if (!moment)
+                                                     return std::nullopt;
+                                                 return NormalGeometry::ServerState {moment->states.fillsWidth(),
+                                                                                     moment->states.fillsHeight(),
+                                                                                     moment->geometry};
+                                             })
+                                       : NormalGeometry::ServerStateReader())
 {
-    m_lastLook = new QTimer(peer);
-    m_lastLook->setSingleShot(true);
-    QObject::connect(m_lastLook, &QTimer::timeout, peer, [this] { guarded([this] { lookAgain(true); }); });
     m_serverLook = new QTimer(peer);
     m_serverLook->setSingleShot(true);
     QObject::connect(m_serverLook, &QTimer::timeout, peer, [this] {
         guarded([this] {
             m_normalGeometry.lookAtTheServer();
             scheduleServerLook();
+            lookAgain();
         });
     });
 }
@@ -289,38 +327,27 @@ void WindowManagerState::lookAgainSoon()
 
 // A look-again that finds the window in another state leaves it so (the
 // window manager gives the normal state back later, and with it another
-// look-again); one that finds a change under way waits for the window
-// system's next event about the window. Where only the time tells whether
-// the size seen is a step of a change (see NormalGeometry), it looks a last
-// time once that size would count, and then no more: a later move or size
-// is another change, maybe the user's, that it must not follow.
-void WindowManagerState::lookAgain(bool last)
+// look-again); one that finds a change under way waits until the geometry
+// seen has stood, or for the window system's next event about the window.
+void WindowManagerState::lookAgain()
 {
     if (!m_lookAgain || !m_looks.shownOnScreen())
         return;
     const auto over = [this] {
         m_lookAgain = false;
-        m_lastLook->stop();
         return std::exchange(m_backFromAState, false);
     };
     switch (hold()) {
     case Hold::AnotherState:
         over();
-        m_looks.followItsFrameInAState();
+        m_looks.inAState();
         return;
     case Hold::ChangeUnderWay:
-        if (last)
-            over();
-        else if (m_normalGeometry.changeMayBeUnderWay())
-            m_lastLook->start(int(m_normalGeometry.msUntilItCounts()) + 1);
         return;
     case Hold::NormalState:
         break;
     }
-    const bool restored = over();
-    if (m_looks.placeForItsFrame() || !restored || !m_looks.knowsItsPlace())
-        return;
-    m_looks.keepRestoredOnScreen();
+    m_looks.through(over());
 }
 
 } // namespace platform

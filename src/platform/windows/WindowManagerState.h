@@ -53,8 +53,11 @@ struct WindowOnServer {
 // Asks the server for the window's states and geometry, all of one moment:
 // the requests go out together, and no other program's request is handled
 // between them. None elsewhere than on X11, for a window not made yet, and
-// when the server does not answer (the window gone).
+// when the server does not answer (the window gone), or not within
+// kServerAnswerMs (a server stopped or hung: a quit does not wait for it).
 std::optional<WindowOnServer> windowOnServer(const QWindow* window);
+// Far longer than a server takes to answer, even over a network.
+inline constexpr int kServerAnswerMs = 1000;
 
 // The window's states alone, as the server holds them now; none as above.
 std::optional<WindowManagerStates> windowManagerStatesOnServer(const QWindow* window);
@@ -69,22 +72,20 @@ WindowManagerProperty changedWindowManagerProperty(const xcb_generic_event_t* ev
 // (as Qt tells it, and maximised on one axis, which Qt does not tell), the
 // window's normal geometry, and whether the window manager is through with
 // a change of it. The window moves or sizes itself of its own accord only
-// once it is: a look-again after a restore, the placement once the frame is
-// told, the refit to a new screen.
+// once it is, in a look-again: after a restore, once the frame is told while
+// a place awaits it, on a new screen.
 class WindowManagerState {
 public:
     // What the window does as it looks again at itself.
     struct Looks {
         // Whether the windowing system shows the window.
         std::function<bool()> shownOnScreen;
-        // Whether it knows its place on the screen (not on Wayland).
-        std::function<bool()> knowsItsPlace;
-        // Placed again for its frame once that is known; whether it was.
-        std::function<bool()> placeForItsFrame;
-        // Its frame told while the window manager holds a state of its own.
-        std::function<void()> followItsFrameInAState;
-        // Given its normal state back and through with that change.
-        std::function<void()> keepRestoredOnScreen;
+        // The window manager holds a state of its own (maximised, full
+        // screen, tiled, minimised): the window stays as it has it.
+        std::function<void()> inAState;
+        // The window manager holds the normal state and is through with its
+        // change; whether the window came back from a state of its own.
+        std::function<void(bool restored)> through;
     };
     // The peer is the window's top-level widget (it parents the timers).
     WindowManagerState(QWidget* peer, Looks looks);
@@ -124,14 +125,15 @@ public:
     QRect normalGeometryAsSeen() const { return m_normalGeometry.valueAsSeen(); }
 
     // Looks at the window again once the window manager is through with
-    // its change (given its normal state back; its frame told while a
-    // place awaits it), after Qt has handled the events at hand.
+    // its change, after Qt has handled the events at hand: at once where it
+    // is; otherwise when the geometry seen has stood or the window system's
+    // next event about the window comes.
     void lookAgainSoon();
 
 private:
-    void lookAgain(bool last = false);
-    // Asks the server again about the normal geometry's candidate when it
-    // is due (see NormalGeometry::msUntilNextLook).
+    void lookAgain();
+    // Asks the server again about the normal geometry's candidate when its
+    // time is up (see NormalGeometry::msUntilNextLook), and looks again then.
     void scheduleServerLook();
 
     QWidget* m_peer;
@@ -148,7 +150,6 @@ private:
     bool m_lookAgain = false;
     bool m_backFromAState = false;
     bool m_lookAgainQueued = false;
-    QTimer* m_lastLook = nullptr;
     QTimer* m_serverLook = nullptr;
 };
 
