@@ -54,13 +54,15 @@ bool NormalGeometry::candidateCounts()
 {
     if (!m_candidate.isValid())
         return false;
-    if (m_candidateByProgram || m_candidateStood)
-        return candidateStood();
-    // Asked once: whether it has stood by now, and whether it is there still.
+    if (m_candidateByProgram)
+        return !m_candidateOfAState;
+    if (m_candidateStood)
+        return true;
+    // One question to the server: whether it holds the candidate still, and
+    // so whether the candidate has stood by now.
     if (!serverHoldsTheCandidate())
         return false;
-    if (m_now() - m_candidateSince >= standingMs())
-        m_candidateStood = true;
+    m_candidateStood = m_now() - m_candidateSince >= standingMs();
     return m_candidateStood || !candidateSizedAcross();
 }
 
