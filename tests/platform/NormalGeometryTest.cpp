@@ -395,12 +395,14 @@ TEST(NormalGeometry, AsksTheServerAgainOnceTheCandidateHasHadItsTime)
     NormalGeometry withoutServer([&now] { return now; });
     withoutServer.observe(kResized, kResized.marginsAdded(kFrame), true, kArea);
     EXPECT_FALSE(withoutServer.changeMayBeUnderWay());
+    EXPECT_TRUE(withoutServer.geometryHasStood());
     EXPECT_EQ(withoutServer.msUntilNextLook(), std::nullopt);
     withoutServer.observe(kTall, kTall.marginsAdded(kFrame), true, kArea);
     EXPECT_TRUE(withoutServer.changeMayBeUnderWay());
     EXPECT_EQ(withoutServer.msUntilNextLook(), NormalGeometry::kSettleMs);
     now += NormalGeometry::kSettleMs;
     EXPECT_FALSE(withoutServer.changeMayBeUnderWay());
+    EXPECT_TRUE(withoutServer.geometryHasStood());
 }
 
 // The look the program takes at each turn of its event loop reads the normal
@@ -455,16 +457,20 @@ TEST(NormalGeometry, ReadAsSeenAsksTheServerNothing)
     EXPECT_EQ(asked, 0);
 }
 
-// Whether the geometry seen last in the normal state may be a step of the
-// window manager's change still under way, which the program leaves as it
-// is: until it has stood. Told in each window manager's order, with the
-// server's state as it was handled (the window stood at kNormal from 0 on,
-// given by the program before it showed), asked at the end.
+// Whether the size seen last in the normal state may be a step of a
+// maximise still under way, and whether the geometry seen last has stood:
+// until then the program leaves the window as the window manager has it.
+// Told in each window manager's order, with the server's state as it was
+// handled (the window stood at kNormal from 0 on, given by the program
+// before it showed), asked at the end.
 TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
 {
     // As high as the area, moved by the window manager: its height is the
     // normal one.
     const QRect tallMoved(300, 20, 600, 856);
+    // openbox and metacity size the window inside the frame before they
+    // move the frame, as they restore it.
+    const QRect restoredAtTheMaximisedPlace(kMax.topLeft(), kNormal.size());
     struct Told {
         std::int64_t atMs;
         bool normalState;
@@ -477,35 +483,35 @@ TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
         std::int64_t askedAtMs;
         std::optional<ServerState> serverWhenAsked;
         bool underWay;
+        bool stood;
     } cases[] = {
-        {"the window where the program placed it", {}, 1000, normalAt(kNormal), false},
-        {"resized by hand, just now", {{3000, true, kResized, normalAt(kResized)}}, 3001, normalAt(kResized), true},
-        {"resized by hand, held so 0.5 s", {{3000, true, kResized, normalAt(kResized)}}, 3500, normalAt(kResized),
+        {"the window where the program placed it", {}, 1000, normalAt(kNormal), false, true},
+        {"resized by hand, just now", {{3000, true, kResized, normalAt(kResized)}}, 3001, normalAt(kResized), false,
          false},
-        {"resized by hand, held so 0.5 s, as the server holds a maximise", {{3000, true, kResized, normalAt(kResized)}},
-         3500, bothAt(kMax), true},
-        // openbox and metacity size the window inside the frame before they
-        // move the frame, as they restore it.
-        {"the restore's size at the maximised place, moved on since",
+        {"resized by hand, held so 0.5 s", {{3000, true, kResized, normalAt(kResized)}}, 3500, normalAt(kResized),
+         false, true},
+        {"resized by hand, 0.5 s later as the server holds a maximise", {{3000, true, kResized, normalAt(kResized)}},
+         3500, bothAt(kMax), false, false},
+        {"the restore's size at the maximised place, the frame moved since",
          {{3000, false, kMax, bothAt(kMax)}, {4000, true, kMax, normalAt(kMax)},
-          {4001, true, QRect(kMax.topLeft(), kNormal.size()), normalAt(QRect(kMax.topLeft(), kNormal.size()))}},
-         4600, normalAt(kNormal), true},
+          {4001, true, restoredAtTheMaximisedPlace, normalAt(restoredAtTheMaximisedPlace)}},
+         4600, normalAt(kNormal), false, false},
         {"a maximise's size before its state (icewm, xfwm4)", {{3000, true, kMax, normalAt(kMax)}}, 3001,
-         normalAt(kMax), true},
+         normalAt(kMax), true, false},
         {"a maximise's size before its state, the state on the server", {{3000, true, kMax, normalAt(kMax)}}, 3001,
-         bothAt(kMax), true},
+         bothAt(kMax), true, false},
         {"fluxbox's first step, as high as the area", {{3000, true, kTall, normalAt(kTall)}}, 3001, normalAt(kTall),
-         true},
+         true, false},
         {"back in the normal state at the maximised size, the size to come (openbox, mutter)",
-         {{3000, false, kMax, bothAt(kMax)}, {4000, true, kMax, normalAt(kMax)}}, 4001, normalAt(kMax), true},
+         {{3000, false, kMax, bothAt(kMax)}, {4000, true, kMax, normalAt(kMax)}}, 4001, normalAt(kMax), true, false},
         {"back at the normal size, held so 0.5 s",
          {{3000, false, kMax, bothAt(kMax)}, {4000, false, kNormal, bothAt(kNormal)},
           {4001, true, kNormal, normalAt(kNormal)}},
-         4501, normalAt(kNormal), false},
+         4501, normalAt(kNormal), false, true},
         {"as high as the area by hand, stood 2 s", {{3000, true, kTall, normalAt(kTall)}}, 5000, normalAt(kTall),
-         false},
+         false, true},
         {"as high as the area by hand, stood 2 s, as the server holds a maximise",
-         {{3000, true, kTall, normalAt(kTall)}}, 5000, bothAt(kMax), true},
+         {{3000, true, kTall, normalAt(kTall)}}, 5000, bothAt(kMax), true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -522,6 +528,7 @@ TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
         now = c.askedAtMs;
         server = c.serverWhenAsked;
         EXPECT_EQ(geometry.changeMayBeUnderWay(), c.underWay);
+        EXPECT_EQ(geometry.geometryHasStood(), c.stood);
     }
 
     // A window as high as the area, as the program gave it, moved by the

@@ -92,11 +92,16 @@ void NormalGeometry::dropCandidate()
 
 bool NormalGeometry::changeMayBeUnderWay()
 {
+    return m_candidate.isValid() && !m_candidateByProgram && candidateSizedAcross() && !candidateStood();
+}
+
+bool NormalGeometry::geometryHasStood()
+{
     // Without a server, the window system tells a change whole (a Wayland
     // compositor sends a state with its size), but for a size across the
     // area, which the time alone tells from the user's.
-    return m_candidate.isValid() && !m_candidateByProgram && (m_serverState || candidateSizedAcross()) &&
-           !candidateStood();
+    return !m_candidate.isValid() || m_candidateByProgram || (!m_serverState && !candidateSizedAcross()) ||
+           candidateStood();
 }
 
 std::optional<std::int64_t> NormalGeometry::msUntilNextLook() const

@@ -83,10 +83,13 @@ namespace platform {
 // window manager shows the window in.
 //
 // The window manager's change of a window may come in several events: its
-// size and its state in either order, or steps. While the geometry seen last
-// in the normal state has not stood, it may be such a step
-// (changeMayBeUnderWay), and the program leaves the window as the window
-// manager has it.
+// size and its state in either order, or steps. While the size seen last in
+// the normal state may be a step of a maximise still to come
+// (changeMayBeUnderWay), the program leaves the window as the window manager
+// has it; and so it does, as the window comes back from a state of the
+// window manager's, until the geometry seen has stood (geometryHasStood):
+// openbox and metacity size a restored window inside its frame before they
+// move the frame.
 class NormalGeometry {
 public:
     // Far longer than a program that gets the processor takes from a
@@ -132,12 +135,17 @@ public:
     // The geometry the window will have in its normal state, as the program
     // places it while the window manager holds another state.
     void setNormal(const QRect& geometry);
-    // Whether the geometry seen last in the normal state may be a step of a
-    // window manager's change still under way: it has not stood yet (a step
-    // the server holds for moments, the size of a maximise whose state is
-    // still to come, a restore whose size is still to come). The program's
-    // own geometry is none. Asks the server once the candidate's time is up.
+    // Whether the size seen last in the normal state may be a step of a
+    // window manager's change still under way: it is sized across the area
+    // and has not stood (the size of a maximise whose state is still to
+    // come, a step of a change in steps, a restore whose size is still to
+    // come). Asks the server once the candidate's time is up.
     bool changeMayBeUnderWay();
+    // Whether the geometry seen last in the normal state has stood (the
+    // program's own, at once; none seen, too): until then it may be a step
+    // of the window manager's change that the server holds for moments.
+    // Asks the server once the candidate's time is up.
+    bool geometryHasStood();
     // When the candidate's time is up and the server is to be asked whether
     // it still stands (lookAtTheServer), in ms from now; none when nothing
     // waits for it. Where there is no server to ask, the time alone tells.

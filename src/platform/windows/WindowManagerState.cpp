@@ -327,8 +327,10 @@ void WindowManagerState::lookAgainSoon()
 
 // A look-again that finds the window in another state leaves it so (the
 // window manager gives the normal state back later, and with it another
-// look-again); one that finds a change under way waits until the geometry
-// seen has stood, or for the window system's next event about the window.
+// look-again); one that finds a change under way waits until the size seen
+// has stood, or for the window system's next event about the window. Back
+// from a state of the window manager's, it waits until the geometry seen
+// has stood, whatever its size: a restore comes in steps.
 void WindowManagerState::lookAgain()
 {
     if (!m_lookAgain || !m_looks.shownOnScreen())
@@ -337,7 +339,10 @@ void WindowManagerState::lookAgain()
         m_lookAgain = false;
         return std::exchange(m_backFromAState, false);
     };
-    switch (hold()) {
+    Hold held = hold();
+    if (held == Hold::NormalState && m_backFromAState && !m_normalGeometry.geometryHasStood())
+        held = Hold::ChangeUnderWay;
+    switch (held) {
     case Hold::AnotherState:
         over();
         m_looks.inAState();

@@ -126,7 +126,7 @@ public:
 
     // Looks at the window again once the window manager is through with
     // its change, after Qt has handled the events at hand: at once where it
-    // is; otherwise when the geometry seen has stood or the window system's
+    // is; otherwise when the size seen has stood or the window system's
     // next event about the window comes.
     void lookAgainSoon();
 
