@@ -283,6 +283,69 @@ void PrintTo(const StarvedChange& change, std::ostream* os)
 }
 
 class ChangedWhileStarved : public testing::TestWithParam<StarvedChange> {};
+// On the window manager named.
+class RestoredAndMaximisedAgainWhileStarved : public testing::TestWithParam<const char*> {};
+
+// The processor time the process has taken so far, in clock ticks; -1 when
+// it cannot be read.
+long long processorTicks(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command's name, which ends at the last ")":
+    // utime and stime are the 12th and 13th of them.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// Waits until the program has handled what the X server sent it: it takes
+// no processor time over a few samples in a row (while the X server
+// answers, a program that takes none waits in its event loop).
+bool waitUntilProgramIdle(qint64 pid)
+{
+    long long last = -1;
+    int still = 0;
+    return testsupport::waitUntil(
+        [&] {
+            const long long now = processorTicks(pid);
+            still = now >= 0 && now == last ? still + 1 : 0;
+            last = now;
+            if (still >= 3)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return false;
+        },
+        60000);
+}
+
+// Keeps the process short of the processor as a machine whose every core is
+// busy does: stopped 150 ms and let run 20 ms in turn, until it is over; it
+// ends running.
+class Throttling {
+public:
+    explicit Throttling(qint64 pid)
+        : m_thread([this, pid] {
+            while (!m_over) {
+                ::kill(pid_t(pid), SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                ::kill(pid_t(pid), SIGCONT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        })
+    {
+    }
+    ~Throttling()
+    {
+        m_over = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_over {false};
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -491,6 +554,93 @@ INSTANTIATE_TEST_SUITE_P(ShutdownRun, ChangedWhileStarved,
                              return std::string(info.param.windowManager) +
                                     (info.param.fullScreen ? "_FullScreen" : "_Maximised");
                          });
+
+// A window maximised by the window manager, restored and maximised again
+// within moments (a second click), while the program is short of the
+// processor from the restore until well after the second maximise. openbox
+// and metacity restore a window's size inside its frame before they move
+// the frame, and a program that is let run only now and then handles the
+// first step long before the next: the program quits keeping the place and
+// size the window had before it was first maximised, on every gap between
+// the restore and the second maximise, and the next start opens it there.
+TEST_P(RestoredAndMaximisedAgainWhileStarved, KeepsThePlaceAndSizeItHadBefore)
+{
+    const QString windowManager = QString::fromLatin1(GetParam());
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
+        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop(windowManager)) << desktop.desktopOutput().constData();
+    xcb_connection_t* connection = xcb_connect(desktop.display().toLatin1().constData(), nullptr);
+    const auto disconnect = qScopeGuard([&] { xcb_disconnect(connection); });
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    TempFolder home;
+    const fs::path prefs = dataFolder(home) / "prefs.xml";
+    testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(140)) + entry("MainWindowLeft", integer(120)) +
+                                   entry("MainWindowWidth", integer(700)) + entry("MainWindowHeight", integer(600))));
+    QRect normal;
+    const auto opensAtItsNormalPlace = [&](RunningProgram& program) {
+        const QByteArray window = shownWindowOf(desktop, program);
+        EXPECT_FALSE(window.isEmpty());
+        if (window.isEmpty())
+            return window;
+        EXPECT_FALSE(windowState(desktop, window).contains("MAXIMIZED"));
+        const QRect shown = clientArea(desktop, window);
+        if (!normal.isValid())
+            normal = shown;
+        EXPECT_EQ(shown.width(), 700);
+        EXPECT_EQ(shown, normal);
+        return window;
+    };
+
+    for (const int gapMs : {0, 250, 500}) {
+        SCOPED_TRACE(testing::Message() << "maximised again " << gapMs << " ms after the restore");
+        RunningProgram program(desktop.shown(untilShown(home.path())));
+        ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
+        const QByteArray window = opensAtItsNormalPlace(program);
+        ASSERT_FALSE(window.isEmpty());
+        const qsizetype windows = desktop.visibleWindows(program.pid()).size();
+        const auto xWindow = xcb_window_t(window.toUInt());
+        testsupport::x11::askToMaximise(connection, xWindow, true);
+        ASSERT_TRUE(
+            testsupport::waitUntil([&] { return maximised(desktop, window) && clientArea(desktop, window) != normal; }))
+            << "the window manager did not maximise the window";
+        ASSERT_TRUE(waitUntilProgramIdle(program.pid()));
+        {
+            Throttling throttling(program.pid());
+            testsupport::x11::askToMaximise(connection, xWindow, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+            testsupport::x11::askToMaximise(connection, xWindow, true);
+            ASSERT_TRUE(testsupport::waitUntil(
+                [&] { return maximised(desktop, window) && clientArea(desktop, window) != normal; }))
+                << "the window manager did not maximise the window again";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        ASSERT_TRUE(opensItsFirstMenu(desktop, program.pid(), window, windows))
+            << "the program did not handle the change";
+        desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.visibleWindows(program.pid()).size() == windows; }))
+            << "the menu did not close";
+        ASSERT_TRUE(maximised(desktop, window));
+        EXPECT_TRUE(pressOnUntil(desktop, window, QStringLiteral("ctrl+q"),
+                                 [&] { return desktop.visibleWindows(program.pid()).isEmpty(); }));
+        EXPECT_EQ(program.waitForExit(), 0) << program.standardError().constData();
+        plist saved(prefs);
+        ASSERT_FALSE(saved.error()) << saved.errorMessage();
+        ASSERT_EQ(QRect(saved.root->GetInteger("MainWindowLeft", 0), saved.root->GetInteger("MainWindowTop", 0),
+                        saved.root->GetInteger("MainWindowWidth", 0), saved.root->GetInteger("MainWindowHeight", 0)),
+                  QRect(120, 140, 700, 600));
+    }
+    RunningProgram next(desktop.shown(untilShown(home.path())));
+    ASSERT_TRUE(next.standardError().contains("first-paint")) << next.standardError().constData();
+    opensAtItsNormalPlace(next);
+    EXPECT_EQ(next.quit(), 0) << next.standardError().constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShutdownRun, RestoredAndMaximisedAgainWhileStarved, testing::Values("openbox", "metacity"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A window stored as tall as the screen's free area (the window of a user
 // who made it so) comes back within that area, its frame and title bar
@@ -754,40 +904,6 @@ std::string stopLineProblem(const QString& err, const fs::path& prefs, ino_t bef
         return changed ? "it says nothing is left to save, and the run changed prefs.xml" : std::string();
     }
     return "the line ends otherwise: \"" + rest.toStdString() + '"';
-}
-
-// The processor time the process has taken so far, in clock ticks; -1 when
-// it cannot be read.
-long long processorTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The fields after the command's name, which ends at the last ")":
-    // utime and stime are the 12th and 13th of them.
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
-}
-
-// Waits until the program has handled what the X server sent it: it takes
-// no processor time over a few samples in a row (while the X server
-// answers, a program that takes none waits in its event loop).
-bool waitUntilProgramIdle(qint64 pid)
-{
-    long long last = -1;
-    int still = 0;
-    return testsupport::waitUntil(
-        [&] {
-            const long long now = processorTicks(pid);
-            still = now >= 0 && now == last ? still + 1 : 0;
-            last = now;
-            if (still >= 3)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return false;
-        },
-        60000);
 }
 
 // Another client holds the X server (a screen locker that grabs it and

@@ -1,7 +1,8 @@
 // The place and size a window keeps for its normal state, told the window
 // system's changes in the orders the window managers send them, on a clock
-// of the test's, with the window manager's state on the X server as the
-// test has it (or none, as where no server state can be read).
+// of the test's, with the window manager's state and the window's geometry
+// on the X server as the test has them (or none, as where no server state
+// can be read).
 #include "TestSupport.h"
 
 #include "platform/windows/NormalGeometry.h"
@@ -137,31 +138,95 @@ TEST(NormalGeometry, KeepsTheSizeOfTheNormalStateWhicheverOrderTheWindowManagerT
     }
 }
 
-// A program short of the processor handles the window manager's events late
-// and far apart, on an X server that holds the window manager's state: each
-// event as it was handled, with the state the server held then. How long a
-// size stood between them tells nothing; the server's state decides, where
-// the size reaches across the area. The window stood at kNormal from 0 on.
-TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNormalOne)
+namespace {
+
+using ServerState = NormalGeometry::ServerState;
+
+// The server holding the window at the geometry, in its normal state, or in
+// a state that fills both axes or the height.
+std::optional<ServerState> normalAt(const QRect& geometry) { return ServerState {false, false, geometry}; }
+std::optional<ServerState> bothAt(const QRect& geometry) { return ServerState {true, true, geometry}; }
+std::optional<ServerState> verticallyAt(const QRect& geometry) { return ServerState {false, true, geometry}; }
+
+// The whole screen: a full screen's frame has no borders and covers the
+// panel too.
+const QRect kFull(0, 0, 1280, 900);
+
+// What the program handled, at that time (ms), with the server's state then.
+struct Handled {
+    std::int64_t atMs;
+    enum What {
+        // A geometry seen in the normal state, or in a state of the window
+        // manager's.
+        Normal,
+        InAState,
+        // The window's look at the server, once the candidate has had its
+        // time (a starved program's comes late, or after the next event).
+        Look,
+        LeavingTheScreen,
+        ByProgram
+    } what;
+    QRect geometry;
+    std::optional<ServerState> server;
+};
+
+// Tells the geometry what was handled; the window stood at kNormal from 0
+// on, which the window's look found at 600.
+void tell(NormalGeometry& geometry, std::int64_t& now, std::optional<ServerState>& server,
+          const std::vector<Handled>& handled)
 {
-    using ServerState = NormalGeometry::ServerState;
-    const std::optional<ServerState> normal = ServerState {};
-    // Maximised, or full screen.
-    const std::optional<ServerState> both = ServerState {true, true, std::nullopt};
-    const std::optional<ServerState> vertically = ServerState {false, true, std::nullopt};
-    // The whole screen: its frame has no borders and covers the panel too.
-    const QRect full(0, 0, 1280, 900);
-    // Full screen as the server has the window, where it stands.
-    const std::optional<ServerState> fullAtItsPlace = ServerState {true, true, full};
-    const QRect moved(300, 200, 600, 400);
-    struct Handled {
-        std::int64_t atMs;
-        enum { Normal, InAState, LeavingTheScreen, ByProgram } what;
-        QRect geometry;
-        std::optional<ServerState> server;
-    };
+    server = normalAt(kNormal);
+    geometry.observe(kNormal, kNormal.marginsAdded(kFrame), true, kArea);
+    now = 600;
+    geometry.lookAtTheServer();
+    for (const Handled& step : handled) {
+        now = step.atMs;
+        server = step.server;
+        switch (step.what) {
+        case Handled::Look:
+            geometry.lookAtTheServer();
+            break;
+        case Handled::LeavingTheScreen:
+            geometry.leavingTheScreen();
+            break;
+        case Handled::ByProgram:
+            geometry.setByProgram(step.geometry, true, true);
+            break;
+        case Handled::Normal:
+        case Handled::InAState:
+            geometry.observe(step.geometry, step.geometry == kFull ? kFull : step.geometry.marginsAdded(kFrame),
+                             step.what == Handled::Normal, kArea);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+// A program short of the processor handles the window manager's events late
+// and far apart, on an X server that holds the window manager's state and
+// the window's geometry: each event as it was handled, with the server's
+// state then. Qt takes the size from the event and the place from the
+// server as it handles it, so what the program sees may be a place of one
+// moment with a size of another; how long a geometry stood between two
+// events tells nothing. What the program keeps is a geometry the server
+// held in the normal state, at one moment, and held again once it had had
+// its time.
+TEST(NormalGeometry, KeepsOnlyAGeometryTheServerHeldInTheNormalState)
+{
     constexpr auto Normal = Handled::Normal;
     constexpr auto InAState = Handled::InAState;
+    constexpr auto Look = Handled::Look;
+    constexpr auto Leaving = Handled::LeavingTheScreen;
+    // The normal size at the maximised window's place: Qt's geometry of a
+    // restore's size handled once the window manager has maximised the
+    // window again.
+    const QRect restoredSizeAtTheMaximisedPlace(kMax.topLeft(), kNormal.size());
+    // fluxbox takes the frame's border away as it makes a window full
+    // screen, before the state: the window a pixel up and to the left.
+    const QRect aPixelOff = kNormal.translated(-1, -1);
+    const QRect moved(300, 200, 600, 400);
+    const QRect tiled(1, 20, 638, 856);
     const struct Case {
         const char* what;
         std::vector<Handled> handled;
@@ -169,196 +234,305 @@ TEST(NormalGeometry, TakesTheServersStateForWhetherAStarvedProgramsSizeIsTheNorm
         std::optional<ServerState> serverWhenAsked;
         QRect expected;
     } cases[] = {
-        {"full screen, the size handled once the server held the state, the state 3 s later",
-         {{3000, Normal, full, both}, {6000, InAState, full, both}}, 9000, both, kNormal},
+        // The restore's state handled before its size (openbox, metacity,
+        // mutter), the size once the server holds the next maximise.
+        {"a restore's size handled at the place of the next maximise, the state 3 s later",
+         {{2000, InAState, kMax, bothAt(kMax)}, {3000, Normal, kMax, normalAt(kMax)},
+          {3500, Normal, restoredSizeAtTheMaximisedPlace, bothAt(kMax)}, {6500, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kNormal},
+        // The server held it so, in the middle of the window manager's
+        // change, as the program handled it; the program was starved from
+        // then on.
+        {"a restore's size handled as the server held it at the next maximise's place, the state 3 s later",
+         {{2000, InAState, kMax, bothAt(kMax)}, {3000, Normal, kMax, normalAt(kMax)},
+          {3500, Normal, restoredSizeAtTheMaximisedPlace, normalAt(restoredSizeAtTheMaximisedPlace)},
+          {6500, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kNormal},
+        {"the same, the window's look falling once the server holds the maximise",
+         {{2000, InAState, kMax, bothAt(kMax)}, {3000, Normal, kMax, normalAt(kMax)},
+          {3500, Normal, restoredSizeAtTheMaximisedPlace, normalAt(restoredSizeAtTheMaximisedPlace)},
+          {4100, Look, QRect(), bothAt(kMax)}, {6500, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kNormal},
+        {"full screen, fluxbox's border taken away, handled once the server holds the full screen",
+         {{3000, Normal, aPixelOff, bothAt(kFull)}, {6000, Normal, kFull, bothAt(kFull)},
+          {6001, InAState, kFull, bothAt(kFull)}},
+         9000, bothAt(kFull), kNormal},
+        {"full screen, fluxbox's border taken away, handled as the server held it so, the rest 3 s later",
+         {{3000, Normal, aPixelOff, normalAt(aPixelOff)}, {6000, Normal, kFull, bothAt(kFull)},
+          {6001, InAState, kFull, bothAt(kFull)}},
+         9000, bothAt(kFull), kNormal},
         {"full screen, the size handled before the server held the state, the state 3 s later",
-         {{3000, Normal, full, normal}, {6000, InAState, full, both}}, 9000, both, kNormal},
-        {"full screen, the size handled before the server held the state, asked 3 s later before the state",
-         {{3000, Normal, full, normal}}, 6000, both, kNormal},
-        {"maximised size first, the state 3 s later", {{3000, Normal, kMax, normal}, {6000, InAState, kMax, both}},
-         9000, both, kNormal},
-        {"maximised in steps, the height handled once the server held the state, the rest 3 s later",
-         {{3000, Normal, kTall, both}, {6000, InAState, kTall, both}, {6001, InAState, kMax, both}},
-         9000, both, kNormal},
-        {"maximised vertically, the size first, the state 3 s later",
-         {{3000, Normal, kTall, normal}, {6000, InAState, kTall, vertically}}, 9000, vertically, kNormal},
-        // The window manager drops its state as the window leaves the
-        // screen: the server is asked before.
-        {"full screen, the size handled before the state, the program quits 3 s later before it",
-         {{3000, Normal, full, normal}, {6000, Handled::LeavingTheScreen, full, both}}, 6001, normal, kNormal},
-        {"maximised in steps, the height handled before the server held the state, the rest 3 s later",
-         {{3000, Normal, kTall, normal}, {6000, InAState, kTall, both}, {6001, InAState, kMax, both}}, 9000, both,
+         {{3000, Normal, kFull, normalAt(kFull)}, {6000, InAState, kFull, bothAt(kFull)}}, 9000, bothAt(kFull),
          kNormal},
-        // The same to the program: the window manager's state decides, and
-        // the size comes back with the normal state.
-        {"full height by hand, maximised 2.5 s later",
-         {{3000, Normal, kTall, normal}, {5500, InAState, kTall, both}, {5501, InAState, kMax, both}},
-         9000, both, kNormal},
-        {"full height by hand, maximised 2.5 s later, brought back",
-         {{3000, Normal, kTall, normal}, {5500, InAState, kTall, both}, {5501, InAState, kMax, both},
-          {7000, InAState, kTall, normal}, {7001, Normal, kTall, normal}},
-         9500, normal, kTall},
-        {"full width by hand, maximised vertically 2.5 s later",
-         {{3000, Normal, kWide, normal}, {5500, InAState, kWide, vertically}}, 9000, vertically, kWide},
-        {"full height by hand, asked 1.9 s later", {{3000, Normal, kTall, normal}}, 4900, normal, kNormal},
-        {"full height by hand, the program quits 3 s later", {{3000, Normal, kTall, normal},
-         {6000, Handled::LeavingTheScreen, kTall, normal}}, 6001, normal, kTall},
-        // fluxbox raises the window before it moves it: Qt, handling the
-        // raise once the window is full screen, takes its place from the
-        // server, its size from the event. Then the window's place of
-        // before, and the full screen.
-        {"full screen in steps, the raise handled with the window's place of now, the rest 3 s later",
-         {{3000, Normal, QRect(0, 0, 600, 400), fullAtItsPlace},
-          {6000, Normal, kNormal, fullAtItsPlace},
-          {6001, Normal, full, fullAtItsPlace},
-          {6002, InAState, full, fullAtItsPlace}},
-         9000, fullAtItsPlace, kNormal},
-        // A move the user made before the full screen, handled late, is a
-        // move: its place is not the full screen's.
+        {"full screen, the size handled before the state, asked 3 s later before the state",
+         {{3000, Normal, kFull, normalAt(kFull)}}, 6000, bothAt(kFull), kNormal},
+        {"maximised in steps, the height handled once the server held the state, the rest 3 s later",
+         {{3000, Normal, kTall, bothAt(kTall)}, {6000, InAState, kTall, bothAt(kMax)},
+          {6001, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kNormal},
+        {"maximised in steps, the height handled before the state, looked at 2 s later as the state held",
+         {{3000, Normal, kTall, normalAt(kTall)}, {5000, Look, QRect(), verticallyAt(kTall)},
+          {6000, InAState, kTall, bothAt(kMax)}, {6001, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kNormal},
+        // The window manager drops its state as the window leaves the
+        // screen: the candidate is settled before.
+        {"full screen, the size handled before the state, the program quits 3 s later before it",
+         {{3000, Normal, kFull, normalAt(kFull)}, {6000, Leaving, QRect(), bothAt(kFull)}}, 6001, normalAt(kFull),
+         kNormal},
+        {"full height by hand, looked at 1.9 s later", {{3000, Normal, kTall, normalAt(kTall)},
+         {4900, Look, QRect(), normalAt(kTall)}}, 4950, normalAt(kTall), kNormal},
+        {"full height by hand, asked 2 s later", {{3000, Normal, kTall, normalAt(kTall)}}, 5000, normalAt(kTall),
+         kTall},
+        {"full height by hand, looked at 2 s later, maximised 2.5 s later",
+         {{3000, Normal, kTall, normalAt(kTall)}, {5000, Look, QRect(), normalAt(kTall)},
+          {5500, InAState, kTall, bothAt(kMax)}, {5501, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kTall},
+        // Starved: nothing told the program that the size stood.
+        {"full height by hand, maximised 2.5 s later before the program looked",
+         {{3000, Normal, kTall, normalAt(kTall)}, {5500, InAState, kTall, bothAt(kMax)},
+          {5501, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kNormal},
+        {"full width by hand, looked at 2 s later, maximised vertically 2.5 s later",
+         {{3000, Normal, kWide, normalAt(kWide)}, {5000, Look, QRect(), normalAt(kWide)},
+          {5500, InAState, kWide, verticallyAt(QRect(1, 20, 1278, 856))}},
+         9000, verticallyAt(QRect(1, 20, 1278, 856)), kWide},
+        {"full height by hand, the program quits 3 s later",
+         {{3000, Normal, kTall, normalAt(kTall)}, {6000, Leaving, QRect(), normalAt(kTall)}}, 6001, normalAt(kTall),
+         kTall},
+        {"resized by hand, looked at 0.5 s later, maximised the state first 3 s later",
+         {{3000, Normal, kResized, normalAt(kResized)}, {3500, Look, QRect(), normalAt(kResized)},
+          {6000, InAState, kResized, bothAt(kMax)}, {6001, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kResized},
+        {"resized by hand, the program quits at once", {{3000, Normal, kResized, normalAt(kResized)},
+         {3100, Leaving, QRect(), normalAt(kResized)}}, 3101, normalAt(kResized), kResized},
+        {"resized by hand, the program quits as the server holds a maximise it has not handled",
+         {{3000, Normal, kResized, normalAt(kResized)}, {3100, Leaving, QRect(), bothAt(kMax)}}, 3101, bothAt(kMax),
+         kNormal},
+        // A move the user made before a full screen, handled once the
+        // server held the full screen: its place may be the full screen's,
+        // the server cannot tell any more.
         {"moved, then full screen, the move handled once the server held the state, the rest 3 s later",
-         {{3000, Normal, moved, fullAtItsPlace}, {6000, Normal, full, fullAtItsPlace},
-          {6001, InAState, full, fullAtItsPlace}},
-         9000, fullAtItsPlace, moved},
+         {{3000, Normal, moved, bothAt(kFull)}, {6000, Normal, kFull, bothAt(kFull)},
+          {6001, InAState, kFull, bothAt(kFull)}},
+         9000, bothAt(kFull), kNormal},
+        {"moved, looked at, then full screen, the rest 3 s later",
+         {{3000, Normal, moved, normalAt(moved)}, {3500, Look, QRect(), normalAt(moved)},
+          {6000, Normal, kFull, bothAt(kFull)}, {6001, InAState, kFull, bothAt(kFull)}},
+         9000, bothAt(kFull), moved},
         // xfwm4's tiling sets no state: a size like any other.
-        {"tiled to the left half without a state", {{3000, Normal, QRect(1, 20, 638, 856), normal}}, 6000, normal,
-         QRect(1, 20, 638, 856)},
+        {"tiled to the left half without a state", {{3000, Normal, tiled, normalAt(tiled)}}, 6000, normalAt(tiled),
+         tiled},
         // A look-again of the program's between a maximise's size and its
         // state: what it gives the window then is no normal geometry.
         {"given by the program while the server holds a maximise, the state handled 3 s later",
-         {{3000, Normal, kMax, both}, {3001, Handled::ByProgram, kResized, both}, {6000, InAState, kMax, both}}, 9000,
-         both, kNormal},
+         {{3000, Normal, kMax, bothAt(kMax)}, {3001, Handled::ByProgram, kResized, bothAt(kMax)},
+          {6000, InAState, kMax, bothAt(kMax)}},
+         9000, bothAt(kMax), kNormal},
         {"given by the program, the program quitting within moments as the server holds a maximise",
-         {{3000, Handled::ByProgram, kResized, normal}, {3100, Handled::LeavingTheScreen, kResized, both}}, 3101,
-         both, kNormal},
+         {{3000, Handled::ByProgram, kResized, normalAt(kNormal)}, {3100, Leaving, QRect(), bothAt(kMax)}}, 3101,
+         bothAt(kMax), kNormal},
         {"given by the program, the program quitting 2 s later as the server holds a maximise",
-         {{3000, Handled::ByProgram, kResized, normal}, {5000, Handled::LeavingTheScreen, kResized, both}}, 5001,
-         both, kResized},
+         {{3000, Handled::ByProgram, kResized, normalAt(kNormal)}, {5000, Leaving, QRect(), bothAt(kMax)}}, 5001,
+         bothAt(kMax), kResized},
         {"brought back from maximised, the state first, the size 3 s later",
-         {{2000, InAState, kMax, both}, {3000, Normal, kMax, normal}, {6000, Normal, kNormal, normal}}, 9000,
-         normal, kNormal},
+         {{2000, InAState, kMax, bothAt(kMax)}, {3000, Normal, kMax, normalAt(kMax)},
+          {6000, Normal, kNormal, normalAt(kNormal)}},
+         9000, normalAt(kNormal), kNormal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::int64_t now = 0;
-        std::optional<ServerState> server = normal;
+        std::optional<ServerState> server;
         NormalGeometry geometry([&now] { return now; }, [&server] { return server; });
-        geometry.observe(kNormal, kNormal.marginsAdded(kFrame), true, kArea);
-        for (const Handled& handled : c.handled) {
-            now = handled.atMs;
-            server = handled.server;
-            if (handled.what == Handled::LeavingTheScreen)
-                geometry.leavingTheScreen();
-            else if (handled.what == Handled::ByProgram)
-                geometry.setByProgram(handled.geometry, true, true);
-            else
-                geometry.observe(handled.geometry,
-                                 handled.geometry == full ? full : handled.geometry.marginsAdded(kFrame),
-                                 handled.what == Normal, kArea);
-        }
+        tell(geometry, now, server, c.handled);
         now = c.askedAtMs;
         server = c.serverWhenAsked;
         EXPECT_EQ(geometry.value(), c.expected);
     }
 }
 
+// The window asks the server again once the candidate has had its time:
+// kStepMs, or kSettleMs for one sized across the area; not for a candidate
+// that has stood, nor for the program's own. A server that cannot tell
+// leaves it to the time.
+TEST(NormalGeometry, AsksTheServerAgainOnceTheCandidateHasHadItsTime)
+{
+    std::int64_t now = 0;
+    std::optional<ServerState> server;
+    NormalGeometry geometry([&now] { return now; }, [&server] { return server; });
+    tell(geometry, now, server, {{3000, Handled::Normal, kResized, normalAt(kResized)}});
+    EXPECT_EQ(geometry.msUntilNextLook(), NormalGeometry::kStepMs);
+    now = 3200;
+    EXPECT_EQ(geometry.msUntilNextLook(), NormalGeometry::kStepMs - 200);
+    now = 3500;
+    geometry.lookAtTheServer();
+    EXPECT_EQ(geometry.msUntilNextLook(), std::nullopt);
+    now = 4000;
+    server = normalAt(kTall);
+    geometry.observe(kTall, kTall.marginsAdded(kFrame), true, kArea);
+    EXPECT_EQ(geometry.msUntilNextLook(), NormalGeometry::kSettleMs);
+    // Found elsewhere when the server was asked: it waits for the window
+    // system's next event.
+    now = 6000;
+    server = bothAt(kMax);
+    geometry.lookAtTheServer();
+    EXPECT_EQ(geometry.msUntilNextLook(), 0);
+    EXPECT_EQ(geometry.value(), kResized);
+    geometry.setByProgram(kNormal, true, true);
+    server = normalAt(kNormal);
+    geometry.setByProgram(kNormal, true, true);
+    EXPECT_EQ(geometry.msUntilNextLook(), std::nullopt);
+    server = std::nullopt;
+    now = 9000;
+    geometry.observe(kResized, kResized.marginsAdded(kFrame), true, kArea);
+    now = 9000 + NormalGeometry::kStepMs;
+    geometry.lookAtTheServer();
+    EXPECT_EQ(geometry.msUntilNextLook(), std::nullopt);
+    EXPECT_EQ(geometry.value(), kResized);
+
+    // Where there is no server to ask, the window system tells a change
+    // whole; the time alone tells a size across the area from the user's.
+    NormalGeometry withoutServer([&now] { return now; });
+    withoutServer.observe(kResized, kResized.marginsAdded(kFrame), true, kArea);
+    EXPECT_FALSE(withoutServer.changeMayBeUnderWay());
+    EXPECT_TRUE(withoutServer.geometryHasStood());
+    EXPECT_EQ(withoutServer.msUntilNextLook(), std::nullopt);
+    withoutServer.observe(kTall, kTall.marginsAdded(kFrame), true, kArea);
+    EXPECT_TRUE(withoutServer.changeMayBeUnderWay());
+    EXPECT_EQ(withoutServer.msUntilNextLook(), NormalGeometry::kSettleMs);
+    now += NormalGeometry::kSettleMs;
+    EXPECT_FALSE(withoutServer.changeMayBeUnderWay());
+    EXPECT_TRUE(withoutServer.geometryHasStood());
+}
+
 // The look the program takes at each turn of its event loop reads the normal
 // geometry as far as it has seen the window, and asks the server nothing; it
-// differs from the one a save reads only while a state of the window
+// differs from the one a save reads only while a change of the window
 // manager's is on its way to the program.
 TEST(NormalGeometry, ReadAsSeenAsksTheServerNothing)
 {
-    using ServerState = NormalGeometry::ServerState;
     std::int64_t now = 0;
-    std::optional<ServerState> server = ServerState {};
+    std::optional<ServerState> server = normalAt(kNormal);
     int asked = 0;
     NormalGeometry geometry([&now] { return now; }, [&] {
         ++asked;
         return server;
     });
     geometry.observe(kNormal, kNormal.marginsAdded(kFrame), true, kArea);
-    // Made as high as the area by hand: it counts once it has stood.
+    now = 600;
+    geometry.lookAtTheServer();
+    // Made as high as the area by hand: it counts once it has stood, which
+    // the window's look at the server finds.
     now = 3000;
+    server = normalAt(kTall);
     geometry.observe(kTall, kTall.marginsAdded(kFrame), true, kArea);
     asked = 0;
     now = 4000;
     EXPECT_EQ(geometry.valueAsSeen(), kNormal);
+    now = 5000;
+    geometry.lookAtTheServer();
+    EXPECT_EQ(asked, 1);
+    asked = 0;
     now = 6000;
     EXPECT_EQ(geometry.valueAsSeen(), kTall);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(geometry.value(), kTall);
+    // Resized by hand: seen at once.
+    server = normalAt(kResized);
+    geometry.observe(kResized, kResized.marginsAdded(kFrame), true, kArea);
+    asked = 0;
+    EXPECT_EQ(geometry.valueAsSeen(), kResized);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(geometry.value(), kResized);
     EXPECT_EQ(asked, 1);
     // The window manager maximises it: the state is on the server, not yet
     // with the program.
-    server = ServerState {true, true, std::nullopt};
-    EXPECT_EQ(geometry.valueAsSeen(), kTall);
-    EXPECT_EQ(geometry.value(), kNormal);
+    server = bothAt(kMax);
+    EXPECT_EQ(geometry.valueAsSeen(), kResized);
+    EXPECT_EQ(geometry.value(), kTall);
     // Once the program has found it, both agree.
     geometry.leavingTheScreen();
     asked = 0;
-    EXPECT_EQ(geometry.valueAsSeen(), kNormal);
-    EXPECT_EQ(geometry.value(), kNormal);
+    EXPECT_EQ(geometry.valueAsSeen(), kTall);
+    EXPECT_EQ(geometry.value(), kTall);
     EXPECT_EQ(asked, 0);
 }
 
-// Whether the size seen last in the normal state may be a step of the window
-// manager's change still under way, which the program leaves as it is: told
-// in each window manager's order, with the server's state as it was handled
-// (the window stood at kNormal from 0 on, given by the program before it
-// showed), asked at the end.
+// Whether the size seen last in the normal state may be a step of a
+// maximise still under way, and whether the geometry seen last has stood:
+// until then the program leaves the window as the window manager has it.
+// Told in each window manager's order, with the server's state as it was
+// handled (the window stood at kNormal from 0 on, given by the program
+// before it showed), asked at the end.
 TEST(NormalGeometry, TellsWhenTheSizeSeenMayBeAStepOfAChangeUnderWay)
 {
-    using ServerState = NormalGeometry::ServerState;
-    const ServerState normal {};
-    const ServerState both {true, true, std::nullopt};
     // As high as the area, moved by the window manager: its height is the
     // normal one.
     const QRect tallMoved(300, 20, 600, 856);
-    struct Handled {
+    // openbox and metacity size the window inside the frame before they
+    // move the frame, as they restore it.
+    const QRect restoredAtTheMaximisedPlace(kMax.topLeft(), kNormal.size());
+    struct Told {
         std::int64_t atMs;
         bool normalState;
         QRect geometry;
-        ServerState server;
+        std::optional<ServerState> server;
     };
     const struct Case {
         const char* what;
-        std::vector<Handled> handled;
+        std::vector<Told> told;
         std::int64_t askedAtMs;
-        ServerState serverWhenAsked;
+        std::optional<ServerState> serverWhenAsked;
         bool underWay;
+        bool stood;
     } cases[] = {
-        {"the window where the program placed it", {}, 1000, normal, false},
-        {"resized by hand", {{3000, true, kResized, normal}}, 3001, normal, false},
-        {"a maximise's size before its state (icewm, xfwm4)", {{3000, true, kMax, normal}}, 3001, normal, true},
-        {"a maximise's size before its state, the state on the server", {{3000, true, kMax, normal}}, 3001, both,
-         true},
-        {"fluxbox's first step, as high as the area", {{3000, true, kTall, normal}}, 3001, normal, true},
+        {"the window where the program placed it", {}, 1000, normalAt(kNormal), false, true},
+        {"resized by hand, just now", {{3000, true, kResized, normalAt(kResized)}}, 3001, normalAt(kResized), false,
+         false},
+        {"resized by hand, held so 0.5 s", {{3000, true, kResized, normalAt(kResized)}}, 3500, normalAt(kResized),
+         false, true},
+        {"resized by hand, 0.5 s later as the server holds a maximise", {{3000, true, kResized, normalAt(kResized)}},
+         3500, bothAt(kMax), false, false},
+        {"the restore's size at the maximised place, the frame moved since",
+         {{3000, false, kMax, bothAt(kMax)}, {4000, true, kMax, normalAt(kMax)},
+          {4001, true, restoredAtTheMaximisedPlace, normalAt(restoredAtTheMaximisedPlace)}},
+         4600, normalAt(kNormal), false, false},
+        {"a maximise's size before its state (icewm, xfwm4)", {{3000, true, kMax, normalAt(kMax)}}, 3001,
+         normalAt(kMax), true, false},
+        {"a maximise's size before its state, the state on the server", {{3000, true, kMax, normalAt(kMax)}}, 3001,
+         bothAt(kMax), true, false},
+        {"fluxbox's first step, as high as the area", {{3000, true, kTall, normalAt(kTall)}}, 3001, normalAt(kTall),
+         true, false},
         {"back in the normal state at the maximised size, the size to come (openbox, mutter)",
-         {{3000, false, kMax, both}, {4000, true, kMax, normal}}, 4001, normal, true},
-        {"back at the normal size", {{3000, false, kMax, both}, {4000, false, kNormal, both},
-         {4001, true, kNormal, normal}}, 4002, normal, false},
-        {"as high as the area by hand, stood 2 s", {{3000, true, kTall, normal}}, 5000, normal, false},
-        {"as high as the area by hand, stood 2 s, as the server holds a maximise", {{3000, true, kTall, normal}},
-         5000, both, true},
+         {{3000, false, kMax, bothAt(kMax)}, {4000, true, kMax, normalAt(kMax)}}, 4001, normalAt(kMax), true, false},
+        {"back at the normal size, held so 0.5 s",
+         {{3000, false, kMax, bothAt(kMax)}, {4000, false, kNormal, bothAt(kNormal)},
+          {4001, true, kNormal, normalAt(kNormal)}},
+         4501, normalAt(kNormal), false, true},
+        {"as high as the area by hand, stood 2 s", {{3000, true, kTall, normalAt(kTall)}}, 5000, normalAt(kTall),
+         false, true},
+        {"as high as the area by hand, stood 2 s, as the server holds a maximise",
+         {{3000, true, kTall, normalAt(kTall)}}, 5000, bothAt(kMax), true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::int64_t now = 0;
-        std::optional<ServerState> server = normal;
+        std::optional<ServerState> server = normalAt(kNormal);
         NormalGeometry geometry([&now] { return now; }, [&server] { return server; });
         geometry.setByProgram(kNormal, true, false);
         geometry.observe(kNormal, kNormal.marginsAdded(kFrame), true, kArea);
-        for (const Handled& handled : c.handled) {
-            now = handled.atMs;
-            server = handled.server;
-            geometry.observe(handled.geometry, handled.geometry.marginsAdded(kFrame), handled.normalState, kArea);
+        for (const Told& told : c.told) {
+            now = told.atMs;
+            server = told.server;
+            geometry.observe(told.geometry, told.geometry.marginsAdded(kFrame), told.normalState, kArea);
         }
         now = c.askedAtMs;
         server = c.serverWhenAsked;
         EXPECT_EQ(geometry.changeMayBeUnderWay(), c.underWay);
+        EXPECT_EQ(geometry.geometryHasStood(), c.stood);
     }
 
     // A window as high as the area, as the program gave it, moved by the
-    // window manager: no step of a change.
+    // window manager, where no server tells its states: no step of a change.
     std::int64_t now = 0;
     NormalGeometry geometry([&now] { return now; });
     geometry.setByProgram(kTall, true, false);

@@ -796,6 +796,15 @@ const QRect kMaximisedArea(0, 19, 1280, 856);
 const QRect kAsHigh(kNormalArea.x(), kMaximisedArea.y(), kNormalArea.width(), kMaximisedArea.height());
 const QRect kAsWide(kMaximisedArea.x(), kNormalArea.y(), kMaximisedArea.width(), kNormalArea.height());
 const QRect kBelow(kNormalArea.x(), 600, kNormalArea.width(), kNormalArea.height());
+// A step of a window manager's change that the server holds for moments:
+// openbox and metacity size a window inside its frame before they move the
+// frame as they restore it (the normal size at the maximised place), and
+// fluxbox takes the frame's border away as it makes a window full screen
+// (the window a pixel up and to the left) before it moves it.
+const QRect kNormalSizeAtTheMaximisedPlace(kMaximisedArea.topLeft(), kNormalArea.size());
+const QRect kAPixelOff = kNormalArea.translated(-1, -1);
+const QRect kFullScreenArea(0, 0, 1280, 900);
+const std::vector<std::string> kFullScreen {"_NET_WM_STATE_FULLSCREEN"};
 const std::vector<std::string> kMaximised {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
 const std::vector<std::string> kMaximisedVertically {"_NET_WM_STATE_MAXIMIZED_VERT"};
 const std::vector<std::string> kNoState {};
@@ -803,11 +812,13 @@ const std::vector<std::string> kNoState {};
 // A step of the scripted window manager's (the window's area or states on
 // the server), or of the test's: the program let handle all the window
 // manager told it (its window where the server has it, maximised or not as
-// the server holds it), or the gap between two of the window manager's
-// steps held open, longer than the program once waited to look again at a
-// window brought back from maximised.
+// the server holds it); the gap between two of the window manager's steps
+// held open, longer than the program once waited to look again at a window
+// brought back from maximised; or the program starved, let handle nothing
+// for longer than a step of a change stands, while the window manager goes
+// on.
 struct ScriptStep {
-    enum What { Area, States, Handled, Held } what;
+    enum What { Area, States, Handled, Held, Starved } what;
     QRect area = {};
     std::vector<std::string> states = {};
 };
@@ -815,6 +826,7 @@ ScriptStep area(const QRect& rect) { return {ScriptStep::Area, rect}; }
 ScriptStep states(const std::vector<std::string>& names) { return {ScriptStep::States, {}, names}; }
 const ScriptStep kHandled {ScriptStep::Handled};
 const ScriptStep kHeld {ScriptStep::Held};
+const ScriptStep kStarved {ScriptStep::Starved};
 
 // The window shown at the normal area by the scripted window manager, with
 // what happened before forgotten.
@@ -853,7 +865,8 @@ void runScript(testsupport::x11::ScriptedWindowManager& windowManager, platform:
         case ScriptStep::Handled:
             ASSERT_TRUE(waitUntil([&] {
                 return window.peer()->geometry() == windowManager.areaOf(id) &&
-                       window.peer()->isMaximized() == (held == kMaximised);
+                       window.peer()->isMaximized() == (held == kMaximised) &&
+                       window.peer()->isFullScreen() == (held == kFullScreen);
             })) << "the program has the window at " << testing::PrintToString(window.peer()->geometry())
                 << ", the server at " << testing::PrintToString(windowManager.areaOf(id));
             ASSERT_TRUE(testsupport::waitUntilIdle());
@@ -868,6 +881,9 @@ void runScript(testsupport::x11::ScriptedWindowManager& windowManager, platform:
                               << " in the middle of the window manager's change";
             windowManager.forgetRequests();
             EXPECT_EQ(window.normalBounds(), normal);
+            break;
+        case ScriptStep::Starved:
+            std::this_thread::sleep_for(std::chrono::milliseconds(platform::NormalGeometry::kStepMs + 250));
             break;
         }
     }
@@ -932,6 +948,60 @@ TEST(X11Window, AWindowIsLeftToTheWindowManagerInTheMiddleOfAChangeWhateverItsOr
         runScript(windowManager, window, c.steps, kNormalArea);
         testsupport::runEventsFor(platform::NormalGeometry::kStepMs + 500);
         EXPECT_TRUE(windowManager.requests().empty()) << "the program moved or sized the window";
+        EXPECT_EQ(windowManager.areaOf(xWindowOf(window)), kNormalArea);
+        EXPECT_EQ(window.normalBounds(), kNormalArea);
+    }
+}
+
+// A program short of the processor handles what the window manager sends
+// late and far apart, and Qt takes a window's size from the event that
+// changed it but its place from the server as it handles the event. Under a
+// window manager of the test's own, a step of its change that the server
+// holds for moments is handled by a program that is then starved (it
+// handles nothing for longer than a step stands) while the window manager
+// goes on, or an event of the change is handled once the server holds what
+// came after it: the window keeps, as its normal bounds, only a place and
+// size it had in its normal state, and comes back to them.
+TEST(X11Window, AStarvedProgramKeepsOnlyAPlaceAndSizeTheWindowHadInItsNormalState)
+{
+    if (!connection())
+        GTEST_SKIP() << "needs an X server (run under tests/support/x11-session)";
+    testsupport::x11::ScriptedWindowManager windowManager(kFreeArea, kScriptedFrame);
+    if (!windowManager.running())
+        GTEST_SKIP() << "another window manager runs (run under tests/support/x11-session with X11_SESSION_WM=none)";
+    ASSERT_TRUE(waitUntil([] { return QGuiApplication::primaryScreen()->availableGeometry() == kFreeArea; }));
+    const struct {
+        const char* what;
+        std::vector<ScriptStep> steps;
+    } cases[] = {
+        {"the state first (openbox, metacity), the restore's size handled at the maximised place, starved from there "
+         "through the next maximise",
+         {states(kMaximised), area(kMaximisedArea), kHandled,
+          states(kNoState), kHandled,
+          area(kNormalSizeAtTheMaximisedPlace), kHandled,
+          area(kNormalArea), states(kMaximised), area(kMaximisedArea), kStarved, kHandled, kHeld,
+          states(kNoState), area(kNormalArea), kHandled}},
+        {"the state first, the restore's size handled once the window manager has maximised the window again",
+         {states(kMaximised), area(kMaximisedArea), kHandled,
+          states(kNoState), kHandled,
+          area(kNormalArea), states(kMaximised), area(kMaximisedArea), kStarved, kHandled, kHeld,
+          states(kNoState), area(kNormalArea), kHandled}},
+        {"full screen in fluxbox's steps, the border's step handled, starved from there through the full screen",
+         {area(kAPixelOff), kHandled,
+          states(kFullScreen), area(kFullScreenArea), kStarved, kHandled, kHeld,
+          states(kNoState), area(kNormalArea), kHandled}},
+        {"full screen in fluxbox's steps, the border's step handled once the server holds the state",
+         {states(kFullScreen), area(kAPixelOff), kHandled, kStarved,
+          area(kFullScreenArea), kHandled, kHeld,
+          states(kNoState), area(kNormalArea), kHandled}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FilledCanvas canvas;
+        platform::Window window;
+        showUnderScript(windowManager, window, canvas);
+        runScript(windowManager, window, c.steps, kNormalArea);
+        testsupport::runEventsFor(platform::NormalGeometry::kStepMs + 250);
         EXPECT_EQ(windowManager.areaOf(xWindowOf(window)), kNormalArea);
         EXPECT_EQ(window.normalBounds(), kNormalArea);
     }

@@ -1,7 +1,6 @@
 #include "platform/windows/NormalGeometry.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <utility>
 
@@ -19,32 +18,19 @@ NormalGeometry::NormalGeometry(Clock now, ServerStateReader serverState)
 {
 }
 
-bool NormalGeometry::candidateIsTheServerStatesOwn() const
+bool NormalGeometry::candidateSizedAcross() const
 {
-    if (m_candidateOfAState)
-        return true;
+    const bool across = m_candidateReachesAcross && (!m_normal.isValid() || m_candidate.width() != m_normal.width());
+    const bool down = m_candidateReachesDown && (!m_normal.isValid() || m_candidate.height() != m_normal.height());
+    return across || down;
+}
+
+bool NormalGeometry::serverHoldsTheCandidate() const
+{
+    // Where the server cannot tell (the window not made yet, or gone), the
+    // time alone does.
     const std::optional<ServerState> state = m_serverState ? m_serverState() : std::nullopt;
-    return state && ((state->fillsWidth && m_candidateReachesAcross) || (state->fillsHeight && m_candidateReachesDown));
-}
-
-void NormalGeometry::askServerAboutTheCandidate()
-{
-    if (m_candidate.isValid() && candidateReaches() && candidateIsTheServerStatesOwn())
-        m_candidateOfAState = true;
-}
-
-bool NormalGeometry::mixesThenAndNow(const QRect& geometry) const
-{
-    // A geometry that keeps the candidate's place is no move, and only a
-    // move can be read from the server later than its size.
-    if (!m_serverState || (m_candidate.isValid() && geometry.topLeft() == m_candidate.topLeft()))
-        return false;
-    const std::optional<ServerState> state = m_serverState();
-    if (!state || !(state->fillsWidth || state->fillsHeight) || !state->geometry)
-        return false;
-    const QPoint offset = geometry.topLeft() - state->geometry->topLeft();
-    // Within a pixel: the server's pixels are scaled to Qt's.
-    return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1 && geometry.size() != state->geometry->size();
+    return !state || (!state->fillsWidth && !state->fillsHeight && state->geometry == m_candidate);
 }
 
 bool NormalGeometry::serverHoldsAState() const
@@ -53,26 +39,41 @@ bool NormalGeometry::serverHoldsAState() const
     return state && (state->fillsWidth || state->fillsHeight);
 }
 
-bool NormalGeometry::candidateCounts(bool askServer) const
+bool NormalGeometry::candidateStood()
 {
     if (!m_candidate.isValid())
         return false;
     if (m_candidateByProgram)
         return !m_candidateOfAState;
-    if (!candidateReaches())
+    if (!m_candidateStood && m_now() - m_candidateSince >= standingMs() && serverHoldsTheCandidate())
+        m_candidateStood = true;
+    return m_candidateStood;
+}
+
+bool NormalGeometry::candidateCounts()
+{
+    if (!m_candidate.isValid())
+        return false;
+    if (m_candidateByProgram)
+        return !m_candidateOfAState;
+    if (m_candidateStood)
         return true;
-    // The server is asked only about a size that would count by its time.
-    return m_now() - m_candidateSince >= kSettleMs &&
-           !(askServer ? candidateIsTheServerStatesOwn() : m_candidateOfAState);
+    // One question to the server: whether it holds the candidate still, and
+    // so whether the candidate has stood by now.
+    if (!serverHoldsTheCandidate())
+        return false;
+    m_candidateStood = m_now() - m_candidateSince >= standingMs();
+    return m_candidateStood || !candidateSizedAcross();
 }
 
 void NormalGeometry::candidateGivesWay(bool toAState)
 {
     if (m_candidate.isValid()) {
-        const bool stood = m_now() - m_candidateSince >= kStepMs;
         // The program's own counts at once, unless the window manager
         // turned it into a state of its own within moments.
-        const bool kept = m_candidateByProgram ? !m_candidateOfAState && (stood || !toAState) : stood && candidateCounts();
+        const bool kept = m_candidateByProgram
+                              ? !m_candidateOfAState && (m_now() - m_candidateSince >= kStepMs || !toAState)
+                              : candidateStood();
         if (kept)
             m_normal = m_candidate;
     }
@@ -84,26 +85,36 @@ void NormalGeometry::dropCandidate()
     m_candidate = QRect();
     m_candidateReachesAcross = false;
     m_candidateReachesDown = false;
+    m_candidateStood = false;
     m_candidateOfAState = false;
     m_candidateByProgram = false;
 }
 
-bool NormalGeometry::changeMayBeUnderWay() const
+bool NormalGeometry::changeMayBeUnderWay()
 {
-    if (!m_candidate.isValid() || m_candidateByProgram || !candidateReaches())
-        return false;
-    // A window as wide or as high as the area that keeps the normal size
-    // across it was moved, not sized, by the window manager.
-    const bool sizedAcross = m_candidateReachesAcross && (!m_normal.isValid() || m_candidate.width() != m_normal.width());
-    const bool sizedDown = m_candidateReachesDown && (!m_normal.isValid() || m_candidate.height() != m_normal.height());
-    return (sizedAcross || sizedDown) && !candidateCounts();
+    return m_candidate.isValid() && !m_candidateByProgram && candidateSizedAcross() && !candidateStood();
 }
 
-std::int64_t NormalGeometry::msUntilItCounts() const
+bool NormalGeometry::geometryHasStood()
 {
-    if (!m_candidate.isValid() || m_candidateByProgram || !candidateReaches())
-        return 0;
-    return std::max<std::int64_t>(0, kSettleMs - (m_now() - m_candidateSince));
+    // Without a server, the window system tells a change whole (a Wayland
+    // compositor sends a state with its size), but for a size across the
+    // area, which the time alone tells from the user's.
+    return !m_candidate.isValid() || m_candidateByProgram || (!m_serverState && !candidateSizedAcross()) ||
+           candidateStood();
+}
+
+std::optional<std::int64_t> NormalGeometry::msUntilNextLook() const
+{
+    if (!m_candidate.isValid() || m_candidateByProgram || m_candidateStood ||
+        (!m_serverState && !candidateSizedAcross()))
+        return std::nullopt;
+    return std::max<std::int64_t>(0, standingMs() - (m_now() - m_candidateSince));
+}
+
+void NormalGeometry::lookAtTheServer()
+{
+    candidateStood();
 }
 
 void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool normalState, const QRect& available)
@@ -114,16 +125,22 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
         candidateGivesWay(!normalState);
         return;
     }
-    if (geometry != m_candidate && mixesThenAndNow(geometry))
+    // The program's own geometry, told back by the window system.
+    if (m_candidateByProgram && geometry == m_candidate)
         return;
+    if (geometry != m_candidate && m_serverState) {
+        // Taken only as the server holds it: otherwise the program is
+        // behind the window manager, and the geometry may be one the window
+        // never had.
+        const std::optional<ServerState> state = m_serverState();
+        if (state && (state->fillsWidth || state->fillsHeight || state->geometry != geometry))
+            return;
+    }
     if (frame.isValid())
         m_borders = QMargins(std::max(m_borders.left(), geometry.left() - frame.left()),
                              std::max(m_borders.top(), geometry.top() - frame.top()),
                              std::max(m_borders.right(), frame.right() - geometry.right()),
                              std::max(m_borders.bottom(), frame.bottom() - geometry.bottom()));
-    // The program's own geometry, told back by the window system.
-    if (m_candidateByProgram && geometry == m_candidate)
-        return;
     const QRect framed = geometry.marginsAdded(m_borders);
     const bool across = available.isValid() && std::max(frame.width(), framed.width()) >= available.width();
     const bool down = available.isValid() && std::max(frame.height(), framed.height()) >= available.height();
@@ -141,9 +158,9 @@ void NormalGeometry::observe(const QRect& geometry, const QRect& frame, bool nor
     }
     m_candidateReachesAcross = m_candidateReachesAcross || across;
     m_candidateReachesDown = m_candidateReachesDown || down;
-    // Seen while the window manager already holds its state: the program is
-    // behind it.
-    askServerAboutTheCandidate();
+    // Found to be sized across the area later, it stands for the longer time.
+    if (candidateSizedAcross() && m_now() - m_candidateSince < kSettleMs)
+        m_candidateStood = false;
 }
 
 void NormalGeometry::setByProgram(const QRect& geometry, bool normalState, bool onScreen)
@@ -170,22 +187,34 @@ void NormalGeometry::setNormal(const QRect& geometry)
 
 void NormalGeometry::leavingTheScreen()
 {
-    if (!m_candidateByProgram) {
-        askServerAboutTheCandidate();
+    if (m_candidateByProgram) {
+        if (m_candidate.isValid() && m_now() - m_candidateSince < kStepMs && serverHoldsAState())
+            m_candidateOfAState = true;
         return;
     }
-    if (m_candidate.isValid() && m_now() - m_candidateSince < kStepMs && serverHoldsAState())
-        m_candidateOfAState = true;
+    // Settled as the server has the window now: once the window is gone,
+    // the window manager may let go of its state, and the server would hold
+    // a maximise's size as a normal one.
+    if (!m_serverState)
+        return;
+    if (candidateCounts())
+        m_normal = m_candidate;
+    dropCandidate();
 }
 
-QRect NormalGeometry::value() const
+QRect NormalGeometry::value()
 {
     return candidateCounts() ? m_candidate : m_normal;
 }
 
 QRect NormalGeometry::valueAsSeen() const
 {
-    return candidateCounts(false) ? m_candidate : m_normal;
+    if (!m_candidate.isValid())
+        return m_normal;
+    if (m_candidateByProgram)
+        return m_candidateOfAState ? m_normal : m_candidate;
+    const bool stood = m_candidateStood || (!m_serverState && m_now() - m_candidateSince >= kSettleMs);
+    return stood || !candidateSizedAcross() ? m_candidate : m_normal;
 }
 
 } // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/windows/Screens.h"
 #include "platform/windows/WaylandCompositor.h"
 #include "platform/windows/WindowManagerFrame.h"
+#include "platform/windows/WindowManagerState.h"
 #include "platform/windows/WindowSystemLeftovers.h"
 
 #include <QAction>
@@ -46,11 +47,9 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -135,13 +134,6 @@ bool runEditCommand(const QString& itemName)
     return QMetaObject::invokeMethod(focus, it->second);
 }
 
-// The connection to the X server; null on another windowing system.
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 // Whether the windowing system shows the window. On X11 the server is asked
 // for the window's map state; elsewhere the toolkit's flag is all there is.
 bool mappedOnScreen(QWidget* peer)
@@ -168,121 +160,6 @@ void mapAgain(QWidget* peer)
         return;
     xcb_map_window(connection, static_cast<xcb_window_t>(peer->winId()));
     xcb_flush(connection);
-}
-
-// The X atoms of the window manager's properties of a window that Qt does
-// not pass on in full.
-struct WindowManagerAtoms {
-    xcb_atom_t state = XCB_ATOM_NONE;
-    xcb_atom_t maximisedVertically = XCB_ATOM_NONE;
-    xcb_atom_t maximisedHorizontally = XCB_ATOM_NONE;
-    xcb_atom_t fullScreen = XCB_ATOM_NONE;
-    xcb_atom_t frameExtents = XCB_ATOM_NONE;
-};
-
-const WindowManagerAtoms& windowManagerAtoms(xcb_connection_t* connection)
-{
-    static const WindowManagerAtoms atoms = [connection] {
-        const std::array<const char*, 5> names = {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
-                                                  "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
-                                                  "_NET_FRAME_EXTENTS"};
-        std::array<xcb_intern_atom_cookie_t, 5> cookies {};
-        for (std::size_t i = 0; i < names.size(); ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i])), names[i]);
-        std::array<xcb_atom_t, 5> found {};
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
-            found[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-        }
-        return WindowManagerAtoms {found[0], found[1], found[2], found[3], found[4]};
-    }();
-    return atoms;
-}
-
-// The states of the window manager's that size the window, as the window's
-// _NET_WM_STATE on the server names them. The window manager sets it on
-// the program's own window, not on the frame it puts around it; a window
-// manager that sets none (xfwm4's tiling, any window manager before it
-// manages the window) holds the window in its normal state. None when the
-// server does not answer (the window gone).
-struct WindowManagerStates {
-    bool maximisedVertically = false;
-    bool maximisedHorizontally = false;
-    bool fullScreen = false;
-};
-
-std::optional<WindowManagerStates> windowManagerStates(xcb_connection_t* connection, xcb_window_t window)
-{
-    const WindowManagerAtoms& atoms = windowManagerAtoms(connection);
-    // More states than a window has: the standard names a dozen.
-    constexpr uint32_t kMostStates = 64;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atoms.state, XCB_ATOM_ATOM, 0, kMostStates), nullptr);
-    if (!reply)
-        return std::nullopt;
-    WindowManagerStates found;
-    if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-        for (int i = 0; i < count; ++i) {
-            found.maximisedVertically = found.maximisedVertically || states[i] == atoms.maximisedVertically;
-            found.maximisedHorizontally = found.maximisedHorizontally || states[i] == atoms.maximisedHorizontally;
-            found.fullScreen = found.fullScreen || states[i] == atoms.fullScreen;
-        }
-    }
-    std::free(reply);
-    return found;
-}
-
-// Where the window stands on the server now, without its frame, in Qt's
-// coordinates (the server's pixels scaled as Qt scales them); none when the
-// server cannot tell.
-std::optional<QRect> geometryOnServer(xcb_connection_t* connection, xcb_window_t window, double ratio)
-{
-    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    xcb_translate_coordinates_reply_t* place =
-        size ? xcb_translate_coordinates_reply(connection, xcb_translate_coordinates(connection, window, size->root, 0, 0),
-                                               nullptr)
-             : nullptr;
-    std::optional<QRect> geometry;
-    if (size && place && ratio > 0) {
-        const auto scaled = [ratio](int value) { return int(std::lround(value / ratio)); };
-        geometry = QRect(scaled(place->dst_x), scaled(place->dst_y), scaled(size->width), scaled(size->height));
-    }
-    std::free(size);
-    std::free(place);
-    return geometry;
-}
-
-// Whether the window manager has the window maximised vertically or
-// horizontally (or both).
-bool maximisedOnAnAxis(xcb_connection_t* connection, xcb_window_t window)
-{
-    const std::optional<WindowManagerStates> states = windowManagerStates(connection, window);
-    return states && (states->maximisedVertically || states->maximisedHorizontally);
-}
-
-// The axes across which the X window manager makes the window as large as
-// the area, as the server holds its state now (a synchronous request: the
-// program may be far behind the window manager's events). None elsewhere
-// than on X11, and for a window not made yet.
-std::optional<NormalGeometry::ServerState> windowManagerStateOnServer(const QWidget* peer)
-{
-    xcb_connection_t* connection = x11Connection();
-    const QWindow* handle = peer ? peer->windowHandle() : nullptr;
-    if (!connection || !handle || !handle->handle())
-        return std::nullopt;
-    const std::optional<WindowManagerStates> states =
-        windowManagerStates(connection, static_cast<xcb_window_t>(handle->winId()));
-    if (!states)
-        return std::nullopt;
-    NormalGeometry::ServerState state {states->maximisedHorizontally || states->fullScreen,
-                                       states->maximisedVertically || states->fullScreen, std::nullopt};
-    if (state.fillsWidth || state.fillsHeight)
-        state.geometry = geometryOnServer(connection, static_cast<xcb_window_t>(handle->winId()),
-                                          handle->devicePixelRatio());
-    return state;
 }
 
 std::function<void()>& quitRequestHandler()
@@ -478,21 +355,9 @@ private:
     // next asked, once it has handled this event).
     void propertyChanged(const xcb_generic_event_t* event)
     {
-        constexpr uint8_t kSentByAClient = 0x80;
-        if ((event->response_type & ~kSentByAClient) != XCB_PROPERTY_NOTIFY)
-            return;
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        xcb_connection_t* connection = x11Connection();
-        const QWindow* window = windowHandle();
-        if (!connection || !window || change->window != window->winId())
-            return;
-        const WindowManagerAtoms& atoms = windowManagerAtoms(connection);
-        if (change->atom == atoms.state) {
-            const bool maximised = maximisedOnAnAxis(connection, change->window);
-            guarded([&] { m_owner->peerMaximisedOnAnAxis(maximised); });
-        } else if (change->atom == atoms.frameExtents) {
-            guarded([&] { m_owner->peerFrameChanged(); });
-        }
+        const WindowManagerProperty property = changedWindowManagerProperty(event, windowHandle());
+        if (property != WindowManagerProperty::None)
+            guarded([&] { m_owner->peerWindowManagerPropertyChanged(property); });
     }
 
     // Under X the window's pixels are kept in a shared-memory segment the
@@ -654,20 +519,23 @@ protected:
 
 Window::Window()
     : m_resizedTimer(std::make_unique<Timer>())
-    , m_normalGeometry(NormalGeometry::steadyNow, [this] { return windowManagerStateOnServer(m_peer); })
 {
     // Its title, its menus and dialogs leave nothing behind.
     watchWindowSystemLeftovers();
     m_peer = new WindowPeer(this);
     m_peer->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_windowManagerState = std::make_unique<WindowManagerState>(
+        m_peer, WindowManagerState::Looks {[this] { return isShownOnScreen(); },
+                                           [this] {
+                                               m_refitAwaited = false;
+                                               followItsFrameInAState();
+                                           },
+                                           [this](bool restored) { windowManagerIsThrough(restored); }});
     m_content = new ContentWidget([this](int, int, int nw, int nh) { contentResized(nw, nh, false); });
     // It fills its background itself, in the colour it is given.
     m_content->setAttribute(Qt::WA_OpaquePaintEvent);
     m_content->setStyle(stillContentStyle());
     m_peer->setCentralWidget(m_content);
-    m_lastLook = new QTimer(m_peer);
-    m_lastLook->setSingleShot(true);
-    QObject::connect(m_lastLook, &QTimer::timeout, m_peer, [this] { guarded([this] { lookAgain(true); }); });
     m_resizedTimer->setPeriod(kResizedDelayMs);
     m_resizedTimer->action = [this] {
         endLiveResizing();
@@ -723,12 +591,12 @@ int Window::width() const { return contentSizeFor(viewWidth(), viewHeight()).wid
 int Window::height() const { return contentSizeFor(viewWidth(), viewHeight()).height(); }
 QRect Window::normalBounds() const
 {
-    return boundsWithoutMenuBar(m_normalGeometry.value());
+    return boundsWithoutMenuBar(m_windowManagerState->normalGeometry());
 }
 
 QRect Window::normalBoundsAsSeen() const
 {
-    return boundsWithoutMenuBar(m_normalGeometry.valueAsSeen());
+    return boundsWithoutMenuBar(m_windowManagerState->normalGeometryAsSeen());
 }
 
 QRect Window::boundsWithoutMenuBar(const QRect& normal) const
@@ -851,8 +719,13 @@ void Window::followScreen()
     QWindow* handle = m_peer->windowHandle();
     if (!handle || m_screenConnection)
         return;
-    // Once the change that moved the window is through: a size given
-    // while the windowing system still delivers it would be overtaken.
+    // The limits follow at once; a window larger than the new room is
+    // brought within it once the change that moved it is through (a size
+    // given while the windowing system still delivers it would be
+    // overtaken). A window the window manager has maximised or made full
+    // screen has the size it gives: on two monitors that one may tell as a
+    // single screen, a maximised window is wider than the monitor Qt places
+    // it on.
     const auto refit = [this] {
         QMetaObject::invokeMethod(
             m_peer,
@@ -862,14 +735,10 @@ void Window::followScreen()
                     if (!m_screenRoom.isValid() || !window || !window->screen())
                         return;
                     fitToScreenArea(window->screen()->availableGeometry(), frameMargins());
-                    // A window the window manager has maximised or made
-                    // full screen, or is changing, has the size it gives:
-                    // on two monitors that one may tell as a single screen,
-                    // a maximised window is wider than the monitor Qt
-                    // places it on.
-                    if ((viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height()) &&
-                        windowManagersHold() == WindowManagersHold::NormalState)
-                        setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
+                    if (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height()) {
+                        m_refitAwaited = true;
+                        m_windowManagerState->lookAgainSoon();
+                    }
                 });
             },
             Qt::QueuedConnection);
@@ -918,7 +787,7 @@ void Window::watchExposure()
         return;
     m_exposureWatch = new ExposureWatch(m_peer, [this] {
         if (m_placeAwaitingFrame)
-            lookAgainSoon();
+            m_windowManagerState->lookAgainSoon();
     });
     handle->installEventFilter(m_exposureWatch);
 }
@@ -926,7 +795,7 @@ void Window::watchExposure()
 // Shown since a stored geometry was applied: placed again from it, within
 // the screen with its own frame, when that is not the one assumed, once the
 // window manager holds the window in its normal state and is through with
-// any change of it (see lookAgain). The frame may be told after the window
+// any change of it (see WindowManagerState). The frame may be told after the window
 // is first shown (fluxbox, at times): until then it counts as unknown.
 bool Window::placeForItsFrame()
 {
@@ -965,7 +834,20 @@ void Window::followItsFrameInAState()
         return;
     const QRect placed = placeWithinScreen(asked.left, asked.top, asked.width, asked.height, frame);
     const int bar = menuBarHeight();
-    m_normalGeometry.setNormal(QRect(placed.x(), placed.y() - bar, placed.width(), placed.height() + bar));
+    m_windowManagerState->setNormal(QRect(placed.x(), placed.y() - bar, placed.width(), placed.height() + bar));
+}
+
+void Window::windowManagerIsThrough(bool restored)
+{
+    if (placeForItsFrame())
+        return;
+    if (std::exchange(m_refitAwaited, false) &&
+        (viewWidth() > m_screenRoom.width() || viewHeight() > m_screenRoom.height())) {
+        setBoundsWithinScreen(left(), top(), viewWidth(), viewHeight());
+        return;
+    }
+    if (restored && knowsItsPlace())
+        keepRestoredOnScreen();
 }
 
 // The window manager has brought the window back from a state of its own
@@ -987,7 +869,7 @@ void Window::applyFrameGeometry(int left, int top, int width, int height)
     m_resizingByCode = true;
     m_peer->setGeometry(left, top - bar, width, height + bar);
     m_resizingByCode = false;
-    m_normalGeometry.setByProgram(QRect(left, top - bar, width, height + bar), inNormalState(), isShownOnScreen());
+    m_windowManagerState->setByProgram(QRect(left, top - bar, width, height + bar), isShownOnScreen());
     const QSize content = contentSizeFor(width, height);
     if (!m_peer->isVisible()) {
         // A hidden window gets its resize events only when shown: its
@@ -1309,124 +1191,20 @@ void Window::peerSizeStateChanged()
 
 void Window::peerGeometryOrStateChanged()
 {
-    const QScreen* screen = m_peer->screen();
-    const bool normal = inNormalState();
-    m_normalGeometry.observe(m_peer->geometry(), m_peer->frameGeometry(), normal,
-                             screen ? screen->availableGeometry() : QRect());
-    if (!normal) {
-        m_inWindowManagersState = !(m_peer->windowState() & Qt::WindowMinimized);
-    } else if (std::exchange(m_inWindowManagersState, false)) {
-        // Given its normal state back, the window gets the geometry for it
-        // from the window manager before the state or after it, at times in
-        // steps (a move, then a size): it is looked at once the change is
-        // through.
-        m_backFromAState = true;
-        m_lookAgain = true;
-    }
-    if (m_lookAgain)
-        lookAgainSoon();
-}
-
-void Window::lookAgainSoon()
-{
-    m_lookAgain = true;
-    if (std::exchange(m_lookAgainQueued, true))
-        return;
-    // Once Qt has handled the whole batch of the window system's events.
-    QMetaObject::invokeMethod(
-        m_peer,
-        [this] {
-            m_lookAgainQueued = false;
-            guarded([this] { lookAgain(); });
-        },
-        Qt::QueuedConnection);
-}
-
-// A look-again that finds the window in another state leaves it so (the
-// window manager gives the normal state back later, and with it another
-// look-again); one that finds a change under way waits for the window
-// system's next event about the window. Where only the time tells whether
-// the size seen is a step of a change (see NormalGeometry), it looks a last
-// time once that size would count, and then no more: a later move or size
-// is another change, maybe the user's, that it must not follow.
-void Window::lookAgain(bool last)
-{
-    if (!m_lookAgain || !isShownOnScreen())
-        return;
-    const auto over = [this] {
-        m_lookAgain = false;
-        m_lastLook->stop();
-        return std::exchange(m_backFromAState, false);
-    };
-    switch (windowManagersHold()) {
-    case WindowManagersHold::AnotherState:
-        over();
-        followItsFrameInAState();
-        return;
-    case WindowManagersHold::ChangeUnderWay:
-        if (last)
-            over();
-        else if (m_normalGeometry.changeMayBeUnderWay())
-            m_lastLook->start(int(m_normalGeometry.msUntilItCounts()) + 1);
-        return;
-    case WindowManagersHold::NormalState:
-        break;
-    }
-    const bool restored = over();
-    if (placeForItsFrame() || !restored || !knowsItsPlace())
-        return;
-    keepRestoredOnScreen();
-}
-
-Window::WindowManagersHold Window::windowManagersHold() const
-{
-    if (!inNormalState())
-        return WindowManagersHold::AnotherState;
-    xcb_connection_t* connection = x11Connection();
-    const QWindow* handle = m_peer->windowHandle();
-    if (connection && handle && handle->handle()) {
-        const auto window = static_cast<xcb_window_t>(handle->winId());
-        const std::optional<WindowManagerStates> states = windowManagerStates(connection, window);
-        if (!states || states->maximisedVertically || states->maximisedHorizontally || states->fullScreen)
-            return WindowManagersHold::AnotherState;
-        // Events about the window that the program has yet to handle: a
-        // change under way, or one the program is behind with.
-        const std::optional<QRect> onServer = geometryOnServer(connection, window, handle->devicePixelRatio());
-        const QRect seen = m_peer->geometry();
-        // Within a pixel: the server's pixels are scaled to Qt's.
-        const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-        if (!onServer || !near(onServer->x(), seen.x()) || !near(onServer->y(), seen.y()) ||
-            !near(onServer->width(), seen.width()) || !near(onServer->height(), seen.height()))
-            return WindowManagersHold::ChangeUnderWay;
-    }
-    return m_normalGeometry.changeMayBeUnderWay() ? WindowManagersHold::ChangeUnderWay
-                                                  : WindowManagersHold::NormalState;
+    m_windowManagerState->geometryOrStateChanged();
 }
 
 void Window::peerLeavingTheScreen()
 {
-    m_normalGeometry.leavingTheScreen();
+    m_windowManagerState->leavingTheScreen();
 }
 
-void Window::peerMaximisedOnAnAxis(bool maximised)
+void Window::peerWindowManagerPropertyChanged(WindowManagerProperty property)
 {
-    if (m_maximisedOnAnAxis == maximised)
-        return;
-    m_maximisedOnAnAxis = maximised;
-    peerGeometryOrStateChanged();
-}
-
-void Window::peerFrameChanged()
-{
+    m_windowManagerState->propertyChanged(property);
     // Once Qt has handled the change too: it reads the frame anew then.
-    if (m_placeAwaitingFrame)
-        lookAgainSoon();
-}
-
-bool Window::inNormalState() const
-{
-    return !(m_peer->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-           !m_maximisedOnAnAxis && !tiledByCompositor(m_peer->windowHandle());
+    if (property == WindowManagerProperty::FrameExtents && m_placeAwaitingFrame)
+        m_windowManagerState->lookAgainSoon();
 }
 
 void Window::endLiveResizing()

@@ -2,7 +2,6 @@
 
 #include "platform/system/WindowRaising.h"
 #include "platform/windows/Control.h"
-#include "platform/windows/NormalGeometry.h"
 
 #include <QColor>
 #include <QMargins>
@@ -21,7 +20,6 @@
 class QWidget;
 class QMenuBar;
 class QScrollArea;
-class QTimer;
 
 namespace platform {
 
@@ -29,6 +27,8 @@ class MenuBar;
 class MenuItem;
 class WindowPeer;
 class Timer;
+class WindowManagerState;
+enum class WindowManagerProperty;
 
 // A top-level window. Top, Left, Width and Height mean the content area (below
 // the menu bar), read and written symmetrically. Controls are placed on it
@@ -82,7 +82,7 @@ public:
     // screen or tiled, or is still changing, keeps the size and place the
     // window manager gives it: the program moves and sizes a window of its
     // own accord only while the window manager holds it in its normal state
-    // and has no change of it under way (see windowManagersHold).
+    // and has no change of it under way (see WindowManagerState::hold).
     void setBoundsWithinScreen(int left, int top, int width, int height);
     // The content area's geometry in the window's normal state, neither
     // maximised (on both axes or on one, as tiling to half the screen does
@@ -94,9 +94,8 @@ public:
     // (minimised too), the one it had when it was last so, to which a
     // restore brings it back. Whichever order the window manager gives a
     // maximise's size and state in, and however late the program handles
-    // them, the maximised size is not taken for it: on X11 the window
-    // manager's state is read from the server when it would be (see
-    // NormalGeometry).
+    // them, it is a place and size the window stood at in its normal state:
+    // on X11 one moment of the server's (see NormalGeometry).
     QRect normalBounds() const;
     // The same as far as the program has seen its window, without a request
     // to the window system (see NormalGeometry::valueAsSeen): for a look
@@ -240,16 +239,13 @@ private:
     void peerSizeStateChanged();
     // The window system moved or sized the window or changed its state.
     void peerGeometryOrStateChanged();
-    // The X window manager maximised the window on an axis (or on both), or
-    // no longer: Qt tells a maximise on both axes alone.
-    void peerMaximisedOnAnAxis(bool maximised);
-    // The X window manager told the frame it draws around the window.
-    void peerFrameChanged();
+    // The X window manager changed one of its properties of the window: its
+    // states (a maximise on one axis, which Qt does not tell) or the frame
+    // it draws around the window.
+    void peerWindowManagerPropertyChanged(WindowManagerProperty property);
     // The window is about to be taken off the screen (hidden, closed): the
     // window manager may drop its state of the window once it is.
     void peerLeavingTheScreen();
-    // Neither maximised (on both axes or on one), full screen nor minimised.
-    bool inNormalState() const;
     void setActiveState(bool active);
     bool peerCloseRequested();
     void menuAboutToShow();
@@ -283,21 +279,12 @@ private:
     // shown window.
     QMargins frameMargins() const;
     void watchExposure();
-    // What the window manager holds the window in, as far as the program
-    // can tell now: its normal state, with no change of its own under way
-    // (on X11 the server holds the normal state, the program has handled
-    // every change of the window's place and size the server has, and the
-    // size seen last is no step of a change whose state is still to come:
-    // see NormalGeometry); a state of its own (maximised, full screen,
-    // tiled, minimised); or a change still under way. The program moves or
-    // sizes the window of its own accord only in the first.
-    enum class WindowManagersHold { NormalState, AnotherState, ChangeUnderWay };
-    WindowManagersHold windowManagersHold() const;
-    // Looks at the window again once the window manager is through with
-    // its change (given its normal state back; its frame told while a
-    // place awaits it), after Qt has handled the events at hand.
-    void lookAgainSoon();
-    void lookAgain(bool last = false);
+    // The window manager holds the window in its normal state and is
+    // through with its change (see WindowManagerState): the window is placed
+    // for its frame where a place awaits it, brought within a new screen
+    // that cannot hold it, or, given its normal state back, brought within
+    // the screen where the window manager put it out of it.
+    void windowManagerIsThrough(bool restored);
     // Placed again for its frame once that is known (see
     // setBoundsWithinScreen); whether it was.
     bool placeForItsFrame();
@@ -328,13 +315,11 @@ private:
     bool m_pressActivationPending { false };
     // A window manager's maximise or its undoing whose size has yet to come.
     bool m_sizeStateChangePending { false };
-    // The place and size of the normal state, as last seen.
-    NormalGeometry m_normalGeometry;
+    // What the window manager holds the window in, and its normal geometry.
+    std::unique_ptr<WindowManagerState> m_windowManagerState;
     QSize m_expectedContentSize;
     QSize m_contentSize; // as last seen; invalid before the first
     int m_menuBarHeight { 0 };
-    // The X window manager has the window maximised on an axis.
-    bool m_maximisedOnAnAxis { false };
     // The frame the last setBoundsWithinScreen assumed, and the place and
     // size it was asked for when that was before this window's own frame
     // was known.
@@ -350,22 +335,15 @@ private:
     // whether it was asked.
     std::optional<QMargins> m_frameBeforeMapping;
     bool m_frameAsked { false };
-    // The window is in a state of the window manager's (maximised, full
-    // screen, tiled).
-    bool m_inWindowManagersState { false };
-    // A look-again is awaited (once the window manager's change is
-    // through), after the window came back from such a state; one is
-    // queued.
-    bool m_lookAgain { false };
-    bool m_backFromAState { false };
-    bool m_lookAgainQueued { false };
-    QTimer* m_lastLook { nullptr };
     QObject* m_exposureWatch { nullptr };
     // The screen's room for the content (invalid until the window is placed
     // on a screen), the least size the view may take within it, and the
     // scroller that holds the content once the room is short of the minimum.
     QSize m_screenRoom;
     QSize m_leastView;
+    // A window larger than its new screen's room awaits the window manager's
+    // being through to be brought within it.
+    bool m_refitAwaited { false };
     QScrollArea* m_scroller { nullptr };
     QMetaObject::Connection m_screenConnection;
     QMetaObject::Connection m_screenAreaConnection;
