@@ -635,6 +635,43 @@ TEST(MailLink, ShowsTheLettersOfEveryScriptWithTheirMarksAsWritten)
     }
 }
 
+// A header field shows as the mail library decodes it, with all its
+// leniency, whatever encoded words it starts and never ends: a start never
+// ended is ordinary text, and a start whose end comes after other words
+// takes them in, as the library reads them. A field of such starts as long
+// as a link may be is shown as written.
+TEST(MailLink, AFieldShowsAsTheMailLibraryDecodesItWhateverEncodedWordsItStarts)
+{
+    const struct {
+        const char* subject;
+        const char* shown;
+    } cases[] = {
+        {"=?a?q?x? =?a?q?x? x", "=?a?q?x? =?a?q?x? x"},
+        {"=?utf-8?q?J=C3=BCrgen?= =?a?q?x? y", "J\xC3\xBCrgen =?a?q?x? y"},
+        {"=?utf-8?b?SsO8cmdlbg==?= =?a?b?x", "J\xC3\xBCrgen =?a?b?x"},
+        {"=?a?q?x? =?utf-8?q?a?= =?utf-8?q?b?= =?a?q?x", "x? =?utf-8?q?ab =?a?q?x"},
+        {"=?utf-8?q?a?==?utf-8?q?b?=x=?a?q?y", "abx=?a?q?y"},
+        {"=?utf-8?q?a?= =?utf-8?q?b?=?= c", "ab?= c"},
+        {"x?= =?utf-8?q?a?=", "x?= a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject);
+        const MailLink link(QStringLiteral("mailto:a@x.example?subject=") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(c.subject))));
+        EXPECT_TRUE(link.refusal().isEmpty()) << link.refusal().toStdString();
+        ASSERT_EQ(link.content().headers.size(), 1);
+        EXPECT_EQ(link.content().headers[0].value, QString::fromUtf8(c.shown));
+        expectHandedAsShown(link);
+    }
+
+    const QString head = QStringLiteral("mailto:a@x.example?keywords=");
+    const QString starts = QStringLiteral("=?a?q?x?%20").repeated((MailLink::kMaxAddressChars - head.size()) / 11);
+    const MailLink longest(head + starts);
+    EXPECT_TRUE(longest.refusal().isEmpty()) << longest.refusal().toStdString();
+    ASSERT_EQ(longest.content().headers.size(), 1);
+    EXPECT_EQ(longest.content().headers[0].value, QUrl::fromPercentEncoding(starts.toLatin1()));
+}
+
 // Each recipient's parts as the form takes them: the part before the "@",
 // the domain as the program names it and as the mail program is given it.
 TEST(MailLink, ARecipientIsItsBareAddress)
