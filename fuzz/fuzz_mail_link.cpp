@@ -8,6 +8,8 @@
 // read by the mail library, holds the addresses of the question's rows and
 // each header field, decoded as a mail program decodes it, the question's
 // text; read again as a link, it gives the same question and the same form.
+// The same bytes as a header field's text are decoded as the mail library
+// decodes the whole text at once, though the program hands it only a part.
 #include "mail/MailLink.h"
 #include "mail/MimeReading.h"
 #include "mail/PlainMailAddress.h"
@@ -18,6 +20,10 @@
 #include <QStringList>
 #include <QSet>
 #include <QUrl>
+
+// GLib's headers name a member "signals", which Qt defines as a keyword.
+#undef signals
+#include <gmime/gmime.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -184,6 +190,21 @@ void checkHandedOver(const mail::MailLink& link, const QString& text)
         fail("the form handed over, read again as a link, is another question", text);
 }
 
+// A header field's text as the mail library decodes it whole, with the
+// options of the program's reading: addresses strictly, encoded words
+// leniently.
+QString decodedWhole(const QString& text)
+{
+    GMimeParserOptions* options = g_mime_parser_options_new();
+    g_mime_parser_options_set_address_compliance_mode(options, GMIME_RFC_COMPLIANCE_STRICT);
+    g_mime_parser_options_set_rfc2047_compliance_mode(options, GMIME_RFC_COMPLIANCE_LOOSE);
+    char* decoded = g_mime_utils_header_decode_text(options, text.toUtf8().constData());
+    const QString read = QString::fromUtf8(decoded);
+    g_free(decoded);
+    g_mime_parser_options_free(options);
+    return read;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -203,8 +224,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text =
-        QStringLiteral("mailto:") + QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString field = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!field.contains(QChar(0)) && mail::decodedHeaderText(field) != decodedWhole(field))
+        fail("a header field decodes otherwise than the mail library decodes it whole", field);
+    const QString text = QStringLiteral("mailto:") + field;
     const mail::MailLink link(text);
     link.description();
     if (link.refusal().isEmpty())

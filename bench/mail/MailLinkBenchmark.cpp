@@ -3,10 +3,12 @@
 // form for the mail program made and read back. The links are those a page
 // would write to keep the program busy: up to the 2 MB the web engine
 // hands over, lists of recipients in the shapes the mail library reads
-// slowest, header fields full of encoded words, thousands of fields. The
-// peer is the mail library given the same recipients whole, as the program
-// gave them to it before it bounded them ("a:" groups and all). Times
-// are wall time on the main thread: what the user's window waits for.
+// slowest, header fields full of encoded words, thousands of fields; and
+// each header field the question keeps, in links of 16, 32 and 64 KB, full
+// of encoded words begun and never ended beside plain text of the same
+// length. The peer is the mail library given the same recipients whole, as
+// the program gave them to it before it bounded them ("a:" groups and all).
+// Times are wall time on the main thread: what the user's window waits for.
 #include "mail/MailLink.h"
 #include "mail/MimeReading.h"
 
@@ -17,6 +19,8 @@
 #include <QUrl>
 
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <cstdio>
@@ -69,6 +73,8 @@ const std::vector<Case>& cases()
         {"64 KB body of one word", filled("mailto:a@example.org?body=", "x", 65536)},
         {"6,000 fields (past the bound)", fields(6000)},
         {"100 fields", fields(100)},
+        {"16 KB name of encoded words begun, never ended",
+         filled("mailto:", "%3D%3Fa%3Fq%3Fx%3F%20", 38223, "%3Ca@b.example%3E")},
     };
     return all;
 }
@@ -82,7 +88,43 @@ void BM_MailLink(benchmark::State& state)
         benchmark::DoNotOptimize(link.refusal());
     }
 }
-BENCHMARK(BM_MailLink)->DenseRange(0, 18)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MailLink)->DenseRange(0, 19)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each header field the question keeps as a row, holding the shapes whose
+// encoded words the mail library decodes slowest, beside plain text, in a
+// link of 16, 32 and 64 KB (the field's value encoded as a page writes it,
+// a blank as "%20").
+const char* const kKeptFields[] = {"subject", "In-Reply-To", "keywords", "comments"};
+const struct {
+    const char* name;
+    const char* unit;
+    const char* tail;
+} kFieldShapes[] = {
+    {"plain text", "x", ""},
+    {"encoded words begun, never ended", "=?a?q?x?%20", ""},
+    {"encoded words begun, the last ended", "=?a?q?x?%20", "?="},
+    {"encoded words", "=?utf-8?q?a?=%20", ""},
+};
+
+void BM_MailLinkField(benchmark::State& state)
+{
+    const char* field = kKeptFields[state.range(0)];
+    const auto& shape = kFieldShapes[state.range(1)];
+    const qsizetype kb = state.range(2);
+    const std::string head = std::string("mailto:a@example.org?") + field + "=";
+    const QString link = filled(head.c_str(), shape.unit, kb * 1024, shape.tail);
+    state.SetLabel(QStringLiteral("%1 KB %2: %3").arg(kb).arg(QLatin1String(field), QLatin1String(shape.name))
+                       .toStdString());
+    for (auto _ : state) {
+        const mail::MailLink read(link);
+        benchmark::DoNotOptimize(read.refusal());
+    }
+}
+BENCHMARK(BM_MailLinkField)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kKeptFields) - 1, 1),
+                   benchmark::CreateDenseRange(0, std::size(kFieldShapes) - 1, 1), {16, 32, 64}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The peer: the mail library given the recipients of the same links whole.
 void BM_LibraryAlonePeer(benchmark::State& state)
@@ -93,7 +135,7 @@ void BM_LibraryAlonePeer(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(mail::readAddressList(list));
 }
-BENCHMARK(BM_LibraryAlonePeer)->DenseRange(1, 12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryAlonePeer)->DenseRange(1, 12)->Arg(19)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

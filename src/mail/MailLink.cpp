@@ -211,9 +211,13 @@ bool isStructural(QChar c)
 //   with the square of its length. A ":" within quotes or a comment is the
 //   text of a display name or a comment ("Tickets: Help" <help@x.example>),
 //   which is dropped whatever it holds.
-// - A list that ends within quotes, a comment or a literal is one the
-//   library would read by guessing where they end (some such it reads as an
-//   address made of the text within them).
+// - The list's items, the parts between the commas of the rest: each that
+//   holds more than blanks and comments must be one mailbox, which the
+//   library then reads from it alone (MailLink::readRecipients), so that a
+//   part of the list that the library drops without a word is found. The
+//   last item of a list that ends within quotes, a comment or a literal is
+//   none: the library would read it by guessing where they end (some such
+//   it reads as an address made of the text within them).
 // - An encoded word that a lenient reader takes as one (EncodedWords) and
 //   that holds what ends or changes the part it starts in (in the rest, a
 //   character of the structure; within quotes, a '"'), where those readers
@@ -227,7 +231,10 @@ struct ListStructure {
     // The first character read as an "@" other than the "@".
     QChar readAsAt;
     bool colon = false;
-    // Whether it ends within quotes, a comment or an address literal.
+    // The items that hold more than blanks and comments, in order.
+    QList<QStringView> items;
+    // Whether it ends within quotes, a comment or an address literal (the
+    // last item then ends there).
     bool open = false;
 };
 
@@ -249,8 +256,21 @@ ListStructure structureOf(QStringView list)
     bool quoted = false;
     bool literal = false;
     int comments = 0;
+    // The item under way: where it starts, and whether it holds more than
+    // blanks and comments so far.
+    qsizetype itemStart = 0;
+    bool itemHoldsText = false;
+    const auto endItem = [&](qsizetype end) {
+        if (itemHoldsText)
+            read.items.append(list.mid(itemStart, end - itemStart));
+        itemStart = end + 1;
+        itemHoldsText = false;
+    };
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QChar c = list[i];
+        if (quoted || literal || (comments == 0 && c != QLatin1Char('(') && c != QLatin1Char(' ') &&
+                                  c != QLatin1Char(',')))
+            itemHoldsText = true;
         if (quoted || comments > 0) {
             if (c == QLatin1Char('\\') && i + 1 < list.size()) {
                 ++i;
@@ -274,6 +294,8 @@ ListStructure structureOf(QStringView list)
             comments = 1;
         } else if (c == QLatin1Char('[')) {
             literal = true;
+        } else if (c == QLatin1Char(',')) {
+            endItem(i);
         } else {
             noteEncodedWord(i, nextStructural);
             if (c != QLatin1Char('@') && readsAsAt(c) && read.readAsAt.isNull())
@@ -283,7 +305,14 @@ ListStructure structureOf(QStringView list)
             read.colon = true;
     }
     read.open = quoted || literal || comments > 0;
+    itemHoldsText = itemHoldsText || read.open;
+    endItem(list.size());
     return read;
+}
+
+bool sameMailbox(const ReadMailbox& a, const ReadMailbox& b)
+{
+    return a.localPart == b.localPart && a.domain == b.domain && a.hasDomain == b.hasDomain;
 }
 
 // A character as a reason names it: in quotes, a quote in single ones.
@@ -500,20 +529,57 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
                               "literal)"));
         return;
     }
-    if (structure.open) {
-        refuse(QStringLiteral("a mail address with a recipient that does not read as one mail address"));
-        return;
-    }
     if (!structure.readAsAt.isNull()) {
         refuse(QStringLiteral("a mail address with %1 in a recipient, which some mail programs read as an \"@\" "
                               "and others do not")
                    .arg(quotedCharacter(structure.readAsAt)));
         return;
     }
+    // The list is asked about only where its reading accounts for all of
+    // its text: each item that holds more than blanks and comments is one
+    // mailbox, which the library reads from the item alone, strictly and
+    // without a word, and reads again in its place in the whole list. The
+    // library drops a malformed mailbox beside good ones without a word
+    // ("a@x.example, <spy@evil.example>>", "<.spy@evil.example>", "Bob
+    // <>"), where other mail programs read a recipient from it: such a part
+    // refuses the list, and the reason names it.
+    const auto notOneAddress = [this](QStringView item) {
+        refuse(QStringLiteral("a mail address with a recipient that does not read as one mail address: \"%1\"")
+                   .arg(platform::printableText(item.trimmed())));
+    };
+    // Read whole, the library may still warn where each item read without a
+    // word (a list that starts with a comma). A list that is one item, but
+    // for blanks, is read once.
     const ReadAddressList read = readAddressList(text);
-    if (!read.problem.isEmpty()) {
-        refuse(QStringLiteral("a mail address with ") + read.problem);
+    const bool oneItem = structure.items.size() == 1 && structure.items[0].trimmed() == QStringView(text).trimmed();
+    QList<ReadMailbox> itemByItem;
+    for (qsizetype i = 0; i < structure.items.size(); ++i) {
+        const ReadAddressList one = oneItem ? read : readAddressList(structure.items[i].toString());
+        if ((structure.open && i == structure.items.size() - 1) || !one.problem.isEmpty() ||
+            one.mailboxes.size() != 1) {
+            notOneAddress(structure.items[i]);
+            return;
+        }
+        itemByItem.append(one.mailboxes.first());
+    }
+    // A list of nothing but blanks and comments, on which the library warns
+    // that it read nothing, is that one part.
+    if (structure.items.isEmpty() && !read.problem.isEmpty()) {
+        notOneAddress(text);
         return;
+    }
+    if (!read.problem.isEmpty()) {
+        refuse(QStringLiteral("a mail address with a list of recipients that the mail library reads only by passing "
+                              "over part of it: \"%1\"")
+                   .arg(platform::printableText(QStringView(text).trimmed())));
+        return;
+    }
+    for (qsizetype i = 0; i < std::max(read.mailboxes.size(), itemByItem.size()); ++i) {
+        if (i >= read.mailboxes.size() || i >= itemByItem.size() || !sameMailbox(read.mailboxes[i], itemByItem[i])) {
+            notOneAddress(itemByItem.isEmpty() ? QStringView(text)
+                                               : structure.items[std::min(i, itemByItem.size() - 1)]);
+            return;
+        }
     }
     for (const ReadMailbox& mailbox : read.mailboxes) {
         // An encoded word as the address, or a part of it: mail programs

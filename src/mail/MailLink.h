@@ -61,10 +61,11 @@ public:
     // splits it would find one; a part that cannot be shown and handed over
     // as a mail program would read it: a recipient that is not one bare
     // address with a domain name, a group, a line break in a recipient or a
-    // header field, a text encoded twice over, a field given twice; a list
-    // that mail programs read in more than one way; a bound passed; a form
-    // that reads back otherwise than the question shows it); empty when it
-    // may be offered to the user.
+    // header field, a text encoded twice over, a field given twice; a part
+    // of a list that does not read as one address, which the reason names;
+    // a list that mail programs read in more than one way; a bound passed;
+    // a form that reads back otherwise than the question shows it); empty
+    // when it may be offered to the user.
     QString refusal() const;
 
     // What opening the link agrees to, for the user to read before, as the

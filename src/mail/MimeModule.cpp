@@ -115,13 +115,31 @@ public:
         return read;
     }
 
+    // Where an encoded word starts ("=?", a charset, "?", "b" or "q", "?"),
+    // the library looks for its end ("?=") as far as the end of the text,
+    // and where none comes reads the start as ordinary text and goes on
+    // just after it: a field of starts never ended ("=?a?q?x? ", thousands
+    // of times) took a time that grows with the square of its length. No
+    // encoded word ends past the text's last "?=", and every look for an
+    // end that starts before it ends there at the latest: the library is
+    // given the text up to it, and the rest, which holds no encoded word,
+    // reads as written. That is the library's reading of the whole text
+    // (each look and each word it takes lies within the first part; the
+    // rest is ordinary text, which it leaves as it is, blanks before it
+    // included), in a time that grows with the length. The mail link's
+    // fuzzer checks the two readings against each other.
     QString decodedHeaderText(const QString& text) const override
     {
         if (holdsNul(text))
             return text;
+        const QByteArray bytes = text.toUtf8();
+        const qsizetype lastEnd = bytes.lastIndexOf("?=");
+        if (lastEnd < 0)
+            return QString::fromUtf8(bytes);
         const ParserOptions options;
-        return fromLibrary(
-            LibraryString(g_mime_utils_header_decode_text(options.get(), text.toUtf8().constData())).get());
+        const LibraryString decoded(
+            g_mime_utils_header_decode_text(options.get(), bytes.left(lastEnd + 2).constData()));
+        return fromLibrary(decoded.get()) + QString::fromUtf8(bytes.mid(lastEnd + 2));
     }
 };
 

@@ -275,7 +275,10 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         return QStringLiteral("a mail address with a control character or line break in the field \"%1\"")
             .arg(QLatin1String(name));
     };
-    const QString notOne = QStringLiteral("a mail address with a recipient that does not read as one mail address");
+    const auto notOne = [](const char* part) {
+        return QStringLiteral("a mail address with a recipient that does not read as one mail address: \"%1\"")
+            .arg(QString::fromUtf8(part));
+    };
     const QString colon =
         QStringLiteral("a mail address with a \":\" in a recipient (a group, a route or an address literal)");
     const QString severalAts = QStringLiteral("a mail address with more than one \"@\" in a recipient");
@@ -322,13 +325,14 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         // (also written as a character read as one), a blank between two
         // addresses, a bracket left open; mail programs that end an address
         // there read other recipients.
-        {"mailto:a@b.example%3B", notOne},
-        {"mailto:support@b%D0%B0nk.example;x@y.example", notOne},
-        {"mailto:a@b.example?cc=x@y.example%3Bsupport@b%D0%B0nk.example", notOne},
-        {"mailto:support@b%D0%B0nk.example%20x@y.example", notOne},
-        {"mailto:support@b%D0%B0nk.example@y.example", notOne},
-        {"mailto:a@b.example?cc=x@[192.0.2.1", notOne},
-        {"mailto:a@b.example?bcc=%3Cspy@evil.example", notOne},
+        {"mailto:a@b.example%3B", notOne("a@b.example;")},
+        {"mailto:support@b%D0%B0nk.example;x@y.example", notOne("support@b\xD0\xB0nk.example;x@y.example")},
+        {"mailto:a@b.example?cc=x@y.example%3Bsupport@b%D0%B0nk.example",
+         notOne("x@y.example;support@b\xD0\xB0nk.example")},
+        {"mailto:support@b%D0%B0nk.example%20x@y.example", notOne("support@b\xD0\xB0nk.example x@y.example")},
+        {"mailto:support@b%D0%B0nk.example@y.example", notOne("support@b\xD0\xB0nk.example@y.example")},
+        {"mailto:a@b.example?cc=x@[192.0.2.1", notOne("x@[192.0.2.1")},
+        {"mailto:a@b.example?bcc=%3Cspy@evil.example", notOne("<spy@evil.example")},
         // A ":" is never read by the library: groups, which mail programs
         // send to every member of, routes, IPv6 literals (where a mail
         // program ends the address at the first ":").
@@ -376,10 +380,10 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
         // Quotes or a comment left open: nothing within them is read as a
         // name's or a comment's (the mail library reads an address or a
         // group out of some).
-        {"mailto:%22Tickets:%20Help%20%3Chelp@x.example%3E", notOne},
-        {"mailto:a@x.example%20(note:%20hi", notOne},
-        {"mailto:%3C(,:()@a.example", notOne},
-        {"mailto:%3C%22,:@a.example", notOne},
+        {"mailto:%22Tickets:%20Help%20%3Chelp@x.example%3E", notOne("\"Tickets: Help <help@x.example>")},
+        {"mailto:a@x.example%20(note:%20hi", notOne("a@x.example (note: hi")},
+        {"mailto:%3C(,:()@a.example", notOne("<(,:()@a.example")},
+        {"mailto:%3C%22,:@a.example", notOne("<\",:@a.example")},
         // A local part in quotes, which mail programs read as other
         // addresses (a mailbox of the user's own domain for "boss,x"@, one
         // named "b" for "a(b)"@) or not at all; with an "@" in it.
@@ -505,6 +509,90 @@ TEST(MailLink, RefusesWhatTheQuestionCouldNotShowAsTheMailProgramReadsIt)
     }
 }
 
+// A list is asked about only where its reading accounts for all of its
+// text: each part between its commas that holds more than blanks and
+// comments reads as one address. The mail library reads a malformed mailbox
+// beside good ones as nothing, without a word, where other mail programs
+// (Python's mail library, neomutt, the library's own lenient reading) read a
+// recipient from it: such a link is refused in each field, and the reason
+// names the part. A part that holds only blanks and comments is no
+// recipient.
+TEST(MailLink, AListIsAskedAboutOnlyWhereEachOfItsPartsReadsAsOneAddress)
+{
+    const char* fields[] = {"mailto:%1", "mailto:?to=%1", "mailto:x@y.example?cc=%1", "mailto:x@y.example?bcc=%1"};
+    const auto link = [](const char* field, const QString& list) {
+        return MailLink(QString::fromLatin1(field).arg(QString::fromLatin1(QUrl::toPercentEncoding(list, "@,"))));
+    };
+    const struct {
+        const char* list;
+        const char* part; // the part the reason names
+    } refused[] = {
+        // Angle addresses that the library drops, beside a good one.
+        {"a@x.example, <spy@evil.example>>", "<spy@evil.example>>"},
+        {"a@x.example, <spy@evil.example", "<spy@evil.example"},
+        {"a@x.example, <.spy@evil.example>", "<.spy@evil.example>"},
+        {"a@x.example, <spy..x@evil.example>", "<spy..x@evil.example>"},
+        {"a@x.example, <spy@evil.example;>", "<spy@evil.example;>"},
+        {"a@x.example, Bob <>", "Bob <>"},
+        {"a@x.example, <>", "<>"},
+        {"a@x.example, <spy@>", "<spy@>"},
+        {"a@x.example, <@evil.example>", "<@evil.example>"},
+        {"a@x.example, <<spy@evil.example>>", "<<spy@evil.example>>"},
+        {"a@x.example, Bob <spy@evil.example>>", "Bob <spy@evil.example>>"},
+        {"a@x.example, <spy@evil.example]>", "<spy@evil.example]>"},
+        {"a@x.example, <spy@evil.example@x.example>", "<spy@evil.example@x.example>"},
+        {"a@x.example, <spy\\x@evil.example>", "<spy\\\\x@evil.example>"},
+        // The same first, or between good ones; a comma within angle
+        // brackets, which the library reads as a separator of its own.
+        {"<spy@evil.example>>, a@x.example", "<spy@evil.example>>"},
+        {"a@x.example, (note) Bob <>, b@x.example", "(note) Bob <>"},
+        {"a@x.example, <a,spy@evil.example>", "<a"},
+        // Bare addresses and two in one part, which the library reads with
+        // a warning.
+        {"a@x.example, .spy@evil.example", ".spy@evil.example"},
+        {"a@x.example, spy@@evil.example", "spy@@evil.example"},
+        {"a@x.example, Bob spy@evil.example", "Bob spy@evil.example"},
+        {"a@x.example <spy@evil.example>", "a@x.example <spy@evil.example>"},
+        {"a@x.example, <spy@evil.example> <b@x.example>", "<spy@evil.example> <b@x.example>"},
+    };
+    for (const char* field : fields) {
+        for (const auto& c : refused) {
+            SCOPED_TRACE(std::string(field) + " " + c.list);
+            EXPECT_EQ(link(field, QString::fromUtf8(c.list)).refusal(),
+                      QStringLiteral("a mail address with a recipient that does not read as one mail address: \"%1\"")
+                          .arg(QString::fromUtf8(c.part)));
+        }
+        // Each part reads alone, and the library warns of the whole.
+        EXPECT_EQ(link(field, QStringLiteral(" , a@x.example")).refusal(),
+                  QStringLiteral("a mail address with a list of recipients that the mail library reads only by "
+                                 "passing over part of it: \", a@x.example\""));
+    }
+
+    // Parts that hold nothing, a comment alone, blanks and comments within
+    // an address and around it: each address that the page wrote is asked
+    // about.
+    const struct {
+        const char* list;
+        const char* rows;
+    } whole[] = {
+        {"a@x.example,,b@x.example", "a@x.example b@x.example"},
+        {"a@x.example, (note), b@x.example,", "a@x.example b@x.example"},
+        {"< a@x.example >, Bob<b@x.example>, <c@x.example (desk)>", "a@x.example b@x.example c@x.example"},
+        {"\"Doe, <J>\" <j@x.example>, (a, <b>) k@x.example", "j@x.example k@x.example"},
+    };
+    for (const char* field : fields) {
+        for (const auto& c : whole) {
+            SCOPED_TRACE(std::string(field) + " " + c.list);
+            const MailLink asked = link(field, QString::fromUtf8(c.list));
+            ASSERT_TRUE(asked.refusal().isEmpty()) << asked.refusal().toStdString();
+            QStringList rows = recipientsShown(asked);
+            rows.removeOne(QStringLiteral("x@y.example"));
+            EXPECT_EQ(rows.join(QLatin1Char(' ')), QString::fromLatin1(c.rows));
+            expectHandedAsShown(asked);
+        }
+    }
+}
+
 // Letters show with their marks as written, whatever script they are of and
 // however many marks they carry: the question draws each line within its own
 // box, which no mark leaves. The invisible characters of ordinary spelling
@@ -545,6 +633,43 @@ TEST(MailLink, ShowsTheLettersOfEveryScriptWithTheirMarksAsWritten)
         EXPECT_TRUE(link.description().contains(QLatin1String("\\u")));
         expectHandedAsShown(link);
     }
+}
+
+// A header field shows as the mail library decodes it, with all its
+// leniency, whatever encoded words it starts and never ends: a start never
+// ended is ordinary text, and a start whose end comes after other words
+// takes them in, as the library reads them. A field of such starts as long
+// as a link may be is shown as written.
+TEST(MailLink, AFieldShowsAsTheMailLibraryDecodesItWhateverEncodedWordsItStarts)
+{
+    const struct {
+        const char* subject;
+        const char* shown;
+    } cases[] = {
+        {"=?a?q?x? =?a?q?x? x", "=?a?q?x? =?a?q?x? x"},
+        {"=?utf-8?q?J=C3=BCrgen?= =?a?q?x? y", "J\xC3\xBCrgen =?a?q?x? y"},
+        {"=?utf-8?b?SsO8cmdlbg==?= =?a?b?x", "J\xC3\xBCrgen =?a?b?x"},
+        {"=?a?q?x? =?utf-8?q?a?= =?utf-8?q?b?= =?a?q?x", "x? =?utf-8?q?ab =?a?q?x"},
+        {"=?utf-8?q?a?==?utf-8?q?b?=x=?a?q?y", "abx=?a?q?y"},
+        {"=?utf-8?q?a?= =?utf-8?q?b?=?= c", "ab?= c"},
+        {"x?= =?utf-8?q?a?=", "x?= a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subject);
+        const MailLink link(QStringLiteral("mailto:a@x.example?subject=") +
+                            QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(c.subject))));
+        EXPECT_TRUE(link.refusal().isEmpty()) << link.refusal().toStdString();
+        ASSERT_EQ(link.content().headers.size(), 1);
+        EXPECT_EQ(link.content().headers[0].value, QString::fromUtf8(c.shown));
+        expectHandedAsShown(link);
+    }
+
+    const QString head = QStringLiteral("mailto:a@x.example?keywords=");
+    const QString starts = QStringLiteral("=?a?q?x?%20").repeated((MailLink::kMaxAddressChars - head.size()) / 11);
+    const MailLink longest(head + starts);
+    EXPECT_TRUE(longest.refusal().isEmpty()) << longest.refusal().toStdString();
+    ASSERT_EQ(longest.content().headers.size(), 1);
+    EXPECT_EQ(longest.content().headers[0].value, QUrl::fromPercentEncoding(starts.toLatin1()));
 }
 
 // Each recipient's parts as the form takes them: the part before the "@",

@@ -127,6 +127,14 @@ const HostileLink kHostileLinks[] = {
      "To: \xD7\x91\xD7\xA0\xD7\xA7@24.co.il"},
     {"mailto:a!b%23c$d%25e%26f'g*h+i/j%3Dk%3Fl%5Em_n%60o%7Bp%7Cq%7Dr~s.t@example.org",
      "Recipients: To 1, Cc 0, Bcc 0\nTo: a!b#c$d%e&f'g*h+i/j=k?l^m_n`o{p|q}r~s.t@example.org"},
+    // A part of a list that does not read as one address beside good ones,
+    // which the library reads strictly as nothing, and neomutt as a
+    // recipient; parts that hold nothing, or a comment alone, beside them.
+    {"mailto:a@example.org,%20%3Cspy@evil.example%3E%3E", nullptr},
+    {"mailto:x@example.org?cc=a@example.org,%20Bob%20%3C%3E", nullptr},
+    {"mailto:x@example.org?bcc=a@example.org,%20%3C.spy@evil.example%3E", nullptr},
+    {"mailto:a@example.org,,b@example.org?cc=c@example.org,%20(note),%20d@example.org",
+     "Recipients: To 2, Cc 2, Bcc 0\nCc: c@example.org\nCc: d@example.org\nTo: a@example.org\nTo: b@example.org"},
     // Separators other than a comma, a second "@", a group, a route.
     {"mailto:support@b%D0%B0nk.example;x@y.example", nullptr},
     {"mailto:support%EF%BC%A0bank.example@evil.example", nullptr},
@@ -408,4 +416,49 @@ TEST(MailReaders, AMailClientGivenThePagesOwnLinkSendsToTheRecipientsTheQuestion
         EXPECT_EQ(shown(envelopeOf(mail)), shown(rows(link.to()) + rows(link.cc()) + rows(link.bcc())));
     }
     EXPECT_GE(sent, 5);
+}
+
+// A list with a part that does not read as one address beside a good one,
+// in each field: the mail library, reading strictly, drops the part without
+// a word. The program refuses each such link; neomutt, given the page's own
+// link, reads it otherwise than that reading (a recipient from the part,
+// such as ".spy@evil.example", or none of the field's list) or sends
+// nothing: a question of that reading would have shown other recipients
+// than the mail program sends to.
+TEST(MailReaders, AMailClientReadsAListWithAPartThatIsNoAddressOtherwiseThanTheStrictReading)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("neomutt"));
+    if (program.isEmpty())
+        GTEST_SKIP() << "neomutt is not installed (tools/install-deps installs it)";
+    Neomutt neomutt(program);
+    const char* parts[] = {"<spy@evil.example>>", "<spy@evil.example", "<.spy@evil.example>",
+                           "<spy..x@evil.example>", "<spy@evil.example;>", "Bob <>"};
+    const char* fields[] = {"", "to", "cc", "bcc"};
+    int sent = 0;
+    for (const char* part : parts) {
+        for (const char* field : fields) {
+            const QString list = QString::fromLatin1(
+                QUrl::toPercentEncoding(QStringLiteral("a@example.org, ") + QLatin1String(part), "@,"));
+            const QString link = *field ? QStringLiteral("mailto:x@example.org?%1=%2").arg(QLatin1String(field), list)
+                                        : QStringLiteral("mailto:") + list;
+            SCOPED_TRACE(link.toStdString());
+            EXPECT_TRUE(MailLink(link).refusal().startsWith(
+                QLatin1String("a mail address with a recipient that does not read as one mail address: ")));
+            // The rows of the library's strict reading, in neomutt's order.
+            QStringList strict;
+            if (*field)
+                strict.append(QStringLiteral("x@example.org"));
+            const QString decoded = QUrl::fromPercentEncoding(list.toLatin1());
+            for (const mail::ReadMailbox& mailbox : mail::readAddressList(decoded).mailboxes)
+                strict.append(named(mailbox.localPart, mailbox.domain));
+            const Neomutt::Sent mail = neomutt.send(link);
+            if (mail.exitCode != 0) {
+                EXPECT_TRUE(mail.envelope.isEmpty());
+                continue;
+            }
+            ++sent;
+            EXPECT_NE(shown(envelopeOf(mail)), shown(strict));
+        }
+    }
+    EXPECT_GE(sent, 12);
 }
