@@ -26,7 +26,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from marked_processes import kill_marked, marked, new_mark, start, wait_until  # noqa: E402
+from marked_processes import end_all, kill_marked, marked, new_mark, start, wait_until  # noqa: E402
 
 SOURCE = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
 BUILD = Path(sys.argv[2]) if len(sys.argv) > 2 else SOURCE / "build"
@@ -228,10 +228,7 @@ class CheckInstall(unittest.TestCase):
                 self.assertNotEqual(tool.returncode, 0, output)
             self.assert_nothing_left(output)
         finally:
-            if tool.poll() is None:
-                tool.kill()
-                tool.wait()
-            kill_marked(self.mark)
+            end_all(self.mark, tool)
 
 
 if __name__ == "__main__":

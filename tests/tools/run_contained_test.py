@@ -17,7 +17,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from marked_processes import kill_marked, marked, new_mark, start, wait_until  # noqa: E402
+from marked_processes import end_all, kill_marked, marked, new_mark, start, wait_until  # noqa: E402
 
 TOOL = Path(__file__).resolve().parents[2] / "tools" / "run-contained"
 # Long enough never to end during a test on its own.
@@ -100,11 +100,7 @@ class RunContained(unittest.TestCase):
                         self.assertEqual(tool.returncode, 128 + signal.SIGKILL)
                     self.assert_nothing_left()
                 finally:
-                    if tool.poll() is None:
-                        tool.kill()
-                        tool.wait()
-                    tool.stdout.close()
-                    kill_marked(self.mark)
+                    end_all(self.mark, tool)
 
     def test_the_next_run_removes_the_folder_of_a_run_whose_two_processes_were_killed(self):
         going = start([TOOL, "sh", "-c", f'echo "$TMPDIR" && exec {COMMAND}'], self.mark, self.env,
@@ -131,11 +127,7 @@ class RunContained(unittest.TestCase):
             self.assertEqual(going.wait(timeout=60), 128 + signal.SIGTERM)
             self.assertEqual(list(self.tmp.iterdir()), [])
         finally:
-            for tool in (going, killed):
-                if tool.poll() is None:
-                    tool.kill()
-                    tool.wait()
-                tool.stdout.close()
+            end_all(self.mark, going, killed)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from marked_processes import kill_marked, marked, new_mark, start, wait_until  # noqa: E402
+from marked_processes import end_all, kill_marked, marked, new_mark, start, wait_until  # noqa: E402
 
 CHECKOUT = Path(__file__).resolve().parents[2]
 TOOL = CHECKOUT / "tools" / "test-under-load"
@@ -130,11 +130,7 @@ class TestUnderLoad(unittest.TestCase):
                                 f"left running after SIGKILL: {marked(self.mark)}")
                 self.assertEqual(list(self.tmp.iterdir()), [], "the temporary folder was left")
         finally:
-            if tool.poll() is None:
-                tool.kill()
-                tool.wait()
-            tool.stdout.close()
-            kill_marked(self.mark)
+            end_all(self.mark, tool)
 
 
 if __name__ == "__main__":
