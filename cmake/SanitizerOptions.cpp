@@ -147,6 +147,31 @@ bool isSystemModule(const char* path)
     return false;
 }
 
+// The file of the module that holds the code at pc: for the program itself
+// its real file, as /proc/self/exe names it (dladdr names the program by its
+// argv[0], which may be empty or anything its starter chose).
+const char* moduleFile(const void* pc)
+{
+    // Read once, into storage that no exit-time destructor frees.
+    static char program[4096];
+    if (!program[0]) {
+        const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+        if (length > 0)
+            program[length] = '\0';
+        else // without /proc, the program is still its own, no system's library
+            std::strcpy(program, "/proc/self/exe");
+    }
+    Dl_info info {};
+    link_map* module = nullptr;
+    if (!::dladdr1(pc, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) || !module)
+        return nullptr;
+    // The program's own entry in the list of modules is the first, and its
+    // name is empty.
+    if (module->l_prev == nullptr && module->l_name[0] == '\0')
+        return program;
+    return info.dli_fname;
+}
+
 bool engineLoaded()
 {
     return ::dl_iterate_phdr([](dl_phdr_info* info, std::size_t, void*) { return isEngineModule(info->dlpi_name) ? 1 : 0; },
@@ -185,14 +210,13 @@ bool madeByTheEngineItself(void* block)
     // past the end of a function that does not return).
     const auto call = [&](std::size_t i) { return static_cast<const char*>(trace[i]) - (i > 0 ? 1 : 0); };
     for (std::size_t i = 0; i < frames; ++i) {
-        Dl_info info {};
-        if (!::dladdr(call(i), &info))
+        const char* file = moduleFile(call(i));
+        if (!file)
             continue;
-        if (isEngineModule(info.dli_fname)) {
+        if (isEngineModule(file)) {
             // Its innermost named frame says whether the API made it.
             for (std::size_t j = i; j < frames; ++j) {
-                Dl_info frame {};
-                if (!::dladdr(call(j), &frame) || !isEngineModule(frame.dli_fname))
+                if (!isEngineModule(moduleFile(call(j))))
                     break;
                 const std::string name = functionAt(call(j));
                 if (!name.empty())
@@ -200,7 +224,7 @@ bool madeByTheEngineItself(void* block)
             }
             return true;
         }
-        if (!isSystemModule(info.dli_fname))
+        if (!isSystemModule(file))
             return false;
     }
     return false;

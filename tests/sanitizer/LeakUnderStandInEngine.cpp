@@ -5,8 +5,13 @@
 //   --holding  the stand-in's structure holds a block of the program's
 //              (named by holdInTheEnginesOwn);
 //   --handed   the program drops an object of the stand-in's API, which
-//              the stand-in made and handed to it (named by its make).
+//              the stand-in made and handed to it (named by its make);
+//   --called-back  the program drops a block it makes while the stand-in
+//              calls it back (named by dropInCallBack).
+// Given first, --as=NAME starts the program again with NAME as its argv[0]
+// (which may be empty): how the program was started changes nothing.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,12 +45,27 @@ __attribute__((noinline)) void dropHanded(void* engine)
     g_handed = nullptr;
 }
 
+void* volatile g_dropped = nullptr;
+
+__attribute__((noinline)) void dropInCallBack()
+{
+    g_dropped = ::operator new(40);
+    g_dropped = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strncmp(argv[1], "--as=", 5) == 0) {
+        argv[1] += 5;
+        ::execv("/proc/self/exe", argv + 1);
+        std::perror("/proc/self/exe");
+        return 2;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <stand-in library> [--holding | --handed]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--as=NAME] <stand-in library> [--holding | --handed | --called-back]\n",
+                     argc > 0 ? argv[0] : "sanitizer_leak_under_stand_in_engine");
         return 2;
     }
     const char* dropped = argc > 2 ? argv[2] : "";
@@ -62,6 +82,8 @@ int main(int argc, char** argv)
             holdInTheEnginesOwn(engine);
         else if (std::strcmp(dropped, "--handed") == 0)
             dropHanded(engine);
+        else if (std::strcmp(dropped, "--called-back") == 0)
+            find<void (*)(void (*)())>(engine, "standInCallBack")(dropInCallBack);
     }).join();
     return 0;
 }

@@ -35,6 +35,13 @@ __attribute__((noinline, visibility("default"))) void standInLeaveHolding(void* 
     g_last = nullptr;
 }
 
+// Calls the program back, as the engine calls a program's handler.
+__attribute__((noinline, visibility("default"))) void standInCallBack(void (*callback)())
+{
+    callback();
+    g_last = nullptr;
+}
+
 } // extern "C"
 
 // An object of the stand-in's API, made by it and handed to the program,

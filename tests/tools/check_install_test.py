@@ -3,12 +3,13 @@
 list of installed files (install_manifest.txt, the user's list for
 uninstalling; its contents, inode, owner, permissions and times are
 compared), and leaves none where there was none: after a check that
-passes, one that fails, one run by another user than the list's owner (as
-after a "sudo cmake --install"), and one ended by SIGKILL, SIGTERM or
-Ctrl+C at several moments; where it cannot install, it says why in a line
-of its own; and whatever way it ends, nothing it started
-(the installed program included) is left running, and its temporary
-folder is gone.
+passes (of a folder given as it is or relative to the folder it is called
+from), one that fails, one run by another user than the list's owner (as
+after a "sudo cmake --install"), and one ended by SIGKILL (to its process or
+to its whole process group), SIGTERM or Ctrl+C at several moments; where it
+cannot install, or a tool it needs is missing, it says why in a line of its
+own; and whatever way it ends, nothing it started (the installed program
+included) is left running, and its temporary folder is gone.
 
     check_install_test.py SOURCE_DIR BUILD_DIR"""
 
@@ -25,7 +26,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from marked_processes import kill_marked, marked, new_mark, start, wait_until  # noqa: E402
+from marked_processes import end_all, kill_marked, marked, new_mark, start, wait_until  # noqa: E402
 
 SOURCE = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
 BUILD = Path(sys.argv[2]) if len(sys.argv) > 2 else SOURCE / "build"
@@ -86,12 +87,12 @@ class CheckInstall(unittest.TestCase):
         kill_marked(self.mark)
         self.work.cleanup()
 
-    def check(self, env=None, user=None):
-        command = [TOOL, BUILD]
+    def check(self, env=None, user=None, folder=BUILD, cwd=None):
+        command = [TOOL, folder]
         if user is not None:
             command = ["setpriv", f"--reuid={user.pw_uid}", f"--regid={user.pw_gid}", "--clear-groups", *command]
         done = subprocess.run(command, env=dict(self.env if env is None else env, **{"VEREVU_TOOL_TEST_MARK": self.mark}),
-                              capture_output=True, text=True, timeout=600)
+                              cwd=cwd, capture_output=True, text=True, timeout=600)
         return done.returncode, done.stdout + done.stderr
 
     def assert_nothing_left(self, output=""):
@@ -99,8 +100,9 @@ class CheckInstall(unittest.TestCase):
         self.assertEqual(list(self.tmp.rglob("*")), [], f"the temporary folder was left\n{output}")
 
     def test_a_check_that_passes_touches_no_list(self):
-        for before in ["planted", "none"]:
-            with self.subTest(before=before):
+        # The second is called as "cd build && ../tools/check-install .".
+        for before, folder, cwd in [("planted", BUILD, None), ("none", ".", BUILD)]:
+            with self.subTest(before=before, folder=folder):
                 self.tmp = Path(tempfile.mkdtemp(dir=self.work.name))
                 self.env["TMPDIR"] = str(self.tmp)
                 if before == "planted":
@@ -108,7 +110,7 @@ class CheckInstall(unittest.TestCase):
                 else:
                     MANIFEST.unlink(missing_ok=True)
                     planted = None
-                status, output = self.check()
+                status, output = self.check(folder=folder, cwd=cwd)
                 self.assertEqual(status, 0, output)
                 self.assertEqual(snapshot(), planted)
                 self.assert_nothing_left(output)
@@ -127,20 +129,34 @@ class CheckInstall(unittest.TestCase):
         self.assert_nothing_left(output)
 
     def test_where_it_cannot_install_it_says_why_in_a_line_of_its_own(self):
-        for case, script, said in [
-            ("a folder never configured", None, "is not a configured build folder"),
+        # A PATH that holds every command but desktop-file-validate.
+        commands = Path(self.work.name) / "commands"
+        commands.mkdir()
+        for folder in os.environ["PATH"].split(os.pathsep):
+            for found in Path(folder).glob("*") if Path(folder).is_dir() else []:
+                if found.name != "desktop-file-validate" and not (commands / found.name).exists():
+                    (commands / found.name).symlink_to(found)
+        for case, script, relative, path, said in [
+            ("a folder never configured", None, False, None, "{folder} is not a configured build folder"),
+            ("one given relative to the folder it is called from", None, True, None,
+             "{folder} is not a configured build folder"),
             ("an install script that writes its list otherwise",
-             'file(WRITE "${CMAKE_INSTALL_PREFIX}/list.txt" "")\n', "does not write its list of installed files as"),
+             'file(WRITE "${CMAKE_INSTALL_PREFIX}/list.txt" "")\n', False, None,
+             "{folder}.* does not write its list of installed files as"),
+            ("a tool it needs missing", "", False, str(commands), "desktop-file-validate is missing"),
         ]:
             with self.subTest(case=case):
                 folder = Path(tempfile.mkdtemp(dir=self.work.name))
                 if script is not None:
                     (folder / "cmake_install.cmake").write_text(script)
-                done = subprocess.run([TOOL, folder], env=dict(self.env, **{"VEREVU_TOOL_TEST_MARK": self.mark}),
+                env = dict(self.env, **{"VEREVU_TOOL_TEST_MARK": self.mark})
+                if path is not None:
+                    env["PATH"] = path
+                done = subprocess.run([TOOL, folder.name if relative else folder], env=env, cwd=folder.parent,
                                       capture_output=True, text=True, timeout=120)
                 self.assertEqual(done.returncode, 1)
                 self.assertEqual(done.stdout, "")
-                self.assertRegex(done.stderr, f"^check-install: {re.escape(str(folder))}.* {said}[^\n]*\n$")
+                self.assertRegex(done.stderr, f"^check-install: {said.format(folder=re.escape(os.path.realpath(folder)))}[^\n]*\n$")
                 self.assertEqual(sorted(folder.iterdir()), sorted(folder / name for name in
                                                                   ([] if script is None else ["cmake_install.cmake"])))
                 self.assert_nothing_left(done.stderr)
@@ -172,10 +188,15 @@ class CheckInstall(unittest.TestCase):
         self.assert_nothing_left(output)
 
     def test_however_the_check_ends_it_touches_no_list_and_leaves_nothing(self):
+        # A SIGKILL to the whole process group is how `timeout -s KILL` and
+        # a CI job's time limit end a job.
         for stop, moment in [
             (signal.SIGKILL, None),
             (signal.SIGKILL, INSTALLING),
             (signal.SIGKILL, PROGRAM),
+            ("group SIGKILL", None),
+            ("group SIGKILL", INSTALLING),
+            ("group SIGKILL", PROGRAM),
             (signal.SIGTERM, PROGRAM),
             ("Ctrl+C", INSTALLING),
         ]:
@@ -195,20 +216,19 @@ class CheckInstall(unittest.TestCase):
                 self.assertTrue(reached, f"never saw {moment!r} running")
             if stop == "Ctrl+C":
                 os.killpg(tool.pid, signal.SIGINT)
+            elif stop == "group SIGKILL":
+                os.killpg(tool.pid, signal.SIGKILL)
             else:
                 tool.send_signal(stop)
             output = tool.communicate(timeout=60)[0].decode(errors="replace")
-            if stop == signal.SIGKILL:
+            if stop in (signal.SIGKILL, "group SIGKILL"):
                 self.assertTrue(wait_until(lambda: not marked(self.mark), 30),
                                 f"left running after SIGKILL: {marked(self.mark)}")
             else:
                 self.assertNotEqual(tool.returncode, 0, output)
             self.assert_nothing_left(output)
         finally:
-            if tool.poll() is None:
-                tool.kill()
-                tool.wait()
-            kill_marked(self.mark)
+            end_all(self.mark, tool)
 
 
 if __name__ == "__main__":

@@ -71,3 +71,16 @@ def kill_marked(mark):
             except OSError:
                 pass
         time.sleep(0.1)
+
+
+def end_all(mark, *tools):
+    """Ends the tools a test started and whatever they left running, so
+    that a failed test burdens no other."""
+    for tool in tools:
+        if tool.poll() is None:
+            tool.kill()
+            tool.wait()
+        for stream in (tool.stdout, tool.stderr):
+            if stream is not None:
+                stream.close()
+    kill_marked(mark)
