@@ -86,19 +86,6 @@ std::optional<WindowManagerStates> statesOf(xcb_connection_t* connection, xcb_ge
     return found;
 }
 
-// The root window the window stands on: the screen's, where the display has
-// one screen, as nearly all have; else asked of the server.
-xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window)
-{
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    if (setup && xcb_setup_roots_length(setup) == 1)
-        return xcb_setup_roots_iterator(setup).data->root;
-    xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-    const xcb_window_t root = reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
-    std::free(reply);
-    return root;
-}
-
 // Waits for the reply to the request until the deadline (the server's
 // answer is read by whichever thread reads the connection then); null when
 // none came by then, or the server answered with an error.
@@ -124,6 +111,20 @@ Reply* replyBy(xcb_connection_t* connection, unsigned int sequence, std::chrono:
     }
 }
 
+// The root window the window stands on: the screen's, where the display has
+// one screen, as nearly all have; else asked of the server.
+xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window, std::chrono::steady_clock::time_point deadline)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (setup && xcb_setup_roots_length(setup) == 1)
+        return xcb_setup_roots_iterator(setup).data->root;
+    auto* reply =
+        replyBy<xcb_get_geometry_reply_t>(connection, xcb_get_geometry(connection, window).sequence, deadline);
+    const xcb_window_t root = reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(reply);
+    return root;
+}
+
 // The window's X id, where it is made on an X server.
 std::optional<xcb_window_t> x11WindowOf(const QWindow* window)
 {
@@ -146,7 +147,10 @@ std::optional<WindowOnServer> windowOnServer(const QWindow* window)
     if (!id)
         return std::nullopt;
     xcb_connection_t* connection = x11Connection();
-    const xcb_window_t root = rootOf(connection, *id);
+    // A server that does not answer (stopped, or hung) leaves the question
+    // open rather than the program waiting for ever, as a quit would.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerAnswerMs);
+    const xcb_window_t root = rootOf(connection, *id, deadline);
     if (root == XCB_WINDOW_NONE)
         return std::nullopt;
     windowManagerAtoms(connection);
@@ -160,9 +164,6 @@ std::optional<WindowOnServer> windowOnServer(const QWindow* window)
     const xcb_translate_coordinates_cookie_t place = xcb_translate_coordinates(connection, *id, root, 0, 0);
     xcb_ungrab_server(connection);
     xcb_flush(connection);
-    // A server that does not answer (stopped, or hung) leaves the question
-    // open rather than the program waiting for ever, as a quit would.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServerAnswerMs);
     const std::optional<WindowManagerStates> found =
         statesOf(connection, replyBy<xcb_get_property_reply_t>(connection, states.sequence, deadline));
     auto* sizeReply = replyBy<xcb_get_geometry_reply_t>(connection, size.sequence, deadline);
