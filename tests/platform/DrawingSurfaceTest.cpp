@@ -288,6 +288,23 @@ struct BackdropWindow {
     {
         return testsupport::waitUntil([&] { return canvas.paints > 0 && kept(QSize(320, 200)); });
     }
+    // A step of a drag of the window's size: the frame resized as the window
+    // manager resizes it, not by code, and drawn at once. Neither runs the
+    // event loop, so the end of the drag (the window's resized event, once
+    // the sizes have rested) cannot come between the step and what the test
+    // reads of it, however busy the machine.
+    testing::AssertionResult dragTo(QSize frameSize)
+    {
+        const QSize content = QSize(canvas.width(), canvas.height()) + frameSize - frame().size();
+        const int paints = canvas.paints;
+        frame().resize(frameSize);
+        if (QSize(canvas.width(), canvas.height()) != content)
+            return testing::AssertionFailure() << "the canvas is " << canvas.width() << "x" << canvas.height();
+        frame().repaint();
+        if (canvas.paints == paints)
+            return testing::AssertionFailure() << "the step was not drawn";
+        return testing::AssertionSuccess();
+    }
 };
 
 } // namespace
@@ -332,10 +349,7 @@ TEST(LiveResize, StepsDrawTheNearestKeptSizeAndTheEndTheExactOne)
 
     const QSize start = frame.size();
     for (int step = 1; step <= 4; ++step) {
-        // As the window manager resizes the window: the frame, not by code.
-        const int paints = canvas.paints;
-        frame.resize(start + QSize(9, 6) * step);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return canvas.width() == 320 + 9 * step && canvas.paints > paints; }));
+        ASSERT_TRUE(shown.dragTo(start + QSize(9, 6) * step));
         EXPECT_TRUE(platform::liveResizeInProgress());
         EXPECT_FALSE(kept(QSize(canvas.width(), canvas.height()))) << step;
     }
@@ -364,10 +378,7 @@ TEST(LiveResize, GrowingStepsCutOneCopyWithRoomToGrow)
 
     const QSize start = frame.size();
     const auto step = [&](QSize grown) {
-        const int paints = canvas.paints;
-        frame.resize(start + grown);
-        EXPECT_TRUE(
-            testsupport::waitUntil([&] { return canvas.width() == 320 + grown.width() && canvas.paints > paints; }));
+        EXPECT_TRUE(shown.dragTo(start + grown));
         EXPECT_TRUE(platform::liveResizeInProgress());
         // The canvas covers the window's content, below its menu bar.
         return onScreen(frame).copy(0, frame.height() - canvas.height(), canvas.width(), canvas.height());
@@ -387,21 +398,18 @@ TEST(LiveResize, GrowingStepsCutOneCopyWithRoomToGrow)
     EXPECT_EQ(onScreen(frame), frame.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
-// A window closed while its size is being dragged (the last step less than
-// the pause that ends a drag before the close) ends the live resize: the
-// pictures of the windows that stay are drawn scaled for their own size again,
-// not cut from copies of other sizes for ever.
+// A window closed while its size is being dragged (before the sizes rest)
+// ends the live resize with the close: the pictures of the windows that stay
+// are drawn scaled for their own size again, not cut from copies of other
+// sizes for ever.
 TEST(LiveResize, AWindowClosedDuringTheDragEndsIt)
 {
     BackdropWindow shown;
     ASSERT_TRUE(shown.drawnAtFirstSize());
-    QWidget& frame = shown.frame();
-    const int paints = shown.canvas.paints;
-    frame.resize(frame.size() + QSize(9, 6));
-    ASSERT_TRUE(testsupport::waitUntil([&] { return shown.canvas.width() == 329 && shown.canvas.paints > paints; }));
+    ASSERT_TRUE(shown.dragTo(shown.frame().size() + QSize(9, 6)));
     ASSERT_TRUE(platform::liveResizeInProgress());
     EXPECT_TRUE(shown.window.close());
-    EXPECT_TRUE(testsupport::waitUntil([] { return !platform::liveResizeInProgress(); }, 2000));
+    EXPECT_FALSE(platform::liveResizeInProgress());
 
     // Another window, shown afterwards, has its backdrop scaled for its size.
     BackdropWindow other;
