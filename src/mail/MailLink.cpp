@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 namespace mail {
 
@@ -233,6 +234,12 @@ struct ListStructure {
     bool colon = false;
     // The items that hold more than blanks and comments, in order.
     QList<QStringView> items;
+    // The first item whose angle brackets do not make one address within
+    // them, after its name if any ("<", a text, ">", then nothing but blanks
+    // and comments; no "@" before the "<"): it reads as no one address,
+    // which the library need not be asked (where it reads such a text, it
+    // loses some of its memory).
+    std::optional<QStringView> strayBrackets;
     // Whether it ends within quotes, a comment or an address literal (the
     // last item then ends there).
     bool open = false;
@@ -260,11 +267,21 @@ ListStructure structureOf(QStringView list)
     // blanks and comments so far.
     qsizetype itemStart = 0;
     bool itemHoldsText = false;
+    // Its angle brackets so far: whether one opened, closed, and whether
+    // they stand as one address's do.
+    bool opened = false;
+    bool closed = false;
+    bool bracketsStand = true;
+    bool atBeforeOpen = false;
     const auto endItem = [&](qsizetype end) {
         if (itemHoldsText)
             read.items.append(list.mid(itemStart, end - itemStart));
+        if ((!bracketsStand || opened != closed) && !read.strayBrackets)
+            read.strayBrackets = list.mid(itemStart, end - itemStart);
         itemStart = end + 1;
         itemHoldsText = false;
+        opened = closed = atBeforeOpen = false;
+        bracketsStand = true;
     };
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QChar c = list[i];
@@ -286,8 +303,18 @@ ListStructure structureOf(QStringView list)
                 noteEncodedWord(i, nextQuote);
             continue;
         }
+        // After the address's closing bracket, nothing but blanks, comments
+        // and the comma that ends the item.
+        if (closed && !literal && c != QLatin1Char(' ') && c != QLatin1Char('(') && c != QLatin1Char(','))
+            bracketsStand = false;
         if (literal) {
             literal = c != QLatin1Char(']');
+        } else if (c == QLatin1Char('<')) {
+            bracketsStand = bracketsStand && !opened && !atBeforeOpen;
+            opened = true;
+        } else if (c == QLatin1Char('>')) {
+            bracketsStand = bracketsStand && opened && !closed;
+            closed = true;
         } else if (c == QLatin1Char('"')) {
             quoted = true;
         } else if (c == QLatin1Char('(')) {
@@ -300,6 +327,8 @@ ListStructure structureOf(QStringView list)
             noteEncodedWord(i, nextStructural);
             if (c != QLatin1Char('@') && readsAsAt(c) && read.readAsAt.isNull())
                 read.readAsAt = c;
+            if (c == QLatin1Char('@') && !opened)
+                atBeforeOpen = true;
         }
         if (c == QLatin1Char(':'))
             read.colon = true;
@@ -547,6 +576,16 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
         refuse(QStringLiteral("a mail address with a recipient that does not read as one mail address: \"%1\"")
                    .arg(platform::printableText(item.trimmed())));
     };
+    // An item whose angle brackets stand otherwise than one address's, and
+    // the last item of a list that ends within quotes, a comment or a
+    // literal, read as no one address before the library is asked.
+    for (qsizetype i = 0; i < structure.items.size(); ++i) {
+        if ((structure.strayBrackets && structure.items[i].data() == structure.strayBrackets->data()) ||
+            (structure.open && i == structure.items.size() - 1)) {
+            notOneAddress(structure.items[i]);
+            return;
+        }
+    }
     // Read whole, the library may still warn where each item read without a
     // word (a list that starts with a comma). A list that is one item, but
     // for blanks, is read once.

@@ -554,6 +554,13 @@ TEST(MailLink, AListIsAskedAboutOnlyWhereEachOfItsPartsReadsAsOneAddress)
         {"a@x.example, Bob spy@evil.example", "Bob spy@evil.example"},
         {"a@x.example <spy@evil.example>", "a@x.example <spy@evil.example>"},
         {"a@x.example, <spy@evil.example> <b@x.example>", "<spy@evil.example> <b@x.example>"},
+        // Angle brackets that stand otherwise than an address's: the
+        // library, asked about such a text, reads nothing and loses some of
+        // its memory; the program refuses it without asking.
+        {"a@x.example, spy@evil.example>", "spy@evil.example>"},
+        {"a@x.example, spy@evil.example<", "spy@evil.example<"},
+        {"a@x.example, Bob> <spy@evil.example>", "Bob> <spy@evil.example>"},
+        {"a@x.example, <spy@evil.example> \"Bob\"", "<spy@evil.example> \"Bob\""},
     };
     for (const char* field : fields) {
         for (const auto& c : refused) {
