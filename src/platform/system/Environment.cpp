@@ -21,9 +21,10 @@ bool g_userUnreachable = false;
 volatile sig_atomic_t g_endStatus = 1;
 
 // How long a bounded end may take from the moment its bound starts: short
-// of a second by what a busy machine may take to run the last steps of the
-// process, so that an end said to come within a second does.
-constexpr long kEndBoundNanoseconds = 900'000'000;
+// of a second by what a busy machine may take to deliver the signal that
+// starts it, to run the handler that ends the process and to take a large
+// process down, so that an end said to come within a second does.
+constexpr long kEndBoundNanoseconds = 800'000'000;
 
 // The timer of the bound, made once by prepareBoundedEnd; where it could not
 // be made, alarm(1) stands in.

@@ -38,8 +38,9 @@ constexpr std::chrono::seconds kAnswerWithin {10};
 constexpr std::chrono::seconds kQuitWithoutProgress {20};
 
 // How long an end asked for again waits for a rename already on its way: a
-// moment's work where the disk answers at all.
-constexpr std::chrono::milliseconds kRenameWait {500};
+// moment's work where the disk answers at all, and well within the end's
+// bound (see boundTheEnd), which leaves the rest of the end its time.
+constexpr std::chrono::milliseconds kRenameWait {400};
 
 // What the watch needs, on a thread of its own started with the first
 // handler: never destroyed, so that it outlives every exit.
