@@ -674,6 +674,18 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
     }
 }
 
+namespace {
+
+// A launcher that starts the program with the signals named ignored, as a
+// shell starts its background jobs: "INT", "HUP INT".
+QStringList shellIgnoring(const char* names)
+{
+    return {QStringLiteral("sh"), QStringLiteral("-c"),
+            QStringLiteral("trap '' %1; exec \"$@\"").arg(QLatin1String(names)), QStringLiteral("sh")};
+}
+
+} // namespace
+
 // Started with a hang-up or an interrupt ignored (by nohup, or by a shell
 // for its background jobs), the program keeps ignoring it: sent one, it
 // still runs and hands a later start over to its window. A termination ends
@@ -681,10 +693,6 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
 // so does a hang-up that it was not started to ignore.
 TEST(ShutdownRun, ASignalTheProgramWasStartedToIgnoreStaysIgnored)
 {
-    const auto shellIgnoring = [](const char* names) {
-        return QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
-                            QStringLiteral("trap '' %1; exec \"$@\"").arg(QLatin1String(names)), QStringLiteral("sh")};
-    };
     const struct {
         const char* what;
         QStringList launcher;
@@ -987,14 +995,12 @@ QRegularExpression heldBy(const QString& name, bool interruptActs = true)
 }
 
 // The line a second termination signal ends the program with: the save
-// given up (none: "no save"), and what the run kept.
+// given up, and what the run kept.
 QRegularExpression endedBySecondSignal(const QString& save, const QString& kept)
 {
-    const QString why = save.isEmpty()
-                            ? QStringLiteral("came while no save was under way")
-                            : QStringLiteral("gave up the save of %1 after \\d+ seconds").arg(QRegularExpression::escape(save));
-    return QRegularExpression(QStringLiteral("^verevu2014: a second termination signal %1: the program ends now%2$")
-                                  .arg(why, QRegularExpression::escape(kept)));
+    return QRegularExpression(QStringLiteral("^verevu2014: a second termination signal gave up the save of %1 after "
+                                             "\\d+ seconds: the program ends now%2$")
+                                  .arg(QRegularExpression::escape(save), QRegularExpression::escape(kept)));
 }
 
 // Fills the pipe that the process's standard error is, as a reader that no
@@ -1175,9 +1181,7 @@ TEST(ShutdownRun, ASecondSignalEndsAStopThatASaveHoldsForGood)
         AppRun run = desktop.shown(untilShown(home.path()));
         run.launcher = slowWritesLauncher(QString::fromLatin1(c.file), -1);
         if (c.interruptIgnored)
-            run.launcher = QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
-                                        QStringLiteral("trap '' INT; exec \"$@\""), QStringLiteral("sh")} +
-                           run.launcher;
+            run.launcher = shellIgnoring("INT") + run.launcher;
         RunningProgram program(run, c.startedBefore);
         if (c.windowMoved) {
             const QByteArray window = shownWindowOf(desktop, program);
