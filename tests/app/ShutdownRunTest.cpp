@@ -8,11 +8,13 @@
 #include "DataFolderRunSupport.h"
 #include "DesktopRunSupport.h"
 #include "PlistXml.h"
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "X11WindowManagerRequests.h"
 
 #include "platform/windows/NormalGeometry.h"
 #include "plist/plist.h"
+#include "update/ResultsDataBase64.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <xcb/xcb.h>
 
@@ -820,6 +824,18 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
     }
 }
 
+namespace {
+
+// A launcher that starts the program with the signals named ignored, as a
+// shell starts its background jobs: "INT", "HUP INT".
+QStringList shellIgnoring(const char* names)
+{
+    return {QStringLiteral("sh"), QStringLiteral("-c"),
+            QStringLiteral("trap '' %1; exec \"$@\"").arg(QLatin1String(names)), QStringLiteral("sh")};
+}
+
+} // namespace
+
 // Started with a hang-up or an interrupt ignored (by nohup, or by a shell
 // for its background jobs), the program keeps ignoring it: sent one, it
 // still runs and hands a later start over to its window. A termination ends
@@ -827,10 +843,6 @@ TEST(ShutdownRun, ATerminationSignalEndsTheProgramWhateverBoxIsUp)
 // so does a hang-up that it was not started to ignore.
 TEST(ShutdownRun, ASignalTheProgramWasStartedToIgnoreStaysIgnored)
 {
-    const auto shellIgnoring = [](const char* names) {
-        return QStringList {QStringLiteral("sh"), QStringLiteral("-c"),
-                            QStringLiteral("trap '' %1; exec \"$@\"").arg(QLatin1String(names)), QStringLiteral("sh")};
-    };
     const struct {
         const char* what;
         QStringList launcher;
@@ -1059,7 +1071,9 @@ namespace {
 // A launcher that runs the program on a disk slow to take data: every write
 // into the new file of a save of one of the files named (apart by commas)
 // waits `ms` milliseconds first, or for good (-1), as a network or
-// removable disk, or a nearly full one, may take it.
+// removable disk, or a nearly full one, may take it. A name may carry a
+// wait of its own: "name=ms", or "name=/path" to wait while that file
+// exists.
 QStringList slowWritesLauncher(const QString& names, int ms)
 {
     const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
@@ -1084,14 +1098,81 @@ bool saveUnderWay(const fs::path& folder, const std::string& name)
     return false;
 }
 
-// The line that says a write holds the stop, for the file named.
-QRegularExpression heldBy(const QString& name)
+// The line that says a write holds the stop, for the file named: it offers
+// Ctrl+C only where an interrupt ends the program.
+QRegularExpression heldBy(const QString& name, bool interruptActs = true)
 {
     return QRegularExpression(QStringLiteral("^verevu2014: the stop has waited \\d+ seconds for the save of ") +
                                   QRegularExpression::escape(name) +
-                                  QStringLiteral(", which the disk has not finished: a second termination signal "
-                                                 "\\(or Ctrl\\+C again\\) ends the program at once, without it$"),
+                                  QStringLiteral(", which the disk has not finished: a second termination signal ") +
+                                  (interruptActs ? QStringLiteral("\\(or Ctrl\\+C again\\) ") : QString()) +
+                                  QStringLiteral("ends the program at once, without it$"),
                               QRegularExpression::MultilineOption);
+}
+
+// The line a second termination signal ends the program with: the save
+// given up, and what the run kept.
+QRegularExpression endedBySecondSignal(const QString& save, const QString& kept)
+{
+    return QRegularExpression(QStringLiteral("^verevu2014: a second termination signal gave up the save of %1 after "
+                                             "\\d+ seconds: the program ends now%2$")
+                                  .arg(QRegularExpression::escape(save), QRegularExpression::escape(kept)));
+}
+
+// Fills the pipe that the process's standard error is, as a reader that no
+// longer reads leaves it: its next write there waits for good. False where
+// it could not be filled.
+bool fillStandardError(qint64 pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/fd/2";
+    const int pipe = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipe < 0)
+        return false;
+    // In pages, then byte by byte into what the last page leaves.
+    const std::string page(4096, '.');
+    bool full = false;
+    for (size_t size : {page.size(), size_t(1)}) {
+        for (;;) {
+            if (::write(pipe, page.data(), size) >= 0)
+                continue;
+            full = errno == EAGAIN;
+            break;
+        }
+    }
+    ::close(pipe);
+    return full;
+}
+
+// Waits until the process has ended, reading nothing of what it wrote (it
+// is a zombie not yet reaped, or gone); false when it did not end within
+// the time.
+bool endsUnread(qint64 pid, int timeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        if (line.mid(line.lastIndexOf(')') + 2, 1) == "Z")
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+// Whether the process ignores the signal, as the kernel holds it: one sent
+// is dropped unseen.
+bool ignores(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigIgn:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
 }
 
 // The last line of standard error.
@@ -1172,7 +1253,11 @@ TEST(ShutdownRun, AStopWaitsForASaveTheDiskIsSlowToTake)
 // folder's lock and socket are removed, and the last line names the save
 // given up and what that costs the run. So while the quit saves prefs.xml
 // in a run that changed nothing, or after the window was moved, and while
-// the first start writes the default results.xml. The next start runs.
+// the first start writes the default results.xml. So too where standard
+// error is a full pipe that nobody reads (the last line cannot be said
+// then, and the end does not wait for it), and where the program was
+// started with interrupts ignored: the line then offers no Ctrl+C, and an
+// interrupt stays ignored. The next start runs.
 TEST(ShutdownRun, ASecondSignalEndsAStopThatASaveHoldsForGood)
 {
     if (const std::optional<std::string> missing = missingForDesktop())
@@ -1188,12 +1273,17 @@ TEST(ShutdownRun, ASecondSignalEndsAStopThatASaveHoldsForGood)
         bool windowMoved;
         int second;
         const char* cost;
+        bool interruptIgnored = false;
+        bool fullStandardError = false;
     } cases[] = {
         {"the quit's save, nothing changed", "prefs.xml", true, false, SIGTERM, ", with nothing of this run left to save"},
         {"the quit's save, the window moved", "prefs.xml", true, true, SIGINT,
          ", without saving what this run changed in prefs.xml"},
         {"the first start's default results", "results.xml", false, false, SIGTERM,
          ", without saving what this run changed in results.xml"},
+        {"the quit's save, started with interrupts ignored", "prefs.xml", true, false, SIGTERM,
+         ", with nothing of this run left to save", true},
+        {"the quit's save, standard error a full pipe", "prefs.xml", true, false, SIGHUP, "", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1206,6 +1296,8 @@ TEST(ShutdownRun, ASecondSignalEndsAStopThatASaveHoldsForGood)
         const std::string before = fs::exists(saved) ? testsupport::readFile(saved) : std::string();
         AppRun run = desktop.shown(untilShown(home.path()));
         run.launcher = slowWritesLauncher(QString::fromLatin1(c.file), -1);
+        if (c.interruptIgnored)
+            run.launcher = shellIgnoring("INT") + run.launcher;
         RunningProgram program(run, c.startedBefore);
         if (c.windowMoved) {
             const QByteArray window = shownWindowOf(desktop, program);
@@ -1225,21 +1317,125 @@ TEST(ShutdownRun, ASecondSignalEndsAStopThatASaveHoldsForGood)
         ASSERT_TRUE(fs::exists(socket)) << socket;
         program.signal(SIGTERM);
         ASSERT_TRUE(program.waitFor("the stop has waited", 120000)) << program.standardError().constData();
-        program.signal(c.second);
+        if (c.interruptIgnored) {
+            // Dropped by the system, as nohup or the shell asked.
+            EXPECT_TRUE(ignores(program.pid(), SIGINT));
+            program.signal(SIGINT);
+        }
+        if (c.fullStandardError) {
+            ASSERT_TRUE(fillStandardError(program.pid()));
+            program.signal(c.second);
+            EXPECT_TRUE(endsUnread(program.pid(), 30000));
+        } else {
+            program.signal(c.second);
+        }
         EXPECT_EQ(program.waitForExit(30000), 1) << program.standardError().constData();
         const QString err = QString::fromUtf8(program.standardError());
-        EXPECT_EQ(err.count(heldBy(QString::fromLatin1(c.file))), 1) << err.toStdString();
-        EXPECT_TRUE(lastLine(program.standardError())
-                        .contains(QRegularExpression(
-                            QStringLiteral("^verevu2014: a second termination signal gave up the save of %1 after "
-                                           "\\d+ seconds: the program ends now%2$")
-                                .arg(QRegularExpression::escape(QString::fromLatin1(c.file)),
-                                     QRegularExpression::escape(QString::fromLatin1(c.cost))))))
-            << err.toStdString();
+        EXPECT_EQ(err.count(heldBy(QString::fromLatin1(c.file), !c.interruptIgnored)), 1) << err.toStdString();
+        if (!c.fullStandardError) {
+            EXPECT_TRUE(lastLine(program.standardError())
+                            .contains(endedBySecondSignal(QString::fromLatin1(c.file), QString::fromLatin1(c.cost))))
+                << err.toStdString();
+        }
         EXPECT_EQ(fs::exists(saved) ? testsupport::readFile(saved) : std::string(), before);
         EXPECT_FALSE(fs::exists(folder / "verevu2014.lock"));
         EXPECT_FALSE(fs::exists(socket));
         expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+    }
+}
+
+// Once the program has said that a second termination signal ends it, the
+// next one does, whatever save holds the stop as it comes: here the save
+// the line named ends, and another one, which never ends, holds the stop
+// before the second signal. The default results that a first start writes,
+// then the quit's prefs.xml; the results downloaded as the program starts
+// (from a server on this machine), then the results.xml made of them. The
+// program ends (status 1), having said the line once; its last line names
+// the later save given up and what the run kept; each file is as its last
+// whole replacement left it, the lock and socket are removed, and the next
+// start runs.
+TEST(ShutdownRun, ASecondSignalEndsTheStopWhicheverSaveHoldsItThen)
+{
+    if (const std::optional<std::string> missing = missingForDesktop())
+        GTEST_SKIP() << *missing;
+    XServer desktop;
+    ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
+    ASSERT_TRUE(desktop.startDesktop()) << desktop.desktopOutput().constData();
+    const std::string builtIn = QByteArray::fromBase64(builtInResultsDataBase64()).toStdString();
+    std::string served = builtIn;
+    const std::string fileType = "<string>zarvo2014onlinedb</string>";
+    ASSERT_NE(served.find(fileType), std::string::npos);
+    served.replace(served.find(fileType), fileType.size(), "<string>served</string>");
+    updatetest::TestHttpServer server([&](const updatetest::HttpRequest&) {
+        updatetest::HttpResponse response;
+        response.headers = {{"Content-Type", "application/octet-stream"}};
+        response.body = QByteArray::fromStdString(served);
+        return response;
+    });
+    const struct {
+        const char* what;
+        // Its writes wait until the line has come; those of the later one
+        // never end.
+        const char* first;
+        const char* later;
+        bool download;
+        const char* kept;
+    } cases[] = {
+        {"the default results, then the quit's preferences", "results.xml", "prefs.xml", false,
+         ", without saving what this run changed in prefs.xml; this run saved results.xml"},
+        // The download is checked once its results file is written: the
+        // run holds nothing new of results.xml until then.
+        {"a download, then the results made of it", "results_db.downloaded", "results.xml", true,
+         ", with nothing of this run left to save"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        const fs::path folder = dataFolder(home);
+        AppRun run = desktop.shown(untilShown(home.path()));
+        if (c.download) {
+            // A run on this desktop first, so that only the download changes
+            // anything; then the download on start asked for.
+            expectCleanRun(testsupport::runApplication(desktop.shown(untilShown(home.path()))));
+            const std::string prefs = testsupport::readFile(folder / "prefs.xml");
+            const std::string off = "<key>UpdateOnStart</key>\n\t<false/>";
+            ASSERT_NE(prefs.find(off), std::string::npos) << prefs;
+            testsupport::writeFile(folder / "prefs.xml",
+                                   std::string(prefs).replace(prefs.find(off), off.size(),
+                                                              "<key>UpdateOnStart</key>\n\t<true/>"));
+            run.environment << QStringLiteral("VEREVU_RESULTS_SERVER=") + server.base();
+        }
+        const fs::path laterFile = folder / c.later;
+        const std::string before = fs::exists(laterFile) ? testsupport::readFile(laterFile) : std::string();
+        const fs::path held = home / "the disk holds the first save";
+        testsupport::writeFile(held, "");
+        run.launcher = slowWritesLauncher(QStringLiteral("%1=%2,%3=-1")
+                                              .arg(QLatin1String(c.first), QString::fromStdString(held.string()),
+                                                   QLatin1String(c.later)),
+                                          0);
+        RunningProgram program(run, false);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return saveUnderWay(folder, c.first); }, 120000))
+            << program.standardError().constData();
+        const fs::path socket = socketNamedByTheLock(folder);
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.waitFor("the stop has waited", 120000)) << program.standardError().constData();
+        fs::remove(held);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return saveUnderWay(folder, c.later); }, 120000))
+            << program.standardError().constData();
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.waitForExit(30000), 1) << program.standardError().constData();
+        const QString err = QString::fromUtf8(program.standardError());
+        EXPECT_EQ(err.count(QStringLiteral("the stop has waited")), 1) << err.toStdString();
+        EXPECT_EQ(err.count(heldBy(QString::fromLatin1(c.first))), 1) << err.toStdString();
+        EXPECT_TRUE(lastLine(program.standardError())
+                        .contains(endedBySecondSignal(QString::fromLatin1(c.later), QString::fromLatin1(c.kept))))
+            << err.toStdString();
+        EXPECT_EQ(fs::exists(laterFile) ? testsupport::readFile(laterFile) : std::string(), before);
+        EXPECT_EQ(testsupport::readFile(folder / "results.xml"), builtIn);
+        EXPECT_FALSE(fs::exists(folder / "verevu2014.lock"));
+        EXPECT_FALSE(socket.empty() || fs::exists(socket)) << socket;
+        expectCleanRun(testsupport::runApplication(untilShown(home.path())));
+        EXPECT_EQ(testsupport::namesIn(folder), (std::set<std::string> {"prefs.xml", "results.xml"}));
     }
 }
 

@@ -6,8 +6,10 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,19 @@ namespace platform {
 namespace {
 bool g_userUnreachable = false;
 volatile sig_atomic_t g_endStatus = 1;
+
+// How long a bounded end may take from the moment its bound starts: short
+// of a second by what a busy machine may take to deliver the signal that
+// starts it, to run the handler that ends the process and to take a large
+// process down, so that an end said to come within a second does.
+constexpr long kEndBoundNanoseconds = 800'000'000;
+
+// The timer of the bound, made once by prepareBoundedEnd; where it could not
+// be made, alarm(1) stands in.
+timer_t g_endTimer {};
+std::atomic<bool> g_endTimerMade {false};
+// The bound has started: it is never started again, nor put later.
+std::atomic_flag g_endBoundStarted = ATOMIC_FLAG_INIT;
 
 extern "C" void endAsBound(int)
 {
@@ -70,14 +85,40 @@ void printDiagnosticAtOnce(const QString& line)
         writeWhole(bytes);
 }
 
-void boundTheEnd(int exitStatus)
+void prepareBoundedEnd(int exitStatus)
 {
     g_endStatus = exitStatus;
     struct sigaction action = {};
     action.sa_handler = endAsBound;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGALRM, &action, nullptr);
+    static const bool made = [] {
+        sigevent event {};
+        event.sigev_notify = SIGEV_SIGNAL;
+        event.sigev_signo = SIGALRM;
+        return ::timer_create(CLOCK_MONOTONIC, &event, &g_endTimer) == 0;
+    }();
+    g_endTimerMade = made;
+}
+
+void startEndBound()
+{
+    static_assert(std::atomic<bool>::is_always_lock_free);
+    if (g_endBoundStarted.test_and_set())
+        return;
+    if (g_endTimerMade.load()) {
+        itimerspec bound {};
+        bound.it_value.tv_nsec = kEndBoundNanoseconds;
+        if (::timer_settime(g_endTimer, 0, &bound, nullptr) == 0)
+            return;
+    }
     ::alarm(1);
+}
+
+void boundTheEnd(int exitStatus)
+{
+    prepareBoundedEnd(exitStatus);
+    startEndBound();
 }
 
 void endProcessSaying(const QByteArray& line, int exitStatus)

@@ -35,7 +35,13 @@ void printDiagnosticAtOnce(const QString& line);
 // From now on the process ends within a second with the status, whatever a
 // step of its end waits for (a write to a terminal that is stopped or to a
 // full pipe): for an end that has steps of its own before endProcessSaying.
+// A bound once started is never put later: the first one holds.
 void boundTheEnd(int exitStatus);
+// The two halves of boundTheEnd, for an end that a signal's handler starts:
+// what the bound ends the process with, set beforehand on an ordinary
+// thread, and the start of the bound, which is async-signal-safe.
+void prepareBoundedEnd(int exitStatus);
+void startEndBound();
 
 // A display's environment variable as a line names it: "DISPLAY=:1" (the
 // value as a shell reads it back, shellWord: "DISPLAY='x y'"), or "DISPLAY

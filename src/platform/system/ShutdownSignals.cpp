@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -36,7 +37,20 @@ std::function<void()>& firstStep()
     return step;
 }
 
+// The signals that end this run, once the first handler is installed.
+std::vector<int>& handledSignals()
+{
+    static std::vector<int> handled;
+    return handled;
+}
+
 } // namespace
+
+bool shutdownSignalActs(int signal)
+{
+    const std::vector<int>& handled = handledSignals();
+    return std::find(handled.begin(), handled.end(), signal) != handled.end();
+}
 
 void setShutdownSignalFirstStep(std::function<void()> step)
 {
@@ -51,6 +65,23 @@ void installShutdownSignalHandler(std::function<void()> handler)
     }
     static std::function<void()> s_handler;
     s_handler = std::move(handler);
+    // A hang-up or an interrupt that the program was started with ignored
+    // (by nohup, or by a shell for its background jobs) stays ignored: the
+    // one who started it asked that these not end it. A termination always
+    // ends it. What was inherited is read once, before the first handler
+    // replaces it, so a second call keeps the same choice; the watch words
+    // what it offers by it.
+    static const bool chosen = [] {
+        std::vector<int> caught = {SIGTERM};
+        for (int signal : {SIGINT, SIGHUP}) {
+            struct sigaction inherited = {};
+            if (::sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler != SIG_IGN)
+                caught.push_back(signal);
+        }
+        handledSignals() = std::move(caught);
+        return true;
+    }();
+    Q_UNUSED(chosen);
     startStopWatch();
     static QSocketNotifier* notifier = nullptr;
     if (!notifier) {
@@ -70,25 +101,11 @@ void installShutdownSignalHandler(std::function<void()> handler)
                 guarded(s_handler);
         });
     }
-    // A hang-up or an interrupt that the program was started with ignored
-    // (by nohup, or by a shell for its background jobs) stays ignored: the
-    // one who started it asked that these not end it. A termination always
-    // ends it. What was inherited is read once, before the first handler
-    // replaces it, so a second call keeps the same choice.
-    static const std::vector<int> handled = [] {
-        std::vector<int> caught = {SIGTERM};
-        for (int signal : {SIGINT, SIGHUP}) {
-            struct sigaction inherited = {};
-            if (::sigaction(signal, nullptr, &inherited) != 0 || inherited.sa_handler != SIG_IGN)
-                caught.push_back(signal);
-        }
-        return caught;
-    }();
     struct sigaction action = {};
     action.sa_handler = onShutdownSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : handled)
+    for (int signal : handledSignals())
         ::sigaction(signal, &action, nullptr);
 }
 

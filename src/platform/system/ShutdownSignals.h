@@ -17,5 +17,9 @@ void installShutdownSignalHandler(std::function<void()> handler);
 // application object, which gives up the dialogs that are open then
 // (abandonDialogs); nothing until then.
 void setShutdownSignalFirstStep(std::function<void()> step);
+// Whether the signal (SIGTERM, SIGINT or SIGHUP) ends this run: false for
+// one that the process was started with ignored, and for every one before
+// the first handler.
+bool shutdownSignalActs(int signal);
 
 } // namespace platform

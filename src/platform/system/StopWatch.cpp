@@ -5,11 +5,13 @@
 #include "platform/system/FileLimits.h"
 #include "platform/system/ProcessLimits.h"
 #include "platform/system/SaveRecord.h"
+#include "platform/system/ShutdownSignals.h"
 #include "platform/system/SingleInstance.h"
 
 #include <QStringList>
 
 #include <semaphore.h>
+#include <signal.h>
 #include <time.h>
 
 #include <atomic>
@@ -36,8 +38,9 @@ constexpr std::chrono::seconds kAnswerWithin {10};
 constexpr std::chrono::seconds kQuitWithoutProgress {20};
 
 // How long an end asked for again waits for a rename already on its way: a
-// moment's work where the disk answers at all.
-constexpr std::chrono::milliseconds kRenameWait {500};
+// moment's work where the disk answers at all, and well within the end's
+// bound (see boundTheEnd), which leaves the rest of the end its time.
+constexpr std::chrono::milliseconds kRenameWait {400};
 
 // What the watch needs, on a thread of its own started with the first
 // handler: never destroyed, so that it outlives every exit.
@@ -51,6 +54,11 @@ struct Watch {
     // The quit is under way (it saves what it keeps, however long the disk
     // takes): a signal then needs no answer.
     std::atomic<bool> quitting {false};
+    // The program has said that a second signal ends it: the signals that
+    // had come by then (0: not said). A signal beyond them ends the run,
+    // whatever holds the stop as it comes, and its handler starts the
+    // end's bound before anything else.
+    std::atomic<uint64_t> endsAfter {0};
 };
 
 std::atomic<Watch*> g_watch {nullptr};
@@ -100,12 +108,12 @@ QString whatTheRunKept()
 // line is written to standard error as it is, by no stream and no lock that
 // another thread may hold (one may be writing to a terminal that is
 // stopped, or to a full pipe): the end comes within a second however
-// standard error takes it.
+// standard error takes it, its bound started before anything else.
 [[noreturn]] void endWithoutTheMainThread(const QString& why)
 {
+    boundTheEnd(1);
     const QByteArray line =
         (QStringLiteral("verevu2014: ") + why + QStringLiteral(": the program ends now") + whatTheRunKept()).toUtf8();
-    boundTheEnd(1);
     SingleInstance::letGoAtOnce();
     endProcessSaying(line, 1);
 }
@@ -126,6 +134,29 @@ QString savesNamed(const std::vector<WriteUnderWay>& writes)
         names << (write.landed ? name + QStringLiteral(" (in place, its folder not flushed yet)") : name);
     }
     return (names.size() > 1 ? QStringLiteral("the saves of ") : QStringLiteral("the save of ")) + listed(names);
+}
+
+// The signals that the held line offers: only those that end this run (an
+// interrupt that the program was started with ignored does nothing).
+QString secondSignalOffered()
+{
+    return shutdownSignalActs(SIGINT) ? QStringLiteral("a second termination signal (or Ctrl+C again)")
+                                      : QStringLiteral("a second termination signal");
+}
+
+// A signal came after the program said that a second one ends it: the end
+// comes within a second (its bound is running already, started by the
+// signal's handler), giving up whatever save holds the stop now, the one
+// the line named, a later one or none.
+[[noreturn]] void endAsAskedAgain()
+{
+    startEndBound();
+    const std::vector<WriteUnderWay> givenUp = endGivingUpSaves(kRenameWait);
+    if (givenUp.empty())
+        endWithoutTheMainThread(QStringLiteral("a second termination signal came while no save was under way"));
+    endWithoutTheMainThread(QStringLiteral("a second termination signal gave up %1 after %2 seconds")
+                                .arg(savesNamed(givenUp))
+                                .arg(secondsSince(givenUp.front().since)));
 }
 
 // A bound on a wait that no write under way runs out by itself: it starts
@@ -171,9 +202,9 @@ void waitAWhile(Watch& watch)
 // without a write beginning or ending. A bound that passes while a write is
 // under way (the main thread may be waiting for that write: a results file
 // committed as new results are loaded, say) ends nothing: the line says
-// which write holds the stop, and a signal from then on, while it does,
-// ends the program giving it up. Else the process ends without the main
-// thread, once nothing writes.
+// which write holds the stop, and a signal from then on ends the program,
+// giving up whatever write holds the stop then. Else the process ends
+// without the main thread, once nothing writes.
 void* watchTheStop(void*)
 {
     Watch& watch = *g_watch.load();
@@ -185,24 +216,17 @@ void* watchTheStop(void*)
     const uint64_t first = watch.sent.load();
     bool answered = false;
     Bound bound(kAnswerWithin, savesNow().steps);
-    // The write the line said holds the stop, the longest under way then,
-    // and the signals that had come by then.
+    // The write the last line said holds the stop, the longest under way
+    // then: a later write that holds it gets a line of its own.
     uint64_t heldBy = 0;
-    uint64_t signalsWhenSaid = 0;
     for (;;) {
         waitAWhile(watch);
+        const uint64_t endsAfter = watch.endsAfter.load();
+        if (endsAfter != 0 && watch.sent.load() > endsAfter)
+            endAsAskedAgain();
         const SavesNow saves = savesNow();
         if (heldBy != 0 && saves.oldest != heldBy)
             heldBy = 0;
-        if (heldBy != 0 && watch.sent.load() > signalsWhenSaid) {
-            const std::vector<WriteUnderWay> givenUp = endGivingUpSaves(kRenameWait);
-            if (givenUp.empty())
-                endWithoutTheMainThread(
-                    QStringLiteral("a second termination signal came as the writing that held the stop ended"));
-            endWithoutTheMainThread(QStringLiteral("a second termination signal gave up %1 after %2 seconds")
-                                        .arg(savesNamed(givenUp))
-                                        .arg(secondsSince(givenUp.front().since)));
-        }
         if (!answered && (watch.quitting.load() || watch.taken.load() >= first)) {
             answered = true;
             bound = Bound(kQuitWithoutProgress, saves.steps);
@@ -223,12 +247,21 @@ void* watchTheStop(void*)
         }
         if (saves.oldest != heldBy) {
             heldBy = saves.oldest;
-            signalsWhenSaid = watch.sent.load();
+            // Ready before it is said, so that a signal as it is said, or
+            // while standard error keeps it waiting, acts as the line says.
+            if (endsAfter == 0) {
+                prepareBoundedEnd(1);
+                const uint64_t sent = watch.sent.load();
+                watch.endsAfter = sent;
+                // One that came between the two, which its handler did not
+                // see as such.
+                if (watch.sent.load() > sent)
+                    startEndBound();
+            }
             printDiagnosticAtOnce(QStringLiteral("verevu2014: the stop has waited %1 seconds for %2, which the disk "
-                                                 "has not finished: a second termination signal (or Ctrl+C again) "
-                                                 "ends the program at once, without it")
+                                                 "has not finished: %3 ends the program at once, without it")
                                       .arg(secondsSince(began))
-                                      .arg(savesNamed(saves.underWay)));
+                                      .arg(savesNamed(saves.underWay), secondSignalOffered()));
         }
     }
 }
@@ -254,8 +287,14 @@ void startStopWatch()
 
 void noteStopSignal()
 {
+    static_assert(std::atomic<uint64_t>::is_always_lock_free);
     if (Watch* watch = g_watch.load()) {
-        watch->sent.fetch_add(1);
+        const uint64_t sent = watch->sent.fetch_add(1) + 1;
+        // Told that a second signal ends the program, the end's bound
+        // starts here, before anything that may wait.
+        const uint64_t endsAfter = watch->endsAfter.load();
+        if (endsAfter != 0 && sent > endsAfter)
+            startEndBound();
         ::sem_post(&watch->woken);
     }
 }

@@ -17,10 +17,14 @@
 // write, as the signal comes), and each bound starts again as a write
 // begins or ends. Once a bound has passed while a write holds the stop,
 // one line on standard error names it and how long the stop has waited,
-// and says that a second termination signal ends the program at once: such
-// a signal then ends it within a second, giving up the writes under way
-// (each file keeps what its last whole replacement left), and its last line
-// names them.
+// and says that a second termination signal ends the program at once
+// (offering Ctrl+C only where an interrupt ends this run). From then on,
+// for the rest of the run, the next such signal ends it within a second,
+// whatever write holds the stop as it comes (the one named, a later one or
+// none): the writes under way are given up (each file keeps what its last
+// whole replacement left), and the last line names them, or says that none
+// was under way. The bound of that end starts in the signal's handler,
+// before anything that may wait.
 namespace platform {
 
 // Started once, by the first handler of the termination signals, while the
