@@ -68,60 +68,63 @@ public:
     bool connected() const { return !xcb_connection_has_error(m_connection); }
     xcb_connection_t* connection() const { return m_connection; }
 
-    // The window with its frame as the window manager tells it
-    // (_NET_FRAME_EXTENTS), in root coordinates: the part of the screen it
-    // covers. Empty while the frame is not told or the window not viewable.
-    QRect withFrame(xcb_window_t window) const
-    {
+    // What the server holds of the window at one moment, read while the
+    // server serves no one else: a window manager's change comes in
+    // several requests (the client sized inside its frame, then the frame
+    // moved), and reads spread over them would mix a place from one with a
+    // size from another.
+    struct Moment {
+        // The window with its frame as the window manager tells it
+        // (_NET_FRAME_EXTENTS), in root coordinates: the part of the screen
+        // it covers. Empty while the frame is not told or the window not
+        // viewable.
+        QRect withFrame;
+        // The window itself without its frame.
         QRect client;
-        return withFrame(window, client);
-    }
-    // The same, and the window itself without its frame.
-    QRect withFrame(xcb_window_t window, QRect& client) const
+        // Whether the window manager has the window maximised (on either
+        // axis).
+        bool maximised = false;
+    };
+    Moment now(xcb_window_t window) const
     {
         xcb_connection_t* c = m_connection;
-        xcb_get_window_attributes_reply_t* attributes =
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(attributes);
-        if (!viewable)
-            return {};
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-        xcb_translate_coordinates_reply_t* place =
-            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
         const xcb_atom_t extents = testsupport::x11::atomNamed(c, "_NET_FRAME_EXTENTS");
-        xcb_get_property_reply_t* frame =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-        QRect covered;
-        if (geometry && place && frame && frame->type == XCB_ATOM_CARDINAL && xcb_get_property_value_length(frame) == 16) {
-            const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(frame));
-            client = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
-            covered = client.adjusted(-int(sides[0]), -int(sides[2]), int(sides[1]), int(sides[3]));
-        }
-        std::free(geometry);
-        std::free(place);
-        std::free(frame);
-        return covered;
-    }
-
-    // Whether the window manager has the window maximised (on either axis).
-    bool maximised(xcb_window_t window) const
-    {
-        xcb_connection_t* c = m_connection;
         const xcb_atom_t state = testsupport::x11::atomNamed(c, "_NET_WM_STATE");
         const xcb_atom_t vertically = testsupport::x11::atomNamed(c, "_NET_WM_STATE_MAXIMIZED_VERT");
         const xcb_atom_t horizontally = testsupport::x11::atomNamed(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-        xcb_get_property_reply_t* reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64), nullptr);
-        bool found = false;
-        if (reply && reply->type == XCB_ATOM_ATOM) {
-            const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
-                found = found || states[i] == vertically || states[i] == horizontally;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_grab_server(c);
+        const xcb_get_window_attributes_cookie_t attributesAsked = xcb_get_window_attributes(c, window);
+        const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(c, window);
+        const xcb_translate_coordinates_cookie_t placeAsked = xcb_translate_coordinates(c, window, root, 0, 0);
+        const xcb_get_property_cookie_t frameAsked = xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4);
+        const xcb_get_property_cookie_t statesAsked = xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 64);
+        xcb_ungrab_server(c);
+        xcb_flush(c);
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(c, attributesAsked, nullptr);
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, geometryAsked, nullptr);
+        xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(c, placeAsked, nullptr);
+        xcb_get_property_reply_t* frame = xcb_get_property_reply(c, frameAsked, nullptr);
+        xcb_get_property_reply_t* states = xcb_get_property_reply(c, statesAsked, nullptr);
+        Moment moment;
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        if (viewable && geometry && place && frame && frame->type == XCB_ATOM_CARDINAL &&
+            xcb_get_property_value_length(frame) == 16) {
+            const auto* sides = static_cast<const uint32_t*>(xcb_get_property_value(frame));
+            moment.client = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+            moment.withFrame = moment.client.adjusted(-int(sides[0]), -int(sides[2]), int(sides[1]), int(sides[3]));
         }
-        std::free(reply);
-        return found;
+        if (states && states->type == XCB_ATOM_ATOM) {
+            const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(states));
+            for (int i = 0; i < xcb_get_property_value_length(states) / 4; ++i)
+                moment.maximised = moment.maximised || held[i] == vertically || held[i] == horizontally;
+        }
+        std::free(attributes);
+        std::free(geometry);
+        std::free(place);
+        std::free(frame);
+        std::free(states);
+        return moment;
     }
 
 private:
@@ -193,24 +196,30 @@ TEST_P(WindowPlacementRun, TheWholeWindowIsOnTheScreenAtEveryStartAndBackFromMax
             return windows.size() == 1;
         }));
         const auto window = static_cast<xcb_window_t>(windows.first().toULong());
-        EXPECT_TRUE(waitUntil([&] { return desktop.area.contains(onServer.withFrame(window)); }))
-            << "the window with its frame is at " << onServer.withFrame(window).y() << " + "
-            << onServer.withFrame(window).height();
+        // Maximised, it is read once the window manager is through: its
+        // frame as wide as the screen (a window manager busy as the window
+        // shows may tell the state before it gives the size).
+        WindowOnServer::Moment shown;
+        EXPECT_TRUE(waitUntil([&] {
+            shown = onServer.now(window);
+            return desktop.area.contains(shown.withFrame) &&
+                   (!shown.maximised || shown.withFrame.width() == desktop.area.width());
+        })) << "the window with its frame is at "
+            << shown.withFrame.y() << " + " << shown.withFrame.height();
 
-        if (onServer.maximised(window)) {
-            QRect maximised;
-            onServer.withFrame(window, maximised);
+        if (shown.maximised) {
             testsupport::x11::askToMaximise(onServer.connection(), window, false);
             // The window manager gives the state and the normal size in
-            // either order; the program may then bring the window within
-            // the screen.
-            QRect normal;
+            // either order (mutter takes the state away first: a moment of
+            // the normal state at the maximised size); the program may then
+            // bring the window within the screen.
+            WindowOnServer::Moment normal;
             EXPECT_TRUE(waitUntil([&] {
-                QRect client;
-                normal = onServer.withFrame(window, client);
-                return !onServer.maximised(window) && client != maximised && desktop.area.contains(normal);
+                normal = onServer.now(window);
+                return !normal.maximised && normal.client != shown.client && desktop.area.contains(normal.withFrame);
             })) << "back from maximised, the window with its frame is at "
-                << normal.x() << ", " << normal.y() << " " << normal.width() << " x " << normal.height();
+                << normal.withFrame.x() << ", " << normal.withFrame.y() << " " << normal.withFrame.width() << " x "
+                << normal.withFrame.height();
         }
         EXPECT_EQ(program.quit(), 0) << program.standardError().constData();
         const QRect saved = kept();
