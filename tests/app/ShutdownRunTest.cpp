@@ -351,6 +351,72 @@ private:
     std::thread m_thread;
 };
 
+// What a desktop test under the window manager named lacks here, if anything.
+std::optional<std::string> missingForWindowManager(const QString& windowManager)
+{
+    if (std::optional<std::string> missing = missingForDesktop())
+        return missing;
+    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
+        return tool->toStdString() + " is missing (tools/install-deps installs it)";
+    return std::nullopt;
+}
+
+// The window's normal place and size that the tests of a change the window
+// manager makes start from, and so expect kept.
+const QRect kNormalKept(120, 140, 700, 600);
+
+void keepNormalPlace(const fs::path& prefs)
+{
+    testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(kNormalKept.top())) +
+                                                entry("MainWindowLeft", integer(kNormalKept.left())) +
+                                                entry("MainWindowWidth", integer(kNormalKept.width())) +
+                                                entry("MainWindowHeight", integer(kNormalKept.height()))));
+}
+
+// The window's normal place and size as prefs.xml keeps them; invalid where
+// the file does not read.
+QRect keptPlace(const fs::path& prefs)
+{
+    plist saved(prefs);
+    EXPECT_FALSE(saved.error()) << saved.errorMessage();
+    if (saved.error())
+        return {};
+    return QRect(int(saved.root->GetInteger("MainWindowLeft", 0)), int(saved.root->GetInteger("MainWindowTop", 0)),
+                 int(saved.root->GetInteger("MainWindowWidth", 0)), int(saved.root->GetInteger("MainWindowHeight", 0)));
+}
+
+// Where each start opens the window: where the first one did, in the normal
+// state, at the width kept. The window, or none where none showed.
+class OpensAtItsNormalPlace {
+public:
+    QByteArray operator()(const XServer& desktop, const RunningProgram& program)
+    {
+        const QByteArray window = shownWindowOf(desktop, program);
+        EXPECT_FALSE(window.isEmpty());
+        if (window.isEmpty())
+            return window;
+        const QByteArray state = windowState(desktop, window);
+        EXPECT_FALSE(state.contains("FULLSCREEN") || state.contains("MAXIMIZED")) << state.constData();
+        const QRect shown = clientArea(desktop, window);
+        if (!m_normal.isValid())
+            m_normal = shown;
+        EXPECT_EQ(shown.width(), kNormalKept.width());
+        EXPECT_EQ(shown, m_normal);
+        return window;
+    }
+    const QRect& normal() const { return m_normal; }
+
+private:
+    QRect m_normal;
+};
+
+// The menu that opensItsFirstMenu opened closes with Escape.
+bool closesItsMenu(const XServer& desktop, qint64 pid, qsizetype windowsBefore)
+{
+    desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    return testsupport::waitUntil([&] { return desktop.visibleWindows(pid).size() == windowsBefore; });
+}
+
 } // namespace
 
 // Maximised by the user and closed so, the window keeps the place and size
@@ -366,25 +432,15 @@ TEST_P(ClosedMaximised, KeepsThePlaceAndSizeItHadBefore)
 {
     const MaximisingDesktop& desktopCase = GetParam();
     const QString windowManager = QString::fromLatin1(desktopCase.windowManager);
-    if (const std::optional<std::string> missing = missingForDesktop())
+    if (const std::optional<std::string> missing = missingForWindowManager(windowManager))
         GTEST_SKIP() << *missing;
-    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
-        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
     ASSERT_TRUE(desktop.startDesktop(windowManager)) << desktop.desktopOutput().constData();
     TempFolder home;
     const fs::path prefs = dataFolder(home) / "prefs.xml";
-    testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(140)) + entry("MainWindowLeft", integer(120)) +
-                                   entry("MainWindowWidth", integer(700)) + entry("MainWindowHeight", integer(600))));
-    const auto expectKept = [&] {
-        plist saved(prefs);
-        ASSERT_FALSE(saved.error()) << saved.errorMessage();
-        EXPECT_EQ(saved.root->GetInteger("MainWindowTop", 0), 140);
-        EXPECT_EQ(saved.root->GetInteger("MainWindowLeft", 0), 120);
-        EXPECT_EQ(saved.root->GetInteger("MainWindowWidth", 0), 700);
-        EXPECT_EQ(saved.root->GetInteger("MainWindowHeight", 0), 600);
-    };
+    keepNormalPlace(prefs);
+    const auto expectKept = [&] { EXPECT_EQ(keptPlace(prefs), kNormalKept); };
 
     QRect normal;
     {
@@ -469,10 +525,8 @@ TEST_P(ChangedWhileStarved, KeepsThePlaceAndSizeItHadBefore)
 {
     const StarvedChange& change = GetParam();
     const QString windowManager = QString::fromLatin1(change.windowManager);
-    if (const std::optional<std::string> missing = missingForDesktop())
+    if (const std::optional<std::string> missing = missingForWindowManager(windowManager))
         GTEST_SKIP() << *missing;
-    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
-        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
     ASSERT_TRUE(desktop.startDesktop(windowManager)) << desktop.desktopOutput().constData();
@@ -481,35 +535,19 @@ TEST_P(ChangedWhileStarved, KeepsThePlaceAndSizeItHadBefore)
     ASSERT_EQ(xcb_connection_has_error(connection), 0);
     TempFolder home;
     const fs::path prefs = dataFolder(home) / "prefs.xml";
-    testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(140)) + entry("MainWindowLeft", integer(120)) +
-                                   entry("MainWindowWidth", integer(700)) + entry("MainWindowHeight", integer(600))));
+    keepNormalPlace(prefs);
     const auto held = [&](const QByteArray& window) {
         return change.fullScreen ? windowState(desktop, window).contains("_NET_WM_STATE_FULLSCREEN")
                                  : maximised(desktop, window);
     };
-    // Where each start opens the window: where the first one did.
-    QRect normal;
-    const auto opensAtItsNormalPlace = [&](RunningProgram& program) {
-        const QByteArray window = shownWindowOf(desktop, program);
-        EXPECT_FALSE(window.isEmpty());
-        if (window.isEmpty())
-            return window;
-        const QByteArray state = windowState(desktop, window);
-        EXPECT_FALSE(state.contains("FULLSCREEN") || state.contains("MAXIMIZED")) << state.constData();
-        const QRect shown = clientArea(desktop, window);
-        if (!normal.isValid())
-            normal = shown;
-        EXPECT_EQ(shown.width(), 700);
-        EXPECT_EQ(shown, normal);
-        return window;
-    };
-
+    OpensAtItsNormalPlace opensAtItsNormalPlace;
     for (const bool bySignal : {false, true}) {
         SCOPED_TRACE(bySignal ? "SIGTERM" : "Ctrl+Q");
         RunningProgram program(desktop.shown(untilShown(home.path())));
         ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-        const QByteArray window = opensAtItsNormalPlace(program);
+        const QByteArray window = opensAtItsNormalPlace(desktop, program);
         ASSERT_FALSE(window.isEmpty());
+        const QRect normal = opensAtItsNormalPlace.normal();
         const qsizetype windows = desktop.visibleWindows(program.pid()).size();
         const auto xWindow = xcb_window_t(window.toUInt());
         program.signal(SIGSTOP);
@@ -527,9 +565,7 @@ TEST_P(ChangedWhileStarved, KeepsThePlaceAndSizeItHadBefore)
             ASSERT_TRUE(opensItsFirstMenu(desktop, program.pid(), window, windows))
                 << "the program did not handle the change";
         }
-        desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.visibleWindows(program.pid()).size() == windows; }))
-            << "the menu did not close";
+        ASSERT_TRUE(closesItsMenu(desktop, program.pid(), windows)) << "the menu did not close";
         ASSERT_TRUE(held(window));
         if (bySignal)
             program.signal(SIGTERM);
@@ -537,15 +573,11 @@ TEST_P(ChangedWhileStarved, KeepsThePlaceAndSizeItHadBefore)
             EXPECT_TRUE(pressOnUntil(desktop, window, QStringLiteral("ctrl+q"),
                                      [&] { return desktop.visibleWindows(program.pid()).isEmpty(); }));
         EXPECT_EQ(program.waitForExit(), 0) << program.standardError().constData();
-        plist saved(prefs);
-        ASSERT_FALSE(saved.error()) << saved.errorMessage();
-        ASSERT_EQ(QRect(saved.root->GetInteger("MainWindowLeft", 0), saved.root->GetInteger("MainWindowTop", 0),
-                        saved.root->GetInteger("MainWindowWidth", 0), saved.root->GetInteger("MainWindowHeight", 0)),
-                  QRect(120, 140, 700, 600));
+        ASSERT_EQ(keptPlace(prefs), kNormalKept);
     }
     RunningProgram next(desktop.shown(untilShown(home.path())));
     ASSERT_TRUE(next.standardError().contains("first-paint")) << next.standardError().constData();
-    opensAtItsNormalPlace(next);
+    opensAtItsNormalPlace(desktop, next);
     EXPECT_EQ(next.quit(), 0) << next.standardError().constData();
 }
 
@@ -570,10 +602,8 @@ INSTANTIATE_TEST_SUITE_P(ShutdownRun, ChangedWhileStarved,
 TEST_P(RestoredAndMaximisedAgainWhileStarved, KeepsThePlaceAndSizeItHadBefore)
 {
     const QString windowManager = QString::fromLatin1(GetParam());
-    if (const std::optional<std::string> missing = missingForDesktop())
+    if (const std::optional<std::string> missing = missingForWindowManager(windowManager))
         GTEST_SKIP() << *missing;
-    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
-        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
     ASSERT_TRUE(desktop.startDesktop(windowManager)) << desktop.desktopOutput().constData();
@@ -582,29 +612,15 @@ TEST_P(RestoredAndMaximisedAgainWhileStarved, KeepsThePlaceAndSizeItHadBefore)
     ASSERT_EQ(xcb_connection_has_error(connection), 0);
     TempFolder home;
     const fs::path prefs = dataFolder(home) / "prefs.xml";
-    testsupport::writeFile(prefs, prefsDocument(entry("MainWindowTop", integer(140)) + entry("MainWindowLeft", integer(120)) +
-                                   entry("MainWindowWidth", integer(700)) + entry("MainWindowHeight", integer(600))));
-    QRect normal;
-    const auto opensAtItsNormalPlace = [&](RunningProgram& program) {
-        const QByteArray window = shownWindowOf(desktop, program);
-        EXPECT_FALSE(window.isEmpty());
-        if (window.isEmpty())
-            return window;
-        EXPECT_FALSE(windowState(desktop, window).contains("MAXIMIZED"));
-        const QRect shown = clientArea(desktop, window);
-        if (!normal.isValid())
-            normal = shown;
-        EXPECT_EQ(shown.width(), 700);
-        EXPECT_EQ(shown, normal);
-        return window;
-    };
-
+    keepNormalPlace(prefs);
+    OpensAtItsNormalPlace opensAtItsNormalPlace;
     for (const int gapMs : {0, 250, 500}) {
         SCOPED_TRACE(testing::Message() << "maximised again " << gapMs << " ms after the restore");
         RunningProgram program(desktop.shown(untilShown(home.path())));
         ASSERT_TRUE(program.standardError().contains("first-paint")) << program.standardError().constData();
-        const QByteArray window = opensAtItsNormalPlace(program);
+        const QByteArray window = opensAtItsNormalPlace(desktop, program);
         ASSERT_FALSE(window.isEmpty());
+        const QRect normal = opensAtItsNormalPlace.normal();
         const qsizetype windows = desktop.visibleWindows(program.pid()).size();
         const auto xWindow = xcb_window_t(window.toUInt());
         testsupport::x11::askToMaximise(connection, xWindow, true);
@@ -624,22 +640,16 @@ TEST_P(RestoredAndMaximisedAgainWhileStarved, KeepsThePlaceAndSizeItHadBefore)
         }
         ASSERT_TRUE(opensItsFirstMenu(desktop, program.pid(), window, windows))
             << "the program did not handle the change";
-        desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-        ASSERT_TRUE(testsupport::waitUntil([&] { return desktop.visibleWindows(program.pid()).size() == windows; }))
-            << "the menu did not close";
+        ASSERT_TRUE(closesItsMenu(desktop, program.pid(), windows)) << "the menu did not close";
         ASSERT_TRUE(maximised(desktop, window));
         EXPECT_TRUE(pressOnUntil(desktop, window, QStringLiteral("ctrl+q"),
                                  [&] { return desktop.visibleWindows(program.pid()).isEmpty(); }));
         EXPECT_EQ(program.waitForExit(), 0) << program.standardError().constData();
-        plist saved(prefs);
-        ASSERT_FALSE(saved.error()) << saved.errorMessage();
-        ASSERT_EQ(QRect(saved.root->GetInteger("MainWindowLeft", 0), saved.root->GetInteger("MainWindowTop", 0),
-                        saved.root->GetInteger("MainWindowWidth", 0), saved.root->GetInteger("MainWindowHeight", 0)),
-                  QRect(120, 140, 700, 600));
+        ASSERT_EQ(keptPlace(prefs), kNormalKept);
     }
     RunningProgram next(desktop.shown(untilShown(home.path())));
     ASSERT_TRUE(next.standardError().contains("first-paint")) << next.standardError().constData();
-    opensAtItsNormalPlace(next);
+    opensAtItsNormalPlace(desktop, next);
     EXPECT_EQ(next.quit(), 0) << next.standardError().constData();
 }
 
@@ -655,10 +665,8 @@ INSTANTIATE_TEST_SUITE_P(ShutdownRun, RestoredAndMaximisedAgainWhileStarved, tes
 TEST_P(StoredAsTallAsTheFreeArea, ComesBackWithItsTitleBarOnTheScreen)
 {
     const QString windowManager = QString::fromLatin1(GetParam());
-    if (const std::optional<std::string> missing = missingForDesktop())
+    if (const std::optional<std::string> missing = missingForWindowManager(windowManager))
         GTEST_SKIP() << *missing;
-    if (const std::optional<QString> tool = desktoprun::missingTool({QStringLiteral("xwininfo"), windowManager}))
-        GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
     XServer desktop;
     ASSERT_FALSE(desktop.display().isEmpty()) << "Xvfb gave no display";
     ASSERT_TRUE(desktop.startDesktop(windowManager)) << desktop.desktopOutput().constData();
