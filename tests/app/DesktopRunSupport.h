@@ -595,4 +595,22 @@ private:
     bool m_ready = false;
 };
 
+// Opens the window's first menu with a click on its title in the menu bar,
+// and waits until the menu is on the screen, one more window of the
+// program's than it had: the program has then handled every event that
+// came before the click. False when it did not come within the time.
+inline bool opensItsFirstMenu(const XServer& desktop, qint64 pid, const QByteArray& window, qsizetype windowsBefore)
+{
+    desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
+                     QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
+    return testsupport::waitUntil([&] { return desktop.visibleWindows(pid).size() > windowsBefore; }, 120000);
+}
+
+// The menu that opensItsFirstMenu opened closes with Escape.
+inline bool closesItsMenu(const XServer& desktop, qint64 pid, qsizetype windowsBefore)
+{
+    desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    return testsupport::waitUntil([&] { return desktop.visibleWindows(pid).size() == windowsBefore; });
+}
+
 } // namespace desktoprun

@@ -189,17 +189,6 @@ QRect framedArea(const XServer& desktop, const QByteArray& window)
                            sides[3].trimmed().toInt());
 }
 
-// Opens the window's first menu with a click on its title in the menu bar,
-// and waits until the menu is on the screen, one more window of the
-// program's than it had: the program has then handled every event that
-// came before the click. False when it did not come within the time.
-bool opensItsFirstMenu(const XServer& desktop, qint64 pid, const QByteArray& window, qsizetype windowsBefore)
-{
-    desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::fromLatin1(window),
-                     QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("click"), QStringLiteral("1")});
-    return testsupport::waitUntil([&] { return desktop.visibleWindows(pid).size() > windowsBefore; }, 120000);
-}
-
 // The processor time the process's main thread has had, in nanoseconds;
 // -1 once it cannot be read.
 long long mainThreadRunTime(qint64 pid)
@@ -409,13 +398,6 @@ public:
 private:
     QRect m_normal;
 };
-
-// The menu that opensItsFirstMenu opened closes with Escape.
-bool closesItsMenu(const XServer& desktop, qint64 pid, qsizetype windowsBefore)
-{
-    desktop.xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
-    return testsupport::waitUntil([&] { return desktop.visibleWindows(pid).size() == windowsBefore; });
-}
 
 } // namespace
 

@@ -208,6 +208,13 @@ TEST_P(WindowPlacementRun, TheWholeWindowIsOnTheScreenAtEveryStartAndBackFromMax
             << shown.withFrame.y() << " + " << shown.withFrame.height();
 
         if (shown.maximised) {
+            // Restored only once the program has handled the maximise: a
+            // program short of the processor as its window shows that
+            // handles the maximise and the restore in one go sees neither,
+            // only a window the window manager placed as it chose.
+            ASSERT_TRUE(opensItsFirstMenu(server, program.pid(), windows.first(), windows.size()))
+                << "the program did not handle the maximise";
+            ASSERT_TRUE(closesItsMenu(server, program.pid(), windows.size())) << "the menu did not close";
             testsupport::x11::askToMaximise(onServer.connection(), window, false);
             // The window manager gives the state and the normal size in
             // either order (mutter takes the state away first: a moment of
