@@ -141,6 +141,53 @@ xcb_connection_t* x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+namespace {
+
+// The questions of one reading of the window: its states, its size and its
+// place on the root window.
+struct ReadingAsked {
+    xcb_get_property_cookie_t states;
+    xcb_get_geometry_cookie_t size;
+    xcb_translate_coordinates_cookie_t place;
+};
+
+ReadingAsked askReading(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root)
+{
+    return {askStates(connection, window), xcb_get_geometry(connection, window),
+            xcb_translate_coordinates(connection, window, root, 0, 0)};
+}
+
+// The states and the geometry (in the server's pixels) the answers tell;
+// none where one of them did not come by the deadline.
+struct Reading {
+    WindowManagerStates states;
+    QRect geometry;
+
+    bool operator==(const Reading& other) const
+    {
+        return states.maximisedVertically == other.states.maximisedVertically &&
+               states.maximisedHorizontally == other.states.maximisedHorizontally &&
+               states.fullScreen == other.states.fullScreen && geometry == other.geometry;
+    }
+};
+
+std::optional<Reading> readingOf(xcb_connection_t* connection, const ReadingAsked& asked,
+                                 std::chrono::steady_clock::time_point deadline)
+{
+    const std::optional<WindowManagerStates> states =
+        statesOf(connection, replyBy<xcb_get_property_reply_t>(connection, asked.states.sequence, deadline));
+    auto* size = replyBy<xcb_get_geometry_reply_t>(connection, asked.size.sequence, deadline);
+    auto* place = replyBy<xcb_translate_coordinates_reply_t>(connection, asked.place.sequence, deadline);
+    std::optional<Reading> reading;
+    if (states && size && place)
+        reading = Reading {*states, QRect(place->dst_x, place->dst_y, size->width, size->height)};
+    std::free(size);
+    std::free(place);
+    return reading;
+}
+
+} // namespace
+
 std::optional<WindowOnServer> windowOnServer(const QWindow* window)
 {
     const std::optional<xcb_window_t> id = x11WindowOf(window);
@@ -154,29 +201,27 @@ std::optional<WindowOnServer> windowOnServer(const QWindow* window)
     if (root == XCB_WINDOW_NONE)
         return std::nullopt;
     windowManagerAtoms(connection);
-    // What the program has queued goes out first, so that the grab, the
-    // questions and the release go out in one write: the server is never
-    // left grabbed by a program that is stopped before it sends the rest.
-    xcb_flush(connection);
-    xcb_grab_server(connection);
-    const xcb_get_property_cookie_t states = askStates(connection, *id);
-    const xcb_get_geometry_cookie_t size = xcb_get_geometry(connection, *id);
-    const xcb_translate_coordinates_cookie_t place = xcb_translate_coordinates(connection, *id, root, 0, 0);
-    xcb_ungrab_server(connection);
-    xcb_flush(connection);
-    const std::optional<WindowManagerStates> found =
-        statesOf(connection, replyBy<xcb_get_property_reply_t>(connection, states.sequence, deadline));
-    auto* sizeReply = replyBy<xcb_get_geometry_reply_t>(connection, size.sequence, deadline);
-    auto* placeReply = replyBy<xcb_translate_coordinates_reply_t>(connection, place.sequence, deadline);
-    std::optional<WindowOnServer> moment;
-    if (found && sizeReply && placeReply) {
-        const QRect native(placeReply->dst_x, placeReply->dst_y, sizeReply->width, sizeReply->height);
-        // Scaled as Qt scales the geometry the server tells it.
-        moment = WindowOnServer {*found, QHighDpi::fromNativeWindowGeometry(native, window)};
+    // The window is read twice in one go: where both readings agree, the
+    // states, the size and the place held together, and no change of the
+    // window manager's came between the questions; where they differ, one
+    // came, and the window is read again. The server is never grabbed for
+    // it: a program stopped between a grab and its release (by a debugger,
+    // or by SIGSTOP) would hold every other program of the desktop.
+    for (;;) {
+        const ReadingAsked first = askReading(connection, *id, root);
+        const ReadingAsked second = askReading(connection, *id, root);
+        xcb_flush(connection);
+        const std::optional<Reading> before = readingOf(connection, first, deadline);
+        const std::optional<Reading> after = readingOf(connection, second, deadline);
+        if (!before || !after)
+            return std::nullopt;
+        if (*before == *after) {
+            // Scaled as Qt scales the geometry the server tells it.
+            return WindowOnServer {before->states, QHighDpi::fromNativeWindowGeometry(before->geometry, window)};
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
     }
-    std::free(sizeReply);
-    std::free(placeReply);
-    return moment;
 }
 
 std::optional<WindowManagerStates> windowManagerStatesOnServer(const QWindow* window)

@@ -51,8 +51,9 @@ struct WindowOnServer {
 };
 
 // Asks the server for the window's states and geometry, all of one moment:
-// the requests go out together, and no other program's request is handled
-// between them. None elsewhere than on X11, for a window not made yet, and
+// read twice in one go until both readings agree, so that no change of the
+// window manager's came between the questions (the server is not grabbed for
+// it). None elsewhere than on X11, for a window not made yet, and
 // when the server does not answer (the window gone), or not within
 // kServerAnswerMs (a server stopped or hung: a quit does not wait for it).
 std::optional<WindowOnServer> windowOnServer(const QWindow* window);
