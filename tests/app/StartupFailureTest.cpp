@@ -483,7 +483,8 @@ TEST_F(StartupFailure, UnderTooSmallAStackOrAHardLimitAStartEndsNamingTheLimit)
         GTEST_SKIP() << tool->toStdString() << " is missing (tools/install-deps installs it)";
     desktoprun::XServer server;
     ASSERT_FALSE(server.display().isEmpty()) << "Xvfb gave no display";
-    const unsigned user = 400000 + unsigned(::getpid()) % 100000;
+    const testsupport::UserOfItsOwn ownUser;
+    const unsigned user = ownUser.id();
     const auto start = [&](const QString& limit, const QStringList& asUser) {
         TempFolder home;
         if (!asUser.isEmpty()) {
@@ -558,7 +559,8 @@ TEST_F(StartupFailure, UnderAnyProcessLimitAStartRunsOrEndsWithItsMessage)
     // Root's processes have no such limit: the program runs as a user that
     // no other process runs as, whose processes are the program's alone.
     std::string whyNot;
-    const unsigned user = 400000 + unsigned(::getpid()) % 100000;
+    const testsupport::UserOfItsOwn ownUser;
+    const unsigned user = ownUser.id();
     const std::optional<QStringList> anotherUser = testsupport::anotherUserLauncher(whyNot, {}, user);
     if (!anotherUser)
         GTEST_SKIP() << whyNot;

@@ -386,9 +386,10 @@ TEST_P(WebPageRunUnder, EachLimitTheEngineNeedsAnEventPageShowsOrItsWindowSaysWh
         GTEST_SKIP() << *missing;
     LimitSetting setting;
     setting.page = QString::fromLatin1(limit.page);
+    const testsupport::UserOfItsOwn ownUser;
     if (limit.asAnotherUser) {
         std::string whyNot;
-        setting.user = 400000 + unsigned(::getpid()) % 100000;
+        setting.user = ownUser.id();
         const std::optional<QStringList> launcher = testsupport::anotherUserLauncher(whyNot, {}, setting.user);
         if (!launcher)
             GTEST_SKIP() << whyNot;

@@ -195,6 +195,19 @@ std::optional<QStringList> syscallFaultLauncher(const QString& call, const QStri
                         QStringLiteral("inject=") + call + QLatin1Char(':') + injection, QStringLiteral("--")};
 }
 
+UserOfItsOwn::UserOfItsOwn()
+    : m_id(400000 + unsigned(::getpid()) % 100000)
+{
+}
+
+UserOfItsOwn::~UserOfItsOwn()
+{
+    std::error_code error;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    if (!error)
+        std::filesystem::remove_all(temporary / ("verevu2014-" + std::to_string(m_id)), error);
+}
+
 std::optional<QStringList> anotherUserLauncher(std::string& whyNot,
                                                const std::vector<std::filesystem::path>& foldersToPass, unsigned user)
 {

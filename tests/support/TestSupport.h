@@ -152,6 +152,21 @@ private:
     int m_listening = -1;
     std::vector<int> m_connections;
 };
+// A user that no other process runs as (for a limit on the processes of a
+// user), made of this test process's id. The folder for its socket that
+// the program makes as that user in the temporary folder goes with it.
+class UserOfItsOwn {
+public:
+    UserOfItsOwn();
+    ~UserOfItsOwn();
+    UserOfItsOwn(const UserOfItsOwn&) = delete;
+    UserOfItsOwn& operator=(const UserOfItsOwn&) = delete;
+    unsigned id() const { return m_id; }
+
+private:
+    unsigned m_id;
+};
+
 // A launcher (for AppRun::launcher) that runs the application as another
 // user (65534 unless another number is given: one that no other process
 // runs as, for a limit on the processes of a user), for cases that need a
