@@ -163,12 +163,7 @@ struct Reading {
     WindowManagerStates states;
     QRect geometry;
 
-    bool operator==(const Reading& other) const
-    {
-        return states.maximisedVertically == other.states.maximisedVertically &&
-               states.maximisedHorizontally == other.states.maximisedHorizontally &&
-               states.fullScreen == other.states.fullScreen && geometry == other.geometry;
-    }
+    bool operator==(const Reading&) const = default;
 };
 
 std::optional<Reading> readingOf(xcb_connection_t* connection, const ReadingAsked& asked,

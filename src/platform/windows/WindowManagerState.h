@@ -40,6 +40,7 @@ struct WindowManagerStates {
     bool fillsWidth() const { return maximisedHorizontally || fullScreen; }
     bool fillsHeight() const { return maximisedVertically || fullScreen; }
     bool any() const { return fillsWidth() || fillsHeight(); }
+    bool operator==(const WindowManagerStates&) const = default;
 };
 
 // One moment of the X server's state of the window: its states and where
