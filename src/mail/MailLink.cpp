@@ -238,8 +238,8 @@ struct ListStructure {
     // them, after its name if any ("<", a text, ">", then nothing but blanks
     // and comments; no "@" before the "<"): it reads as no one address,
     // which the library need not be asked (where it reads such a text, it
-    // loses some of its memory).
-    std::optional<QStringView> strayBrackets;
+    // loses some of its memory). Its place among the items.
+    std::optional<qsizetype> strayBrackets;
     // Whether it ends within quotes, a comment or an address literal (the
     // last item then ends there).
     bool open = false;
@@ -274,10 +274,11 @@ ListStructure structureOf(QStringView list)
     bool bracketsStand = true;
     bool atBeforeOpen = false;
     const auto endItem = [&](qsizetype end) {
-        if (itemHoldsText)
+        if (itemHoldsText) {
             read.items.append(list.mid(itemStart, end - itemStart));
-        if ((!bracketsStand || opened != closed) && !read.strayBrackets)
-            read.strayBrackets = list.mid(itemStart, end - itemStart);
+            if ((!bracketsStand || opened != closed) && !read.strayBrackets)
+                read.strayBrackets = read.items.size() - 1;
+        }
         itemStart = end + 1;
         itemHoldsText = false;
         opened = closed = atBeforeOpen = false;
@@ -579,12 +580,13 @@ void MailLink::readRecipients(QList<MailRecipient>& list, const QString& text)
     // An item whose angle brackets stand otherwise than one address's, and
     // the last item of a list that ends within quotes, a comment or a
     // literal, read as no one address before the library is asked.
-    for (qsizetype i = 0; i < structure.items.size(); ++i) {
-        if ((structure.strayBrackets && structure.items[i].data() == structure.strayBrackets->data()) ||
-            (structure.open && i == structure.items.size() - 1)) {
-            notOneAddress(structure.items[i]);
-            return;
-        }
+    if (structure.strayBrackets) {
+        notOneAddress(structure.items[*structure.strayBrackets]);
+        return;
+    }
+    if (structure.open && !structure.items.isEmpty()) {
+        notOneAddress(structure.items.last());
+        return;
     }
     // Read whole, the library may still warn where each item read without a
     // word (a list that starts with a comma). A list that is one item, but
